@@ -1,0 +1,10 @@
+#pragma once
+// Shared test set-up: the pinned environment every test program starts with.
+
+namespace hv::test {
+
+// Pins the format settings (US-like) and the system ANSI code page (1252) for the whole run, so
+// that no test reads the machine's locale.
+void PinTestEnvironment();
+
+}  // namespace hv::test

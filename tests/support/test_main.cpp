@@ -1,0 +1,9 @@
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  hv::test::PinTestEnvironment();
+  return RUN_ALL_TESTS();
+}
