@@ -164,6 +164,7 @@ void AppendFormat(String& out, StringView format, const Fields& f, bool hasTime,
                   int level) {
   if (level > kMaxNesting) return;
   Char lastToken = 0;
+  bool markerSinceHour = false;  // some locales put the AM/PM marker before the hour
   size_t i = 0;
   while (i < format.size()) {
     const Char c = format[i];
@@ -193,7 +194,8 @@ void AppendFormat(String& out, StringView format, const Fields& f, bool hasTime,
         break;
       case u'H': {
         unsigned h = f.hour;
-        if (UsesTwelveHourClock(format, i + count)) h = h == 0 ? 12 : (h > 12 ? h - 12 : h);
+        if (markerSinceHour || UsesTwelveHourClock(format, i + count)) h = h == 0 ? 12 : (h > 12 ? h - 12 : h);
+        markerSinceHour = false;
         AppendNumber(out, h, count >= 2 ? 2 : 1);
         break;
       }
@@ -221,12 +223,15 @@ void AppendFormat(String& out, StringView format, const Fields& f, bool hasTime,
         if (StartsWithNoCase(format, i, u"am/pm")) {
           out.append(format.substr(pm ? i + 3 : i, 2));
           count = 5;
+          markerSinceHour = true;
         } else if (StartsWithNoCase(format, i, u"a/p")) {
           out += format[pm ? i + 2 : i];
           count = 3;
+          markerSinceHour = true;
         } else if (StartsWithNoCase(format, i, u"ampm")) {
           out += pm ? fs.TimePMString : fs.TimeAMString;
           count = 4;
+          markerSinceHour = true;
         } else {
           out += c;
           count = 1;

@@ -163,6 +163,7 @@ TEST(DateTime, FormatDateTimeSpecifiers) {
       {u"hh:mm am/pm", u"02:05 pm", u"02:05 pm"},
       {u"H:MM AM/PM", u"2:05 PM", u"2:05 PM"},
       {u"h a/p", u"2 p", u"2 p"},
+      {u"ampm h:mm", u"PM 2:05", u" 2:05"},  // a marker before the hour also means 12 hours
       {u"hh:mm", u"14:05", u"14:05"},      // minutes after an hour, even across the separator
       {u"mm hh", u"05 14", u"05 14"},      // a month before the hour
       {u"h:m:s z", u"14:5:9 7", u"14:5:9 7"},
