@@ -528,4 +528,91 @@ ByteStr EnsureUtf8BOM(const ByteStr& s) {
   return ByteStr(std::string(kUtf8BOM) + s.bytes, CP_UTF8);
 }
 
+// --- Parse callbacks ----------------------------------------------------------------------------
+
+namespace {
+
+constexpr Char kParseWhitespace[] = {u' ', u'\t', u'\n', u'\r'};
+
+Integer CurrentHalt(const TvrxStrParseData& d) {
+  if (d.HaltIndex < 0 || size_t(d.HaltIndex) >= d.Halts.size()) return 0;
+  return d.Halts[size_t(d.HaltIndex)].CharPos;
+}
+
+// With the whole-word flag a hit must end the text or be followed by the first unit of the
+// second start marker or by whitespace.
+bool EndsWord(const TvrxStrParseData& d, Integer after, StringView secondStartMarker) {
+  if (size_t(after) > d.SearchText.size()) return true;
+  const Char next = d.SearchText[size_t(after) - 1];
+  if (!secondStartMarker.empty() && next == secondStartMarker.front()) return true;
+  return !IsSurrogate(next) &&
+         std::find(std::begin(kParseWhitespace), std::end(kParseWhitespace), next) !=
+             std::end(kParseWhitespace);
+}
+
+}  // namespace
+
+Integer StrParse_ExtractBetween(StringView startMarker, StringView secondStartMarker,
+                                StringView endMarker, TvrxStrParseData& data,
+                                StringView secondEndMarker) {
+  data.Between.clear();
+  data.Rest.clear();
+  data.StartTag.clear();
+  data.EndTag.clear();
+  data.CurPos = data.StartPos;
+  if (startMarker.empty()) return 0;
+  const String& text = data.SearchText;
+  const Integer halt = CurrentHalt(data);
+
+  Integer hit = PosExInStr(startMarker, text, data.CurPos, halt);
+  if (data.WholeWord) {
+    while (hit > 0 && !EndsWord(data, hit + Integer(startMarker.size()), secondStartMarker))
+      hit = PosExInStr(startMarker, text, hit + GetCharLenAtPtr(text.data() + hit - 1), halt);
+  }
+  if (hit == 0) return 0;
+  Integer betweenStart = hit + Integer(startMarker.size());
+  if (!secondStartMarker.empty()) {
+    const Integer second = PosExInStr(secondStartMarker, text, betweenStart, 0);
+    if (second == 0) return 0;
+    betweenStart = second + Integer(secondStartMarker.size());
+  }
+  Integer pos = betweenStart;
+  Integer betweenEnd = Integer(text.size()) + 1;  // without an end marker: to the end
+  Integer endTagStart = 0;
+  if (!endMarker.empty()) {
+    endTagStart = PosExInStr(endMarker, text, pos, 0);
+    if (endTagStart == 0) return 0;
+    betweenEnd = endTagStart;
+    pos = endTagStart + Integer(endMarker.size());
+    if (!secondEndMarker.empty()) {
+      const Integer second = PosExInStr(secondEndMarker, text, pos, 0);
+      if (second == 0) return 0;
+      pos = second + Integer(secondEndMarker.size());
+    }
+  }
+
+  const String& src = data.CopyText;
+  if (data.CopyStartTag) data.StartTag = CopyStrFromTo(src, hit, betweenStart - 1);
+  if (data.CopyEndTag && endTagStart > 0) data.EndTag = CopyStrFromTo(src, endTagStart, pos - 1);
+  data.CurPos = pos;
+  if (data.Advance) data.StartPos = data.CurPos;
+  if (data.CopyRest) data.Rest = CopyStrFrom(src, data.CurPos);
+  if (data.CopyBetween) data.Between = CopyStrFromTo(src, betweenStart, betweenEnd - 1);
+  return 1;
+}
+
+Integer StrParse_PushHalt(TvrxStrParseData& data, StringView marker) {
+  if (data.Halts.empty()) data.Halts.resize(1);
+  if (data.HaltIndex < 0) data.HaltIndex = 0;
+  const Integer previous = CurrentHalt(data);
+  while (size_t(data.HaltIndex) + 1 >= data.Halts.size()) data.Halts.resize(data.Halts.size() * 2);
+  const Integer found = PosExInStr(marker, data.SearchText, data.StartPos, previous);
+  ++data.HaltIndex;
+  data.Halts[size_t(data.HaltIndex)].CharPos = found > 0 ? found : previous;
+  return data.HaltIndex;
+}
+
+const TvrxStrParseExtractBetweenFunc vrxStrParseExtractBetween = &StrParse_ExtractBetween;
+const TvrxStrParsePushHaltFunc vrxStrParsePushHalt = &StrParse_PushHalt;
+
 }  // namespace hv

@@ -252,4 +252,48 @@ ByteStr RemoveUtf8BOM(const ByteStr& s);
 // EF BB BF in front unless it is there already; marked UTF-8.
 ByteStr EnsureUtf8BOM(const ByteStr& s);
 
+// --- Parse callbacks ----------------------------------------------------------------------------
+
+struct TvrxStrParseDataHalt {
+  Integer CharPos = 0;  // 0: no halt, the whole text
+};
+
+// State of a marker-driven walk over a text. Markers are searched in SearchText, parts are
+// copied from CopyText (the same text, or e.g. its original when SearchText is upper-cased).
+struct TvrxStrParseData {
+  String SearchText;
+  String CopyText;
+  bool CopyBetween = false;
+  bool CopyRest = false;
+  bool CopyStartTag = false;
+  bool CopyEndTag = false;
+  String Between;
+  String Rest;
+  String StartTag;
+  String EndTag;
+  Integer CurPos = 1;
+  bool Advance = false;
+  Integer StartPos = 1;
+  bool WholeWord = false;
+  std::vector<TvrxStrParseDataHalt> Halts;
+  Integer HaltIndex = 0;
+};
+
+// Finds startMarker (then secondStartMarker) from StartPos within the current halt, then
+// endMarker (then secondEndMarker); fills the parts asked for and answers 1, or 0 when a marker
+// is missing. Empty optional markers are skipped; an empty startMarker finds nothing.
+Integer StrParse_ExtractBetween(StringView startMarker, StringView secondStartMarker,
+                                StringView endMarker, TvrxStrParseData& data,
+                                StringView secondEndMarker);
+// Pushes a halt at the next `marker` from StartPos (within the current halt); answers the new
+// halt index.
+Integer StrParse_PushHalt(TvrxStrParseData& data, StringView marker);
+
+using TvrxStrParseExtractBetweenFunc = Integer (*)(StringView, StringView, StringView,
+                                                   TvrxStrParseData&, StringView);
+using TvrxStrParsePushHaltFunc = Integer (*)(TvrxStrParseData&, StringView);
+// The routine slots through which the parsers of the library reach the two callbacks.
+extern const TvrxStrParseExtractBetweenFunc vrxStrParseExtractBetween;
+extern const TvrxStrParsePushHaltFunc vrxStrParsePushHalt;
+
 }  // namespace hv

@@ -350,5 +350,67 @@ TEST(StrLayerConvert, NonAsciiRunsBecomeOneByteEach) {
   }
 }
 
+TvrxStrParseData ParseState(const String& text) {
+  TvrxStrParseData d;
+  d.SearchText = text;
+  d.CopyText = text;
+  d.CopyBetween = true;
+  d.Advance = true;
+  return d;
+}
+
+TEST(StrLayerParse, ExtractBetweenWalksThroughTheText) {
+  const String text = u"<b class=x>one</b > and <b>two</b>";
+  TvrxStrParseData d = ParseState(text);
+  d.CopyStartTag = d.CopyEndTag = d.CopyRest = true;
+  ASSERT_EQ(StrParse_ExtractBetween(u"<b", u">", u"</b", d, u">"), 1);
+  EXPECT_EQ(d.Between, u"one");
+  EXPECT_EQ(d.StartTag, u"<b class=x>");
+  EXPECT_EQ(d.EndTag, u"</b >");
+  EXPECT_EQ(d.Rest, u" and <b>two</b>");
+  ASSERT_EQ(StrParse_ExtractBetween(u"<b", u">", u"</b", d, u">"), 1);
+  EXPECT_EQ(d.Between, u"two");
+  EXPECT_EQ(d.StartPos, Integer(text.size()) + 1);
+  EXPECT_EQ(StrParse_ExtractBetween(u"<b", u">", u"</b", d, u">"), 0);
+  EXPECT_EQ(d.Between, u"");
+
+  // Parts are copied from the copy text, so a search in upper case keeps the original letters.
+  TvrxStrParseData upper = ParseState(UpperCaseStr(u"Name: Zeit; rest"));
+  upper.CopyText = u"Name: Zeit; rest";
+  ASSERT_EQ(StrParse_ExtractBetween(u"NAME:", u"", u";", upper, u""), 1);
+  EXPECT_EQ(upper.Between, u" Zeit");
+
+  TvrxStrParseData missing = ParseState(u"<b>open");
+  EXPECT_EQ(StrParse_ExtractBetween(u"<b", u">", u"</b", missing, u">"), 0);
+  EXPECT_EQ(StrParse_ExtractBetween(u"", u"", u"", missing, u""), 0);
+}
+
+TEST(StrLayerParse, WholeWordSkipsLongerWords) {
+  TvrxStrParseData d = ParseState(u"<abbr>x</abbr><a\thref=1>y</a><a>z</a>");
+  d.WholeWord = true;
+  ASSERT_EQ(StrParse_ExtractBetween(u"<a", u">", u"</a", d, u">"), 1);
+  EXPECT_EQ(d.Between, u"y");
+  ASSERT_EQ(StrParse_ExtractBetween(u"<a", u">", u"</a", d, u">"), 1);  // followed by ">"
+  EXPECT_EQ(d.Between, u"z");
+}
+
+TEST(StrLayerParse, HaltsLimitTheStartMarkerSearch) {
+  TvrxStrParseData d = ParseState(u"<td><i>a</i></td><td><i>b</i></td>");
+  EXPECT_EQ(StrParse_PushHalt(d, u"</td>"), 1);
+  EXPECT_EQ(d.Halts[1].CharPos, 13);
+  ASSERT_EQ(StrParse_ExtractBetween(u"<i>", u"", u"</i>", d, u""), 1);
+  EXPECT_EQ(d.Between, u"a");
+  // The next <i> lies behind the halt.
+  EXPECT_EQ(StrParse_ExtractBetween(u"<i>", u"", u"</i>", d, u""), 0);
+  // A marker that is not found repeats the previous halt; the array grows as needed.
+  EXPECT_EQ(StrParse_PushHalt(d, u"<none>"), 2);
+  EXPECT_EQ(StrParse_PushHalt(d, u"<none>"), 3);
+  EXPECT_EQ(d.Halts[3].CharPos, 13);
+  EXPECT_GE(d.Halts.size(), 4u);
+  d.HaltIndex = 0;
+  ASSERT_EQ(StrParse_ExtractBetween(u"<i>", u"", u"</i>", d, u""), 1);
+  EXPECT_EQ(d.Between, u"b");
+}
+
 }  // namespace
 }  // namespace hv
