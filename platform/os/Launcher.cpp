@@ -3,6 +3,7 @@
 #include "platform/rtl/Utf.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <chrono>
 #include <csignal>
 #include <future>
@@ -10,6 +11,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -98,6 +100,33 @@ std::unique_ptr<ILauncher>& Slot() {
 }
 
 }  // namespace
+
+String FindProgramOnPath(const std::vector<String>& names, StringView searchPath) {
+  for (const String& name : names) {
+    if (name.empty() || name.find(u'/') != String::npos) continue;
+    size_t start = 0;
+    while (start <= searchPath.size()) {
+      size_t end = searchPath.find(u':', start);
+      if (end == StringView::npos) end = searchPath.size();
+      const StringView folder = searchPath.substr(start, end - start);
+      start = end + 1;
+      if (folder.empty()) continue;  // the current folder is never searched
+      String candidate(folder);
+      if (candidate.back() != u'/') candidate += u'/';
+      candidate += name;
+      const std::string native = Utf16ToUtf8(candidate);
+      struct stat st{};
+      if (::stat(native.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(native.c_str(), X_OK) == 0)
+        return candidate;
+    }
+  }
+  return {};
+}
+
+String FindProgramOnPath(const std::vector<String>& names) {
+  const char* path = std::getenv("PATH");
+  return path ? FindProgramOnPath(names, Utf8ToUtf16(path)) : String();
+}
 
 ILauncher& Launcher() { return *Slot(); }
 

@@ -29,6 +29,12 @@ class ILauncher {
   virtual bool OpenWithDefault(const String& target) = 0;
 };
 
+// The full path of the first of `names` that is an executable file in one of the folders of
+// `searchPath` (a PATH value: folders separated by ":", empty entries skipped); empty when none.
+String FindProgramOnPath(const std::vector<String>& names, StringView searchPath);
+// The same over this process's PATH.
+String FindProgramOnPath(const std::vector<String>& names);
+
 ILauncher& Launcher();
 // Installs `launcher` (nullptr restores the system one); answers the previous one.
 std::unique_ptr<ILauncher> SetLauncher(std::unique_ptr<ILauncher> launcher);

@@ -40,5 +40,21 @@ TEST(Launcher, FakeRecordsCallsAndCanBeRemoved) {
   EXPECT_NE(&Launcher(), fake);
 }
 
+TEST(Launcher, FindsProgramsOnPathInNameOrder) {
+  ScratchDir d;
+  ScratchDir::Write(d / u"one/editor-b", "");
+  ScratchDir::Write(d / u"two/editor-a", "");
+  ScratchDir::Write(d / u"two/editor-b", "");
+  ScratchDir::Write(d / u"two/not-executable", "");
+  std::filesystem::create_directory(d.Path() / "two/a-folder");
+  for (const char* f : {"one/editor-b", "two/editor-a", "two/editor-b", "two/a-folder"})
+    std::filesystem::permissions(d.Path() / f, std::filesystem::perms::owner_all);
+  const String path = u"::" + d.Slashed() + u"one:" + d.Slashed() + u"two/";
+  EXPECT_EQ(FindProgramOnPath({u"editor-a", u"editor-b"}, path), d / u"two/editor-a");
+  EXPECT_EQ(FindProgramOnPath({u"editor-b", u"editor-a"}, path), d / u"one/editor-b");
+  EXPECT_EQ(FindProgramOnPath({u"not-executable", u"a-folder", u"missing"}, path), u"");
+  EXPECT_EQ(FindProgramOnPath({u"editor-a"}, u""), u"");
+}
+
 }  // namespace
 }  // namespace hv
