@@ -35,6 +35,10 @@ String FindProgramOnPath(const std::vector<String>& names, StringView searchPath
 // The same over this process's PATH.
 String FindProgramOnPath(const std::vector<String>& names);
 
+// True for a regular file this process may execute that holds a program (an ELF image or a
+// script with "#!"), so that documents with a stray execute bit are opened, not run.
+bool IsProgramFile(const String& path);
+
 ILauncher& Launcher();
 // Installs `launcher` (nullptr restores the system one); answers the previous one.
 std::unique_ptr<ILauncher> SetLauncher(std::unique_ptr<ILauncher> launcher);
