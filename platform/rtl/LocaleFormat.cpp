@@ -122,8 +122,10 @@ void RemoveDroppedFields(std::vector<PatternToken>& tokens) {
     const bool literalBefore = i > 0 && !tokens[i - 1].field;
     const bool literalAfter = i + 1 < tokens.size() && !tokens[i + 1].field;
     const bool last = i + 1 == tokens.size();
-    if (literalBefore && (last || !literalAfter)) tokens[i - 1].dropped = true;
-    else if (literalAfter) tokens[i + 1].dropped = true;
+    if (literalBefore && (last || !literalAfter))
+      tokens[i - 1].dropped = true;
+    else if (literalAfter)
+      tokens[i + 1].dropped = true;
   }
   std::erase_if(tokens, [](const PatternToken& t) { return t.dropped; });
 }
@@ -217,13 +219,15 @@ bool ReadIcuText(Fn fn, String& out) {
 
 bool Pattern(const char* locale, UDateFormatStyle timeStyle, UDateFormatStyle dateStyle, String& out) {
   const DateFormatPtr f = OpenDateFormat(locale, timeStyle, dateStyle);
-  return f && ReadIcuText([&](UChar* b, int32_t n, UErrorCode* s) { return udat_toPattern(f.get(), false, b, n, s); },
-                          out);
+  return f && ReadIcuText(
+                  [&](UChar* b, int32_t n, UErrorCode* s) { return udat_toPattern(f.get(), false, b, n, s); },
+                  out);
 }
 
 bool Symbol(const UDateFormat* f, UDateFormatSymbolType type, int32_t index, String& out) {
-  return ReadIcuText([&](UChar* b, int32_t n, UErrorCode* s) { return udat_getSymbols(f, type, index, b, n, s); },
-                     out) &&
+  return ReadIcuText(
+             [&](UChar* b, int32_t n, UErrorCode* s) { return udat_getSymbols(f, type, index, b, n, s); },
+             out) &&
          !out.empty();
 }
 
@@ -316,8 +320,8 @@ void TakeNumbers(const char* locale, TFormatSettings& fs) {
     if (NumberSymbol(f.get(), UNUM_CURRENCY_SYMBOL, s)) fs.CurrencyString = s;
     const int32_t decimals = unum_getAttribute(f.get(), UNUM_MAX_FRACTION_DIGITS);
     if (decimals >= 0 && decimals <= 18) fs.CurrencyDecimals = uint8_t(decimals);
-    if (ReadIcuText([&](UChar* b, int32_t n, UErrorCode* st) { return unum_toPattern(f.get(), false, b, n, st); },
-                    s))
+    if (ReadIcuText(
+            [&](UChar* b, int32_t n, UErrorCode* st) { return unum_toPattern(f.get(), false, b, n, st); }, s))
       CurrencyLayouts(s, fs.CurrencyFormat, fs.NegCurrFormat);
   }
 }
@@ -332,9 +336,11 @@ void TakeDatesAndTimes(const char* locale, TFormatSettings& fs) {
   const Char ds = fs.DateSeparator;
   const Char ts = fs.TimeSeparator;
   if (!shortDate.empty()) fs.ShortDateFormat = IcuPatternToFormat(shortDate, ds, ts, true);
-  if (Pattern(locale, UDAT_NONE, UDAT_FULL, longDate)) fs.LongDateFormat = IcuPatternToFormat(longDate, ds, ts, true);
+  if (Pattern(locale, UDAT_NONE, UDAT_FULL, longDate))
+    fs.LongDateFormat = IcuPatternToFormat(longDate, ds, ts, true);
   if (!shortTime.empty()) fs.ShortTimeFormat = IcuPatternToFormat(shortTime, ds, ts, true);
-  if (Pattern(locale, UDAT_MEDIUM, UDAT_NONE, longTime)) fs.LongTimeFormat = IcuPatternToFormat(longTime, ds, ts, true);
+  if (Pattern(locale, UDAT_MEDIUM, UDAT_NONE, longTime))
+    fs.LongTimeFormat = IcuPatternToFormat(longTime, ds, ts, true);
 }
 
 bool IsCLocale(const std::string& id) {
@@ -348,8 +354,10 @@ String IcuPatternToFormat(StringView pattern, Char dateSeparator, Char timeSepar
   RemoveDroppedFields(tokens);
   String out;
   for (const PatternToken& t : tokens) {
-    if (t.field) out += t.text;
-    else AppendLiteral(out, t.text, dateSeparator, timeSeparator);
+    if (t.field)
+      out += t.text;
+    else
+      AppendLiteral(out, t.text, dateSeparator, timeSeparator);
   }
   const size_t first = out.find_first_not_of(u' ');
   if (first == String::npos) return String();

@@ -50,7 +50,8 @@ TEST(LocaleFormat, UsAndGermanLocalesGiveTheFamiliarSettings) {
 // Whatever a locale looks like, the texts its settings write must read back.
 TEST(LocaleFormat, EveryLocalesTextsReadBack) {
   SetDateParseClock([] { return EncodeDate(2025, 6, 15); });
-  const TDateTime values[] = {EncodeDateTime(2014, 5, 6, 14, 5, 9, 0), EncodeDateTime(1999, 12, 31, 0, 30, 0, 0),
+  const TDateTime values[] = {EncodeDateTime(2014, 5, 6, 14, 5, 9, 0),
+                              EncodeDateTime(1999, 12, 31, 0, 30, 0, 0),
                               EncodeDateTime(2030, 1, 2, 12, 0, 1, 0)};
   for (const char* locale : {"en_US", "en_GB", "de_DE", "fr_FR", "es_ES", "nl_NL", "fi_FI", "hu_HU", "ja_JP",
                              "ko_KR", "zh_CN", "pt_BR", "ru_RU", "pl_PL", "sv_SE"}) {
@@ -82,7 +83,7 @@ TEST(LocaleFormat, PatternConversion) {
       {u"EEEE, d. MMMM y", u'.', u':', true, u"dddd, d. MMMM yyyy"},
       {u"EEE d LLL", u'.', u':', true, u"ddd d MMM"},
       {u"h:mm:ss\u202Fa zzzz", u'/', u':', true, u"h:mm:ss AMPM"},  // the zone and its blank go
-      {u"G y-MM-dd", u'-', u':', true, u"yyyy-MM-dd"},                // so does a leading era
+      {u"G y-MM-dd", u'-', u':', true, u"yyyy-MM-dd"},              // so does a leading era
       {u"HH:mm:ss.SSS", u'/', u':', true, u"hh:mm:ss.zzz"},
       {u"mm:ss", u'/', u':', true, u"nn:ss"},  // minutes without an hour before them
       {u"d 'de' MMMM 'de' y", u'/', u':', true, u"d \"de\" MMMM \"de\" yyyy"},
@@ -102,12 +103,16 @@ class ScopedEnv {
  public:
   ScopedEnv(const char* name, const char* value) : FName(name) {
     if (const char* old = std::getenv(name)) FOld = old;
-    if (value) setenv(name, value, 1);
-    else unsetenv(name);
+    if (value)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
   }
   ~ScopedEnv() {
-    if (FOld) setenv(FName, FOld->c_str(), 1);
-    else unsetenv(FName);
+    if (FOld)
+      setenv(FName, FOld->c_str(), 1);
+    else
+      unsetenv(FName);
   }
 
  private:
