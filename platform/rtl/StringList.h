@@ -166,7 +166,9 @@ class TStringList : public TStrings {
   TNotifyEvent OnChange;
   TNotifyEvent OnChanging;
 
-  int CompareStrings(const String& a, const String& b) const override;
+  // Final: Sort relies on this being a strict total order that does not fail; other orders go
+  // through CustomSort.
+  int CompareStrings(const String& a, const String& b) const final;
 
  protected:
   void SetUpdateState(bool updating) override;
@@ -206,6 +208,7 @@ class TStringList : public TStrings {
   void CheckNotSorted() const;
   void InsertItem(Integer index, const String& s, TObject* obj);
   void SortItems(const std::function<bool(Integer, Integer)>& less);
+  void SortByCompareStrings();
 
   ItemStore FItems;
   bool FSorted = false;
