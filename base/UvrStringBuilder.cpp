@@ -1,31 +1,13 @@
 #include "base/UvrStringBuilder.h"
 
+#include "base/UvrSysStrXPAL.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 
 namespace hv {
-
-namespace {
-
-// The counting and copying rules of the string layer's GetStrLenChars and CopyStrFromTo; to be
-// replaced by those routines once the builder can depend on them.
-Integer CountChars(StringView s) {
-  Integer n = 0;
-  for (size_t i = 0; i < s.size(); ++i, ++n)
-    if (s[i] >= 0xD800 && s[i] <= 0xDFFF) ++i;  // a surrogate and the unit after it are one character
-  return n;
-}
-
-StringView UnitsFromTo(StringView s, Integer from, Integer to) {
-  const int64_t first = std::max<int64_t>(from, 1);
-  const int64_t last = std::min<int64_t>(to, int64_t(s.size()));
-  if (last < first) return {};
-  return s.substr(size_t(first - 1), size_t(last - first + 1));
-}
-
-}  // namespace
 
 TvrStringBuilder::~TvrStringBuilder() { ClearBlock_All(); }
 
@@ -54,7 +36,7 @@ void TvrStringBuilder::AppendStr(StringView AStr) {
   if (AStr.empty()) return;
   const int64_t bytes = int64_t(AStr.size()) * 2;
   if (int64_t(FCombinedBytesLengthCur) + bytes >= std::numeric_limits<Integer>::max()) return;
-  const Integer chars = CountChars(AStr);
+  const Integer chars = GetStrLenChars(AStr);
   FCombinedBytesLengthCur += Integer(bytes);
   FCombinedRealCharsLengthCur += chars;
 
@@ -80,7 +62,7 @@ void TvrStringBuilder::AppendStrEx(StringView AStr, Integer AFromCharIdx, Intege
     AppendStr(AStrAdd);
     return;
   }
-  String piece(UnitsFromTo(AStr, AFromCharIdx, AToCharIdx));
+  String piece = CopyStrFromTo(AStr, AFromCharIdx, AToCharIdx);
   piece += AStrAdd;
   AppendStr(piece);
 }
