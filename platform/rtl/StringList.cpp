@@ -440,6 +440,7 @@ void TStringList::PutObject(Integer index, TObject* obj) {
 }
 
 void TStringList::InsertItem(Integer index, const String& s, TObject* obj) {
+  if (index < 0 || index > Count()) IndexError(index);
   Changing();
   FItems.Insert(index, Item{s, obj});
   Changed();
@@ -447,7 +448,6 @@ void TStringList::InsertItem(Integer index, const String& s, TObject* obj) {
 
 void TStringList::InsertObject(Integer index, const String& s, TObject* obj) {
   CheckNotSorted();
-  if (index < 0 || index > Count()) IndexError(index);
   InsertItem(index, s, obj);
 }
 

@@ -145,6 +145,9 @@ class TStringList : public TStrings {
   // Whether `s` is in the list, and the index where it is or would be inserted. The binary
   // search of a sorted list; on an unsorted list a linear search (index Count() when absent).
   bool Find(const String& s, Integer& index) const;
+  // Inserts at `index` also in a sorted list, without checking order or duplicates: for callers
+  // that found the place themselves (Find). Index errors raise.
+  void InsertItem(Integer index, const String& s, TObject* obj);
 
   // Sorts by CompareStrings; nothing for a sorted list, which is always in order.
   void Sort();
@@ -206,7 +209,6 @@ class TStringList : public TStrings {
 
   void CheckIndex(Integer index) const;
   void CheckNotSorted() const;
-  void InsertItem(Integer index, const String& s, TObject* obj);
   void SortItems(const std::function<bool(Integer, Integer)>& less);
   void SortByCompareStrings();
 
