@@ -177,23 +177,30 @@ void ExtractStrInBetweenEx(const String& startMarker, const String& startMarker2
     between.clear();
     rest = text;
   };
+  auto findForward = [&](const String& marker, Integer from) { return PosExInStr(marker, src, from, 0); };
   auto findEnd = [&](const String& marker, Integer from) {
-    return searchEndBackward ? PosBackwardInStr(marker, src, kPosFromEnd, from)
-                             : PosExInStr(marker, src, from, 0);
+    return searchEndBackward ? PosBackwardInStr(marker, src, kPosFromEnd, from) : findForward(marker, from);
+  };
+  // Finds a marker (and the second marker after it, when given); answers the marker's start and
+  // sets tagEnd behind the tag, or answers 0.
+  auto findTag = [&](const String& marker, const String& marker2, Integer from, auto find, Integer& tagEnd) {
+    const String m = fold(marker);
+    const Integer p = find(m, from);
+    if (p == 0) return 0;
+    tagEnd = p + Len(m);
+    if (marker2.empty()) return p;
+    const String m2 = fold(marker2);
+    const Integer p2 = find(m2, tagEnd);
+    if (p2 == 0) return 0;
+    tagEnd = p2 + Len(m2);
+    return p;
   };
 
   Integer betweenStart = 1;
   if (!startMarker.empty()) {
-    const String sm = fold(startMarker);
-    const Integer p = PosInStr(sm, src);
+    Integer tagEnd = 0;
+    const Integer p = findTag(startMarker, startMarker2, 1, findForward, tagEnd);
     if (p == 0) return fail();
-    Integer tagEnd = p + Len(sm);
-    if (!startMarker2.empty()) {
-      const String sm2 = fold(startMarker2);
-      const Integer p2 = PosExInStr(sm2, src, tagEnd, 0);
-      if (p2 == 0) return fail();
-      tagEnd = p2 + Len(sm2);
-    }
     startTag = text.substr(static_cast<size_t>(p - 1), static_cast<size_t>(tagEnd - p));
     betweenStart = tagEnd;
   }
@@ -203,16 +210,9 @@ void ExtractStrInBetweenEx(const String& startMarker, const String& startMarker2
     success = true;
     return;
   }
-  const String em = fold(endMarker);
-  const Integer e = findEnd(em, betweenStart);
+  Integer tagEnd = 0;
+  const Integer e = findTag(endMarker, endMarker2, betweenStart, findEnd, tagEnd);
   if (e == 0) return fail();
-  Integer tagEnd = e + Len(em);
-  if (!endMarker2.empty()) {
-    const String em2 = fold(endMarker2);
-    const Integer e2 = findEnd(em2, tagEnd);
-    if (e2 == 0) return fail();
-    tagEnd = e2 + Len(em2);
-  }
   endTag = text.substr(static_cast<size_t>(e - 1), static_cast<size_t>(tagEnd - e));
   between = text.substr(static_cast<size_t>(betweenStart - 1), static_cast<size_t>(e - betweenStart));
   rest = text.substr(static_cast<size_t>(tagEnd - 1));

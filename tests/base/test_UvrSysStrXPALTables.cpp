@@ -1,4 +1,5 @@
 #include "base/UvrSysStrXPALTables.h"
+#include "platform/os/CodePages.h"
 #include "platform/rtl/Utf.h"
 
 #include <gtest/gtest.h>
@@ -84,6 +85,26 @@ TEST(CharsetTable, CodePages) {
       {csMacintosh, 10000},
   };
   for (const auto& c : cases) EXPECT_EQ(GetCodePageOfCharset(c.cs), c.page) << static_cast<int>(c.cs);
+}
+
+TEST(CharsetTable, CodePagesAreOnesTheConvertersKnow) {
+  for (int i = 0; i < CharsetCount; ++i) {
+    const uint32_t page = GetCodePageOfCharset(static_cast<TvrxCharset>(i));
+    if (page != 0) EXPECT_TRUE(IsCodePageSupported(page)) << page;
+  }
+  // A byte whose meaning differs between neighbouring code pages.
+  const struct {
+    TvrxCharset cs;
+    const char* byte;
+    const char16_t* text;
+  } cases[] = {{csIso8859_15, "\xA4", u"\u20AC"},  {csIso8859_1, "\xA4", u"\u00A4"},
+               {csKoi8_r, "\xC1", u"\u0430"},      {csKoi8_u, "\xA4", u"\u0454"},
+               {csWindows1251, "\xC0", u"\u0410"}, {csMacintosh, "\x80", u"\u00C4"}};
+  for (const auto& c : cases) {
+    String out;
+    ASSERT_TRUE(DecodeCodePage(GetCodePageOfCharset(c.cs), c.byte, out));
+    EXPECT_EQ(out, c.text) << static_cast<int>(c.cs);
+  }
 }
 
 TEST(MimeTable, TextsToMimeTypes) {
