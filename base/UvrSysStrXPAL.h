@@ -11,6 +11,7 @@
 // does not define become U+FFFD.
 
 #include "platform/rtl/RtlTypes.h"
+#include "platform/rtl/Streams.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -35,6 +36,9 @@ String LowerCaseFileNameStr(StringView text);
 ByteStr UpperCaseAnsiStr(const ByteStr& s);
 // The text with the character at `position` upper-cased; unchanged outside 1..length.
 String UpperCaseCharAtPos(StringView text, Integer position);
+
+// Locale-aware, case-sensitive order for people: negative, 0 (identical texts only) or positive.
+Integer CompareStrs(StringView a, StringView b);
 
 // Without leading and trailing (only trailing) units up to U+0020.
 String TrimStr(StringView text);
@@ -233,6 +237,24 @@ inline Char ConvertCharToWideChar(Char c) { return c; }
 inline Char ConvertWideCharToChar(Char c) { return c; }
 inline ByteStr CopyAnsiStrRaw(const ByteStr& s) { return s; }
 inline ByteStr CopyAnsiStr2(const ByteStr& s) { return s; }
+
+// --- Streams of bytes to UTF-16LE -------------------------------------------------------------
+// Each reads the whole source, whatever its position, and leaves the target at position 0 holding
+// exactly the decoded units. `work` is scratch space that the caller may reuse between calls.
+
+void ConvertAnsiStreamToUnicode(TMemoryStream& source, TMemoryStream& target);
+// An unsupported code page leaves the target empty.
+void ConvertCodePageStreamToUnicode(TMemoryStream& source, TMemoryStream& target,
+                                    uint32_t codePage);
+// Lenient UTF-8: a stray continuation byte stands for the character of the same number, a
+// sequence cut off by the end is dropped, values past U+10FFFF become U+FFFD.
+void ConvertUtf8StreamToUnicode(TMemoryStream& source, TMemoryStream& work, TMemoryStream& target);
+// UTF-16LE taken as it is.
+void ConvertUtf16StreamToUnicode(TMemoryStream& source, TMemoryStream& work, TMemoryStream& target);
+// Big-endian UTF-32 without a byte-order mark; a last group of 1 to 3 bytes becomes U+FFFD.
+void ConvertUtf32StreamToUnicode(TMemoryStream& source, TMemoryStream& work, TMemoryStream& target);
+// The whole of `from` written into `to` at position 0 (`to` gets its size); both end at 0.
+void CopyStreamFromStart(TMemoryStream& from, TMemoryStream& to);
 
 // --- Byte-order marks -------------------------------------------------------------------------
 

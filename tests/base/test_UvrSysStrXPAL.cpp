@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
 #include <string>
 
 namespace hv {
@@ -150,6 +152,14 @@ TEST(StrLayerCase, SimpleLanguageNeutralMappingKeepsLengths) {
   EXPECT_EQ(UpperCaseCharAtPos(u"a\U00010428b", 2), u"a\U00010400b");
   EXPECT_EQ(UpperCaseCharAtPos(u"abc", 0), u"abc");
   EXPECT_EQ(UpperCaseCharAtPos(u"abc", 4), u"abc");
+}
+
+TEST(StrLayerCase, CompareFollowsTheCollatorNotTheCodeUnits) {
+  EXPECT_LT(CompareStrs(u"apfel", u"Birne"), 0);
+  EXPECT_LT(CompareStrs(u"\u00E9t\u00E9", u"f"), 0);
+  EXPECT_GT(CompareStrs(u"\u00E9t\u00E9", u"ete"), 0);
+  EXPECT_NE(CompareStrs(u"a", u"A"), 0);
+  EXPECT_EQ(CompareStrs(u"Zeit", u"Zeit"), 0);
 }
 
 TEST(StrLayerCase, UpperCaseOfByteStringsStaysInItsCodePage) {
@@ -348,6 +358,83 @@ TEST(StrLayerConvert, NonAsciiRunsBecomeOneByteEach) {
     EXPECT_EQ(ReplaceNonAsciiRunsInAnsiStr(ByteStr(c.in, 1252), '?'), ByteStr(c.out, 1252));
     EXPECT_EQ(ConvertAnsiStrToUtf8Str_AsciiOnly(ByteStr(c.in, 1252), '?'), ByteStr(c.out, CP_UTF8));
   }
+}
+
+// A source stream left at its end, to show that decoders read the whole of it.
+std::unique_ptr<TMemoryStream> StreamOf(const std::string& bytes) {
+  auto s = std::make_unique<TMemoryStream>();
+  s->WriteBuffer(bytes.data(), Int64(bytes.size()));
+  return s;
+}
+
+String UnitsOf(TMemoryStream& s) {
+  EXPECT_EQ(s.Position(), 0);
+  EXPECT_EQ(s.Size() % 2, 0);
+  String r(size_t(s.Size() / 2), u'\0');
+  if (!r.empty()) std::memcpy(r.data(), s.Memory(), size_t(s.Size()));
+  return r;
+}
+
+TEST(StrLayerStreams, OwnUtf8DecoderIsLenient) {
+  const struct {
+    std::string bytes;
+    String text;
+  } cases[] = {
+      {"caf\xC3\xA9", u"caf\u00E9"},
+      {"\xA9", u"\u00A9"},                       // a stray continuation byte
+      {"\xF0\x9F\x98\x80", kPair},
+      {"a\xE2\x82", u"a"},                       // a sequence cut off by the end is dropped
+      {"\xE2\x82\xAC", u"\u20AC"},
+      {"\xED\xA0\x80", u"\xD800"},               // surrogate values pass as one unit
+      {"\xF8\x88\x80\x80\x80", u"\uFFFD"},       // beyond U+10FFFF
+      {"x\xC0\x01y", u"xy"},                     // a sum below its offset is dropped
+      {"", u""},
+  };
+  TMemoryStream work, target;
+  for (const auto& c : cases) {
+    target.Clear();
+    target.WriteBuffer("stale content", 13);
+    auto source = StreamOf(c.bytes);
+    ConvertUtf8StreamToUnicode(*source, work, target);
+    EXPECT_EQ(UnitsOf(target), c.text) << c.bytes;
+    EXPECT_EQ(work.Position(), 0);
+  }
+}
+
+TEST(StrLayerStreams, Utf32AndUtf16Streams) {
+  const struct {
+    std::string bytes;
+    String text;
+  } cases[] = {
+      {std::string("\0\0\0\x41\0\x01\xF6\0", 8), u"A" + kPair},
+      {std::string("\0\0\0\x41\0\0\x42", 7), u"A\uFFFD"},  // a 3-byte tail
+      {std::string("\0\x11\0\0", 4), u"\uFFFD"},              // beyond U+10FFFF
+      {std::string("\0\0\x41", 3), u""},                        // shorter than one group
+  };
+  TMemoryStream work, target;
+  for (const auto& c : cases) {
+    auto source = StreamOf(c.bytes);
+    ConvertUtf32StreamToUnicode(*source, work, target);
+    EXPECT_EQ(UnitsOf(target), c.text);
+  }
+  auto utf16 = StreamOf(std::string("A\0\x3D\xD8\x00\xDE", 6));
+  ConvertUtf16StreamToUnicode(*utf16, work, target);
+  EXPECT_EQ(UnitsOf(target), u"A" + kPair);
+}
+
+TEST(StrLayerStreams, CodePageStreams) {
+  TMemoryStream target;
+  auto cyrillic = StreamOf("\xCF\xF0\xE8");
+  ConvertCodePageStreamToUnicode(*cyrillic, target, 1251);
+  EXPECT_EQ(UnitsOf(target), u"\u041F\u0440\u0438");
+  auto sjis = StreamOf("\x93\xFA\x96\x7B");
+  ConvertCodePageStreamToUnicode(*sjis, target, 932);
+  EXPECT_EQ(UnitsOf(target), u"\u65E5\u672C");
+  auto ansi = StreamOf("\x80 caf\xE9");
+  ConvertAnsiStreamToUnicode(*ansi, target);
+  EXPECT_EQ(UnitsOf(target), u"\u20AC caf\u00E9");
+  ConvertCodePageStreamToUnicode(*ansi, target, 4242);
+  EXPECT_EQ(UnitsOf(target), u"");
 }
 
 TvrxStrParseData ParseState(const String& text) {
