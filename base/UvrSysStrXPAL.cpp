@@ -88,8 +88,8 @@ bool DecodeUtf8(std::string_view utf8, String& out) {
   out.resize(utf8.size());  // never more units than bytes
   int32_t len = 0;
   UErrorCode err = U_ZERO_ERROR;
-  u_strFromUTF8WithSub(reinterpret_cast<UChar*>(out.data()), int32_t(out.size()), &len,
-                       utf8.data(), int32_t(utf8.size()), 0xFFFD, nullptr, &err);
+  u_strFromUTF8WithSub(reinterpret_cast<UChar*>(out.data()), int32_t(out.size()), &len, utf8.data(),
+                       int32_t(utf8.size()), 0xFFFD, nullptr, &err);
   if (U_FAILURE(err)) return false;
   out.resize(size_t(len));
   return true;
@@ -127,8 +127,8 @@ ByteStr UpperCaseAnsiStr(const ByteStr& s) {
     }
     std::string bytes;
     String back;
-    const bool ok = EncodeCodePage(s.codePage, one, bytes) && DecodeCodePage(s.codePage, bytes, back) &&
-                    back == one;
+    const bool ok =
+        EncodeCodePage(s.codePage, one, bytes) && DecodeCodePage(s.codePage, bytes, back) && back == one;
     encodable.emplace(cp, ok);
     return ok;
   };
@@ -249,9 +249,7 @@ ByteStr CopyAnsiStr(const ByteStr& s, Integer position, Integer count) {
   return ByteStr(s.bytes.substr(start, size_t(count)), s.codePage);
 }
 
-ByteStr CopyAnsiStrFrom(const ByteStr& s, Integer position) {
-  return CopyAnsiStr(s, position, INT32_MAX);
-}
+ByteStr CopyAnsiStrFrom(const ByteStr& s, Integer position) { return CopyAnsiStr(s, position, INT32_MAX); }
 
 void DeleteInStr(String& text, Integer position, Integer count) {
   if (position < 1 || size_t(position) > text.size() || count < 1) return;
@@ -429,10 +427,12 @@ ByteStr ConvertStrToUtf8Str(StringView text) {
   int32_t len = 0;
   UErrorCode err = U_ZERO_ERROR;
   u_strToUTF8WithSub(r.bytes.data(), int32_t(r.bytes.size()), &len,
-                     reinterpret_cast<const UChar*>(text.data()), int32_t(text.size()), 0xFFFD,
-                     nullptr, &err);
-  if (U_SUCCESS(err)) r.bytes.resize(size_t(len));
-  else r.bytes = Utf16ToUtf8(text);
+                     reinterpret_cast<const UChar*>(text.data()), int32_t(text.size()), 0xFFFD, nullptr,
+                     &err);
+  if (U_SUCCESS(err))
+    r.bytes.resize(size_t(len));
+  else
+    r.bytes = Utf16ToUtf8(text);
   return r;
 }
 
@@ -450,9 +450,7 @@ WideString ConvertAnsiStrToWideStr_CodePage(std::string_view bytes, uint32_t cod
   return Decode(codePage, bytes);
 }
 
-ByteStr ConvertAnsiStrToUtf8Str(const ByteStr& s) {
-  return ConvertStrToUtf8Str(ConvertAnsiStrToStr(s));
-}
+ByteStr ConvertAnsiStrToUtf8Str(const ByteStr& s) { return ConvertStrToUtf8Str(ConvertAnsiStrToStr(s)); }
 
 ByteStr ConvertAnsiStrToUtf8Str_CodePage(std::string_view bytes, uint32_t codePage) {
   return ConvertStrToUtf8Str(Decode(codePage, bytes));
@@ -464,8 +462,10 @@ ByteStr ReplaceNonAsciiRunsInAnsiStr(const ByteStr& s, uint8_t replacement) {
   bool inRun = false;
   for (const char c : s.bytes) {
     const bool high = static_cast<unsigned char>(c) >= 128;
-    if (!high) r.bytes.push_back(c);
-    else if (!inRun) r.bytes.push_back(char(replacement));
+    if (!high)
+      r.bytes.push_back(c);
+    else if (!inRun)
+      r.bytes.push_back(char(replacement));
     inRun = high;
   }
   return r;
@@ -583,8 +583,7 @@ void ConvertAnsiStreamToUnicode(TMemoryStream& source, TMemoryStream& target) {
   ConvertCodePageStreamToUnicode(source, target, CP_ACP);
 }
 
-void ConvertCodePageStreamToUnicode(TMemoryStream& source, TMemoryStream& target,
-                                    uint32_t codePage) {
+void ConvertCodePageStreamToUnicode(TMemoryStream& source, TMemoryStream& target, uint32_t codePage) {
   const std::string_view bytes = StreamBytes(source);
   const int64_t units = DecodeCodePageInto(codePage, bytes, nullptr, 0);
   if (units < 0) ReportBadCodePage();
@@ -615,8 +614,8 @@ void ConvertUtf32StreamToUnicode(TMemoryStream& source, TMemoryStream& work, TMe
     Char* out = StreamUnits(work);
     const auto* b = reinterpret_cast<const uint8_t*>(bytes.data());
     for (size_t g = 0; g < groups; ++g, b += 4)
-      written += PutCodePoint(out + written, uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 |
-                                                 uint32_t(b[2]) << 8 | uint32_t(b[3]));
+      written += PutCodePoint(
+          out + written, uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | uint32_t(b[3]));
     if (tail) out[written++] = 0xFFFD;
   }
   work.SetSize(Int64(written) * 2);
@@ -667,16 +666,14 @@ bool EndsWord(const TvrxStrParseData& d, Integer after, StringView secondStartMa
   if (size_t(after) > d.SearchText.size()) return true;
   const Char next = d.SearchText[size_t(after) - 1];
   if (!secondStartMarker.empty() && next == secondStartMarker.front()) return true;
-  return !IsSurrogate(next) &&
-         std::find(std::begin(kParseWhitespace), std::end(kParseWhitespace), next) !=
-             std::end(kParseWhitespace);
+  return !IsSurrogate(next) && std::find(std::begin(kParseWhitespace), std::end(kParseWhitespace), next) !=
+                                   std::end(kParseWhitespace);
 }
 
 }  // namespace
 
-Integer StrParse_ExtractBetween(StringView startMarker, StringView secondStartMarker,
-                                StringView endMarker, TvrxStrParseData& data,
-                                StringView secondEndMarker) {
+Integer StrParse_ExtractBetween(StringView startMarker, StringView secondStartMarker, StringView endMarker,
+                                TvrxStrParseData& data, StringView secondEndMarker) {
   data.Between.clear();
   data.Rest.clear();
   data.StartTag.clear();

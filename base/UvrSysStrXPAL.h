@@ -107,15 +107,9 @@ inline Char* GetStrBufPtr(String& text) { return text.empty() ? nullptr : text.d
 inline const char* GetAnsiStrPtr(const ByteStr& s) { return s.empty() ? nullptr : s.bytes.data(); }
 
 // 1-based unit position of `p` inside `text`.
-inline Integer GetStrPosOfCharPtr(const String& text, const Char* p) {
-  return Integer(p - text.data()) + 1;
-}
-inline Integer GetCharPtrOffsetBytes(const Char* start, const Char* p) {
-  return Integer(p - start) * 2;
-}
-inline Integer GetCharPtrOffsetChars(const Char* start, const Char* p) {
-  return Integer(p - start);
-}
+inline Integer GetStrPosOfCharPtr(const String& text, const Char* p) { return Integer(p - text.data()) + 1; }
+inline Integer GetCharPtrOffsetBytes(const Char* start, const Char* p) { return Integer(p - start) * 2; }
+inline Integer GetCharPtrOffsetChars(const Char* start, const Char* p) { return Integer(p - start); }
 // Byte distance between two addresses, rounded down to whole units.
 Integer GetCharPtrRangeBytes(const void* after, const void* start);
 
@@ -174,8 +168,7 @@ inline constexpr Integer kPosFromEnd = 2147483647;
 // Start of the last occurrence ending at or before unit `from` and starting at or after
 // `lowest` (below 1: 1). `from` = kPosFromEnd, or any value beyond the text, searches from the
 // end; 0 when none or when from < 1.
-Integer PosBackwardInStr(StringView sub, StringView text, Integer from = kPosFromEnd,
-                         Integer lowest = 1);
+Integer PosBackwardInStr(StringView sub, StringView text, Integer from = kPosFromEnd, Integer lowest = 1);
 bool IsStrBeginningWith(StringView prefix, StringView text);
 Integer PosAtStartOfStr(StringView prefix, StringView text);
 // First occurrence of `unit` among units start..end (end <= 0: the last unit); 0 when none.
@@ -244,8 +237,7 @@ inline ByteStr CopyAnsiStr2(const ByteStr& s) { return s; }
 
 void ConvertAnsiStreamToUnicode(TMemoryStream& source, TMemoryStream& target);
 // An unsupported code page leaves the target empty.
-void ConvertCodePageStreamToUnicode(TMemoryStream& source, TMemoryStream& target,
-                                    uint32_t codePage);
+void ConvertCodePageStreamToUnicode(TMemoryStream& source, TMemoryStream& target, uint32_t codePage);
 // Lenient UTF-8: a stray continuation byte stands for the character of the same number, a
 // sequence cut off by the end is dropped, values past U+10FFFF become U+FFFD.
 void ConvertUtf8StreamToUnicode(TMemoryStream& source, TMemoryStream& work, TMemoryStream& target);
@@ -304,15 +296,14 @@ struct TvrxStrParseData {
 // Finds startMarker (then secondStartMarker) from StartPos within the current halt, then
 // endMarker (then secondEndMarker); fills the parts asked for and answers 1, or 0 when a marker
 // is missing. Empty optional markers are skipped; an empty startMarker finds nothing.
-Integer StrParse_ExtractBetween(StringView startMarker, StringView secondStartMarker,
-                                StringView endMarker, TvrxStrParseData& data,
-                                StringView secondEndMarker);
+Integer StrParse_ExtractBetween(StringView startMarker, StringView secondStartMarker, StringView endMarker,
+                                TvrxStrParseData& data, StringView secondEndMarker);
 // Pushes a halt at the next `marker` from StartPos (within the current halt); answers the new
 // halt index.
 Integer StrParse_PushHalt(TvrxStrParseData& data, StringView marker);
 
-using TvrxStrParseExtractBetweenFunc = Integer (*)(StringView, StringView, StringView,
-                                                   TvrxStrParseData&, StringView);
+using TvrxStrParseExtractBetweenFunc = Integer (*)(StringView, StringView, StringView, TvrxStrParseData&,
+                                                   StringView);
 using TvrxStrParsePushHaltFunc = Integer (*)(TvrxStrParseData&, StringView);
 // The routine slots through which the parsers of the library reach the two callbacks.
 extern const TvrxStrParseExtractBetweenFunc vrxStrParseExtractBetween;
