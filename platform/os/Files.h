@@ -1,0 +1,62 @@
+#pragma once
+// Files and folders: whole-file reads, atomic replacement, copies, folder listings and wildcard
+// masks. Every routine answers failure as a false result and never raises.
+
+#include "platform/rtl/RtlTypes.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace hv {
+
+// The whole file into `bytes` (cleared first). False when it is missing, a folder or unreadable.
+bool ReadFileBytes(const String& path, std::string& bytes);
+
+// Replaces the file with `bytes`: a temporary file in the same folder is written, flushed to disk
+// and renamed over the target, so readers see the old or the new content and never a part. An
+// existing file keeps its permissions; a symbolic link is written through to the file it names.
+// On failure the old file is untouched, the temporary file is gone and the answer is false.
+bool WriteFileAtomic(const String& path, std::string_view bytes);
+
+// Copies `source` onto `target` in the same way (the old target survives a failed copy). False
+// when the source cannot be read or the target not written, or when both name the same file.
+bool CopyFileAtomic(const String& source, const String& target);
+
+bool FileExists(const String& path);       // a regular file (links followed)
+bool DirectoryExists(const String& path);  // a folder (links followed)
+bool PathExists(const String& path);       // anything, a dangling link included
+
+// Creates one folder (its parent must exist); true when it exists afterwards.
+bool CreateFolder(const String& path);
+// Creates the folder and every missing parent; true when it exists afterwards.
+bool ForceFolders(const String& path);
+// Removes a file or a link (never a folder).
+bool DeleteFileOnly(const String& path);
+// Removes an empty folder.
+bool RemoveEmptyFolder(const String& path);
+// True when both paths name the same existing file or folder.
+bool SameFile(const String& a, const String& b);
+
+// Last modification time as seconds since 1970-01-01 UTC, links followed.
+bool GetFileModifiedUnixTime(const String& path, int64_t& seconds);
+
+enum class TFolderEntryKind : uint8_t { File, Folder, Other };
+
+struct TFolderEntry {
+  String Name;
+  TFolderEntryKind Kind = TFolderEntryKind::File;  // of what a link points to
+  bool IsLink = false;
+  bool IsHidden = false;  // a dot name
+};
+
+// The entries of a folder without "." and "..", sorted by name (byte order of their UTF-8 form),
+// so that scans are repeatable. False when the folder cannot be opened.
+bool ListFolder(const String& folder, std::vector<TFolderEntry>& entries);
+
+// Wildcard test with "*" and "?"; letter case is ignored as in extension tests. An empty mask,
+// "*" and "*.*" match every name, also names without a dot.
+bool MatchesFileMask(StringView name, StringView mask);
+
+}  // namespace hv

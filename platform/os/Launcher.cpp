@@ -1,0 +1,153 @@
+#include "platform/os/Launcher.h"
+
+#include "platform/rtl/Utf.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <chrono>
+#include <csignal>
+#include <future>
+#include <string>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace hv {
+
+namespace {
+
+int WaitForExit(pid_t pid) {
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return -1;
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Starts the program and answers its process id, or -1.
+pid_t Spawn(const TLaunchRequest& r) {
+  if (r.Program.empty()) return -1;
+  const std::string program = Utf16ToUtf8(r.Program);
+  std::vector<std::string> args;
+  args.push_back(program);
+  for (const String& a : r.Args) args.push_back(Utf16ToUtf8(a));
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawnattr_t attr;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawnattr_init(&attr);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  const std::string dir = Utf16ToUtf8(r.WorkDir);
+  if (!dir.empty()) posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+  // The child starts with a clean signal state and in a session of its own, so that it outlives
+  // the program and is not hit by signals meant for it.
+  sigset_t none, defaults;
+  sigemptyset(&none);
+  sigemptyset(&defaults);
+  for (int sig : {SIGPIPE, SIGCHLD, SIGXFSZ, SIGHUP, SIGINT, SIGTERM}) sigaddset(&defaults, sig);
+  posix_spawnattr_setsigmask(&attr, &none);
+  posix_spawnattr_setsigdefault(&attr, &defaults);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSID);
+
+  pid_t pid = -1;
+  // A name without "/" is looked up on PATH; a path is taken as it is.
+  const int rc = ::posix_spawnp(&pid, program.c_str(), &actions, &attr, argv.data(), environ);
+  posix_spawnattr_destroy(&attr);
+  posix_spawn_file_actions_destroy(&actions);
+  return rc == 0 ? pid : -1;
+}
+
+class SystemLauncher : public ILauncher {
+ public:
+  bool Run(const TLaunchRequest& request) override {
+    const pid_t pid = Spawn(request);
+    if (pid < 0) return false;
+    if (request.Wait) {
+      WaitForExit(pid);
+      return true;
+    }
+    std::thread([pid] { WaitForExit(pid); }).detach();
+    return true;
+  }
+
+  bool OpenWithDefault(const String& target) override {
+    if (target.empty() || target[0] == u'-') return false;
+    const pid_t pid = Spawn({u"xdg-open", {target}, {}, false});
+    if (pid < 0) return false;
+    // The opener normally hands over and ends at once, reporting through its exit code whether
+    // anything could open the target. Some desktops keep it running with the viewer; after a
+    // while that counts as accepted, and a detached thread collects it later.
+    auto result = std::make_shared<std::promise<int>>();
+    std::future<int> exit = result->get_future();
+    std::thread([pid, result] { result->set_value(WaitForExit(pid)); }).detach();
+    if (exit.wait_for(std::chrono::seconds(10)) != std::future_status::ready) return true;
+    return exit.get() == 0;
+  }
+};
+
+std::unique_ptr<ILauncher>& Slot() {
+  static std::unique_ptr<ILauncher> launcher = std::make_unique<SystemLauncher>();
+  return launcher;
+}
+
+}  // namespace
+
+String FindProgramOnPath(const std::vector<String>& names, StringView searchPath) {
+  for (const String& name : names) {
+    if (name.empty() || name.find(u'/') != String::npos) continue;
+    size_t start = 0;
+    while (start <= searchPath.size()) {
+      size_t end = searchPath.find(u':', start);
+      if (end == StringView::npos) end = searchPath.size();
+      const StringView folder = searchPath.substr(start, end - start);
+      start = end + 1;
+      if (folder.empty()) continue;  // the current folder is never searched
+      String candidate(folder);
+      if (candidate.back() != u'/') candidate += u'/';
+      candidate += name;
+      const std::string native = Utf16ToUtf8(candidate);
+      struct stat st{};
+      if (::stat(native.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(native.c_str(), X_OK) == 0)
+        return candidate;
+    }
+  }
+  return {};
+}
+
+String FindProgramOnPath(const std::vector<String>& names) {
+  const char* path = std::getenv("PATH");
+  return path ? FindProgramOnPath(names, Utf8ToUtf16(path)) : String();
+}
+
+bool IsProgramFile(const String& path) {
+  const std::string native = Utf16ToUtf8(path);
+  struct stat st{};
+  if (path.empty() || ::stat(native.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || ::access(native.c_str(), X_OK) != 0)
+    return false;
+  const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  char head[4] = {};
+  const ssize_t n = ::read(fd, head, sizeof head);
+  ::close(fd);
+  return (n >= 2 && head[0] == '#' && head[1] == '!') || (n == 4 && std::memcmp(head, "\x7F" "ELF", 4) == 0);
+}
+
+ILauncher& Launcher() { return *Slot(); }
+
+std::unique_ptr<ILauncher> SetLauncher(std::unique_ptr<ILauncher> launcher) {
+  if (!launcher) launcher = std::make_unique<SystemLauncher>();
+  Slot().swap(launcher);
+  return launcher;
+}
+
+}  // namespace hv

@@ -1,0 +1,124 @@
+#include "base/UvrShellExec.h"
+
+#include "platform/os/Launcher.h"
+#include "tests/support/ScratchDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace hv {
+namespace {
+
+using test::ScratchDir;
+namespace fs = std::filesystem;
+
+// Installs a recording launcher and a PATH that holds only a text editor.
+class ShellExec : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FFake = new TFakeLauncher;
+    FPrevious = SetLauncher(std::unique_ptr<ILauncher>(FFake));
+    FSavedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    MakeExecutable(u"bin/mousepad", "#!/bin/sh\n");
+    ::setenv("PATH", (FDir.Path() / "bin").c_str(), 1);
+  }
+  void TearDown() override {
+    ::setenv("PATH", FSavedPath.c_str(), 1);
+    SetLauncher(std::move(FPrevious));
+  }
+  void MakeExecutable(const String& rel, std::string_view content) {
+    ScratchDir::Write(FDir / rel, content);
+    fs::permissions(ToPath(FDir / rel), fs::perms::owner_all);
+  }
+  String Editor() const { return FDir / u"bin/mousepad"; }
+
+  ScratchDir FDir;
+  TFakeLauncher* FFake = nullptr;
+  std::unique_ptr<ILauncher> FPrevious;
+  std::string FSavedPath;
+};
+
+TEST_F(ShellExec, UrlsOnlyWithTheFourSafeSchemes) {
+  for (const char16_t* ok : {u"https://example.org/a?b=c d", u"HTTP://x", u"mailto:a@b.c", u"ftp://h/f"}) {
+    EXPECT_TRUE(OpenExternalURL(ok));
+    EXPECT_TRUE(OpenExternalDocument(ok));
+  }
+  for (const char16_t* bad : {u"javascript:alert(1)", u"file:///etc/passwd", u"smb://h/s", u"-v", u"", u"/tmp/x"})
+    EXPECT_FALSE(OpenExternalURL(bad)) << Utf16ToUtf8(bad);
+  for (const char16_t* bad : {u"javascript:alert(1)", u"data:text/html,x", u"file://otherhost/x"})
+    EXPECT_FALSE(OpenExternalDocument(bad)) << Utf16ToUtf8(bad);
+  EXPECT_EQ(FFake->Opened.size(), 8u);
+  EXPECT_EQ(FFake->Opened[0], u"https://example.org/a?b=c d");
+  EXPECT_TRUE(FFake->Runs.empty());
+}
+
+TEST_F(ShellExec, LocalDocumentsFallBackToTheTextEditorByExtension) {
+  FFake->OpenResult = false;  // nothing is associated with anything
+  struct Case {
+    const char16_t* name;
+    bool editor;
+  } cases[] = {{u"a.log", true},  {u"b.html", true}, {u"c.ml", true},     // "ml" is the end of "html,"
+               {u"d.TXT", false}, {u"e.exe", false}, {u"README", true}};  // no extension: "," matches
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Utf16ToUtf8(c.name));
+    ScratchDir::Write(FDir / c.name, "text");
+    FFake->Runs.clear();
+    EXPECT_EQ(OpenExternalDocument(FDir / c.name), c.editor);
+    if (c.editor) {
+      ASSERT_EQ(FFake->Runs.size(), 1u);
+      EXPECT_EQ(FFake->Runs[0].Program, Editor());
+      EXPECT_EQ(FFake->Runs[0].Args, std::vector<String>{FDir / c.name});
+    } else {
+      EXPECT_TRUE(FFake->Runs.empty());
+    }
+  }
+  // A file address is the same file; a web address never goes to the editor.
+  ScratchDir::Write(FDir / u"x y.txt", "");
+  FFake->Runs.clear();
+  EXPECT_TRUE(OpenExternalDocument(u"file://" + FDir.Slashed() + u"x%20y.txt"));
+  ASSERT_EQ(FFake->Runs.size(), 1u);
+  EXPECT_EQ(FFake->Runs[0].Args[0], FDir / u"x y.txt");
+  FFake->Runs.clear();
+  EXPECT_FALSE(OpenExternalDocument(u"https://example.org/page.html"));
+  EXPECT_FALSE(OpenExternalDocument(FDir / u"missing.txt"));
+  EXPECT_TRUE(FFake->Runs.empty());
+}
+
+TEST_F(ShellExec, DocumentsAreOpenedByAbsolutePath) {
+  const fs::path cwd = fs::current_path();
+  fs::current_path(FDir.Path());
+  EXPECT_TRUE(OpenExternalDocument(u"-rf"));
+  fs::current_path(cwd);
+  ASSERT_EQ(FFake->Opened.size(), 1u);
+  EXPECT_EQ(FFake->Opened[0], FDir / u"-rf");
+}
+
+TEST_F(ShellExec, ExecuteRunsProgramsAndOpensEverythingElse) {
+  MakeExecutable(u"tools/run.sh", "#!/bin/sh\n");
+  MakeExecutable(u"tools/notes.txt", "executable bit, but text");
+  const std::vector<String> params = {u"--flag", u"\"quoted url\"; rm -rf /"};
+
+  EXPECT_TRUE(ExecuteExternal(FDir / u"tools/run.sh", params, u"", 0, true, true));
+  ASSERT_EQ(FFake->Runs.size(), 1u);
+  EXPECT_EQ(FFake->Runs[0], (TLaunchRequest{FDir / u"tools/run.sh", params, FDir / u"tools/", true}));
+
+  EXPECT_TRUE(ExecuteExternal(u"mousepad", {u"f"}, u"/srv", 1, false, false));
+  ASSERT_EQ(FFake->Runs.size(), 2u);
+  EXPECT_EQ(FFake->Runs[1], (TLaunchRequest{u"mousepad", {u"f"}, u"/srv", false}));
+
+  EXPECT_TRUE(ExecuteExternal(FDir / u"tools/notes.txt", params, u"", 0, false, false));
+  EXPECT_TRUE(ExecuteExternal(u"https://example.org", {}, u"", 0, false, false));
+  EXPECT_EQ(FFake->Opened, (std::vector<String>{FDir / u"tools/notes.txt", u"https://example.org"}));
+
+  EXPECT_FALSE(ExecuteExternal(FDir / u"missing", {}, u"", 0, false, false));
+  EXPECT_FALSE(ExecuteExternal(u"no-such-program-anywhere", {}, u"", 0, false, false));
+  EXPECT_FALSE(ExecuteExternal(u"javascript:x", {}, u"", 0, false, false));
+  FFake->RunResult = false;
+  EXPECT_FALSE(ExecuteExternal(FDir / u"tools/run.sh", {}, u"", 0, false, false));
+  EXPECT_EQ(FFake->Runs.size(), 3u);
+}
+
+}  // namespace
+}  // namespace hv

@@ -1,0 +1,60 @@
+#include "platform/os/Launcher.h"
+
+#include "tests/support/ScratchDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace hv {
+namespace {
+
+using test::ScratchDir;
+
+// The system launcher, driven with harmless programs.
+TEST(Launcher, RunsWithAnArgumentListInTheGivenFolder) {
+  ScratchDir d;
+  // Each argument arrives whole: nothing is split or interpreted by a shell.
+  const String odd = u"a b; touch injected $(id) `x` \u00E9";
+  ASSERT_TRUE(Launcher().Run({u"touch", {odd, u"plain"}, FromPath(d.Path()), true}));
+  EXPECT_TRUE(std::filesystem::exists(ToPath(d / odd)));
+  EXPECT_TRUE(std::filesystem::exists(d.Path() / "plain"));
+  EXPECT_FALSE(std::filesystem::exists(d.Path() / "injected"));
+
+  EXPECT_TRUE(Launcher().Run({u"/bin/false", {}, {}, true}));  // started and ended
+  EXPECT_FALSE(Launcher().Run({u"hv-no-such-program-here", {}, {}, true}));
+  EXPECT_FALSE(Launcher().Run({u"", {}, {}, false}));
+  EXPECT_FALSE(Launcher().OpenWithDefault(u"--help"));
+}
+
+TEST(Launcher, FakeRecordsCallsAndCanBeRemoved) {
+  auto* fake = new TFakeLauncher;
+  auto previous = SetLauncher(std::unique_ptr<ILauncher>(fake));
+  fake->OpenResult = false;
+  EXPECT_FALSE(Launcher().OpenWithDefault(u"https://example.org/"));
+  EXPECT_TRUE(Launcher().Run({u"prog", {u"x"}, {}, false}));
+  EXPECT_EQ(fake->Opened, std::vector<String>{u"https://example.org/"});
+  ASSERT_EQ(fake->Runs.size(), 1u);
+  EXPECT_EQ(fake->Runs[0].Args, std::vector<String>{u"x"});
+  SetLauncher(std::move(previous));
+  EXPECT_NE(&Launcher(), fake);
+}
+
+TEST(Launcher, FindsProgramsOnPathInNameOrder) {
+  ScratchDir d;
+  ScratchDir::Write(d / u"one/editor-b", "");
+  ScratchDir::Write(d / u"two/editor-a", "");
+  ScratchDir::Write(d / u"two/editor-b", "");
+  ScratchDir::Write(d / u"two/not-executable", "");
+  std::filesystem::create_directory(d.Path() / "two/a-folder");
+  for (const char* f : {"one/editor-b", "two/editor-a", "two/editor-b", "two/a-folder"})
+    std::filesystem::permissions(d.Path() / f, std::filesystem::perms::owner_all);
+  const String path = u"::" + d.Slashed() + u"one:" + d.Slashed() + u"two/";
+  EXPECT_EQ(FindProgramOnPath({u"editor-a", u"editor-b"}, path), d / u"two/editor-a");
+  EXPECT_EQ(FindProgramOnPath({u"editor-b", u"editor-a"}, path), d / u"one/editor-b");
+  EXPECT_EQ(FindProgramOnPath({u"not-executable", u"a-folder", u"missing"}, path), u"");
+  EXPECT_EQ(FindProgramOnPath({u"editor-a"}, u""), u"");
+}
+
+}  // namespace
+}  // namespace hv
