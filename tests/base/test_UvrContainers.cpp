@@ -1,0 +1,280 @@
+#include "base/UvrContainers.h"
+
+#include "base/UvrSysExceptions.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <vector>
+
+namespace hv {
+namespace {
+
+// A list of 32-bit integers in content order.
+class TIntList : public TvrListVirtual {
+ public:
+  TIntList() : TvrListVirtual(sizeof(Integer)) {}
+  Integer Compare_Item(const void* ItemPtr, const void* ComparePtr) override {
+    const Integer a = *static_cast<const Integer*>(ItemPtr);
+    const Integer b = *static_cast<const Integer*>(ComparePtr);
+    return a < b ? -1 : (a > b ? 1 : 0);
+  }
+  Integer AddInt(Integer v) { return Add(&v); }
+  Integer Value(Integer i) const { return *static_cast<const Integer*>(Get(i)); }
+  const void* Ptr(Integer i) const { return Get(i); }
+  std::vector<Integer> Values() const {
+    std::vector<Integer> out;
+    for (Integer i = 0; i < Count(); ++i) out.push_back(Value(i));
+    return out;
+  }
+};
+
+// Records own a heap counter; Delete releases it and notes the index.
+class TOwningList : public TvrListVirtual {
+ public:
+  explicit TOwningList(std::vector<Integer>& deleted) : TvrListVirtual(sizeof(Integer*)), FDeleted(deleted) {}
+  ~TOwningList() override { Clear(); }
+  void AddOwned(Integer v) {
+    Integer* p = new Integer(v);
+    Add(&p);
+  }
+  void Delete(Integer Index) override {
+    Integer* p = *static_cast<Integer**>(Get(Index));
+    FDeleted.push_back(p ? *p : -1);
+    delete p;
+    TvrListVirtual::Delete(Index);
+  }
+
+ private:
+  std::vector<Integer>& FDeleted;
+};
+
+TEST(TvrListVirtual, CapacityFollowsTheGrowthRule) {
+  TIntList list;
+  EXPECT_EQ(list.Capacity(), 0);
+  std::vector<Integer> seen;
+  for (Integer i = 0; i < 95; ++i) {
+    list.AddInt(i);
+    if (seen.empty() || seen.back() != list.Capacity()) seen.push_back(list.Capacity());
+  }
+  EXPECT_EQ(seen, (std::vector<Integer>{4, 8, 12, 28, 44, 60, 76, 95}));
+  list.Clear();
+  EXPECT_EQ(list.Capacity(), 0);
+  EXPECT_EQ(list.Count(), 0);
+}
+
+TEST(TvrListVirtual, DuplicatePoliciesOfASortedList) {
+  struct Case {
+    TvrDuplicates dup;
+    std::vector<Integer> after;
+    bool raises;
+  };
+  for (const Case& c : {Case{TvrDuplicates::dupIgnore, {3, 5, 7}, false},
+                        Case{TvrDuplicates::dupAccept, {3, 5, 5, 7}, false},
+                        Case{TvrDuplicates::dupError, {3, 5, 7}, true}}) {
+    SCOPED_TRACE(int(c.dup));
+    TIntList list;
+    list.SetSorted(true);
+    list.SetDuplicates(c.dup);
+    list.AddInt(7);
+    EXPECT_EQ(list.AddInt(5), 0);
+    list.AddInt(3);
+    if (c.raises) {
+      EXPECT_THROW(list.AddInt(5), EvrParamOutOfValidRangeError);
+    } else {
+      EXPECT_EQ(list.AddInt(5), 1);
+    }
+    EXPECT_EQ(list.Values(), c.after);
+  }
+}
+
+TEST(TvrListVirtual, FindItemGivesTheInsertPlace) {
+  TIntList list;
+  list.SetSorted(true);
+  Integer index = 99;
+  const Integer probe = 4;
+  EXPECT_FALSE(list.Find_Item(&probe, index));
+  EXPECT_EQ(index, 0);
+
+  for (Integer v : {1, 3, 5}) list.AddInt(v);
+  const Integer big = 9, mid = 4, hit = 3;
+  EXPECT_FALSE(list.Find_Item(&big, index));
+  EXPECT_EQ(index, 3);
+  EXPECT_FALSE(list.Find_Item(&mid, index));
+  EXPECT_EQ(index, 2);
+  EXPECT_TRUE(list.Find_Item(&hit, index));
+  EXPECT_EQ(index, 1);
+  EXPECT_EQ(list.SmartSearch_Item(&hit), 1);
+  EXPECT_EQ(list.SmartSearch_Item(&mid), -1);
+}
+
+TEST(TvrListVirtual, SortingMatchesTheStandardSort) {
+  std::mt19937 rng(42);
+  for (Integer n : {1, 2, 3, 17, 1000}) {
+    TIntList list;
+    std::vector<Integer> expected;
+    for (Integer i = 0; i < n; ++i) {
+      const Integer v = Integer(rng() % 50);  // plenty of equal records
+      list.AddInt(v);
+      expected.push_back(v);
+    }
+    list.SetSorted(true);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(list.Values(), expected) << n;
+  }
+  // Already sorted and reversed input.
+  TIntList list;
+  for (Integer i = 5000; i > 0; --i) list.AddInt(i);
+  list.Sort();
+  const std::vector<Integer> values = list.Values();
+  EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
+}
+
+TEST(TvrListVirtual, UnsortedEditing) {
+  TIntList list;
+  for (Integer v : {10, 20, 30}) list.AddInt(v);
+  const Integer v15 = 15;
+  list.Insert(1, &v15);
+  list.Delete(0);
+  EXPECT_EQ(list.Values(), (std::vector<Integer>{15, 20, 30}));
+  const Integer v30 = 30;
+  EXPECT_EQ(list.IndexOf_Item(&v30), 2);
+  EXPECT_EQ(list.SmartSearch_Item(&v30), 2);
+  EXPECT_EQ(list.GetIdxByValPtr(static_cast<const char*>(list.Ptr(2)) + 3), 2);
+
+  // Growing the count adds zeroed records; bad indices change nothing.
+  list.SetCount(5);
+  EXPECT_EQ(list.Values(), (std::vector<Integer>{15, 20, 30, 0, 0}));
+  list.Delete(5);
+  list.Insert(7, &v15);
+  EXPECT_EQ(list.Count(), 5);
+
+  // The capacity never drops below the records in use.
+  list.SetCapacity(2);
+  EXPECT_EQ(list.Capacity(), 5);
+  list.SetCapacityFinal(3);
+  EXPECT_EQ(list.Capacity(), 5);
+  list.SetCapacityFinal(40);
+  EXPECT_EQ(list.Capacity(), 40);
+  EXPECT_EQ(list.Values(), (std::vector<Integer>{15, 20, 30, 0, 0}));
+}
+
+TEST(TvrListVirtual, BaseComparesAddresses) {
+  TvrListVirtual list(8);
+  int a[2];
+  EXPECT_EQ(list.Compare_Item(&a[0], &a[1]), -1);
+  EXPECT_EQ(list.Compare_Item(&a[1], &a[0]), 1);
+  EXPECT_EQ(list.Compare_Item(&a[1], &a[1]), 0);
+  EXPECT_THROW(TvrListVirtual(0), EvrParamOutOfValidRangeError);
+}
+
+TEST(TvrListVirtual, DescendantDeleteRunsForEveryReleasedRecord) {
+  std::vector<Integer> deleted;
+  {
+    TOwningList list(deleted);
+    for (Integer v = 0; v < 5; ++v) list.AddOwned(v);
+    list.SetCount(2);
+    EXPECT_EQ(deleted, (std::vector<Integer>{4, 3, 2}));
+    list.SetCount(3);  // a zeroed record: nothing to release
+    deleted.clear();
+  }
+  EXPECT_EQ(deleted, (std::vector<Integer>{-1, 1, 0}));
+}
+
+TEST(SlotBuffers, AddAndTrim) {
+  struct Case {
+    TvrDynIntegerArray before;
+    Integer value;
+    TvrDynIntegerArray after;
+  };
+  for (const Case& c : {
+           Case{{}, 7, {7, -1, -1, -1}},
+           Case{{5, -1, -1}, 7, {5, 7, -1}},
+           Case{{-1, -1}, 7, {7, -1}},
+           Case{{1, 2, 3, 4}, 7, {1, 2, 3, 4, 7, -1, -1, -1}},
+           Case{{1, -1, 2}, 7, {1, -1, 2, 7, -1, -1, -1}},
+           Case{{1, 2}, -3, {1, 2}},
+       }) {
+    TvrDynIntegerArray a = c.before;
+    AddToDynIntArrBuffer(a, c.value);
+    EXPECT_EQ(a, c.after);
+  }
+  TvrDynIntegerArray a(9, 1);
+  AddToDynIntArrBuffer(a, 2);
+  EXPECT_EQ(a.size(), 9u + 16u);
+
+  for (auto [before, after] : std::vector<std::pair<TvrDynIntegerArray, TvrDynIntegerArray>>{
+           {{1, -1, 2, -1, -1}, {1, -1, 2}}, {{-1, -1}, {}}, {{}, {}}, {{0}, {0}}}) {
+    RemoveTrailingFreeInDynIntArr(before);
+    EXPECT_EQ(before, after);
+  }
+}
+
+// --- collections ---
+
+struct TCollectionFixture : ::testing::Test {
+  TvrCollection c{TCollection::FactoryOf<TvrCollectionItemEx>()};
+  TvrCollectionItemEx* Add(const String& name) {
+    auto* item = static_cast<TvrCollectionItemEx*>(c.Add());
+    item->SetNameID(name);
+    return item;
+  }
+  String Names() const {
+    String s;
+    for (Integer i = 0; i < c.Count(); ++i) s += static_cast<TvrCollectionItemEx*>(c.GetItem(i))->NameID();
+    return s;
+  }
+};
+
+TEST_F(TCollectionFixture, SwapItemsIdxExchangesTwoPlaces) {
+  for (auto n : {u"A", u"B", u"C", u"D"}) Add(n);
+  c.SwapItemsIdx(0, 3);
+  EXPECT_EQ(Names(), u"DBCA");
+  c.SwapItemsIdx(3, 0);
+  EXPECT_EQ(Names(), u"ABCD");
+  c.SwapItemsIdx(2, 1);
+  EXPECT_EQ(Names(), u"ACBD");
+  for (auto [a, b] : {std::pair{1, 1}, {-1, 2}, {0, 4}}) c.SwapItemsIdx(a, b);
+  EXPECT_EQ(Names(), u"ACBD");
+}
+
+TEST_F(TCollectionFixture, UpdateEventSenders) {
+  std::vector<TObject*> senders;
+  c.SetOnUpdate([&](TObject* Sender) { senders.push_back(Sender); });
+  auto* a = Add(u"A");
+  EXPECT_EQ(senders, (std::vector<TObject*>{&c, nullptr}));
+  senders.clear();
+  Add(u"B");
+  Add(u"C");
+  senders.clear();
+  c.SwapItemsIdx(0, 2);  // two moves, each a whole-collection change
+  EXPECT_EQ(senders, (std::vector<TObject*>{nullptr, nullptr}));
+  senders.clear();
+  c.SwapItemsIdx(0, 1);  // neighbours: the second move finds its item in place
+  EXPECT_EQ(senders, (std::vector<TObject*>{nullptr}));
+  EXPECT_EQ(Names(), u"BCA");
+  senders.clear();
+  c.Delete(a->Index());
+  EXPECT_EQ(senders, (std::vector<TObject*>{&c, &c, nullptr}));
+}
+
+TEST_F(TCollectionFixture, ItemAssignCopiesNameAndData) {
+  int payload = 0;
+  auto* a = Add(u"date");
+  a->SetData(&payload);
+  auto* b = Add(u"x");
+  b->Assign(a);
+  EXPECT_EQ(b->NameID(), u"date");
+  EXPECT_EQ(b->Data(), &payload);
+  TObject foreign;
+  EXPECT_THROW(b->Assign(&foreign), EConvertError);
+
+  TObject owner;
+  EXPECT_EQ(c.GetOwner(), nullptr);
+  c.SetOwner(&owner);
+  EXPECT_EQ(c.GetOwner(), &owner);
+}
+
+}  // namespace
+}  // namespace hv
