@@ -1,11 +1,66 @@
 #include "base/UvrSysFiles.h"
 
+#include "base/UvrSysStrXPAL.h"
+#include "platform/os/CodePages.h"
 #include "platform/os/Files.h"
+#include "platform/os/TextDetect.h"
 #include "platform/os/TopLevelWindows.h"
+
+#include <algorithm>
+#include <string>
 
 namespace hv {
 
 namespace {
+
+// The whole file through a stream opened with the mode; empty when it cannot be read.
+std::string LoadFileBytes(const String& fileName, uint16_t mode) {
+  std::string bytes;
+  try {
+    const auto stream = OpenFileStream_IfExists(fileName, mode);
+    if (!stream) return bytes;
+    const Int64 size = stream->Size();
+    if (size <= 0) return bytes;
+    bytes.resize(static_cast<size_t>(size));
+    stream->ReadBuffer(bytes.data(), size);
+  } catch (const std::exception&) {
+    bytes.clear();
+  }
+  return bytes;
+}
+
+String Utf16LEUnits(std::string_view bytes) {
+  String text(bytes.size() / 2, u'\0');
+  for (size_t i = 0; i < text.size(); ++i)
+    text[i] = static_cast<Char>(static_cast<unsigned char>(bytes[2 * i]) |
+                                (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
+  return text;
+}
+
+std::string Utf16LEBytes(StringView text) {
+  std::string bytes(text.size() * 2, '\0');
+  for (size_t i = 0; i < text.size(); ++i) {
+    bytes[2 * i] = static_cast<char>(text[i] & 0xFF);
+    bytes[2 * i + 1] = static_cast<char>(text[i] >> 8);
+  }
+  return bytes;
+}
+
+String DecodeUtf8Bytes(const std::string& bytes) {
+  return ConvertUtf8StrToStr(RemoveUtf8BOM(ByteStr(bytes, CP_UTF8)).bytes);
+}
+
+String DecodeAnsiBytes(std::string bytes) { return ConvertAnsiStrToStr(ByteStr(std::move(bytes), CP_ACP)); }
+
+// Runs a writer that may throw (out of memory on a huge text) and answers false instead.
+template <typename Fn>
+bool NoThrow(Fn&& fn) {
+  try {
+    return fn();
+  } catch (...) {
+    return false;
+  }
+}
 
 constexpr size_t npos = String::npos;
 
@@ -39,6 +94,84 @@ bool HasNoCharsBeyondFirst(const String& text, StringView chars) {
 StringView Clipped(const String& s) { return StringView(s).substr(0, 254); }
 
 }  // namespace
+
+std::unique_ptr<TFileStream> OpenFileStream_IfExists(const String& AFileName, uint16_t AMode) {
+  if (!PathExists(AFileName)) return nullptr;
+  try {
+    return std::make_unique<TFileStream>(AFileName, AMode);
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+}
+
+String LoadFileAsUnicodeStr(const String& AFileName, uint16_t AMode) {
+  return Utf16LEUnits(LoadFileBytes(AFileName, AMode));
+}
+
+String LoadFileAsWideStr(const String& AFileName, uint16_t AMode) { return LoadFileAsUnicodeStr(AFileName, AMode); }
+
+ByteStr LoadFileAsAnsiStr(const String& AFileName, uint16_t AMode) {
+  return ByteStr(LoadFileBytes(AFileName, AMode), CP_ACP);
+}
+
+ByteStr LoadFileAsUtf8Str(const String& AFileName, uint16_t AMode) {
+  return RemoveUtf8BOM(ByteStr(LoadFileBytes(AFileName, AMode), CP_UTF8));
+}
+
+String LoadTextFile_Ansi(const String& AFileName, uint16_t AMode) {
+  return DecodeAnsiBytes(LoadFileBytes(AFileName, AMode));
+}
+
+String LoadTextFile_Utf16(const String& AFileName, uint16_t AMode) { return LoadFileAsWideStr(AFileName, AMode); }
+
+String LoadTextFile_Utf8(const String& AFileName, uint16_t AMode) {
+  return DecodeUtf8Bytes(LoadFileBytes(AFileName, AMode));
+}
+
+String LoadTextFile_AutoDetect(const String& AFileName, TvrTextFileLoader AFallback, uint16_t AMode) {
+  std::string bytes = LoadFileBytes(AFileName, AMode);
+  if (bytes.empty()) return {};
+  // The built-in loaders decode the bytes already in memory instead of reading the file again.
+  switch (DetectBOMInBytes(bytes.data(), static_cast<Integer>(std::min<size_t>(bytes.size(), 4)))) {
+    case bomUtf8:
+      return DecodeUtf8Bytes(bytes);
+    case bomUtf16LE:
+    case bomUtf16BE:
+      return Utf16LEUnits(bytes);
+    default:
+      break;
+  }
+  if (LooksLikeUtf16LE(bytes)) return Utf16LEUnits(bytes);
+  if (auto text = DecodeCodePageStrict(CP_UTF8, bytes)) return std::move(*text);
+  if (auto text = DecodeCodePageStrict(GetSysAnsiCodePage(), bytes)) return std::move(*text);
+  if (AFallback) return AFallback(AFileName, AMode);
+  return DecodeUtf8Bytes(bytes);
+}
+
+bool SaveStrToFile_Ansi(const String& AFileName, const String& AText, uint16_t AMode) {
+  return NoThrow([&] { return WriteFileAtomic(AFileName, ConvertStrToAnsiStr(AText).bytes); });
+}
+
+bool SaveAnsiStrToFile(const String& AFileName, const ByteStr& AStr, uint16_t AMode) {
+  return NoThrow([&] { return WriteFileAtomic(AFileName, AStr.bytes); });
+}
+
+bool SaveStrToFile_Utf8(const String& AFileName, const String& AText, uint16_t AMode, bool AWithBOM) {
+  return NoThrow([&] { return SaveUtf8StrToFile(AFileName, ConvertStrToUtf8Str(AText), AMode, AWithBOM); });
+}
+
+bool SaveUtf8StrToFile(const String& AFileName, const ByteStr& AStr, uint16_t AMode, bool AWithBOM) {
+  return NoThrow([&] { return WriteFileAtomic(AFileName, AWithBOM ? EnsureUtf8BOM(AStr).bytes : AStr.bytes); });
+}
+
+bool SaveStrToFile_Unicode(const String& AFileName, const String& AText, uint16_t AMode) {
+  return NoThrow([&] { return WriteFileAtomic(AFileName, Utf16LEBytes(AText)); });
+}
+
+void SaveStrToFile_UnicodeCore(const String& AFileName, const String& AText, uint16_t AMode) {
+  if (!WriteFileAtomic(AFileName, Utf16LEBytes(AText)))
+    throw EFCreateError(u"Cannot write file \"" + AFileName + u"\"");
+}
 
 String Path_IncludeTrailingBackslash(const String& APath) {
   if (!APath.empty() && APath.back() == PathDelim) return APath;

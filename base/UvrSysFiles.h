@@ -1,13 +1,66 @@
 #pragma once
-// The library's file layer: paths and names, backup copies, file copies, and the search for
-// top-level windows. "/" is the folder delimiter (PathDelim).
+// The library's file layer: text files with encoding detection and their writers, paths and
+// names, backup copies, file copies, and the search for top-level windows. "/" is the folder
+// delimiter (PathDelim).
 
 #include "base/UvrSysDeclars.h"
 #include "platform/rtl/RtlTypes.h"
+#include "platform/rtl/Streams.h"
+
+#include <memory>
 
 namespace hv {
 
 inline constexpr Char PathDelim = u'/';
+
+// Open modes of the loaders and the writers.
+inline constexpr uint16_t fmLoadDefault = fmOpenRead;
+inline constexpr uint16_t fmSaveDefault = 0xFF01;
+
+// --- Loading text files ---
+// A missing file, one that cannot be opened or read, and an empty file all read as empty text.
+
+// The file opened with the mode; none when it does not exist or cannot be opened.
+std::unique_ptr<TFileStream> OpenFileStream_IfExists(const String& AFileName, uint16_t AMode = fmLoadDefault);
+// The bytes as UTF-16LE units, no byte-order-mark handling (an odd last byte is dropped).
+String LoadFileAsUnicodeStr(const String& AFileName, uint16_t AMode = fmLoadDefault);
+String LoadFileAsWideStr(const String& AFileName, uint16_t AMode = fmLoadDefault);
+// The bytes, marked with the system ANSI code page.
+ByteStr LoadFileAsAnsiStr(const String& AFileName, uint16_t AMode = fmLoadDefault);
+// The bytes without a leading EF BB BF, marked UTF-8.
+ByteStr LoadFileAsUtf8Str(const String& AFileName, uint16_t AMode = fmLoadDefault);
+
+// Text loaders: (file name, mode) -> text.
+using TvrTextFileLoader = String (*)(const String& AFileName, uint16_t AMode);
+// Decoded with the system ANSI code page.
+String LoadTextFile_Ansi(const String& AFileName, uint16_t AMode = fmLoadDefault);
+// UTF-16LE units; a leading U+FEFF stays in the text.
+String LoadTextFile_Utf16(const String& AFileName, uint16_t AMode = fmLoadDefault);
+// UTF-8 without its mark, ill-formed sequences as U+FFFD; the ANSI code page when that fails.
+String LoadTextFile_Utf8(const String& AFileName, uint16_t AMode = fmLoadDefault);
+// The text with its encoding detected: a UTF-8 mark (dropped), either UTF-16 mark (read as
+// UTF-16LE, the mark kept), then without a mark in this order: UTF-16LE by its shape, strict
+// UTF-8, strict system ANSI, and last the fallback loader (UTF-8 when none is given).
+String LoadTextFile_AutoDetect(const String& AFileName, TvrTextFileLoader AFallback = nullptr,
+                               uint16_t AMode = fmLoadDefault);
+
+// --- Writing text files ---
+// Each writer replaces the file atomically, also for an empty text, and answers false, without
+// raising, when anything fails; a failed write leaves the old file as it was. The mode is taken
+// for the callers' sake: files are always created or replaced whole.
+
+// The text in the system ANSI code page ("?" for what it cannot hold), no byte-order mark.
+bool SaveStrToFile_Ansi(const String& AFileName, const String& AText, uint16_t AMode = fmSaveDefault);
+bool SaveAnsiStrToFile(const String& AFileName, const ByteStr& AStr, uint16_t AMode = fmSaveDefault);
+// UTF-8; with AWithBOM preceded by EF BB BF (once, also when the string already starts with it).
+bool SaveStrToFile_Utf8(const String& AFileName, const String& AText, uint16_t AMode = fmSaveDefault,
+                        bool AWithBOM = false);
+bool SaveUtf8StrToFile(const String& AFileName, const ByteStr& AStr, uint16_t AMode = fmSaveDefault,
+                       bool AWithBOM = false);
+// UTF-16LE code units, no byte-order mark.
+bool SaveStrToFile_Unicode(const String& AFileName, const String& AText, uint16_t AMode = fmSaveDefault);
+// The same, raising EFCreateError naming the file instead of answering false.
+void SaveStrToFile_UnicodeCore(const String& AFileName, const String& AText, uint16_t AMode = fmSaveDefault);
 
 // --- Paths and names (syntax only, no disk access unless stated) ---
 
