@@ -108,7 +108,9 @@ String LoadFileAsUnicodeStr(const String& AFileName, uint16_t AMode) {
   return Utf16LEUnits(LoadFileBytes(AFileName, AMode));
 }
 
-String LoadFileAsWideStr(const String& AFileName, uint16_t AMode) { return LoadFileAsUnicodeStr(AFileName, AMode); }
+String LoadFileAsWideStr(const String& AFileName, uint16_t AMode) {
+  return LoadFileAsUnicodeStr(AFileName, AMode);
+}
 
 ByteStr LoadFileAsAnsiStr(const String& AFileName, uint16_t AMode) {
   return ByteStr(LoadFileBytes(AFileName, AMode), CP_ACP);
@@ -122,7 +124,9 @@ String LoadTextFile_Ansi(const String& AFileName, uint16_t AMode) {
   return DecodeAnsiBytes(LoadFileBytes(AFileName, AMode));
 }
 
-String LoadTextFile_Utf16(const String& AFileName, uint16_t AMode) { return LoadFileAsWideStr(AFileName, AMode); }
+String LoadTextFile_Utf16(const String& AFileName, uint16_t AMode) {
+  return LoadFileAsWideStr(AFileName, AMode);
+}
 
 String LoadTextFile_Utf8(const String& AFileName, uint16_t AMode) {
   return DecodeUtf8Bytes(LoadFileBytes(AFileName, AMode));
@@ -161,7 +165,8 @@ bool SaveStrToFile_Utf8(const String& AFileName, const String& AText, uint16_t A
 }
 
 bool SaveUtf8StrToFile(const String& AFileName, const ByteStr& AStr, uint16_t AMode, bool AWithBOM) {
-  return NoThrow([&] { return WriteFileAtomic(AFileName, AWithBOM ? EnsureUtf8BOM(AStr).bytes : AStr.bytes); });
+  return NoThrow(
+      [&] { return WriteFileAtomic(AFileName, AWithBOM ? EnsureUtf8BOM(AStr).bytes : AStr.bytes); });
 }
 
 bool SaveStrToFile_Unicode(const String& AFileName, const String& AText, uint16_t AMode) {

@@ -12,7 +12,9 @@ namespace hv {
 
 namespace {
 
-bool IsAllowedControl(uint32_t cp) { return cp == 0x09 || cp == 0x0A || cp == 0x0B || cp == 0x0C || cp == 0x0D; }
+bool IsAllowedControl(uint32_t cp) {
+  return cp == 0x09 || cp == 0x0A || cp == 0x0B || cp == 0x0C || cp == 0x0D;
+}
 
 bool IsEastAsian(uint32_t cp) {
   if ((cp >= 0x3000 && cp <= 0x303F) || (cp >= 0xFF00 && cp <= 0xFFEF)) return true;

@@ -65,10 +65,18 @@ TEST(UvrSysFiles, DetectingLoaderEdgeCases) {
   } cases[] = {
       {"empty file", "", u""},
       {"UTF-8 mark alone", "\xEF\xBB\xBF", u""},
-      {"UTF-16LE mark kept", std::string("\xFF\xFE" "a\0", 4), u"\uFEFF" "a"},
+      {"UTF-16LE mark kept",
+       std::string("\xFF\xFE"
+                   "a\0",
+                   4),
+       u"\uFEFF"
+       "a"},
       {"UTF-16BE mark read without swapping", std::string("\xFE\xFF\0a", 4), u"\uFFFE\u6100"},
       {"two bytes FF FE", "\xFF\xFE", u"\uFEFF"},
-      {"Windows-1252 bytes", "Gr\xFC\xDF" "e aus K\xF6ln", u"Gr\u00FC\u00DFe aus K\u00F6ln"},
+      {"Windows-1252 bytes",
+       "Gr\xFC\xDF"
+       "e aus K\xF6ln",
+       u"Gr\u00FC\u00DFe aus K\u00F6ln"},
   };
   for (const auto& c : cases) {
     ScratchDir::Write(f, c.bytes);
@@ -123,9 +131,12 @@ TEST(UvrSysFiles, WritersBytesAndFailures) {
 
 TEST(UvrSysFiles, BackupNames) {
   const std::pair<const char16_t*, const char16_t*> cases[] = {
-      {u"report.gtx", u"report.~gtx"},        {u"a.b.txt", u"a.b.~txt"},
-      {u"README", u"README.~"},               {u".profile", u".~profile"},
-      {u"/my.data/README", u"/my.data/README.~"}, {u"/p/options.ini", u"/p/options.~ini"},
+      {u"report.gtx", u"report.~gtx"},
+      {u"a.b.txt", u"a.b.~txt"},
+      {u"README", u"README.~"},
+      {u".profile", u".~profile"},
+      {u"/my.data/README", u"/my.data/README.~"},
+      {u"/p/options.ini", u"/p/options.~ini"},
   };
   for (const auto& [name, backup] : cases) EXPECT_EQ(GetBackupFileName(name), backup);
 }
@@ -168,16 +179,11 @@ TEST(UvrSysFiles, PathRoutines) {
     bool got, want;
   } checks[] = {
       {HasNoInvalidPathChars(u"*a*b"), true},  // only the first occurrence is tested
-      {HasNoInvalidPathChars(u"a*"), false},
-      {HasNoInvalidPathChars(u"/ok/path"), true},
-      {HasNoInvalidFileNameChars(u"a:b"), false},
-      {HasNoInvalidFileNameChars(u"a\\b"), false},
-      {IsValidFolderPath(u"/d/", false), true},
-      {IsValidFolderPath(u"/d", false), false},
-      {IsValidFolderPath(u"", false), false},
-      {IsValidFilePath(u"/d/a.txt", false), true},
-      {IsValidFilePath(u"a.txt", false), false},
-      {IsValidFilePath(u"/d/", false), false},
+      {HasNoInvalidPathChars(u"a*"), false},         {HasNoInvalidPathChars(u"/ok/path"), true},
+      {HasNoInvalidFileNameChars(u"a:b"), false},    {HasNoInvalidFileNameChars(u"a\\b"), false},
+      {IsValidFolderPath(u"/d/", false), true},      {IsValidFolderPath(u"/d", false), false},
+      {IsValidFolderPath(u"", false), false},        {IsValidFilePath(u"/d/a.txt", false), true},
+      {IsValidFilePath(u"a.txt", false), false},     {IsValidFilePath(u"/d/", false), false},
       {IsValidFilePath(u"/d?/a.txt", false), false},
   };
   for (size_t i = 0; i < std::size(checks); ++i) EXPECT_EQ(checks[i].got, checks[i].want) << "check " << i;
@@ -238,7 +244,8 @@ TEST(UvrSysFiles, TopLevelWindowMatching) {
       {u"Hourvane", longTitle, {u"tail"}, false},
   };
   for (size_t i = 0; i < std::size(cases); ++i)
-    EXPECT_EQ(TopLevelWindowMatches(cases[i].cls, cases[i].title, u"Hourvane", cases[i].parts), cases[i].match)
+    EXPECT_EQ(TopLevelWindowMatches(cases[i].cls, cases[i].title, u"Hourvane", cases[i].parts),
+              cases[i].match)
         << "case " << i;
   TvrDynTHandleArray handles{1, 2};
   ::unsetenv("DISPLAY");

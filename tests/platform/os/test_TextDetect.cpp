@@ -41,7 +41,10 @@ TEST(TextDetect, TellsUtf16FromEightBitAndUtf8Text) {
       {"odd length", Utf16LE(u"abc") + "x", false},
       {"NUL character", Utf16LE(u"a") + std::string(2, '\0'), false},
       {"lone high surrogate", Utf16LE(u"a\xD800"), false},
-      {"lone low surrogate", Utf16LE(u"\xDC00" "a"), false},
+      {"lone low surrogate",
+       Utf16LE(u"\xDC00"
+               "a"),
+       false},
       {"control character", Utf16LE(u"a\x0001"), false},
       {"empty", "", false},
   };
