@@ -24,9 +24,9 @@ TEST(Exceptions, ClassReferencesKnowTheirAncestryAndRaiseTheirOwnClass) {
 TEST(Utf, RoundTripsAndReplacesInvalidInput) {
   const String s = u"a\u00E9\u4E2D\U0001F600";
   EXPECT_EQ(Utf8ToUtf16(Utf16ToUtf8(s)), s);
-  EXPECT_EQ(Utf8ToUtf16("\xC0\xAF"), String(u"\uFFFD\uFFFD"));            // overlong
+  EXPECT_EQ(Utf8ToUtf16("\xC0\xAF"), String(u"\uFFFD\uFFFD"));  // overlong
   EXPECT_EQ(Utf8ToUtf16("\xED\xA0\x80"), String(u"\uFFFD\uFFFD\uFFFD"));  // encoded surrogate
-  EXPECT_EQ(Utf16ToUtf8(String(1, Char(0xD800))), "\xEF\xBF\xBD");        // lone surrogate
+  EXPECT_EQ(Utf16ToUtf8(String(1, Char(0xD800))), "\xEF\xBF\xBD");  // lone surrogate
 }
 
 }  // namespace
