@@ -1,10 +1,11 @@
 #include "base/UvrStreams.h"
 
 #include "base/UvrSysExceptions.h"
+#include "base/UvrSysStrXPAL.h"
+#include "platform/rtl/SysUtils.h"
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -222,6 +223,23 @@ String AnsiStrToHexStr_CharSized(const ByteStr& AStr) {
   return BytesToHexStr(bytes.data(), static_cast<Integer>(bytes.size()));
 }
 
+String HexStrToStr_CharSized(const String& AText) {
+  if (AText.empty()) return {};
+  const std::string bytes = HexTextToBytes(AText);
+  const unsigned charSize =
+      bytes.size() >= 2 ? static_cast<uint8_t>(bytes[0]) | static_cast<uint8_t>(bytes[1]) << 8 : 0;
+  if (charSize == 1) return ConvertAnsiStrToStr(ByteStr(bytes.substr(2), CP_ACP));
+  if (charSize == 2) {
+    String out((bytes.size() - 2) / 2, u'\0');
+    for (size_t i = 0; i < out.size(); ++i)
+      out[i] = static_cast<Char>(static_cast<uint8_t>(bytes[2 + 2 * i]) |
+                                 static_cast<uint8_t>(bytes[3 + 2 * i]) << 8);
+    return out;
+  }
+  Debug_ReportError(EvrValueOutOfValidRangeError::StaticClass());
+  return {};
+}
+
 std::unique_ptr<TvrMemoryStream> BitStrToMemStream(const String& AText) {
   if (AText.size() % 8 != 0)
     throw EConvertError(u"'" + AText + u"' is not a valid bit text (length is no multiple of 8)");
@@ -257,21 +275,28 @@ String BytesToBitStr(const void* AData, Integer ALen) {
 
 String BoolToStr_TrueFalse(uint8_t AValue) { return AValue == 1 ? u"True" : u"False"; }
 
-namespace {
-
-// Parses an unsigned run of ASCII digits into a 32-bit value; false on anything else.
-bool ParseDigits32(StringView s, Integer& value) {
-  if (s.empty()) return false;
-  std::string ascii;
-  for (Char c : s) {
-    if (c < u'0' || c > u'9') return false;
-    ascii.push_back(static_cast<char>(c));
+bool StrToBool_Lenient(const String& AText) {
+  const String s = TrimStr(AText);
+  if (s.empty() || s == u"0") return false;
+  switch (s[0]) {
+    case u'F':
+    case u'N':
+    case u'f':
+    case u'n':
+      return false;
+    case u'T':
+    case u'Y':
+    case u't':
+    case u'y':
+      return true;
+    default:
+      break;
   }
-  auto [end, ec] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
-  return ec == std::errc() && end == ascii.data() + ascii.size();
+  if (s == u"1") return true;
+  return StrToIntDef(s, 0) > 0;
 }
 
-}  // namespace
+Integer AnsiStrToInt(const ByteStr& AStr) { return StrToInt(ConvertAnsiStrToStr(AStr)); }
 
 Extended VersionStrToFloatDef(const String& AStr, Extended ADefault) {
   const Char d = LibFormatSettings().DecimalSeparator;
@@ -289,12 +314,109 @@ Extended VersionStrToFloatDef(const String& AStr, Extended ADefault) {
     const size_t sep = s.find(d, start);
     const StringView part = StringView(s).substr(start, sep == String::npos ? String::npos : sep - start);
     Integer value = 0;
-    if (!ParseDigits32(part, value)) return ADefault;
+    if (!TryStrToInt(part, value)) return ADefault;
     result += value / scale;
     if (sep == String::npos) return result;
     scale *= 10;
     start = sep + 1;
   }
+}
+
+namespace {
+
+bool HasDigit(const String& s) {
+  return std::any_of(s.begin(), s.end(), [](Char c) { return c >= u'0' && c <= u'9'; });
+}
+
+void EraseAllAfterFirst(String& s, Char c) {
+  const size_t first = s.find(c);
+  if (first == String::npos) return;
+  s.erase(std::remove(s.begin() + static_cast<std::ptrdiff_t>(first) + 1, s.end(), c), s.end());
+}
+
+}  // namespace
+
+Extended StrToFloatDef_LenientEx(String& AStr, bool AUpdateStr, bool ACleanStr, bool& AUsedDefault,
+                                 Extended ADefault) {
+  AUsedDefault = false;
+  if (AUpdateStr && ACleanStr) Debug_ReportError(EvrParamsMisMatchError::StaticClass());
+  const TFormatSettings& fs = LibFormatSettings();
+  const Char d = fs.DecimalSeparator;
+  const Char t = fs.ThousandSeparator;
+
+  String s = TrimStr(AStr);
+  String filtered;
+  for (Char c : s)
+    if ((c >= u'0' && c <= u'9') || c == u'.' || c == u',' || c == u'+' || c == u'-' || c == u' ')
+      filtered.push_back(c);
+
+  auto fallBack = [&] {
+    AUsedDefault = true;
+    if (AUpdateStr) AStr = s;
+    return ADefault;
+  };
+
+  if (filtered != s) {
+    if (!ACleanStr) return fallBack();
+    s = TrimStr(filtered);
+  }
+  for (Char sign : {u'+', u'-'}) {
+    const size_t at = s.find(sign);
+    if (at != String::npos && at > 0) s.erase(at, 1);
+  }
+  if (s.empty() || !HasDigit(s)) return fallBack();
+
+  if (d != t) {
+    EraseAllAfterFirst(s, d);
+    if (std::count(s.begin(), s.end(), t) >= 2) {
+      // Several thousand separators can only be digit grouping.
+      s.erase(std::remove(s.begin(), s.end(), t), s.end());
+    } else {
+      const size_t tAt = s.find(t);
+      if (tAt != String::npos) {
+        const size_t dAt = s.find(d);
+        if (dAt == String::npos)
+          s[tAt] = d;  // a lone separator is taken as the decimal separator
+        else if (dAt < tAt)
+          std::swap(s[dAt], s[tAt]);
+        s.erase(std::remove(s.begin(), s.end(), t), s.end());
+      }
+    }
+  }
+
+  Extended result = 0;
+  Int64 whole = 0;
+  if (TryStrToInt64(s, whole))
+    result = static_cast<Extended>(whole);
+  else if (!TryStrToFloat(s, result, fs)) {
+    result = ADefault;
+    AUsedDefault = true;
+  }
+  if (AUpdateStr) AStr = s;
+  return result;
+}
+
+Extended StrToFloatDef_Lenient(String& AStr, bool AUpdateStr, Extended ADefault) {
+  bool usedDefault = false;
+  return StrToFloatDef_LenientEx(AStr, AUpdateStr, false, usedDefault, ADefault);
+}
+
+namespace {
+
+// Rounds half to even after clamping to the Int64 range; NaN counts as 0.
+Int64 RoundToInt64Saturated(Extended v) {
+  constexpr Extended kTwo63 = 9223372036854775808.0;
+  if (std::isnan(v)) return 0;
+  if (v >= kTwo63) return std::numeric_limits<Int64>::max();
+  if (v <= -kTwo63) return std::numeric_limits<Int64>::min();
+  return Round(v);
+}
+
+}  // namespace
+
+Integer StrToIntDef_Lenient(const String& AStr, Extended ADefault) {
+  String copy = AStr;
+  return SafeConv_Int64ToInteger(RoundToInt64Saturated(StrToFloatDef_Lenient(copy, false, ADefault)));
 }
 
 String AlignmentToHtmlAlignStr(TAlignment AAlignment) {

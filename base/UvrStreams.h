@@ -66,6 +66,9 @@ void HexStrToStream(const String& AText, TStream& AStream, bool ARestorePos);
 std::unique_ptr<TvrMemoryStream> HexStrToMemStream(const String& AText);
 // Hexadecimal text of a 16-bit character size followed by the characters.
 String AnsiStrToHexStr_CharSized(const ByteStr& AStr);
+// Decodes the character-sized form; an empty text gives an empty string. A character size
+// other than 1 or 2 is reported to the check hook and gives an empty string.
+String HexStrToStr_CharSized(const String& AText);
 // Eight "0"/"1" per byte, most significant bit first. A length that is no multiple of 8 or a
 // character other than "0" and "1" raises EConvertError.
 std::unique_ptr<TvrMemoryStream> BitStrToMemStream(const String& AText);
@@ -75,8 +78,19 @@ String BytesToBitStr(const void* AData, Integer ALen);
 
 // "True" when the byte is exactly 1, otherwise "False".
 String BoolToStr_TrueFalse(uint8_t AValue);
+bool StrToBool_Lenient(const String& AText);
+// Decimal conversion; a text that does not convert raises EConvertError.
+Integer AnsiStrToInt(const ByteStr& AStr);
 // "2.3.3" gives 2.33: each dotted part divided by a further power of ten.
 Extended VersionStrToFloatDef(const String& AStr, Extended ADefault);
+// Tolerant number parsing with the decimal and thousand separators of LibFormatSettings().
+// Never raises. With AUpdateStr the cleaned text is written back to AStr.
+Extended StrToFloatDef_LenientEx(String& AStr, bool AUpdateStr, bool ACleanStr, bool& AUsedDefault,
+                                 Extended ADefault);
+Extended StrToFloatDef_Lenient(String& AStr, bool AUpdateStr, Extended ADefault);
+// The lenient value rounded half to even, clamped to the Int64 range before rounding, then
+// saturated to Integer.
+Integer StrToIntDef_Lenient(const String& AStr, Extended ADefault);
 String AlignmentToHtmlAlignStr(TAlignment AAlignment);
 
 // ---- saturating conversions: a value out of range becomes the nearest bound ----

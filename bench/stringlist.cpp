@@ -50,3 +50,22 @@ void BM_TextRoundTrip(benchmark::State& state) {
 BENCHMARK(BM_TextRoundTrip);
 
 }  // namespace
+
+namespace {
+
+void BM_Sort(benchmark::State& state) {
+  std::mt19937 rng(3);
+  std::vector<hv::String> words;
+  for (int i = 0; i < 100000; ++i) words.push_back(Word(rng));
+  for (auto _ : state) {
+    state.PauseTiming();
+    hv::TStringList list;
+    for (const auto& w : words) list.Add(w);
+    state.ResumeTiming();
+    list.Sort();
+    benchmark::DoNotOptimize(list.Count());
+  }
+}
+BENCHMARK(BM_Sort);
+
+}  // namespace

@@ -14,8 +14,8 @@ namespace {
 
 // ---- day numbers ----
 
-constexpr Int64 kMinDay = -693593;  // 0001-01-01
-constexpr Int64 kMaxDay = 2958465;  // 9999-12-31
+constexpr Int64 kMinDay = -693593;    // 0001-01-01
+constexpr Int64 kMaxDay = 2958465;    // 9999-12-31
 constexpr Int64 kEpochShift = 25569;  // 1970-01-01 as a day number since 1899-12-30
 
 Int64 FloorDiv(Int64 a, Int64 b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
@@ -164,6 +164,7 @@ void AppendFormat(String& out, StringView format, const Fields& f, bool hasTime,
                   int level) {
   if (level > kMaxNesting) return;
   Char lastToken = 0;
+  bool markerSinceHour = false;  // some locales put the AM/PM marker before the hour
   size_t i = 0;
   while (i < format.size()) {
     const Char c = format[i];
@@ -176,24 +177,36 @@ void AppendFormat(String& out, StringView format, const Fields& f, bool hasTime,
     }
     switch (token) {
       case u'Y':
-        if (count <= 2) AppendNumber(out, f.year % 100, 2);
-        else AppendNumber(out, f.year, 4);
+        if (count <= 2)
+          AppendNumber(out, f.year % 100, 2);
+        else
+          AppendNumber(out, f.year, 4);
         break;
       case u'M':
-        if (count <= 2) AppendNumber(out, f.month, int(count));
-        else if (count == 3) out += fs.ShortMonthNames[f.month - 1u];
-        else out += fs.LongMonthNames[f.month - 1u];
+        if (count <= 2)
+          AppendNumber(out, f.month, int(count));
+        else if (count == 3)
+          out += fs.ShortMonthNames[f.month - 1u];
+        else
+          out += fs.LongMonthNames[f.month - 1u];
         break;
       case u'D':
-        if (count <= 2) AppendNumber(out, f.day, int(count));
-        else if (count == 3) out += fs.ShortDayNames[f.dayOfWeek - 1u];
-        else if (count == 4) out += fs.LongDayNames[f.dayOfWeek - 1u];
-        else if (count == 5) AppendFormat(out, fs.ShortDateFormat, f, hasTime, fs, level + 1);
-        else AppendFormat(out, fs.LongDateFormat, f, hasTime, fs, level + 1);
+        if (count <= 2)
+          AppendNumber(out, f.day, int(count));
+        else if (count == 3)
+          out += fs.ShortDayNames[f.dayOfWeek - 1u];
+        else if (count == 4)
+          out += fs.LongDayNames[f.dayOfWeek - 1u];
+        else if (count == 5)
+          AppendFormat(out, fs.ShortDateFormat, f, hasTime, fs, level + 1);
+        else
+          AppendFormat(out, fs.LongDateFormat, f, hasTime, fs, level + 1);
         break;
       case u'H': {
         unsigned h = f.hour;
-        if (UsesTwelveHourClock(format, i + count)) h = h == 0 ? 12 : (h > 12 ? h - 12 : h);
+        if (markerSinceHour || UsesTwelveHourClock(format, i + count))
+          h = h == 0 ? 12 : (h > 12 ? h - 12 : h);
+        markerSinceHour = false;
         AppendNumber(out, h, count >= 2 ? 2 : 1);
         break;
       }
@@ -221,12 +234,15 @@ void AppendFormat(String& out, StringView format, const Fields& f, bool hasTime,
         if (StartsWithNoCase(format, i, u"am/pm")) {
           out.append(format.substr(pm ? i + 3 : i, 2));
           count = 5;
+          markerSinceHour = true;
         } else if (StartsWithNoCase(format, i, u"a/p")) {
           out += format[pm ? i + 2 : i];
           count = 3;
+          markerSinceHour = true;
         } else if (StartsWithNoCase(format, i, u"ampm")) {
           out += pm ? fs.TimePMString : fs.TimeAMString;
           count = 4;
+          markerSinceHour = true;
         } else {
           out += c;
           count = 1;
@@ -293,10 +309,14 @@ enum class DateOrder { DMY, MDY, YMD };
 DateOrder OrderOf(StringView shortDateFormat) {
   for (Char c : shortDateFormat) {
     switch (AsciiUpper(c)) {
-      case u'D': return DateOrder::DMY;
-      case u'M': return DateOrder::MDY;
-      case u'Y': return DateOrder::YMD;
-      default: break;
+      case u'D':
+        return DateOrder::DMY;
+      case u'M':
+        return DateOrder::MDY;
+      case u'Y':
+        return DateOrder::YMD;
+      default:
+        break;
     }
   }
   return DateOrder::MDY;
@@ -397,9 +417,24 @@ class Scanner {
       }
     } else {
       switch (order) {
-        case DateOrder::DMY: day = n[0]; month = n[1]; year = n[2]; yearDigits = len[2]; break;
-        case DateOrder::MDY: month = n[0]; day = n[1]; year = n[2]; yearDigits = len[2]; break;
-        case DateOrder::YMD: year = n[0]; month = n[1]; day = n[2]; yearDigits = len[0]; break;
+        case DateOrder::DMY:
+          day = n[0];
+          month = n[1];
+          year = n[2];
+          yearDigits = len[2];
+          break;
+        case DateOrder::MDY:
+          month = n[0];
+          day = n[1];
+          year = n[2];
+          yearDigits = len[2];
+          break;
+        case DateOrder::YMD:
+          year = n[0];
+          month = n[1];
+          day = n[2];
+          yearDigits = len[0];
+          break;
       }
       if (yearDigits <= 2) year = ExpandTwoDigitYear(year);
     }
@@ -427,8 +462,10 @@ class Scanner {
     }
     if (ok && base < 0) base = AmPm();
     if (ok && base >= 0) {
-      if (hour == 0 || hour > 12) ok = false;
-      else hour = (hour == 12 ? 0 : hour) + base;
+      if (hour == 0 || hour > 12)
+        ok = false;
+      else
+        hour = (hour == 12 ? 0 : hour) + base;
     }
     if (!ok || !TryEncodeTime(Word(hour), Word(minute), Word(second), Word(msec), value)) {
       FPos = start;
@@ -544,7 +581,8 @@ TDateTime EncodeTime(Word hour, Word minute, Word second, Word msec) {
 bool TryEncodeDateTime(Word year, Word month, Word day, Word hour, Word minute, Word second, Word msec,
                        TDateTime& value) {
   TDateTime date = 0, time = 0;
-  if (!TryEncodeDate(year, month, day, date) || !TryEncodeTime(hour, minute, second, msec, time)) return false;
+  if (!TryEncodeDate(year, month, day, date) || !TryEncodeTime(hour, minute, second, msec, time))
+    return false;
   value = date >= 0 ? date + time : date - time;
   return true;
 }
@@ -639,9 +677,13 @@ String DateTimeToStr(TDateTime value) { return FormatValue(u"c", value, DefaultF
 String DateTimeToStr(TDateTime value, const TFormatSettings& fs) { return FormatValue(u"c", value, fs); }
 
 bool TryStrToDate(StringView s, TDateTime& value) { return ParseDate(s, value, DefaultFormatSettings()); }
-bool TryStrToDate(StringView s, TDateTime& value, const TFormatSettings& fs) { return ParseDate(s, value, fs); }
+bool TryStrToDate(StringView s, TDateTime& value, const TFormatSettings& fs) {
+  return ParseDate(s, value, fs);
+}
 bool TryStrToTime(StringView s, TDateTime& value) { return ParseTime(s, value, DefaultFormatSettings()); }
-bool TryStrToTime(StringView s, TDateTime& value, const TFormatSettings& fs) { return ParseTime(s, value, fs); }
+bool TryStrToTime(StringView s, TDateTime& value, const TFormatSettings& fs) {
+  return ParseTime(s, value, fs);
+}
 bool TryStrToDateTime(StringView s, TDateTime& value) {
   return ParseDateTime(s, value, DefaultFormatSettings());
 }

@@ -17,7 +17,7 @@ namespace hv {
 using Word = uint16_t;
 
 inline constexpr Int64 MSecsPerDay = 86400000;
-inline constexpr TDateTime MinDateTime = -693593.0;                         // 0001-01-01
+inline constexpr TDateTime MinDateTime = -693593.0;                            // 0001-01-01
 inline constexpr TDateTime MaxDateTime = 2958465.0 + 86399999.0 / 86400000.0;  // 9999-12-31 23:59:59.999
 
 bool IsLeapYear(Word year);
@@ -68,7 +68,8 @@ TDateTime IncMilliSecond(TDateTime value, Int64 msecs = 1);
 
 // Format letters (case ignored): d dd (day) ddd dddd (day name) ddddd (short date) dddddd (long
 // date); m mm (month) mmm mmmm (month name), minutes when the last letter before was h; yy yyyy;
-// h hh (12-hour when the format has am/pm, a/p or ampm after it); n nn; s ss; z zzz; t (short
+// h hh (12-hour when an am/pm, a/p or ampm marker follows it, or stands between the previous
+// hour and it); n nn; s ss; z zzz; t (short
 // time) tt (long time); c (short date, and the long time when it is not midnight); am/pm and a/p
 // (copied in the format's case); ampm (the settings' AM/PM texts); "/" and ":" the settings'
 // separators; '...' and "..." literal text. Raises EConvertError for a value outside the range.

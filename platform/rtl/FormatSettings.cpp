@@ -1,5 +1,7 @@
 #include "platform/rtl/FormatSettings.h"
 
+#include "platform/rtl/LocaleFormat.h"
+
 namespace hv {
 
 namespace {
@@ -13,8 +15,9 @@ void SetEnglishNames(TFormatSettings& fs) {
   fs.LongDayNames = {u"Sunday", u"Monday", u"Tuesday", u"Wednesday", u"Thursday", u"Friday", u"Saturday"};
 }
 
+// Taken from the process locale on first use; the US-like set stands in for C and POSIX.
 TFormatSettings& Current() {
-  static TFormatSettings fs = UsFormatSettings();
+  static TFormatSettings fs = ProcessFormatSettings();
   return fs;
 }
 

@@ -440,6 +440,7 @@ void TStringList::PutObject(Integer index, TObject* obj) {
 }
 
 void TStringList::InsertItem(Integer index, const String& s, TObject* obj) {
+  if (index < 0 || index > Count()) IndexError(index);
   Changing();
   FItems.Insert(index, Item{s, obj});
   Changed();
@@ -447,7 +448,6 @@ void TStringList::InsertItem(Integer index, const String& s, TObject* obj) {
 
 void TStringList::InsertObject(Integer index, const String& s, TObject* obj) {
   CheckNotSorted();
-  if (index < 0 || index > Count()) IndexError(index);
   InsertItem(index, s, obj);
 }
 
@@ -552,10 +552,20 @@ void TStringList::SortItems(const std::function<bool(Integer, Integer)>& less) {
   FItems.Assign(std::move(sorted));
 }
 
+void TStringList::SortByCompareStrings() {
+  // The lines themselves are merged, in one array: the merge then walks memory in order, which
+  // matters more for large lists than the comparisons do. CompareStrings is a strict total order
+  // and does not fail, so the standard sort is safe here.
+  std::vector<Item> items = FItems.TakeAll();
+  std::stable_sort(items.begin(), items.end(),
+                   [this](const Item& a, const Item& b) { return CompareStrings(a.str, b.str) < 0; });
+  FItems.Assign(std::move(items));
+}
+
 void TStringList::Sort() {
   if (FSorted || Count() < 2) return;
   Changing();
-  SortItems([this](Integer a, Integer b) { return CompareStrings(FItems.At(a).str, FItems.At(b).str) < 0; });
+  SortByCompareStrings();
   Changed();
 }
 
@@ -578,8 +588,7 @@ void TStringList::SetCaseSensitive(bool v) {
   FCaseSensitive = v;
   if (FSorted && Count() > 1) {
     Changing();
-    SortItems(
-        [this](Integer a, Integer b) { return CompareStrings(FItems.At(a).str, FItems.At(b).str) < 0; });
+    SortByCompareStrings();
     Changed();
   }
 }

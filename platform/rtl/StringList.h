@@ -145,6 +145,9 @@ class TStringList : public TStrings {
   // Whether `s` is in the list, and the index where it is or would be inserted. The binary
   // search of a sorted list; on an unsorted list a linear search (index Count() when absent).
   bool Find(const String& s, Integer& index) const;
+  // Inserts at `index` also in a sorted list, without checking order or duplicates: for callers
+  // that found the place themselves (Find). Index errors raise.
+  void InsertItem(Integer index, const String& s, TObject* obj);
 
   // Sorts by CompareStrings; nothing for a sorted list, which is always in order.
   void Sort();
@@ -166,7 +169,9 @@ class TStringList : public TStrings {
   TNotifyEvent OnChange;
   TNotifyEvent OnChanging;
 
-  int CompareStrings(const String& a, const String& b) const override;
+  // Final: Sort relies on this being a strict total order that does not fail; other orders go
+  // through CustomSort.
+  int CompareStrings(const String& a, const String& b) const final;
 
  protected:
   void SetUpdateState(bool updating) override;
@@ -204,8 +209,8 @@ class TStringList : public TStrings {
 
   void CheckIndex(Integer index) const;
   void CheckNotSorted() const;
-  void InsertItem(Integer index, const String& s, TObject* obj);
   void SortItems(const std::function<bool(Integer, Integer)>& less);
+  void SortByCompareStrings();
 
   ItemStore FItems;
   bool FSorted = false;

@@ -44,10 +44,14 @@ bool ParseInteger(StringView s, T& value) {
     for (; i < n; ++i) {
       const Char c = s[i];
       unsigned d;
-      if (c >= u'0' && c <= u'9') d = c - u'0';
-      else if (c >= u'a' && c <= u'f') d = c - u'a' + 10;
-      else if (c >= u'A' && c <= u'F') d = c - u'A' + 10;
-      else return false;
+      if (c >= u'0' && c <= u'9')
+        d = c - u'0';
+      else if (c >= u'a' && c <= u'f')
+        d = c - u'a' + 10;
+      else if (c >= u'A' && c <= u'F')
+        d = c - u'A' + 10;
+      else
+        return false;
       if (acc > (std::numeric_limits<U>::max() >> 4)) return false;
       acc = U(acc << 4) | U(d);
     }
@@ -197,8 +201,8 @@ struct SectionLayout {
   bool hasPoint = false;
   bool thousands = false;
   bool scientific = false;
-  size_t expPos = 0;       // where "E+" starts
-  size_t expEnd = 0;       // first character after the exponent's zeros
+  size_t expPos = 0;  // where "E+" starts
+  size_t expEnd = 0;  // first character after the exponent's zeros
   bool expAlwaysSign = false;
   int expDigits = 1;
 };
@@ -315,8 +319,10 @@ String FormatSectionValue(StringView section, double value, bool showMinus, cons
     fracDigits = sd.digits.substr(size_t(intCount));
     if (zero) intDigits = std::string(size_t(std::max(l.minIntDigits, 1)), '0');
     exponentText += section[l.expPos];
-    if (shownExp < 0) exponentText += u'-';
-    else if (l.expAlwaysSign) exponentText += u'+';
+    if (shownExp < 0)
+      exponentText += u'-';
+    else if (l.expAlwaysSign)
+      exponentText += u'+';
     char buf[16];
     const auto r = std::to_chars(buf, buf + sizeof buf, std::abs(shownExp));
     String digits = Widen(buf, r.ptr);

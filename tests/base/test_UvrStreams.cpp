@@ -169,6 +169,18 @@ TEST(HexText, WritesAtThePositionAndRejectsBadTextWhole) {
   }
 }
 
+TEST(HexText, CharacterSizedForm) {
+  EXPECT_EQ(AnsiStrToHexStr_CharSized(ByteStr("Ab")), u"62410001");
+  EXPECT_EQ(HexStrToStr_CharSized(u"62410001"), u"Ab");
+  EXPECT_EQ(HexStrToStr_CharSized(AnsiStrToHexStr_CharSized(ByteStr("caf\xE9"))), u"caf\u00E9");
+  EXPECT_EQ(HexStrToStr_CharSized(AnsiStrToHexStr_CharSized(ByteStr(""))), u"");
+  // Size 2: UTF-16LE units "é€" after the size word.
+  EXPECT_EQ(HexStrToStr_CharSized(u"20AC00E90002"), u"\u00E9\u20AC");
+  EXPECT_EQ(HexStrToStr_CharSized(u""), u"");
+  EXPECT_EQ(HexStrToStr_CharSized(u"41410003"), u"");  // unknown character size
+  EXPECT_THROW(HexStrToStr_CharSized(u"XX0001"), EConvertError);
+}
+
 TEST(BitText, MostSignificantBitFirstLastByteFirst) {
   const uint8_t bytes[] = {0x01, 0x80, 0xA5};
   EXPECT_EQ(BytesToBitStr(bytes, 3), u"101001011000000000000001");
@@ -240,10 +252,88 @@ TEST(MemStreamServices, EqualityAndCopies) {
   EXPECT_EQ(copy->Position(), 0);
 }
 
-TEST(LenientConversions, BooleanTexts) {
+TEST(LenientConversions, Booleans) {
+  const std::vector<std::pair<String, bool>> cases = {
+      {u"", false},    {u"   ", false}, {u" yes ", true}, {u"No", false},  {u"2", true},  {u"-3", false},
+      {u"abc", false}, {u"0", false},   {u"1", true},     {u"true", true}, {u"F", false}, {u"\t1\t", true},
+  };
+  for (const auto& [text, expected] : cases)
+    EXPECT_EQ(StrToBool_Lenient(text), expected) << std::string(text.begin(), text.end());
   EXPECT_EQ(BoolToStr_TrueFalse(1), u"True");
   EXPECT_EQ(BoolToStr_TrueFalse(0), u"False");
   EXPECT_EQ(BoolToStr_TrueFalse(2), u"False");
+}
+
+struct LenientCase {
+  String text;
+  bool clean;
+  double expected;
+  bool usedDefault;
+  String updated;  // the text written back with AUpdateStr
+};
+
+void CheckLenient(const std::vector<LenientCase>& cases) {
+  constexpr double kDefault = -77;
+  for (const LenientCase& c : cases) {
+    SCOPED_TRACE(std::string(c.text.begin(), c.text.end()));
+    String s = c.text;
+    bool usedDefault = true;
+    EXPECT_DOUBLE_EQ(StrToFloatDef_LenientEx(s, !c.clean, c.clean, usedDefault, kDefault), c.expected);
+    EXPECT_EQ(usedDefault, c.usedDefault);
+    EXPECT_EQ(s, c.clean ? c.text : c.updated);  // without AUpdateStr the text is left alone
+  }
+}
+
+TEST(LenientConversions, NumbersWithUsSeparators) {
+  CheckLenient({
+      {u"1,234.5", false, 1234.5, false, u"1234.5"},
+      {u"1.234,5", false, 1234.5, false, u"1234.5"},
+      {u"1,5", false, 1.5, false, u"1.5"},
+      {u"1,234,567", false, 1234567, false, u"1234567"},
+      {u"1,234,567.25", false, 1234567.25, false, u"1234567.25"},
+      {u"1.2.3", false, 1.23, false, u"1.23"},
+      {u"12 kg", false, -77, true, u"12 kg"},
+      {u"12 kg", true, 12, false, u""},
+      {u"5-", false, 5, false, u"5"},
+      {u"-5", false, -5, false, u"-5"},
+      {u" +3.25 ", false, 3.25, false, u"+3.25"},
+      {u".5", false, 0.5, false, u".5"},
+      {u"", false, -77, true, u""},
+      {u" - ", false, -77, true, u"-"},
+      {u"--5", false, -77, true, u"--5"},
+      {u"1 234", false, -77, true, u"1 234"},
+      {u"abc", true, -77, true, u""},
+      {u"99999999999", false, 99999999999.0, false, u"99999999999"},
+      {u"123456789012345678901234", false, 1.23456789012345678901234e23, false, u"123456789012345678901234"},
+  });
+}
+
+TEST(LenientConversions, NumbersWithGermanSeparators) {
+  WithLibSettings german(GermanFormatSettings());
+  CheckLenient({
+      {u"1.234,5", false, 1234.5, false, u"1234,5"},
+      {u"1,234.5", false, 1234.5, false, u"1234,5"},
+      {u"1.5", false, 1.5, false, u"1,5"},
+      {u"1.234.567", false, 1234567, false, u"1234567"},
+      {u"2,75", false, 2.75, false, u"2,75"},
+  });
+}
+
+TEST(LenientConversions, IntegersRoundHalfToEvenAndSaturate) {
+  const std::vector<std::pair<String, Integer>> cases = {
+      {u"2.5", 2},
+      {u"3.5", 4},
+      {u"-2.5", -2},
+      {u"2.49", 2},
+      {u"99999999999", 2147483647},
+      {u"-99999999999", -2147483647 - 1},
+      {u"123456789012345678901234567890", 2147483647},  // beyond Int64 first
+      {u"x", 8},                                        // the default, rounded
+  };
+  for (const auto& [text, expected] : cases)
+    EXPECT_EQ(StrToIntDef_Lenient(text, 7.5), expected) << std::string(text.begin(), text.end());
+  EXPECT_EQ(StrToIntDef_Lenient(u"", 1e300), 2147483647);
+  EXPECT_EQ(StrToIntDef_Lenient(u"", std::nan("")), 0);
 }
 
 TEST(LenientConversions, VersionTexts) {
@@ -254,6 +344,13 @@ TEST(LenientConversions, VersionTexts) {
     EXPECT_DOUBLE_EQ(VersionStrToFloatDef(text, -1), expected) << std::string(text.begin(), text.end());
   WithLibSettings german(GermanFormatSettings());
   EXPECT_DOUBLE_EQ(VersionStrToFloatDef(u"2.3.3", -1), 2.33);
+}
+
+TEST(LenientConversions, AnsiStrToIntRaisesOnBadText) {
+  EXPECT_EQ(AnsiStrToInt(ByteStr("123")), 123);
+  EXPECT_EQ(AnsiStrToInt(ByteStr("-45")), -45);
+  EXPECT_THROW(AnsiStrToInt(ByteStr("12a")), EConvertError);
+  EXPECT_THROW(AnsiStrToInt(ByteStr("")), EConvertError);
 }
 
 TEST(SaturatingConversions, AtTheLimits) {

@@ -40,13 +40,10 @@ TEST(DateTime, EncodeAndDecodeAcrossTheRange) {
     double serial;
   };
   const Case cases[] = {
-      {{1899, 12, 30, 0, 0, 0, 0}, 0.0},
-      {{1899, 12, 30, 18, 0, 0, 0}, 0.75},
+      {{1899, 12, 30, 0, 0, 0, 0}, 0.0},    {{1899, 12, 30, 18, 0, 0, 0}, 0.75},
       {{1899, 12, 29, 6, 0, 0, 0}, -1.25},  // before day 0 the time is the magnitude of the fraction
-      {{2014, 5, 6, 12, 0, 0, 0}, 41765.5},
-      {{2000, 2, 29, 0, 0, 0, 0}, 36585.0},
-      {{1, 1, 1, 0, 0, 0, 0}, -693593.0},
-      {{9999, 12, 31, 23, 59, 59, 999}, MaxDateTime},
+      {{2014, 5, 6, 12, 0, 0, 0}, 41765.5}, {{2000, 2, 29, 0, 0, 0, 0}, 36585.0},
+      {{1, 1, 1, 0, 0, 0, 0}, -693593.0},   {{9999, 12, 31, 23, 59, 59, 999}, MaxDateTime},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.serial);
@@ -62,9 +59,9 @@ TEST(DateTime, EncodeAndDecodeAcrossTheRange) {
 
 TEST(DateTime, InvalidFieldsAreRejected) {
   const Stamp bad[] = {
-      {2001, 2, 29, 0, 0, 0, 0}, {1900, 2, 29, 0, 0, 0, 0}, {0, 1, 1, 0, 0, 0, 0},
-      {10000, 1, 1, 0, 0, 0, 0}, {2000, 13, 1, 0, 0, 0, 0}, {2000, 4, 31, 0, 0, 0, 0},
-      {2000, 1, 0, 0, 0, 0, 0},  {2000, 1, 1, 24, 0, 0, 0}, {2000, 1, 1, 0, 60, 0, 0},
+      {2001, 2, 29, 0, 0, 0, 0}, {1900, 2, 29, 0, 0, 0, 0},   {0, 1, 1, 0, 0, 0, 0},
+      {10000, 1, 1, 0, 0, 0, 0}, {2000, 13, 1, 0, 0, 0, 0},   {2000, 4, 31, 0, 0, 0, 0},
+      {2000, 1, 0, 0, 0, 0, 0},  {2000, 1, 1, 24, 0, 0, 0},   {2000, 1, 1, 0, 60, 0, 0},
       {2000, 1, 1, 0, 0, 60, 0}, {2000, 1, 1, 0, 0, 0, 1000},
   };
   for (const Stamp& s : bad) {
@@ -102,11 +99,11 @@ TEST(DateTime, DaysOfTheWeek) {
     Word sundayFirst, iso;
   };
   const Case cases[] = {
-      {41765.7, 3, 2},   // 2014-05-06, a Tuesday
-      {0.0, 7, 6},       // 1899-12-30, a Saturday
-      {-1.5, 6, 5},      // 1899-12-29, a Friday
-      {44927.0, 1, 7},   // 2023-01-01, a Sunday
-      {-693593.0, 2, 1}, // 0001-01-01, a Monday
+      {41765.7, 3, 2},    // 2014-05-06, a Tuesday
+      {0.0, 7, 6},        // 1899-12-30, a Saturday
+      {-1.5, 6, 5},       // 1899-12-29, a Friday
+      {44927.0, 1, 7},    // 2023-01-01, a Sunday
+      {-693593.0, 2, 1},  // 0001-01-01, a Monday
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
@@ -116,7 +113,9 @@ TEST(DateTime, DaysOfTheWeek) {
 }
 
 TEST(DateTime, StepsFollowTheWallClockTimeLine) {
-  const auto at = [](Word y, Word m, Word d, Word h = 0, Word n = 0) { return EncodeDateTime(y, m, d, h, n, 0, 0); };
+  const auto at = [](Word y, Word m, Word d, Word h = 0, Word n = 0) {
+    return EncodeDateTime(y, m, d, h, n, 0, 0);
+  };
   struct Case {
     TDateTime got, want;
   };
@@ -163,8 +162,9 @@ TEST(DateTime, FormatDateTimeSpecifiers) {
       {u"hh:mm am/pm", u"02:05 pm", u"02:05 pm"},
       {u"H:MM AM/PM", u"2:05 PM", u"2:05 PM"},
       {u"h a/p", u"2 p", u"2 p"},
-      {u"hh:mm", u"14:05", u"14:05"},      // minutes after an hour, even across the separator
-      {u"mm hh", u"05 14", u"05 14"},      // a month before the hour
+      {u"ampm h:mm", u"PM 2:05", u" 2:05"},  // a marker before the hour also means 12 hours
+      {u"hh:mm", u"14:05", u"14:05"},        // minutes after an hour, even across the separator
+      {u"mm hh", u"05 14", u"05 14"},        // a month before the hour
       {u"h:m:s z", u"14:5:9 7", u"14:5:9 7"},
       {u"'d' d \"mm\" mm", u"d 6 mm 05", u"d 6 mm 05"},
       {u"'h' dd a x", u"h 06 a x", u"h 06 a x"},  // a quoted "h" and a lone "a" are text
@@ -179,8 +179,8 @@ TEST(DateTime, FormatDateTimeSpecifiers) {
     Word h, n;
     const char16_t* text;
   };
-  for (const Clock12& c : {Clock12{0, 30, u"12:30 AM"}, Clock12{11, 59, u"11:59 AM"}, Clock12{12, 0, u"12:00 PM"},
-                           Clock12{23, 1, u"11:01 PM"}}) {
+  for (const Clock12& c : {Clock12{0, 30, u"12:30 AM"}, Clock12{11, 59, u"11:59 AM"},
+                           Clock12{12, 0, u"12:00 PM"}, Clock12{23, 1, u"11:01 PM"}}) {
     EXPECT_EQ(FormatDateTime(u"t", EncodeTime(c.h, c.n, 0, 0), us), c.text);
   }
   EXPECT_EQ(DateTimeToStr(EncodeDate(2014, 5, 6), us), u"5/6/2014");  // midnight shows no time
@@ -203,8 +203,8 @@ TEST_F(DateTimeTest, TextsRoundTripUnderBothSettings) {
       EXPECT_EQ(Decode(StrToDate(DateToStr(v, fs), fs)), Decode(DateOf(v)));
       EXPECT_EQ(Decode(StrToTime(TimeToStr(v, fs), fs)), Decode(TimeOf(v)));
       // Milliseconds follow the decimal separator of the settings.
-      const String withMs = FormatDateTime(u"ddddd hh:nn:ss" + String(1, fs.DecimalSeparator) + u"zzz",
-                                           v + 0.123 / 86400, fs);
+      const String withMs =
+          FormatDateTime(u"ddddd hh:nn:ss" + String(1, fs.DecimalSeparator) + u"zzz", v + 0.123 / 86400, fs);
       EXPECT_EQ(Decode(StrToDateTime(withMs, fs)), Decode(v + 0.123 / 86400)) << Utf16ToUtf8(withMs);
     }
   }

@@ -166,6 +166,13 @@ TEST_F(StringListTest, PositionalEditsAndIndexErrors) {
   for (size_t i = 0; i < sortedOnly.size(); ++i)
     EXPECT_THROW(sortedOnly[i](), EStringListError) << "case " << i;
   EXPECT_EQ(LinesOf(list), (Lines{u"a", u"c", u"d", u"x", u"z"}));
+
+  // A caller that found the place itself may insert into a sorted list.
+  Integer at = -1;
+  EXPECT_FALSE(list.Find(u"b", at));
+  list.InsertItem(at, u"b", nullptr);
+  EXPECT_EQ(LinesOf(list), (Lines{u"a", u"b", u"c", u"d", u"x", u"z"}));
+  EXPECT_THROW(list.InsertItem(7, u"q", nullptr), EStringListError);
 }
 
 TEST_F(StringListTest, OwnedObjectsAreFreedWithTheirLinesOnly) {

@@ -18,14 +18,29 @@ TEST(SysUtils, IntegerTextsInDecimalAndHexadecimal) {
     Integer value;
   };
   const Case cases[] = {
-      {u"0", true, 0},           {u" -12", true, -12},     {u"+7", true, 7},
-      {u"$1F", true, 31},        {u"0x1f", true, 31},      {u"0X1F", true, 31},
-      {u"x1f", true, 31},        {u"-$10", true, -16},     {u"$FFFFFFFF", true, -1},
-      {u"2147483647", true, 2147483647}, {u"-2147483648", true, std::numeric_limits<Integer>::min()},
-      {u"2147483648", false, 0}, {u"$100000000", false, 0}, {u"", false, 0},
-      {u"  ", false, 0},         {u"12 ", false, 0},       {u"1.5", false, 0},
-      {u"$", false, 0},          {u"0x", false, 0},        {u"-", false, 0},
-      {u"1e3", false, 0},        {u"$G", false, 0},        {u"--1", false, 0},
+      {u"0", true, 0},
+      {u" -12", true, -12},
+      {u"+7", true, 7},
+      {u"$1F", true, 31},
+      {u"0x1f", true, 31},
+      {u"0X1F", true, 31},
+      {u"x1f", true, 31},
+      {u"-$10", true, -16},
+      {u"$FFFFFFFF", true, -1},
+      {u"2147483647", true, 2147483647},
+      {u"-2147483648", true, std::numeric_limits<Integer>::min()},
+      {u"2147483648", false, 0},
+      {u"$100000000", false, 0},
+      {u"", false, 0},
+      {u"  ", false, 0},
+      {u"12 ", false, 0},
+      {u"1.5", false, 0},
+      {u"$", false, 0},
+      {u"0x", false, 0},
+      {u"-", false, 0},
+      {u"1e3", false, 0},
+      {u"$G", false, 0},
+      {u"--1", false, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Utf16ToUtf8(c.text));
@@ -162,12 +177,12 @@ TEST(SysUtils, StrToFloatAcceptsOnlyTheSettingsDecimalSeparator) {
     double value;
   };
   const Case cases[] = {
-      {u"1.5", &us, true, 1.5},     {u" -1.5 ", &us, true, -1.5},  {u"+.5", &us, true, 0.5},
-      {u"5.", &us, true, 5.0},      {u"1e3", &us, true, 1000.0},   {u"1.5E-2", &us, true, 0.015},
-      {u"1,5", &de, true, 1.5},     {u"1,5", &us, false, 0},       {u"1.5", &de, false, 0},
-      {u"1,000.5", &us, false, 0},  {u"", &us, false, 0},          {u".", &us, false, 0},
-      {u"1e", &us, false, 0},       {u"1.2.3", &us, false, 0},     {u"1e999", &us, false, 0},
-      {u"abc", &us, false, 0},      {u"1 5", &us, false, 0},
+      {u"1.5", &us, true, 1.5},    {u" -1.5 ", &us, true, -1.5}, {u"+.5", &us, true, 0.5},
+      {u"5.", &us, true, 5.0},     {u"1e3", &us, true, 1000.0},  {u"1.5E-2", &us, true, 0.015},
+      {u"1,5", &de, true, 1.5},    {u"1,5", &us, false, 0},      {u"1.5", &de, false, 0},
+      {u"1,000.5", &us, false, 0}, {u"", &us, false, 0},         {u".", &us, false, 0},
+      {u"1e", &us, false, 0},      {u"1.2.3", &us, false, 0},    {u"1e999", &us, false, 0},
+      {u"abc", &us, false, 0},     {u"1 5", &us, false, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Utf16ToUtf8(c.text));
@@ -190,8 +205,13 @@ TEST(SysUtils, RoundTiesToEvenTruncAndFrac) {
     Int64 trunc;
   };
   const Case cases[] = {
-      {2.5, 2, 2},   {3.5, 4, 3},     {-2.5, -2, -2}, {-3.5, -4, -3}, {2.4999, 2, 2},
-      {-0.6, -1, 0}, {1e15 + 0.5, 1000000000000000LL, 1000000000000000LL},
+      {2.5, 2, 2},
+      {3.5, 4, 3},
+      {-2.5, -2, -2},
+      {-3.5, -4, -3},
+      {2.4999, 2, 2},
+      {-0.6, -1, 0},
+      {1e15 + 0.5, 1000000000000000LL, 1000000000000000LL},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
