@@ -5,6 +5,10 @@
 #include "platform/os/Files.h"
 #include "platform/os/TextDetect.h"
 #include "platform/os/TopLevelWindows.h"
+#include "platform/os/Trash.h"
+#include "platform/rtl/DateTime.h"
+
+#include <ctime>
 
 #include <algorithm>
 #include <string>
@@ -286,6 +290,147 @@ bool BackupFile(const String& AFileName, bool ADeleteFile) {
 bool RestoreBackupFile(const String& AFileName) {
   const String backup = GetBackupFileName(AFileName);
   return FileExists(backup) && CopyFileAtomic(backup, AFileName);
+}
+
+TDateTime GetFileDateTime(const String& APath, bool AUtc) {
+  int64_t seconds = 0;
+  if (!GetFileModifiedUnixTime(APath, seconds)) return 0;
+  const std::time_t t = static_cast<std::time_t>(seconds);
+  std::tm tm{};
+  if (!(AUtc ? ::gmtime_r(&t, &tm) : ::localtime_r(&t, &tm))) return 0;
+  const int year = tm.tm_year + 1900;
+  if (year < 1980 || year > 2107) return 0;  // outside the DOS date range
+  TDateTime value = 0;
+  if (!TryEncodeDateTime(Word(year), Word(tm.tm_mon + 1), Word(tm.tm_mday), Word(tm.tm_hour), Word(tm.tm_min),
+                         Word(tm.tm_sec & ~1), 0, value))
+    return 0;
+  return value;
+}
+
+namespace {
+
+struct ScanJob {
+  String Mask;
+  bool Recursive, FolderNamesOnly, FileNamesOnly, DeleteFiles, UseRecycleBin, RemoveFolders, IgnoreErrors;
+  TStrings* Folders;
+  TStrings* Files;
+  const TvrScanGoOnFunc* GoOn;
+  Integer* FilesCount;
+  Integer* FoldersCount;
+  Integer* DeletedCount;
+
+  bool VisitsAll() const { return Files || DeleteFiles; }
+
+  bool Visits(const TFolderEntry& e) const {
+    if (VisitsAll()) return true;
+    if (e.IsHidden || e.Kind == TFolderEntryKind::Other) return false;
+    return Folders || e.Kind == TFolderEntryKind::File;
+  }
+
+  // `folder` ends with "/".
+  Integer Scan(const String& folder) const {
+    Integer errors = 0;
+    std::vector<TFolderEntry> entries;
+    ListFolder(folder, entries);
+    for (const TFolderEntry& e : entries) {
+      if (*GoOn && !(*GoOn)()) return errors;
+      if (!Visits(e)) continue;
+      const String path = folder + e.Name;
+      if (e.Kind == TFolderEntryKind::Folder) {
+        ++*FoldersCount;
+        if (Folders) Folders->Add((FolderNamesOnly ? e.Name : path) + PathDelim);
+        // A linked folder belongs to another tree: it is never entered, and emptying this tree
+        // removes the link alone.
+        if (Recursive && !e.IsLink) errors += Scan(path + PathDelim);
+        else if (Recursive && RemoveFolders) DeleteFileOnly(path);
+        continue;
+      }
+      if (!MatchesFileMask(e.Name, Mask)) continue;
+      ++*FilesCount;
+      if (Files) Files->Add(FileNamesOnly ? e.Name : path);
+      if (DeleteFiles) {
+        if (UseRecycleBin ? DeleteToRecycleBin(path, false, true, 0) : DeleteFileOnly(path)) {
+          ++*DeletedCount;
+        } else {
+          ++errors;
+          if (!IgnoreErrors) throw EInOutError(u"Cannot delete \"" + path + u"\"");
+        }
+      }
+    }
+    if (RemoveFolders) RemoveEmptyFolder(folder);
+    return errors;
+  }
+};
+
+bool HasWildcard(StringView s) { return s.find_first_of(u"*?") != StringView::npos; }
+
+}  // namespace
+
+Integer ScanFolderTree(const String& AFolder, bool ARecursive, const String& AMask, TStrings* AFolders,
+                       TStrings* AFiles, bool AFolderNamesOnly, bool AFileNamesOnly, bool ADeleteFiles,
+                       bool AUseRecycleBin, bool ARemoveFolders, Integer& AFilesCount, Integer& AFoldersCount,
+                       Integer& ADeletedCount, bool AIgnoreErrors, const TvrScanGoOnFunc& AGoOn) {
+  AFilesCount = AFoldersCount = ADeletedCount = 0;
+  const ScanJob job{AMask,          ARecursive,   AFolderNamesOnly, AFileNamesOnly, ADeleteFiles,  AUseRecycleBin,
+                    ARemoveFolders, AIgnoreErrors, AFolders,        AFiles,         &AGoOn,        &AFilesCount,
+                    &AFoldersCount, &ADeletedCount};
+  const String start = Path_IncludeTrailingBackslash(AFolder);
+  Integer errors = 0;
+  try {
+    errors = job.Scan(start);
+  } catch (const std::exception&) {
+    if (!AIgnoreErrors) throw;
+    errors = 1;
+  }
+  if (ARemoveFolders) ForceFolders(start);
+  return errors;
+}
+
+bool CopyFolderTree(const String& ASourceFolder, const String& ATargetFolder, uint8_t AMode) {
+  const String source = Path_IncludeTrailingBackslash(ASourceFolder);
+  const String target = Path_IncludeTrailingBackslash(ATargetFolder);
+  TStringList entries;
+  if (DirectoryExists(source)) {
+    Integer files = 0, folders = 0, deleted = 0;
+    ScanFolderTree(source, true, u"*.*", &entries, &entries, false, false, false, false, false, files, folders,
+                   deleted, true);
+  }
+  if (!DirectoryExists(target) && !ForceFolders(target)) return false;
+  bool ok = true;
+  for (Integer i = 0; i < entries.Count(); ++i) {
+    const String entry = entries[i];
+    const bool isFile = FileExists(entry);
+    const String folder = isFile ? FolderPart(entry) : entry;
+    if (!isFile && !DirectoryExists(entry)) continue;
+    const String targetFolder = target + folder.substr(source.size());
+    if (targetFolder != target && !DirectoryExists(targetFolder) && !ForceFolders(targetFolder)) {
+      ok = false;
+      continue;
+    }
+    if (!isFile) continue;
+    const String targetFile = target + entry.substr(source.size());
+    if (!IsValidFilePath(targetFile, false)) continue;
+    const bool due = !FileExists(targetFile) || AMode == cftOverwrite ||
+                     (AMode == cftMissingOrNewer && GetFileDateTime(entry, false) > GetFileDateTime(targetFile, false));
+    if (due && !CopyFileByStream(entry, targetFile)) ok = false;
+  }
+  return ok;
+}
+
+bool DeleteToRecycleBin(const String& APath, bool AIncludeFolders, bool ASilent, uintptr_t AOwnerWindow) {
+  const String name = NamePart(APath);
+  if (PathExists(APath) || !HasWildcard(name)) return MoveToTrash(APath);
+  String folder = FolderPart(APath);
+  std::vector<TFolderEntry> entries;
+  if (!ListFolder(folder.empty() ? String(u"./") : folder, entries)) return false;
+  bool any = false, ok = true;
+  for (const TFolderEntry& e : entries) {
+    if (!MatchesFileMask(e.Name, name)) continue;
+    if (e.Kind == TFolderEntryKind::Folder && !AIncludeFolders) continue;
+    any = true;
+    ok = MoveToTrash(folder + e.Name) && ok;
+  }
+  return any && ok;
 }
 
 bool TopLevelWindowMatches(const String& AWindowClass, const String& AWindowTitle, const String& AClassName,

@@ -6,7 +6,9 @@
 #include "base/UvrSysDeclars.h"
 #include "platform/rtl/RtlTypes.h"
 #include "platform/rtl/Streams.h"
+#include "platform/rtl/StringList.h"
 
+#include <functional>
 #include <memory>
 
 namespace hv {
@@ -95,6 +97,10 @@ bool IsValidFolderPath(const String& APath, bool ACheckExists, bool ACheckSyntax
 // A file path holds a "/", its folder part is a valid folder path and its name is not empty and
 // holds no invalid file-name characters; with ACheckExists the file must exist too.
 bool IsValidFilePath(const String& APath, bool ACheckExists, bool ACheckSyntax = true);
+// Last modification time of a file or folder, local unless AUtc, in 2-second steps (seconds
+// rounded down to even); 0 when the path is missing or the time cannot be shown that way
+// (before 1980 or after 2107).
+TDateTime GetFileDateTime(const String& APath, bool AUtc);
 
 // --- Copies and backups ---
 
@@ -110,6 +116,39 @@ bool CopyFileByStream(const String& ASource, const String& ATarget);
 bool BackupFile(const String& AFileName, bool ADeleteFile);
 // Copies the backup back over the file when there is one; the backup stays. True when restored.
 bool RestoreBackupFile(const String& AFileName);
+
+// --- Folders ---
+
+// Asked before each entry; false ends the scan of the current folder.
+using TvrScanGoOnFunc = std::function<bool()>;
+
+// Walks a folder (recursively on request; linked folders are listed but never entered), listing
+// folders (as full paths with "/" after them, or names with "/" after them) and files (full paths
+// or names) whose names match AMask (files only; an empty mask, "*" and "*.*" match all),
+// deleting files (to the trash on request) and removing emptied folders (the starting folder is
+// created again). Which entries are visited: everything, hidden ones included, with a files list
+// or when deleting; else with a folders list every entry but hidden ones (dot names) and special
+// files; else only files that are not hidden. A file that cannot be deleted counts as an error;
+// without AIgnoreErrors it ends the scan with EInOutError, as does any other error (with
+// AIgnoreErrors the answer is then 1). Answers the number of errors.
+Integer ScanFolderTree(const String& AFolder, bool ARecursive, const String& AMask, TStrings* AFolders,
+                       TStrings* AFiles, bool AFolderNamesOnly, bool AFileNamesOnly, bool ADeleteFiles,
+                       bool AUseRecycleBin, bool ARemoveFolders, Integer& AFilesCount, Integer& AFoldersCount,
+                       Integer& ADeletedCount, bool AIgnoreErrors, const TvrScanGoOnFunc& AGoOn = {});
+
+// Copy modes of CopyFolderTree.
+inline constexpr uint8_t cftMissingOnly = 0;
+inline constexpr uint8_t cftMissingOrNewer = 1;
+inline constexpr uint8_t cftOverwrite = 2;
+// Copies every file below the source folder to the same place below the target folder, creating
+// folders as needed: only missing files, also those whose source is newer, or all of them. True
+// when the target folder exists and every copy that was due succeeded.
+bool CopyFolderTree(const String& ASourceFolder, const String& ATargetFolder, uint8_t AMode);
+
+// Moves the path to the trash. A name with "*" or "?" in its last part that does not exist as
+// written stands for the matching entries of its folder, files only unless AIncludeFolders. The
+// trash never asks, so ASilent and AOwnerWindow change nothing. True when everything was moved.
+bool DeleteToRecycleBin(const String& APath, bool AIncludeFolders, bool ASilent, uintptr_t AOwnerWindow);
 
 // --- Top-level windows ---
 
