@@ -1,6 +1,7 @@
 #include "base/UvrContainers.h"
 
 #include "base/UvrSysExceptions.h"
+#include "base/UvrSysStrXPAL.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -114,8 +115,8 @@ Integer TvrListVirtual::Add(const void* ValuePtr) {
   Integer index = FCount;
   if (FSorted) {
     if (Find_Item(ValuePtr, index)) {
-      if (FDuplicates == TvrDuplicates::dupIgnore) return index;
-      if (FDuplicates == TvrDuplicates::dupError)
+      if (FDuplicates == dupIgnore) return index;
+      if (FDuplicates == dupError)
         RaiseErrorClassWithMsg(EvrParamOutOfValidRangeError::StaticClass(), u"");
     }
   }
@@ -252,6 +253,15 @@ void TvrCollection::Update(TCollectionItem* Item) {
 void TvrCollection::Notify(TCollectionItem* Item, TCollectionNotification Action) {
   TCollection::Notify(Item, Action);
   if (FOnUpdate) FOnUpdate(this);
+}
+
+TvrCollectionItemEx* TvrCollection::GetItemByNameID(const String& ANameID) const {
+  const String key = LowerCaseStr(TrimStr(ANameID));
+  for (Integer i = 0; i < Count(); ++i) {
+    auto* item = dynamic_cast<TvrCollectionItemEx*>(GetItem(i));
+    if (item != nullptr && LowerCaseStr(TrimStr(item->NameID())) == key) return item;
+  }
+  return nullptr;
 }
 
 void TvrCollection::SwapItemsIdx(Integer AIdx1, Integer AIdx2) {

@@ -5,14 +5,12 @@
 #include "base/UvrSysDeclars.h"
 #include "platform/rtl/Collection.h"
 #include "platform/rtl/RtlTypes.h"
+#include "platform/rtl/StringList.h"
 
 #include <cstdint>
 #include <memory>
 
 namespace hv {
-
-// What a sorted list does with a record equal to one it already holds.
-enum class TvrDuplicates : uint8_t { dupIgnore = 0, dupAccept = 1, dupError = 2 };
 
 // A growable array of records of `ItemSize` bytes each, side by side in one block. Records are
 // copied in and out as raw bytes; the list looks inside them only through `Compare_Item`, which
@@ -34,8 +32,8 @@ class TvrListVirtual : public TObject {
   // A larger count adds zero-filled records; a smaller one calls `Delete` for every record from
   // the last down to `Value`.
   void SetCount(Integer Value);
-  TvrDuplicates Duplicates() const { return FDuplicates; }
-  void SetDuplicates(TvrDuplicates Value) { FDuplicates = Value; }
+  TDuplicates Duplicates() const { return FDuplicates; }
+  void SetDuplicates(TDuplicates Value) { FDuplicates = Value; }
   bool Sorted() const { return FSorted; }
   // Setting True sorts the list at once, also when it was sorted already.
   void SetSorted(bool Value);
@@ -86,7 +84,7 @@ class TvrListVirtual : public TObject {
 
   Integer FItemSize;
   std::byte* FMemoryPtr = nullptr;
-  TvrDuplicates FDuplicates = TvrDuplicates::dupIgnore;
+  TDuplicates FDuplicates = dupIgnore;
   bool FSorted = false;
   Integer FCapacity = 0;
   Integer FCount = 0;
@@ -130,6 +128,8 @@ class TvrCollection : public TCollection {
   const TNotifyEvent& OnUpdate() const { return FOnUpdate; }
   void SetOnUpdate(TNotifyEvent Value) { FOnUpdate = std::move(Value); }
 
+  // The first item whose `NameID` equals `ANameID`, both trimmed and lower-cased; nullptr when none.
+  TvrCollectionItemEx* GetItemByNameID(const String& ANameID) const;
   // Exchanges the positions of two items; nothing for equal or invalid indices.
   void SwapItemsIdx(Integer AIdx1, Integer AIdx2);
 

@@ -66,13 +66,13 @@ TEST(TvrListVirtual, CapacityFollowsTheGrowthRule) {
 
 TEST(TvrListVirtual, DuplicatePoliciesOfASortedList) {
   struct Case {
-    TvrDuplicates dup;
+    TDuplicates dup;
     std::vector<Integer> after;
     bool raises;
   };
-  for (const Case& c : {Case{TvrDuplicates::dupIgnore, {3, 5, 7}, false},
-                        Case{TvrDuplicates::dupAccept, {3, 5, 5, 7}, false},
-                        Case{TvrDuplicates::dupError, {3, 5, 7}, true}}) {
+  for (const Case& c : {Case{dupIgnore, {3, 5, 7}, false},
+                        Case{dupAccept, {3, 5, 5, 7}, false},
+                        Case{dupError, {3, 5, 7}, true}}) {
     SCOPED_TRACE(int(c.dup));
     TIntList list;
     list.SetSorted(true);
@@ -237,6 +237,19 @@ TEST_F(TCollectionFixture, SwapItemsIdxExchangesTwoPlaces) {
   EXPECT_EQ(Names(), u"ACBD");
   for (auto [a, b] : {std::pair{1, 1}, {-1, 2}, {0, 4}}) c.SwapItemsIdx(a, b);
   EXPECT_EQ(Names(), u"ACBD");
+}
+
+TEST_F(TCollectionFixture, GetItemByNameIDTrimsAndIgnoresCase) {
+  auto* date = Add(u"date");
+  auto* blank = Add(u" \t");
+  auto* umlaut = Add(u"\u00C4rger");
+  auto* dup = Add(u"DATE");
+  EXPECT_EQ(c.GetItemByNameID(u" Date "), date);
+  EXPECT_EQ(c.GetItemByNameID(u"\u00E4RGER\r\n"), umlaut);
+  EXPECT_EQ(c.GetItemByNameID(u""), blank);
+  EXPECT_EQ(c.GetItemByNameID(u"dat"), nullptr);
+  date->SetIndex(3);
+  EXPECT_EQ(c.GetItemByNameID(u"date"), dup);  // the first in index order
 }
 
 TEST_F(TCollectionFixture, UpdateEventSenders) {
