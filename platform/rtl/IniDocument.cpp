@@ -1,5 +1,8 @@
 #include "platform/rtl/IniDocument.h"
 
+#include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/SysUtils.h"
+
 #include <unicode/uchar.h>
 #include <unicode/utf16.h>
 
@@ -33,6 +36,11 @@ StringView Trimmed(StringView s) {
   while (b < e && s[b] <= u' ') ++b;
   while (e > b && s[e - 1] <= u' ') --e;
   return s.substr(b, e - b);
+}
+
+const TFormatSettings& PointDecimal() {
+  static const TFormatSettings fs = UsFormatSettings();
+  return fs;
 }
 
 }  // namespace
@@ -69,10 +77,12 @@ TMemIniFile::Section& TMemIniFile::AddSection(const String& name) {
   return *FSections.back();
 }
 
-void TMemIniFile::SetStrings(const std::vector<String>& lines) {
+void TMemIniFile::SetStrings(const TStrings& lines) {
   Clear();
   Section* current = nullptr;
-  for (const String& raw : lines) {
+  const Integer count = lines.Count();
+  for (Integer i = 0; i < count; ++i) {
+    const String raw = lines.Get(i);
     const StringView line = Trimmed(raw);
     if (line.empty() || line[0] == u';') continue;
     if (line.front() == u'[' && line.back() == u']' && line.size() >= 2) {
@@ -94,13 +104,15 @@ void TMemIniFile::SetStrings(const std::vector<String>& lines) {
   }
 }
 
-void TMemIniFile::GetStrings(std::vector<String>& lines) const {
-  lines.clear();
+void TMemIniFile::GetStrings(TStrings& lines) const {
+  lines.BeginUpdate();
+  lines.Clear();
   for (const auto& s : FSections) {
-    lines.push_back(u"[" + s->Name + u"]");
-    for (const Line& l : s->Lines) lines.push_back(l.HasEquals ? l.Key + u"=" + l.Value : l.Value);
-    lines.emplace_back();
+    lines.Add(u"[" + s->Name + u"]");
+    for (const Line& l : s->Lines) lines.Add(l.HasEquals ? l.Key + u"=" + l.Value : l.Value);
+    lines.Add(String());
   }
+  lines.EndUpdate();
 }
 
 bool TMemIniFile::SectionExists(StringView section) const {
@@ -132,21 +144,51 @@ void TMemIniFile::WriteString(StringView section, StringView key, const String& 
   }
 }
 
-void TMemIniFile::ReadSection(StringView section, std::vector<String>& keys) const {
-  keys.clear();
-  if (const Section* s = FindSection(section))
-    for (const Line& l : s->Lines) keys.push_back(l.HasEquals ? l.Key : String());
+Integer TMemIniFile::ReadInteger(StringView section, StringView key, Integer def) const {
+  return StrToIntDef(ReadString(section, key, String()), def);
 }
 
-void TMemIniFile::ReadSections(std::vector<String>& names) const {
-  names.clear();
-  for (const auto& s : FSections) names.push_back(s->Name);
+void TMemIniFile::WriteInteger(StringView section, StringView key, Integer value) {
+  WriteString(section, key, IntToStr(value));
 }
 
-void TMemIniFile::ReadSectionValues(StringView section, std::vector<String>& lines) const {
-  lines.clear();
+bool TMemIniFile::ReadBool(StringView section, StringView key, bool def) const {
+  return ReadInteger(section, key, def ? 1 : 0) != 0;
+}
+
+void TMemIniFile::WriteBool(StringView section, StringView key, bool value) {
+  WriteString(section, key, value ? u"1" : u"0");
+}
+
+double TMemIniFile::ReadFloat(StringView section, StringView key, double def) const {
+  return StrToFloatDef(ReadString(section, key, String()), def, PointDecimal());
+}
+
+void TMemIniFile::WriteFloat(StringView section, StringView key, double value) {
+  WriteString(section, key, FloatToStr(value, PointDecimal()));
+}
+
+void TMemIniFile::ReadSection(StringView section, TStrings& keys) const {
+  keys.BeginUpdate();
+  keys.Clear();
   if (const Section* s = FindSection(section))
-    for (const Line& l : s->Lines) lines.push_back(l.HasEquals ? l.Key + u"=" + l.Value : l.Value);
+    for (const Line& l : s->Lines) keys.Add(l.HasEquals ? l.Key : String());
+  keys.EndUpdate();
+}
+
+void TMemIniFile::ReadSections(TStrings& names) const {
+  names.BeginUpdate();
+  names.Clear();
+  for (const auto& s : FSections) names.Add(s->Name);
+  names.EndUpdate();
+}
+
+void TMemIniFile::ReadSectionValues(StringView section, TStrings& lines) const {
+  lines.BeginUpdate();
+  lines.Clear();
+  if (const Section* s = FindSection(section))
+    for (const Line& l : s->Lines) lines.Add(l.HasEquals ? l.Key + u"=" + l.Value : l.Value);
+  lines.EndUpdate();
 }
 
 void TMemIniFile::EraseSection(StringView section) {

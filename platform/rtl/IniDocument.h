@@ -4,6 +4,7 @@
 // writes no file itself: callers set it from lines and take its lines back.
 
 #include "platform/rtl/RtlTypes.h"
+#include "platform/rtl/StringList.h"
 
 #include <memory>
 #include <unordered_map>
@@ -22,9 +23,9 @@ class TMemIniFile : public TObject {
   // lines and lines starting with ";" are skipped; "[name]" opens a section (name trimmed); any
   // other line joins the current section (none yet: dropped), a line with "=" as its trimmed key,
   // "=" and its trimmed value, a line without "=" as it stands.
-  void SetStrings(const std::vector<String>& lines);
-  // Per section "[name]", its lines, then an empty line.
-  void GetStrings(std::vector<String>& lines) const;
+  void SetStrings(const TStrings& lines);
+  // Per section "[name]", its lines, then an empty line (the list is cleared first).
+  void GetStrings(TStrings& lines) const;
 
   // A section counts only when it holds at least one line.
   bool SectionExists(StringView section) const;
@@ -36,12 +37,23 @@ class TMemIniFile : public TObject {
   // (appending the section when it is missing).
   void WriteString(StringView section, StringView key, const String& value);
 
+  // Integers in decimal; read also in hexadecimal with "0x" or "$". A text that is no number
+  // gives the default.
+  Integer ReadInteger(StringView section, StringView key, Integer def) const;
+  void WriteInteger(StringView section, StringView key, Integer value);
+  // "1" and "0"; read as an integer, any number but 0 being true.
+  bool ReadBool(StringView section, StringView key, bool def) const;
+  void WriteBool(StringView section, StringView key, bool value);
+  // With "." as the decimal separator whatever the locale, so that files move between machines.
+  double ReadFloat(StringView section, StringView key, double def) const;
+  void WriteFloat(StringView section, StringView key, double value);
+
   // The key names of a section in order (empty for a line without "=").
-  void ReadSection(StringView section, std::vector<String>& keys) const;
+  void ReadSection(StringView section, TStrings& keys) const;
   // The names of all sections in order, the empty ones included.
-  void ReadSections(std::vector<String>& names) const;
+  void ReadSections(TStrings& names) const;
   // The lines of a section as stored ("key=value").
-  void ReadSectionValues(StringView section, std::vector<String>& lines) const;
+  void ReadSectionValues(StringView section, TStrings& lines) const;
 
   void EraseSection(StringView section);
   void DeleteKey(StringView section, StringView key);
