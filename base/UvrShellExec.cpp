@@ -14,7 +14,8 @@ namespace {
 
 // Extensions of text and web formats that a text editor can show when nothing else opens them.
 constexpr StringView kEditorExtensions =
-    u"xml,dtd,htm,html,shtm,xhtml,shtml,jhtml,phtml,mhtml,chtml,php,php3,php4,php5,php6,asp,aspx,cfc,cfm,cfml,"
+    u"xml,dtd,htm,html,shtm,xhtml,shtml,jhtml,phtml,mhtml,chtml,php,php3,php4,php5,php6,asp,aspx,cfc,cfm,"
+    u"cfml,"
     u"cms,ece,do,jsp,jspa,pl,mvc,cgi,css,js,dic,stw,log,ini,txt,inc,bat,sht,sh,c,cpp,pas,dpr,java";
 
 bool IsAsciiLetter(Char c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
@@ -24,8 +25,8 @@ bool IsAsciiLetter(Char c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c 
 StringView SchemeOf(StringView s) {
   if (s.empty() || !IsAsciiLetter(s[0])) return {};
   size_t i = 1;
-  while (i < s.size() && (IsAsciiLetter(s[i]) || (s[i] >= u'0' && s[i] <= u'9') || s[i] == u'+' || s[i] == u'-' ||
-                          s[i] == u'.'))
+  while (i < s.size() && (IsAsciiLetter(s[i]) || (s[i] >= u'0' && s[i] <= u'9') || s[i] == u'+' ||
+                          s[i] == u'-' || s[i] == u'.'))
     ++i;
   if (i < 2 || i >= s.size() || s[i] != u':') return {};
   return s.substr(0, i);

@@ -41,7 +41,8 @@ std::map<std::string, std::string> ReadOsRelease(const String& fileName) {
     if (end == std::string::npos) end = bytes.size();
     std::string line = bytes.substr(pos, end - pos);
     pos = end + 1;
-    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.pop_back();
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
+      line.pop_back();
     const size_t eq = line.find('=');
     if (line.empty() || line[0] == '#' || eq == std::string::npos) continue;
     values[line.substr(0, eq)] = UnquoteOsReleaseValue(line.substr(eq + 1));
@@ -94,7 +95,7 @@ String GetOSDisplayName_OsRelease(const String& AFileName) {
 
 void GetOSVersion(TvrOS_Version& AVersion) {
   AVersion.Version_Str = FileExists(u"/etc/os-release") ? GetOSDisplayName_OsRelease(u"/etc/os-release")
-                                                         : GetOSDisplayName_OsRelease(u"/usr/lib/os-release");
+                                                        : GetOSDisplayName_OsRelease(u"/usr/lib/os-release");
   AVersion.Version_Set = {vosLinux, vos__UserDataPathsSupport};
 }
 

@@ -3,6 +3,7 @@
 #include "base/UvrSysDeclars.h"
 #include "base/UvrSysExceptions.h"
 #include "platform/os/CodePages.h"
+#include "platform/rtl/Collation.h"
 #include "platform/rtl/Utf.h"
 
 #include <unicode/uchar.h>
@@ -10,6 +11,7 @@
 #include <unicode/utf16.h>
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cstring>
 #include <unordered_map>
@@ -86,8 +88,8 @@ bool DecodeUtf8(std::string_view utf8, String& out) {
   out.resize(utf8.size());  // never more units than bytes
   int32_t len = 0;
   UErrorCode err = U_ZERO_ERROR;
-  u_strFromUTF8WithSub(reinterpret_cast<UChar*>(out.data()), int32_t(out.size()), &len,
-                       utf8.data(), int32_t(utf8.size()), 0xFFFD, nullptr, &err);
+  u_strFromUTF8WithSub(reinterpret_cast<UChar*>(out.data()), int32_t(out.size()), &len, utf8.data(),
+                       int32_t(utf8.size()), 0xFFFD, nullptr, &err);
   if (U_FAILURE(err)) return false;
   out.resize(size_t(len));
   return true;
@@ -125,8 +127,8 @@ ByteStr UpperCaseAnsiStr(const ByteStr& s) {
     }
     std::string bytes;
     String back;
-    const bool ok = EncodeCodePage(s.codePage, one, bytes) && DecodeCodePage(s.codePage, bytes, back) &&
-                    back == one;
+    const bool ok =
+        EncodeCodePage(s.codePage, one, bytes) && DecodeCodePage(s.codePage, bytes, back) && back == one;
     encodable.emplace(cp, ok);
     return ok;
   };
@@ -145,6 +147,8 @@ String UpperCaseCharAtPos(StringView text, Integer position) {
   std::copy(mapped.begin(), mapped.end(), r.begin() + ptrdiff_t(i));
   return r;
 }
+
+Integer CompareStrs(StringView a, StringView b) { return CompareStrLocale(a, b); }
 
 String TrimStr(StringView text) {
   size_t b = 0, e = text.size();
@@ -245,9 +249,7 @@ ByteStr CopyAnsiStr(const ByteStr& s, Integer position, Integer count) {
   return ByteStr(s.bytes.substr(start, size_t(count)), s.codePage);
 }
 
-ByteStr CopyAnsiStrFrom(const ByteStr& s, Integer position) {
-  return CopyAnsiStr(s, position, INT32_MAX);
-}
+ByteStr CopyAnsiStrFrom(const ByteStr& s, Integer position) { return CopyAnsiStr(s, position, INT32_MAX); }
 
 void DeleteInStr(String& text, Integer position, Integer count) {
   if (position < 1 || size_t(position) > text.size() || count < 1) return;
@@ -425,10 +427,12 @@ ByteStr ConvertStrToUtf8Str(StringView text) {
   int32_t len = 0;
   UErrorCode err = U_ZERO_ERROR;
   u_strToUTF8WithSub(r.bytes.data(), int32_t(r.bytes.size()), &len,
-                     reinterpret_cast<const UChar*>(text.data()), int32_t(text.size()), 0xFFFD,
-                     nullptr, &err);
-  if (U_SUCCESS(err)) r.bytes.resize(size_t(len));
-  else r.bytes = Utf16ToUtf8(text);
+                     reinterpret_cast<const UChar*>(text.data()), int32_t(text.size()), 0xFFFD, nullptr,
+                     &err);
+  if (U_SUCCESS(err))
+    r.bytes.resize(size_t(len));
+  else
+    r.bytes = Utf16ToUtf8(text);
   return r;
 }
 
@@ -446,9 +450,7 @@ WideString ConvertAnsiStrToWideStr_CodePage(std::string_view bytes, uint32_t cod
   return Decode(codePage, bytes);
 }
 
-ByteStr ConvertAnsiStrToUtf8Str(const ByteStr& s) {
-  return ConvertStrToUtf8Str(ConvertAnsiStrToStr(s));
-}
+ByteStr ConvertAnsiStrToUtf8Str(const ByteStr& s) { return ConvertStrToUtf8Str(ConvertAnsiStrToStr(s)); }
 
 ByteStr ConvertAnsiStrToUtf8Str_CodePage(std::string_view bytes, uint32_t codePage) {
   return ConvertStrToUtf8Str(Decode(codePage, bytes));
@@ -460,8 +462,10 @@ ByteStr ReplaceNonAsciiRunsInAnsiStr(const ByteStr& s, uint8_t replacement) {
   bool inRun = false;
   for (const char c : s.bytes) {
     const bool high = static_cast<unsigned char>(c) >= 128;
-    if (!high) r.bytes.push_back(c);
-    else if (!inRun) r.bytes.push_back(char(replacement));
+    if (!high)
+      r.bytes.push_back(c);
+    else if (!inRun)
+      r.bytes.push_back(char(replacement));
     inRun = high;
   }
   return r;
@@ -499,6 +503,123 @@ String ConvertAnsiCharToStr_CodePage(uint8_t b, uint32_t codePage) {
 Char ConvertAnsiCharToWideChar(uint8_t b) {
   const String s = ConvertAnsiCharToStr(b);
   return s.size() == 1 ? s[0] : u'\0';
+}
+
+// --- Streams of bytes to UTF-16LE -------------------------------------------------------------
+
+static_assert(std::endian::native == std::endian::little,
+              "stream decoders write UTF-16LE straight from memory");
+
+namespace {
+
+std::string_view StreamBytes(TMemoryStream& s) {
+  if (s.Size() <= 0 || !s.Memory()) return {};
+  return std::string_view(static_cast<const char*>(s.Memory()), size_t(s.Size()));
+}
+
+Char* StreamUnits(TMemoryStream& s) { return static_cast<Char*>(s.Memory()); }
+
+// Writes one code point: as one unit up to U+FFFF (surrogate values included), as a pair up to
+// U+10FFFF, as U+FFFD beyond.
+inline size_t PutCodePoint(Char* out, uint32_t value) {
+  if (value <= 0xFFFF) {
+    out[0] = Char(value);
+    return 1;
+  }
+  if (value > 0x10FFFF) {
+    out[0] = 0xFFFD;
+    return 1;
+  }
+  value -= 0x10000;
+  out[0] = Char((value >> 10) + 0xD800);
+  out[1] = Char((value & 0x3FF) + 0xDC00);
+  return 2;
+}
+
+// Decodes into `out`, which holds at least one unit per byte; answers the units written.
+// Following bytes are not checked to be continuation bytes, and a sum below the offset of its
+// sequence length drops the sequence, as in the reference converter.
+size_t DecodeUtf8Lenient(std::string_view bytes, Char* out) {
+  static constexpr uint32_t kOffsets[6] = {0x00000000u, 0x00003080u, 0x000E2080u,
+                                           0x03C82080u, 0xFA082080u, 0x82082080u};
+  auto following = [](uint8_t b) -> size_t {
+    if (b < 0xC0) return 0;  // ASCII, and a stray continuation byte taken on its own
+    if (b < 0xE0) return 1;
+    if (b < 0xF0) return 2;
+    if (b < 0xF8) return 3;
+    if (b < 0xFC) return 4;
+    return 5;
+  };
+  const size_t n = bytes.size();
+  size_t written = 0;
+  for (size_t i = 0; i < n;) {
+    const size_t extra = following(uint8_t(bytes[i]));
+    if (extra >= n - i) break;  // cut off by the end: dropped
+    uint32_t value = 0;
+    for (size_t k = 0; k <= extra; ++k) {
+      value += uint8_t(bytes[i + k]);
+      if (k < extra) value <<= 6;
+    }
+    i += extra + 1;
+    if (value < kOffsets[extra]) continue;
+    written += PutCodePoint(out + written, value - kOffsets[extra]);
+  }
+  return written;
+}
+
+}  // namespace
+
+void CopyStreamFromStart(TMemoryStream& from, TMemoryStream& to) {
+  if (&from != &to) {
+    const Int64 size = from.Size();
+    to.SetSize(size);
+    if (size > 0) std::memcpy(to.Memory(), from.Memory(), size_t(size));
+  }
+  from.SetPosition(0);
+  to.SetPosition(0);
+}
+
+void ConvertAnsiStreamToUnicode(TMemoryStream& source, TMemoryStream& target) {
+  ConvertCodePageStreamToUnicode(source, target, CP_ACP);
+}
+
+void ConvertCodePageStreamToUnicode(TMemoryStream& source, TMemoryStream& target, uint32_t codePage) {
+  const std::string_view bytes = StreamBytes(source);
+  const int64_t units = DecodeCodePageInto(codePage, bytes, nullptr, 0);
+  if (units < 0) ReportBadCodePage();
+  target.SetSize(std::max<int64_t>(units, 0) * 2);
+  if (units > 0) DecodeCodePageInto(codePage, bytes, StreamUnits(target), size_t(units));
+  target.SetPosition(0);
+}
+
+void ConvertUtf8StreamToUnicode(TMemoryStream& source, TMemoryStream& work, TMemoryStream& target) {
+  const std::string_view bytes = StreamBytes(source);
+  work.SetSize(Int64(bytes.size()) * 2);
+  const size_t units = bytes.empty() ? 0 : DecodeUtf8Lenient(bytes, StreamUnits(work));
+  work.SetSize(Int64(units) * 2);
+  CopyStreamFromStart(work, target);
+}
+
+void ConvertUtf16StreamToUnicode(TMemoryStream& source, TMemoryStream& work, TMemoryStream& target) {
+  CopyStreamFromStart(source, target);
+}
+
+void ConvertUtf32StreamToUnicode(TMemoryStream& source, TMemoryStream& work, TMemoryStream& target) {
+  const std::string_view bytes = StreamBytes(source);
+  const size_t groups = bytes.size() >= 4 ? bytes.size() / 4 : 0;
+  const bool tail = bytes.size() >= 4 && bytes.size() % 4 != 0;
+  work.SetSize(Int64(groups * 2 + (tail ? 1 : 0)) * 2);
+  size_t written = 0;
+  if (groups > 0) {
+    Char* out = StreamUnits(work);
+    const auto* b = reinterpret_cast<const uint8_t*>(bytes.data());
+    for (size_t g = 0; g < groups; ++g, b += 4)
+      written += PutCodePoint(
+          out + written, uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | uint32_t(b[3]));
+    if (tail) out[written++] = 0xFFFD;
+  }
+  work.SetSize(Int64(written) * 2);
+  CopyStreamFromStart(work, target);
 }
 
 // --- Byte-order marks -------------------------------------------------------------------------
@@ -545,16 +666,14 @@ bool EndsWord(const TvrxStrParseData& d, Integer after, StringView secondStartMa
   if (size_t(after) > d.SearchText.size()) return true;
   const Char next = d.SearchText[size_t(after) - 1];
   if (!secondStartMarker.empty() && next == secondStartMarker.front()) return true;
-  return !IsSurrogate(next) &&
-         std::find(std::begin(kParseWhitespace), std::end(kParseWhitespace), next) !=
-             std::end(kParseWhitespace);
+  return !IsSurrogate(next) && std::find(std::begin(kParseWhitespace), std::end(kParseWhitespace), next) !=
+                                   std::end(kParseWhitespace);
 }
 
 }  // namespace
 
-Integer StrParse_ExtractBetween(StringView startMarker, StringView secondStartMarker,
-                                StringView endMarker, TvrxStrParseData& data,
-                                StringView secondEndMarker) {
+Integer StrParse_ExtractBetween(StringView startMarker, StringView secondStartMarker, StringView endMarker,
+                                TvrxStrParseData& data, StringView secondEndMarker) {
   data.Between.clear();
   data.Rest.clear();
   data.StartTag.clear();

@@ -11,6 +11,7 @@
 // does not define become U+FFFD.
 
 #include "platform/rtl/RtlTypes.h"
+#include "platform/rtl/Streams.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -35,6 +36,9 @@ String LowerCaseFileNameStr(StringView text);
 ByteStr UpperCaseAnsiStr(const ByteStr& s);
 // The text with the character at `position` upper-cased; unchanged outside 1..length.
 String UpperCaseCharAtPos(StringView text, Integer position);
+
+// Locale-aware, case-sensitive order for people: negative, 0 (identical texts only) or positive.
+Integer CompareStrs(StringView a, StringView b);
 
 // Without leading and trailing (only trailing) units up to U+0020.
 String TrimStr(StringView text);
@@ -103,15 +107,9 @@ inline Char* GetStrBufPtr(String& text) { return text.empty() ? nullptr : text.d
 inline const char* GetAnsiStrPtr(const ByteStr& s) { return s.empty() ? nullptr : s.bytes.data(); }
 
 // 1-based unit position of `p` inside `text`.
-inline Integer GetStrPosOfCharPtr(const String& text, const Char* p) {
-  return Integer(p - text.data()) + 1;
-}
-inline Integer GetCharPtrOffsetBytes(const Char* start, const Char* p) {
-  return Integer(p - start) * 2;
-}
-inline Integer GetCharPtrOffsetChars(const Char* start, const Char* p) {
-  return Integer(p - start);
-}
+inline Integer GetStrPosOfCharPtr(const String& text, const Char* p) { return Integer(p - text.data()) + 1; }
+inline Integer GetCharPtrOffsetBytes(const Char* start, const Char* p) { return Integer(p - start) * 2; }
+inline Integer GetCharPtrOffsetChars(const Char* start, const Char* p) { return Integer(p - start); }
 // Byte distance between two addresses, rounded down to whole units.
 Integer GetCharPtrRangeBytes(const void* after, const void* start);
 
@@ -170,8 +168,7 @@ inline constexpr Integer kPosFromEnd = 2147483647;
 // Start of the last occurrence ending at or before unit `from` and starting at or after
 // `lowest` (below 1: 1). `from` = kPosFromEnd, or any value beyond the text, searches from the
 // end; 0 when none or when from < 1.
-Integer PosBackwardInStr(StringView sub, StringView text, Integer from = kPosFromEnd,
-                         Integer lowest = 1);
+Integer PosBackwardInStr(StringView sub, StringView text, Integer from = kPosFromEnd, Integer lowest = 1);
 bool IsStrBeginningWith(StringView prefix, StringView text);
 Integer PosAtStartOfStr(StringView prefix, StringView text);
 // First occurrence of `unit` among units start..end (end <= 0: the last unit); 0 when none.
@@ -234,6 +231,23 @@ inline Char ConvertWideCharToChar(Char c) { return c; }
 inline ByteStr CopyAnsiStrRaw(const ByteStr& s) { return s; }
 inline ByteStr CopyAnsiStr2(const ByteStr& s) { return s; }
 
+// --- Streams of bytes to UTF-16LE -------------------------------------------------------------
+// Each reads the whole source, whatever its position, and leaves the target at position 0 holding
+// exactly the decoded units. `work` is scratch space that the caller may reuse between calls.
+
+void ConvertAnsiStreamToUnicode(TMemoryStream& source, TMemoryStream& target);
+// An unsupported code page leaves the target empty.
+void ConvertCodePageStreamToUnicode(TMemoryStream& source, TMemoryStream& target, uint32_t codePage);
+// Lenient UTF-8: a stray continuation byte stands for the character of the same number, a
+// sequence cut off by the end is dropped, values past U+10FFFF become U+FFFD.
+void ConvertUtf8StreamToUnicode(TMemoryStream& source, TMemoryStream& work, TMemoryStream& target);
+// UTF-16LE taken as it is.
+void ConvertUtf16StreamToUnicode(TMemoryStream& source, TMemoryStream& work, TMemoryStream& target);
+// Big-endian UTF-32 without a byte-order mark; a last group of 1 to 3 bytes becomes U+FFFD.
+void ConvertUtf32StreamToUnicode(TMemoryStream& source, TMemoryStream& work, TMemoryStream& target);
+// The whole of `from` written into `to` at position 0 (`to` gets its size); both end at 0.
+void CopyStreamFromStart(TMemoryStream& from, TMemoryStream& to);
+
 // --- Byte-order marks -------------------------------------------------------------------------
 
 enum TvrxBOMKind : Integer {
@@ -282,15 +296,14 @@ struct TvrxStrParseData {
 // Finds startMarker (then secondStartMarker) from StartPos within the current halt, then
 // endMarker (then secondEndMarker); fills the parts asked for and answers 1, or 0 when a marker
 // is missing. Empty optional markers are skipped; an empty startMarker finds nothing.
-Integer StrParse_ExtractBetween(StringView startMarker, StringView secondStartMarker,
-                                StringView endMarker, TvrxStrParseData& data,
-                                StringView secondEndMarker);
+Integer StrParse_ExtractBetween(StringView startMarker, StringView secondStartMarker, StringView endMarker,
+                                TvrxStrParseData& data, StringView secondEndMarker);
 // Pushes a halt at the next `marker` from StartPos (within the current halt); answers the new
 // halt index.
 Integer StrParse_PushHalt(TvrxStrParseData& data, StringView marker);
 
-using TvrxStrParseExtractBetweenFunc = Integer (*)(StringView, StringView, StringView,
-                                                   TvrxStrParseData&, StringView);
+using TvrxStrParseExtractBetweenFunc = Integer (*)(StringView, StringView, StringView, TvrxStrParseData&,
+                                                   StringView);
 using TvrxStrParsePushHaltFunc = Integer (*)(TvrxStrParseData&, StringView);
 // The routine slots through which the parsers of the library reach the two callbacks.
 extern const TvrxStrParseExtractBetweenFunc vrxStrParseExtractBetween;

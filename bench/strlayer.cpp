@@ -28,6 +28,23 @@ void BM_PosExInStr_PairNeedle(benchmark::State& state) {
 }
 BENCHMARK(BM_PosExInStr_PairNeedle);
 
+void BM_ReplaceInStr_All(benchmark::State& state) {
+  const hv::String& text = MegabyteText();
+  for (auto _ : state)
+    benchmark::DoNotOptimize(hv::ReplaceInStr(text, u"Projekt", u"Vorhaben", hv::rfReplaceAll));
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size() * 2));
+}
+BENCHMARK(BM_ReplaceInStr_All);
+
+void BM_ReplaceInStr_AllIgnoreCase(benchmark::State& state) {
+  const hv::String& text = MegabyteText();
+  for (auto _ : state)
+    benchmark::DoNotOptimize(
+        hv::ReplaceInStr(text, u"PROJEKT", u"Vorhaben", hv::rfReplaceAll | hv::rfIgnoreCase));
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size() * 2));
+}
+BENCHMARK(BM_ReplaceInStr_AllIgnoreCase);
+
 void BM_ConvertStrToUtf8Str(benchmark::State& state) {
   const hv::String& text = MegabyteText();
   for (auto _ : state) benchmark::DoNotOptimize(hv::ConvertStrToUtf8Str(text));

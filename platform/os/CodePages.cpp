@@ -27,13 +27,12 @@ struct LanguageCodePage {
 // Languages whose ANSI code page is not 1252. Chinese and Serbian depend on more than the
 // language and are decided in AnsiCodePageOfLocale.
 constexpr LanguageCodePage kLanguageCodePages[] = {
-    {"cs", 1250}, {"hu", 1250}, {"pl", 1250},  {"ro", 1250},  {"sk", 1250},  {"sl", 1250},
-    {"hr", 1250}, {"bs", 1250}, {"sq", 1250},  {"hsb", 1250}, {"dsb", 1250}, {"ru", 1251},
-    {"uk", 1251}, {"be", 1251}, {"bg", 1251},  {"mk", 1251},  {"kk", 1251},  {"ky", 1251},
-    {"tt", 1251}, {"mn", 1251}, {"ba", 1251},  {"sah", 1251}, {"tg", 1251},  {"el", 1253},
-    {"tr", 1254}, {"az", 1254}, {"uz", 1254},  {"he", 1255},  {"iw", 1255},  {"yi", 1255},
-    {"ar", 1256}, {"fa", 1256}, {"ur", 1256},  {"ug", 1256},  {"et", 1257},  {"lv", 1257},
-    {"lt", 1257}, {"vi", 1258}, {"th", 874},   {"ja", 932},   {"ko", 949},
+    {"cs", 1250},  {"hu", 1250}, {"pl", 1250},  {"ro", 1250},  {"sk", 1250}, {"sl", 1250}, {"hr", 1250},
+    {"bs", 1250},  {"sq", 1250}, {"hsb", 1250}, {"dsb", 1250}, {"ru", 1251}, {"uk", 1251}, {"be", 1251},
+    {"bg", 1251},  {"mk", 1251}, {"kk", 1251},  {"ky", 1251},  {"tt", 1251}, {"mn", 1251}, {"ba", 1251},
+    {"sah", 1251}, {"tg", 1251}, {"el", 1253},  {"tr", 1254},  {"az", 1254}, {"uz", 1254}, {"he", 1255},
+    {"iw", 1255},  {"yi", 1255}, {"ar", 1256},  {"fa", 1256},  {"ur", 1256}, {"ug", 1256}, {"et", 1257},
+    {"lv", 1257},  {"lt", 1257}, {"vi", 1258},  {"th", 874},   {"ja", 932},  {"ko", 949},
 };
 
 std::string Lower(std::string_view s) {
@@ -54,25 +53,43 @@ uint32_t DecideSysAnsiCodePage() {
 // ICU converter names for a Windows code page number, most specific first.
 std::vector<std::string> IcuNamesOf(uint32_t cp) {
   switch (cp) {
-    case 65000: return {"UTF-7"};
-    case 65001: return {"UTF-8"};
-    case 1200: return {"UTF-16LE"};
-    case 1201: return {"UTF-16BE"};
-    case 12000: return {"UTF-32LE"};
-    case 12001: return {"UTF-32BE"};
-    case 20127: return {"US-ASCII"};
-    case 20866: return {"KOI8-R"};
-    case 21866: return {"KOI8-U"};
+    case 65000:
+      return {"UTF-7"};
+    case 65001:
+      return {"UTF-8"};
+    case 1200:
+      return {"UTF-16LE"};
+    case 1201:
+      return {"UTF-16BE"};
+    case 12000:
+      return {"UTF-32LE"};
+    case 12001:
+      return {"UTF-32BE"};
+    case 20127:
+      return {"US-ASCII"};
+    case 20866:
+      return {"KOI8-R"};
+    case 21866:
+      return {"KOI8-U"};
     case 20932:
-    case 51932: return {"EUC-JP"};
-    case 50220: return {"ISO-2022-JP"};
-    case 51949: return {"EUC-KR"};
-    case 54936: return {"GB18030"};
-    case 10000: return {"macintosh"};
-    case 28600: return {"ISO-8859-10"};
-    case 28603: return {"ISO-8859-13"};
-    case 28605: return {"ISO-8859-15"};
-    default: break;
+    case 51932:
+      return {"EUC-JP"};
+    case 50220:
+      return {"ISO-2022-JP"};
+    case 51949:
+      return {"EUC-KR"};
+    case 54936:
+      return {"GB18030"};
+    case 10000:
+      return {"macintosh"};
+    case 28600:
+      return {"ISO-8859-10"};
+    case 28603:
+      return {"ISO-8859-13"};
+    case 28605:
+      return {"ISO-8859-15"};
+    default:
+      break;
   }
   if (cp >= 28591 && cp <= 28599) return {"ISO-8859-" + std::to_string(cp - 28590)};
   const std::string n = std::to_string(cp);
@@ -138,8 +155,7 @@ uint32_t AnsiCodePageOfLocale(std::string_view localeName) {
     return std::find(parts.begin() + 1, parts.end(), p) != parts.end();
   };
 
-  if (lang == "zh")
-    return (hasPart("hant") || hasPart("tw") || hasPart("hk") || hasPart("mo")) ? 950 : 936;
+  if (lang == "zh") return (hasPart("hant") || hasPart("tw") || hasPart("hk") || hasPart("mo")) ? 950 : 936;
   if (lang == "sr") {
     // glibc's sr_RS is Cyrillic and marks the Latin form with "@latin"; BCP 47 names the script.
     return (Lower(modifier) == "latin" || hasPart("latn")) ? 1250 : 1251;
@@ -171,15 +187,14 @@ uint32_t ResolveCodePage(uint32_t codePage) {
 
 bool IsCodePageSupported(uint32_t codePage) { return Converter(codePage, false) != nullptr; }
 
-int64_t DecodeCodePageInto(uint32_t codePage, std::string_view bytes, Char* dest,
-                           size_t capacity) {
+int64_t DecodeCodePageInto(uint32_t codePage, std::string_view bytes, Char* dest, size_t capacity) {
   UConverter* conv = Converter(codePage, false);
   if (!conv || !FitsInt32(bytes.size())) return -1;
   if (bytes.empty()) return 0;
   UErrorCode err = U_ZERO_ERROR;
   const int32_t cap = int32_t(std::min(capacity, size_t(INT32_MAX)));
-  const int32_t n = ucnv_toUChars(conv, reinterpret_cast<UChar*>(dest), cap, bytes.data(),
-                                  int32_t(bytes.size()), &err);
+  const int32_t n =
+      ucnv_toUChars(conv, reinterpret_cast<UChar*>(dest), cap, bytes.data(), int32_t(bytes.size()), &err);
   if (U_FAILURE(err) && err != U_BUFFER_OVERFLOW_ERROR) return -1;
   return n;
 }
@@ -196,15 +211,17 @@ int64_t EncodeCodePageInto(uint32_t codePage, StringView text, char* dest, size_
   return n;
 }
 
-bool DecodeCodePage(uint32_t codePage, std::string_view bytes, String& out) {
-  out.clear();
-  // One unit per byte is enough for nearly every code page; the rare longer result is
-  // converted a second time into a buffer of the reported size.
-  out.resize(bytes.size() + 1);
-  int64_t n = DecodeCodePageInto(codePage, bytes, out.data(), out.size());
+namespace {
+
+// Converts into `out` sized to `guess`; a result longer than the guess is converted a second
+// time into a buffer of the reported size.
+template <class Out, class Into>
+bool ConvertSized(Out& out, size_t guess, Into into) {
+  out.resize(guess);
+  int64_t n = into(out.data(), out.size());
   if (n > int64_t(out.size())) {
     out.resize(size_t(n));
-    n = DecodeCodePageInto(codePage, bytes, out.data(), out.size());
+    n = into(out.data(), out.size());
   }
   if (n < 0) {
     out.clear();
@@ -212,28 +229,27 @@ bool DecodeCodePage(uint32_t codePage, std::string_view bytes, String& out) {
   }
   out.resize(size_t(n));
   return true;
+}
+
+}  // namespace
+
+bool DecodeCodePage(uint32_t codePage, std::string_view bytes, String& out) {
+  // One unit per byte is enough for nearly every code page.
+  return ConvertSized(out, bytes.size() + 1,
+                      [&](Char* dest, size_t cap) { return DecodeCodePageInto(codePage, bytes, dest, cap); });
 }
 
 bool EncodeCodePage(uint32_t codePage, StringView text, std::string& out) {
-  out.clear();
   UConverter* conv = Converter(codePage, false);
-  if (!conv || !FitsInt32(text.size())) return false;
-  out.resize(UCNV_GET_MAX_BYTES_FOR_STRING(text.size(), ucnv_getMaxCharSize(conv)));
-  int64_t n = EncodeCodePageInto(codePage, text, out.data(), out.size());
-  if (n > int64_t(out.size())) {
-    out.resize(size_t(n));
-    n = EncodeCodePageInto(codePage, text, out.data(), out.size());
-  }
-  if (n < 0) {
+  if (!conv || !FitsInt32(text.size())) {
     out.clear();
     return false;
   }
-  out.resize(size_t(n));
-  return true;
+  return ConvertSized(out, UCNV_GET_MAX_BYTES_FOR_STRING(text.size(), ucnv_getMaxCharSize(conv)),
+                      [&](char* dest, size_t cap) { return EncodeCodePageInto(codePage, text, dest, cap); });
 }
 
-std::optional<String> DecodeCodePageStrict(uint32_t codePage, std::string_view bytes,
-                                           size_t* badOffset) {
+std::optional<String> DecodeCodePageStrict(uint32_t codePage, std::string_view bytes, size_t* badOffset) {
   UConverter* conv = Converter(codePage, true);
   if (!conv || !FitsInt32(bytes.size())) {
     if (badOffset) *badOffset = 0;
@@ -248,8 +264,8 @@ std::optional<String> DecodeCodePageStrict(uint32_t codePage, std::string_view b
     UChar* const begin = reinterpret_cast<UChar*>(out.data()) + written;
     UChar* dst = begin;
     UErrorCode err = U_ZERO_ERROR;
-    ucnv_toUnicode(conv, &dst, reinterpret_cast<UChar*>(out.data()) + out.size(), &src, srcEnd,
-                   nullptr, true, &err);
+    ucnv_toUnicode(conv, &dst, reinterpret_cast<UChar*>(out.data()) + out.size(), &src, srcEnd, nullptr, true,
+                   &err);
     written += size_t(dst - begin);
     if (err == U_BUFFER_OVERFLOW_ERROR) {
       out.resize(out.size() * 2);

@@ -60,7 +60,7 @@ bool WriteAll(int fd, const char* data, size_t size) {
 // The file a write to `path` must replace: a link is followed so that it keeps pointing at the
 // new content instead of being replaced by a plain file.
 std::string ResolveTarget(const std::string& path) {
-  struct stat st{};
+  struct stat st {};
   if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
     std::error_code ec;
     const fs::path resolved = fs::weakly_canonical(fs::path(path), ec);
@@ -97,7 +97,7 @@ template <typename Fill>
 bool ReplaceAtomically(const String& path, Fill&& fill) {
   if (path.empty()) return false;
   const std::string target = ResolveTarget(Native(path));
-  struct stat old{};
+  struct stat old {};
   const bool hadOld = ::stat(target.c_str(), &old) == 0;
   if (hadOld && !S_ISREG(old.st_mode)) return false;
 
@@ -127,7 +127,7 @@ bool ReadFileBytes(const String& path, std::string& bytes) {
   bytes.clear();
   Fd fd(::open(Native(path).c_str(), O_RDONLY | O_CLOEXEC));
   if (!fd.Valid()) return false;
-  struct stat st{};
+  struct stat st {};
   if (::fstat(fd.Get(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
   if (S_ISREG(st.st_mode) && st.st_size > 0) bytes.reserve(static_cast<size_t>(st.st_size));
   char buf[65536];
@@ -152,7 +152,7 @@ bool CopyFileAtomic(const String& source, const String& target) {
   if (SameFile(source, target)) return false;
   Fd in(::open(Native(source).c_str(), O_RDONLY | O_CLOEXEC));
   if (!in.Valid()) return false;
-  struct stat st{};
+  struct stat st {};
   if (::fstat(in.Get(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
   return ReplaceAtomically(target, [&](int out) {
     char buf[65536];
@@ -169,17 +169,17 @@ bool CopyFileAtomic(const String& source, const String& target) {
 }
 
 bool FileExists(const String& path) {
-  struct stat st{};
+  struct stat st {};
   return !path.empty() && ::stat(Native(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool DirectoryExists(const String& path) {
-  struct stat st{};
+  struct stat st {};
   return !path.empty() && ::stat(Native(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool PathExists(const String& path) {
-  struct stat st{};
+  struct stat st {};
   return !path.empty() && ::lstat(Native(path).c_str(), &st) == 0;
 }
 
@@ -197,7 +197,7 @@ bool ForceFolders(const String& path) {
 }
 
 bool DeleteFileOnly(const String& path) {
-  struct stat st{};
+  struct stat st {};
   const std::string p = Native(path);
   if (path.empty() || ::lstat(p.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
   return ::unlink(p.c_str()) == 0;
@@ -206,14 +206,15 @@ bool DeleteFileOnly(const String& path) {
 bool RemoveEmptyFolder(const String& path) { return !path.empty() && ::rmdir(Native(path).c_str()) == 0; }
 
 bool SameFile(const String& a, const String& b) {
-  struct stat sa{}, sb{};
+  struct stat sa {
+  }, sb{};
   if (a.empty() || b.empty()) return false;
   if (::stat(Native(a).c_str(), &sa) != 0 || ::stat(Native(b).c_str(), &sb) != 0) return false;
   return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 bool GetFileModifiedUnixTime(const String& path, int64_t& seconds) {
-  struct stat st{};
+  struct stat st {};
   if (path.empty() || ::stat(Native(path).c_str(), &st) != 0) return false;
   seconds = static_cast<int64_t>(st.st_mtim.tv_sec);
   return true;
@@ -231,12 +232,12 @@ bool ListFolder(const String& folder, std::vector<TFolderEntry>& entries) {
     TFolderEntry e;
     e.Name = Utf8ToUtf16(name);
     e.IsHidden = name[0] == '.';
-    struct stat st{};
+    struct stat st {};
     if (::fstatat(dfd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode)) {
       e.IsLink = true;
       if (::fstatat(dfd, name.c_str(), &st, 0) != 0) st.st_mode = 0;  // dangling
     }
-    e.Kind = S_ISDIR(st.st_mode) ? TFolderEntryKind::Folder
+    e.Kind = S_ISDIR(st.st_mode)   ? TFolderEntryKind::Folder
              : S_ISREG(st.st_mode) ? TFolderEntryKind::File
                                    : TFolderEntryKind::Other;
     found.emplace_back(name, std::move(e));

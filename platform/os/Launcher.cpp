@@ -116,7 +116,7 @@ String FindProgramOnPath(const std::vector<String>& names, StringView searchPath
       if (candidate.back() != u'/') candidate += u'/';
       candidate += name;
       const std::string native = Utf16ToUtf8(candidate);
-      struct stat st{};
+      struct stat st {};
       if (::stat(native.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(native.c_str(), X_OK) == 0)
         return candidate;
     }
@@ -131,15 +131,19 @@ String FindProgramOnPath(const std::vector<String>& names) {
 
 bool IsProgramFile(const String& path) {
   const std::string native = Utf16ToUtf8(path);
-  struct stat st{};
-  if (path.empty() || ::stat(native.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || ::access(native.c_str(), X_OK) != 0)
+  struct stat st {};
+  if (path.empty() || ::stat(native.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+      ::access(native.c_str(), X_OK) != 0)
     return false;
   const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   char head[4] = {};
   const ssize_t n = ::read(fd, head, sizeof head);
   ::close(fd);
-  return (n >= 2 && head[0] == '#' && head[1] == '!') || (n == 4 && std::memcmp(head, "\x7F" "ELF", 4) == 0);
+  return (n >= 2 && head[0] == '#' && head[1] == '!') || (n == 4 && std::memcmp(head,
+                                                                                "\x7F"
+                                                                                "ELF",
+                                                                                4) == 0);
 }
 
 ILauncher& Launcher() { return *Slot(); }

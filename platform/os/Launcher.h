@@ -11,10 +11,10 @@
 namespace hv {
 
 struct TLaunchRequest {
-  String Program;             // a path, or a bare name looked up on PATH
-  std::vector<String> Args;   // passed one by one, exactly as given
-  String WorkDir;             // empty: the caller's folder
-  bool Wait = false;          // block until the program has ended
+  String Program;            // a path, or a bare name looked up on PATH
+  std::vector<String> Args;  // passed one by one, exactly as given
+  String WorkDir;            // empty: the caller's folder
+  bool Wait = false;         // block until the program has ended
   bool operator==(const TLaunchRequest&) const = default;
 };
 

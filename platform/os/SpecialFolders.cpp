@@ -55,10 +55,14 @@ std::map<std::string, String> ReadUserDirsFile(const String& path, const String&
       unescaped += value[i];
     }
     String folder;
-    if (unescaped == "$HOME") folder = home;
-    else if (unescaped.rfind("$HOME/", 0) == 0) folder = home + Utf8ToUtf16(unescaped.substr(5));
-    else if (!unescaped.empty() && unescaped[0] == '/') folder = Utf8ToUtf16(unescaped);
-    else continue;
+    if (unescaped == "$HOME")
+      folder = home;
+    else if (unescaped.rfind("$HOME/", 0) == 0)
+      folder = home + Utf8ToUtf16(unescaped.substr(5));
+    else if (!unescaped.empty() && unescaped[0] == '/')
+      folder = Utf8ToUtf16(unescaped);
+    else
+      continue;
     dirs[key] = WithoutTrailingSlashes(folder);
   }
   return dirs;
@@ -72,7 +76,7 @@ std::optional<String> ProcessEnv(const char* name) {
 
 String HomeOfProcess() {
   if (auto h = ProcessEnv("HOME"); h && IsAbsolute(*h)) return *h;
-  struct passwd pw{};
+  struct passwd pw {};
   struct passwd* found = nullptr;
   char buf[4096];
   if (::getpwuid_r(::getuid(), &pw, buf, sizeof buf, &found) == 0 && found && found->pw_dir)
@@ -113,10 +117,11 @@ TUserFolders ReadXdgUserFolders(const TEnvLookup& env) {
 }
 
 const TUserFolders& UserFolders() {
-  static const TUserFolders processFolders = ReadXdgUserFolders([](const char* name) -> std::optional<String> {
-    if (std::string(name) == "HOME") return HomeOfProcess();
-    return ProcessEnv(name);
-  });
+  static const TUserFolders processFolders =
+      ReadXdgUserFolders([](const char* name) -> std::optional<String> {
+        if (std::string(name) == "HOME") return HomeOfProcess();
+        return ProcessEnv(name);
+      });
   std::lock_guard<std::mutex> lock(gMutex);
   return gSet ? *gSet : processFolders;
 }

@@ -27,8 +27,8 @@ std::vector<Window> WindowListProperty(Display* dpy, Window w, Atom prop) {
   int format = 0;
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
-  if (XGetWindowProperty(dpy, w, prop, 0, 1L << 20, False, XA_WINDOW, &type, &format, &count, &after, &data) ==
-          Success &&
+  if (XGetWindowProperty(dpy, w, prop, 0, 1L << 20, False, XA_WINDOW, &type, &format, &count, &after,
+                         &data) == Success &&
       data) {
     if (type == XA_WINDOW && format == 32) {
       const auto* ids = reinterpret_cast<const unsigned long*>(data);
@@ -58,7 +58,8 @@ Window ClientBelow(Display* dpy, Window frame, Atom wmState, int depth) {
   unsigned int n = 0;
   Window found = None;
   if (XQueryTree(dpy, frame, &root, &parent, &children, &n)) {
-    for (unsigned int i = 0; i < n && found == None; ++i) found = ClientBelow(dpy, children[i], wmState, depth - 1);
+    for (unsigned int i = 0; i < n && found == None; ++i)
+      found = ClientBelow(dpy, children[i], wmState, depth - 1);
     if (children) XFree(children);
   }
   return found;

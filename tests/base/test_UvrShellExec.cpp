@@ -45,7 +45,8 @@ TEST_F(ShellExec, UrlsOnlyWithTheFourSafeSchemes) {
     EXPECT_TRUE(OpenExternalURL(ok));
     EXPECT_TRUE(OpenExternalDocument(ok));
   }
-  for (const char16_t* bad : {u"javascript:alert(1)", u"file:///etc/passwd", u"smb://h/s", u"-v", u"", u"/tmp/x"})
+  for (const char16_t* bad :
+       {u"javascript:alert(1)", u"file:///etc/passwd", u"smb://h/s", u"-v", u"", u"/tmp/x"})
     EXPECT_FALSE(OpenExternalURL(bad)) << Utf16ToUtf8(bad);
   for (const char16_t* bad : {u"javascript:alert(1)", u"data:text/html,x", u"file://otherhost/x"})
     EXPECT_FALSE(OpenExternalDocument(bad)) << Utf16ToUtf8(bad);

@@ -19,8 +19,10 @@ TEST(UvrSysComputer, OsReleaseDisplayName) {
     const char* content;
     const char16_t* name;
   } cases[] = {
-      {"NAME=\"Debian GNU/Linux\"\nPRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n", u"Debian GNU/Linux 12 (bookworm)"},
-      {"# comment\nNAME=Fedora\r\nVERSION='39 (Workstation Edition)'\r\n", u"Fedora 39 (Workstation Edition)"},
+      {"NAME=\"Debian GNU/Linux\"\nPRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n",
+       u"Debian GNU/Linux 12 (bookworm)"},
+      {"# comment\nNAME=Fedora\r\nVERSION='39 (Workstation Edition)'\r\n",
+       u"Fedora 39 (Workstation Edition)"},
       {"PRETTY_NAME=\"Say \\\"hi\\\" \\$HOME\"\n", u"Say \"hi\" $HOME"},
       {"PRETTY_NAME=\"\"\nNAME=Alpine\n", u"Alpine"},
       {"ID=void\n", u"Linux"},
@@ -54,7 +56,7 @@ TEST(UvrSysComputer, SpecialFoldersComeFromTheUserFolders) {
   EXPECT_EQ(GetSpecialFolderPath(CSIDL_STARTUP), d / u"config/autostart");
   EXPECT_EQ(GetSpecialFolderPath(CSIDL_PROFILE), FromPath(d.Path()));
   EXPECT_EQ(GetSpecialFolderPath(CSIDL_MYMUSIC), u"");  // does not exist
-  EXPECT_EQ(GetSpecialFolderPath(0x0024), u"");          // the Windows folder
+  EXPECT_EQ(GetSpecialFolderPath(0x0024), u"");         // the Windows folder
   SetUserFolders(std::nullopt);
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
 #include <string>
 
 namespace hv {
@@ -20,8 +22,8 @@ TEST(StrLayerLengths, SurrogatePairsCountAsOneCharacterLoneHalvesAsOne) {
       {u"", 0, 0},
       {u"abc", 3, 3},
       {u"a" + kPair, 3, 2},
-      {u"a" + kHigh, 2, 2},        // a lone high surrogate at the end
-      {kHigh + u"a", 2, 2},        // a lone high surrogate does not swallow the next unit
+      {u"a" + kHigh, 2, 2},         // a lone high surrogate at the end
+      {kHigh + u"a", 2, 2},         // a lone high surrogate does not swallow the next unit
       {kLow + u"a" + kPair, 4, 3},  // nor does a lone low one
   };
   for (const auto& c : cases) {
@@ -61,14 +63,14 @@ TEST(StrLayerSearch, ForwardSearchRespectsSurrogatePairs) {
   } cases[] = {
       {kPair, u"a" + kPair + u"b", 1, 0, 2},
       {u"b" + kPair, u"ab" + kPair, 1, 0, 2},  // the last character is a pair
-      {kLow, u"a" + kPair, 1, 0, 0},            // never starts on the second unit of a pair
-      {kLow, u"a" + kPair, 3, 0, 0},            // not even when the offset points there
-      {kHigh, u"a" + kPair, 1, 0, 0},           // never ends between the two units
-      {kLow, u"a" + kLow, 1, 0, 2},             // a lone low surrogate is a character
+      {kLow, u"a" + kPair, 1, 0, 0},           // never starts on the second unit of a pair
+      {kLow, u"a" + kPair, 3, 0, 0},           // not even when the offset points there
+      {kHigh, u"a" + kPair, 1, 0, 0},          // never ends between the two units
+      {kLow, u"a" + kLow, 1, 0, 2},            // a lone low surrogate is a character
       {u"a", kLow + u"a", 1, 0, 2},
       {u"ab", u"abab", 2, 0, 3},
       {u"ab", u"abab", -5, 0, 1},
-      {u"ab", u"abab", 2, 3, 0},   // the match would pass the limit
+      {u"ab", u"abab", 2, 3, 0},  // the match would pass the limit
       {u"ab", u"abab", 2, 4, 3},
       {u"ab", u"abab", 2, 99, 3},  // a limit beyond the text means the whole text
       {u"a" + kHigh, u"a" + kPair, 1, 2, 0},
@@ -87,9 +89,8 @@ TEST(StrLayerSearch, PrefixTestsAgreeWithTheSearch) {
   const struct {
     String prefix;
     bool begins;
-  } cases[] = {{u"", false},          {u"a", true},          {u"a" + kHigh, false},
-               {u"a" + kPair, true},  {text, true},          {u"b", false},
-               {text + u"c", false}};
+  } cases[] = {{u"", false}, {u"a", true},  {u"a" + kHigh, false}, {u"a" + kPair, true},
+               {text, true}, {u"b", false}, {text + u"c", false}};
   for (const auto& c : cases) {
     EXPECT_EQ(IsStrBeginningWith(c.prefix, text), c.begins);
     EXPECT_EQ(PosAtStartOfStr(c.prefix, text), c.begins ? 1 : 0);
@@ -108,7 +109,7 @@ TEST(StrLayerSearch, BackwardSearch) {
       {u".", u"a.b.c", 100, 1, 4},  // past the end: searched from the end
       {u".", u"a.b.c", 0, 1, 0},
       {u".", u"a.b.c", 5, -3, 4},
-      {u"b.", u"a.b.c", 4, 1, 3},   // ends exactly at `from`
+      {u"b.", u"a.b.c", 4, 1, 3},  // ends exactly at `from`
       {u"b.", u"a.b.c", 3, 1, 0},
       {kPair, kPair + u"x" + kPair, kPosFromEnd, 1, 4},
       {kPair, u"x" + kPair + u"y", 2, 1, 0},  // `from` on the high half: no room for the pair
@@ -150,6 +151,14 @@ TEST(StrLayerCase, SimpleLanguageNeutralMappingKeepsLengths) {
   EXPECT_EQ(UpperCaseCharAtPos(u"a\U00010428b", 2), u"a\U00010400b");
   EXPECT_EQ(UpperCaseCharAtPos(u"abc", 0), u"abc");
   EXPECT_EQ(UpperCaseCharAtPos(u"abc", 4), u"abc");
+}
+
+TEST(StrLayerCase, CompareFollowsTheCollatorNotTheCodeUnits) {
+  EXPECT_LT(CompareStrs(u"apfel", u"Birne"), 0);
+  EXPECT_LT(CompareStrs(u"\u00E9t\u00E9", u"f"), 0);
+  EXPECT_GT(CompareStrs(u"\u00E9t\u00E9", u"ete"), 0);
+  EXPECT_NE(CompareStrs(u"a", u"A"), 0);
+  EXPECT_EQ(CompareStrs(u"Zeit", u"Zeit"), 0);
 }
 
 TEST(StrLayerCase, UpperCaseOfByteStringsStaysInItsCodePage) {
@@ -256,10 +265,15 @@ TEST(StrLayerBOM, DetectsEveryMarkInOrder) {
     Integer length;
     Integer kind;
   } cases[] = {
-      {"\xEF\xBB\xBF" "a", 4, bomUtf8},
+      {"\xEF\xBB\xBF"
+       "a",
+       4, bomUtf8},
       {std::string("\xFF\xFE\0\0", 4), 4, bomUtf32LE},
       {std::string("\0\0\xFE\xFF", 4), 4, bomUtf32BE},
-      {std::string("\xFF\xFE" "A\0", 4), 4, bomUtf16LE},
+      {std::string("\xFF\xFE"
+                   "A\0",
+                   4),
+       4, bomUtf16LE},
       {"\xFE\xFF", 2, bomUtf16BE},
       {"\xFF\xFE", 2, bomUtf32LE},  // missing bytes read as 0
       {"\xEF\xBB", 2, bomNone},
@@ -296,8 +310,12 @@ TEST(StrLayerConvert, Utf8RoundTrips) {
     EXPECT_EQ(ConvertStrToUtf8Str(c.text), ByteStr(c.utf8, CP_UTF8));
     EXPECT_EQ(ConvertUtf8StrToStr(c.utf8), c.text);
   }
-  EXPECT_EQ(ConvertStrToUtf8Str(u"a" + kHigh + u"b").bytes, "a\xEF\xBF\xBD" "b");
-  EXPECT_EQ(ConvertUtf8StrToStr("a\xFF" "b\xE2\x82"), u"a\uFFFDb\uFFFD");
+  EXPECT_EQ(ConvertStrToUtf8Str(u"a" + kHigh + u"b").bytes,
+            "a\xEF\xBF\xBD"
+            "b");
+  EXPECT_EQ(ConvertUtf8StrToStr("a\xFF"
+                                "b\xE2\x82"),
+            u"a\uFFFDb\uFFFD");
 }
 
 TEST(StrLayerConvert, AnsiAndCodePageConversions) {
@@ -312,8 +330,11 @@ TEST(StrLayerConvert, AnsiAndCodePageConversions) {
   const struct {
     uint32_t codePage;
     String text;
-  } pages[] = {{1252, u"Gr\u00FC\u00DFe"}, {1251, u"\u041F\u0440\u0438"}, {932, u"\u65E5\u672C\u8A9E"},
-               {936, u"\u4E2D\u6587"},    {65001, u"a\U0001F600"}};
+  } pages[] = {{1252, u"Gr\u00FC\u00DFe"},
+               {1251, u"\u041F\u0440\u0438"},
+               {932, u"\u65E5\u672C\u8A9E"},
+               {936, u"\u4E2D\u6587"},
+               {65001, u"a\U0001F600"}};
   for (const auto& p : pages) {
     const ByteStr bytes = ConvertWideStrToAnsiStr_CodePage(p.text, p.codePage);
     EXPECT_EQ(bytes.codePage, p.codePage);
@@ -338,9 +359,14 @@ TEST(StrLayerConvert, NonAsciiRunsBecomeOneByteEach) {
   const struct {
     std::string in, out;
   } cases[] = {
-      {"a\xC3\xA9" "b\xE2\x82\xAC" "c", "a?b?c"},
+      {"a\xC3\xA9"
+       "b\xE2\x82\xAC"
+       "c",
+       "a?b?c"},
       {"\xC3\xA9", "?"},
-      {"\xE9" "x\xE9", "?x?"},
+      {"\xE9"
+       "x\xE9",
+       "?x?"},
       {"plain", "plain"},
       {"", ""},
   };
@@ -348,6 +374,83 @@ TEST(StrLayerConvert, NonAsciiRunsBecomeOneByteEach) {
     EXPECT_EQ(ReplaceNonAsciiRunsInAnsiStr(ByteStr(c.in, 1252), '?'), ByteStr(c.out, 1252));
     EXPECT_EQ(ConvertAnsiStrToUtf8Str_AsciiOnly(ByteStr(c.in, 1252), '?'), ByteStr(c.out, CP_UTF8));
   }
+}
+
+// A source stream left at its end, to show that decoders read the whole of it.
+std::unique_ptr<TMemoryStream> StreamOf(const std::string& bytes) {
+  auto s = std::make_unique<TMemoryStream>();
+  s->WriteBuffer(bytes.data(), Int64(bytes.size()));
+  return s;
+}
+
+String UnitsOf(TMemoryStream& s) {
+  EXPECT_EQ(s.Position(), 0);
+  EXPECT_EQ(s.Size() % 2, 0);
+  String r(size_t(s.Size() / 2), u'\0');
+  if (!r.empty()) std::memcpy(r.data(), s.Memory(), size_t(s.Size()));
+  return r;
+}
+
+TEST(StrLayerStreams, OwnUtf8DecoderIsLenient) {
+  const struct {
+    std::string bytes;
+    String text;
+  } cases[] = {
+      {"caf\xC3\xA9", u"caf\u00E9"},
+      {"\xA9", u"\u00A9"},  // a stray continuation byte
+      {"\xF0\x9F\x98\x80", kPair},
+      {"a\xE2\x82", u"a"},  // a sequence cut off by the end is dropped
+      {"\xE2\x82\xAC", u"\u20AC"},
+      {"\xED\xA0\x80", u"\xD800"},          // surrogate values pass as one unit
+      {"\xF8\x88\x80\x80\x80", u"\uFFFD"},  // beyond U+10FFFF
+      {"x\xC0\x01y", u"xy"},                // a sum below its offset is dropped
+      {"", u""},
+  };
+  TMemoryStream work, target;
+  for (const auto& c : cases) {
+    target.Clear();
+    target.WriteBuffer("stale content", 13);
+    auto source = StreamOf(c.bytes);
+    ConvertUtf8StreamToUnicode(*source, work, target);
+    EXPECT_EQ(UnitsOf(target), c.text) << c.bytes;
+    EXPECT_EQ(work.Position(), 0);
+  }
+}
+
+TEST(StrLayerStreams, Utf32AndUtf16Streams) {
+  const struct {
+    std::string bytes;
+    String text;
+  } cases[] = {
+      {std::string("\0\0\0\x41\0\x01\xF6\0", 8), u"A" + kPair},
+      {std::string("\0\0\0\x41\0\0\x42", 7), u"A\uFFFD"},  // a 3-byte tail
+      {std::string("\0\x11\0\0", 4), u"\uFFFD"},           // beyond U+10FFFF
+      {std::string("\0\0\x41", 3), u""},                   // shorter than one group
+  };
+  TMemoryStream work, target;
+  for (const auto& c : cases) {
+    auto source = StreamOf(c.bytes);
+    ConvertUtf32StreamToUnicode(*source, work, target);
+    EXPECT_EQ(UnitsOf(target), c.text);
+  }
+  auto utf16 = StreamOf(std::string("A\0\x3D\xD8\x00\xDE", 6));
+  ConvertUtf16StreamToUnicode(*utf16, work, target);
+  EXPECT_EQ(UnitsOf(target), u"A" + kPair);
+}
+
+TEST(StrLayerStreams, CodePageStreams) {
+  TMemoryStream target;
+  auto cyrillic = StreamOf("\xCF\xF0\xE8");
+  ConvertCodePageStreamToUnicode(*cyrillic, target, 1251);
+  EXPECT_EQ(UnitsOf(target), u"\u041F\u0440\u0438");
+  auto sjis = StreamOf("\x93\xFA\x96\x7B");
+  ConvertCodePageStreamToUnicode(*sjis, target, 932);
+  EXPECT_EQ(UnitsOf(target), u"\u65E5\u672C");
+  auto ansi = StreamOf("\x80 caf\xE9");
+  ConvertAnsiStreamToUnicode(*ansi, target);
+  EXPECT_EQ(UnitsOf(target), u"\u20AC caf\u00E9");
+  ConvertCodePageStreamToUnicode(*ansi, target, 4242);
+  EXPECT_EQ(UnitsOf(target), u"");
 }
 
 TvrxStrParseData ParseState(const String& text) {

@@ -13,14 +13,35 @@ TEST(CodePages, AnsiCodePageFollowsTheLocaleLanguage) {
     const char* locale;
     uint32_t codePage;
   } cases[] = {
-      {"de_DE.UTF-8", 1252}, {"en_US", 1252},     {"fr", 1252},           {"pl_PL.UTF-8", 1250},
-      {"cs_CZ", 1250},       {"ru_RU.UTF-8", 1251}, {"uk_UA", 1251},      {"el_GR", 1253},
-      {"tr_TR", 1254},       {"he_IL", 1255},     {"ar_EG.UTF-8", 1256},  {"lt_LT", 1257},
-      {"vi_VN", 1258},       {"th_TH", 874},      {"ja_JP.UTF-8", 932},   {"zh_CN.UTF-8", 936},
-      {"zh_TW.UTF-8", 950},  {"zh-Hant-HK", 950}, {"zh-Hans", 936},       {"ko_KR.UTF-8", 949},
-      {"sr_RS", 1251},       {"sr_RS@latin", 1250}, {"sr-Latn-RS", 1250}, {"DE_de", 1252},
+      {"de_DE.UTF-8", 1252},
+      {"en_US", 1252},
+      {"fr", 1252},
+      {"pl_PL.UTF-8", 1250},
+      {"cs_CZ", 1250},
+      {"ru_RU.UTF-8", 1251},
+      {"uk_UA", 1251},
+      {"el_GR", 1253},
+      {"tr_TR", 1254},
+      {"he_IL", 1255},
+      {"ar_EG.UTF-8", 1256},
+      {"lt_LT", 1257},
+      {"vi_VN", 1258},
+      {"th_TH", 874},
+      {"ja_JP.UTF-8", 932},
+      {"zh_CN.UTF-8", 936},
+      {"zh_TW.UTF-8", 950},
+      {"zh-Hant-HK", 950},
+      {"zh-Hans", 936},
+      {"ko_KR.UTF-8", 949},
+      {"sr_RS", 1251},
+      {"sr_RS@latin", 1250},
+      {"sr-Latn-RS", 1250},
+      {"DE_de", 1252},
       // Unknown or Unicode-only languages and the C locale fall back to 1252, never UTF-8.
-      {"hi_IN.UTF-8", 1252}, {"C.UTF-8", 1252},   {"POSIX", 1252},        {"", 1252},
+      {"hi_IN.UTF-8", 1252},
+      {"C.UTF-8", 1252},
+      {"POSIX", 1252},
+      {"", 1252},
   };
   for (const auto& c : cases) EXPECT_EQ(AnsiCodePageOfLocale(c.locale), c.codePage) << c.locale;
 }
@@ -42,7 +63,9 @@ TEST(CodePages, TextRoundTripsThroughEveryKindOfCodePage) {
     std::string bytes;  // the expected encoding, where it is short enough to state
   } cases[] = {
       {1252, u"Zeit \u00E9t\u00E9 \u20AC", "Zeit \xE9t\xE9 \x80"},
-      {1250, u"\u0141\u00F3d\u017A", "\xA3\xF3" "d\x9F"},
+      {1250, u"\u0141\u00F3d\u017A",
+       "\xA3\xF3"
+       "d\x9F"},
       {1251, u"\u041F\u0440\u0438", "\xCF\xF0\xE8"},
       {932, u"\u65E5\u672C", "\x93\xFA\x96\x7B"},
       {936, u"\u4E2D\u6587", "\xD6\xD0\xCE\xC4"},
@@ -70,14 +93,19 @@ TEST(CodePages, LenientConversionsSubstitute) {
   EncodeCodePage(932, u"\U0001F600x", bytes);
   EXPECT_EQ(bytes, "?x");
   String text;
-  DecodeCodePage(65001, "a\xFF" "b", text);
+  DecodeCodePage(65001,
+                 "a\xFF"
+                 "b",
+                 text);
   EXPECT_EQ(text, u"a\uFFFDb");
   DecodeCodePage(932, "\x93", text);  // a lead byte cut off by the end
   EXPECT_EQ(text, u"\uFFFD");
 }
 
 TEST(CodePages, MeasureThenConvertIntoOwnBuffer) {
-  const std::string sjis = "\x93\xFA\x96\x7B" "abc";
+  const std::string sjis =
+      "\x93\xFA\x96\x7B"
+      "abc";
   const int64_t units = DecodeCodePageInto(932, sjis, nullptr, 0);
   ASSERT_EQ(units, 5);
   String text(size_t(units), u'\0');
@@ -97,12 +125,18 @@ TEST(CodePages, StrictDecodingStopsAtTheFirstInvalidSequence) {
     std::string bytes;
     size_t badOffset;
   } failing[] = {
-      {65001, "ab\xC3\xA9" "c\xFFxyz\xFF", 5},  // the first of two bad bytes
-      {65001, "abc\xE2\x82", 3},              // cut off by the end
-      {65001, "a\xED\xA0\x80z", 1},           // an encoded surrogate
-      {65001, "a\xC0\xAF", 1},                // an overlong form
-      {932, "\x93\xFA" "a\x80", 3},
-      {1253, "\xE1\xD2", 1},                  // a byte the Greek page leaves undefined
+      {65001,
+       "ab\xC3\xA9"
+       "c\xFFxyz\xFF",
+       5},                           // the first of two bad bytes
+      {65001, "abc\xE2\x82", 3},     // cut off by the end
+      {65001, "a\xED\xA0\x80z", 1},  // an encoded surrogate
+      {65001, "a\xC0\xAF", 1},       // an overlong form
+      {932,
+       "\x93\xFA"
+       "a\x80",
+       3},
+      {1253, "\xE1\xD2", 1},  // a byte the Greek page leaves undefined
   };
   for (const auto& c : failing) {
     size_t bad = 999;

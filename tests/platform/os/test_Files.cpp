@@ -28,7 +28,7 @@ TEST(Files, AtomicWriteCreatesReplacesKeepsModeAndFollowsLinks) {
   ::chmod(ToPath(f).c_str(), 0640);
   ASSERT_TRUE(WriteFileAtomic(f, std::string("sec\0nd", 6)));
   EXPECT_EQ(ScratchDir::Read(f), std::string("sec\0nd", 6));
-  struct stat st{};
+  struct stat st {};
   ::stat(ToPath(f).c_str(), &st);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
 
@@ -143,9 +143,9 @@ TEST(Files, FileMasks) {
     const char16_t* mask;
     bool match;
   } cases[] = {
-      {u"README", u"*.*", true},   {u"README", u"", true},       {u"a.nrt", u"*.nrt", true},
-      {u"A.NRT", u"*.nrt", true},  {u"a.nrt.bak", u"*.nrt", false}, {u"a.txt", u"?.txt", true},
-      {u"ab.txt", u"?.txt", false}, {u"a\\b", u"a\\b", true},       {u"\u00E9t\u00E9.nrt", u"*.nrt", true},
+      {u"README", u"*.*", true},    {u"README", u"", true},          {u"a.nrt", u"*.nrt", true},
+      {u"A.NRT", u"*.nrt", true},   {u"a.nrt.bak", u"*.nrt", false}, {u"a.txt", u"?.txt", true},
+      {u"ab.txt", u"?.txt", false}, {u"a\\b", u"a\\b", true},        {u"\u00E9t\u00E9.nrt", u"*.nrt", true},
   };
   for (const auto& c : cases) EXPECT_EQ(MatchesFileMask(c.name, c.mask), c.match) << Utf16ToUtf8(c.name);
 }

@@ -21,9 +21,8 @@ TEST(SpecialFolders, XdgVariablesAndUserDirsFile) {
                     "XDG_MUSIC_DIR=\"/srv/m\\\"usic\"\n"
                     "XDG_VIDEOS_DIR=\"relative/ignored\"\n"
                     "XDG_PICTURES_DIR=\"$HOME\"\n");
-  std::map<std::string, String> env = {{"HOME", home + u"/"},
-                                       {"XDG_CONFIG_HOME", d.Slashed() + u"cfg"},
-                                       {"XDG_DATA_HOME", u"not/absolute"}};
+  std::map<std::string, String> env = {
+      {"HOME", home + u"/"}, {"XDG_CONFIG_HOME", d.Slashed() + u"cfg"}, {"XDG_DATA_HOME", u"not/absolute"}};
   const TUserFolders f = ReadXdgUserFolders([&](const char* n) -> std::optional<String> {
     const auto it = env.find(n);
     if (it == env.end()) return std::nullopt;

@@ -16,8 +16,10 @@ TEST(TopLevelWindows, EmptyWithoutAReachableDisplay) {
   EXPECT_TRUE(EnumTopLevelWindows().empty());
   ::setenv("DISPLAY", ":987", 1);  // no server behind it
   EXPECT_TRUE(EnumTopLevelWindows().empty());
-  if (saved) ::setenv("DISPLAY", saved->c_str(), 1);
-  else ::unsetenv("DISPLAY");
+  if (saved)
+    ::setenv("DISPLAY", saved->c_str(), 1);
+  else
+    ::unsetenv("DISPLAY");
 }
 
 }  // namespace

@@ -16,16 +16,16 @@ Lines StringsOf(const TMemIniFile& ini) {
 TEST(IniDocument, ParsesLinesByTheDocumentRules) {
   TMemIniFile ini;
   ini.SetStrings({u"orphan=dropped", u"  [ Grid ]  ", u"; a comment", u"\t sgData.Columns[\"date\"] = 120 \t",
-                  u"", u".Tabs[0]=a=b", u"no equals sign", u"   ", u"key=first", u"KEY=second", u"[\u00C4rger]",
-                  u"x=1", u"[grid]", u"later=hidden", u"[Empty]"});
-  EXPECT_EQ(StringsOf(ini), (Lines{u"[Grid]", u"sgData.Columns[\"date\"]=120", u".Tabs[0]=a=b", u"no equals sign",
-                                   u"key=first", u"KEY=second", u"", u"[\u00C4rger]", u"x=1", u"", u"[grid]",
-                                   u"later=hidden", u"", u"[Empty]", u""}));
+                  u"", u".Tabs[0]=a=b", u"no equals sign", u"   ", u"key=first", u"KEY=second",
+                  u"[\u00C4rger]", u"x=1", u"[grid]", u"later=hidden", u"[Empty]"});
+  EXPECT_EQ(StringsOf(ini), (Lines{u"[Grid]", u"sgData.Columns[\"date\"]=120", u".Tabs[0]=a=b",
+                                   u"no equals sign", u"key=first", u"KEY=second", u"", u"[\u00C4rger]",
+                                   u"x=1", u"", u"[grid]", u"later=hidden", u"", u"[Empty]", u""}));
   EXPECT_EQ(ini.ReadString(u"GRID", u"SGDATA.columns[\"DATE\"]", u"-"), u"120");
   EXPECT_EQ(ini.ReadString(u"grid", u".tabs[0]", u"-"), u"a=b");
-  EXPECT_EQ(ini.ReadString(u"Grid", u"Key", u"-"), u"first");      // the first line with the key
-  EXPECT_EQ(ini.ReadString(u"Grid", u"later", u"-"), u"-");        // a second [grid] is never looked up
-  EXPECT_EQ(ini.ReadString(u"\u00E4RGER", u"X", u"-"), u"1");      // case folding beyond ASCII
+  EXPECT_EQ(ini.ReadString(u"Grid", u"Key", u"-"), u"first");  // the first line with the key
+  EXPECT_EQ(ini.ReadString(u"Grid", u"later", u"-"), u"-");    // a second [grid] is never looked up
+  EXPECT_EQ(ini.ReadString(u"\u00E4RGER", u"X", u"-"), u"1");  // case folding beyond ASCII
   EXPECT_EQ(ini.ReadString(u"Grid", u"orphan", u"-"), u"-");
   EXPECT_EQ(ini.ReadString(u"Missing", u"x", u"def"), u"def");
 
@@ -46,15 +46,16 @@ TEST(IniDocument, WritesInPlaceOrAppendsAndDeletes) {
   ini.WriteString(u"a", u"ONE", u"uno");
   ini.WriteString(u"A", u"three", u" spaced ");
   ini.WriteString(u"New", u"k", u"v");
-  EXPECT_EQ(StringsOf(ini), (Lines{u"[A]", u"ONE=uno", u"two=2", u"two=shadowed", u"three= spaced ", u"", u"[B]",
-                                   u"x=y", u"", u"[New]", u"k=v", u""}));
+  EXPECT_EQ(StringsOf(ini), (Lines{u"[A]", u"ONE=uno", u"two=2", u"two=shadowed", u"three= spaced ", u"",
+                                   u"[B]", u"x=y", u"", u"[New]", u"k=v", u""}));
   ini.DeleteKey(u"A", u"two");
   EXPECT_EQ(ini.ReadString(u"A", u"two", u"-"), u"shadowed");  // the next line with the key shows up
   ini.DeleteKey(u"A", u"missing");
   ini.EraseSection(u"b");
   ini.EraseSection(u"none");
   ini.WriteString(u"New", u"k", u"w");
-  EXPECT_EQ(StringsOf(ini), (Lines{u"[A]", u"ONE=uno", u"two=shadowed", u"three= spaced ", u"", u"[New]", u"k=w", u""}));
+  EXPECT_EQ(StringsOf(ini),
+            (Lines{u"[A]", u"ONE=uno", u"two=shadowed", u"three= spaced ", u"", u"[New]", u"k=w", u""}));
   ini.Clear();
   EXPECT_TRUE(StringsOf(ini).empty());
 }

@@ -1,0 +1,307 @@
+#include "base/UvrSysFiles.h"
+
+#include "base/UvrSysStrXPAL.h"
+#include "platform/os/CodePages.h"
+#include "platform/os/Files.h"
+#include "platform/os/TextDetect.h"
+#include "platform/os/TopLevelWindows.h"
+
+#include <algorithm>
+#include <string>
+
+namespace hv {
+
+namespace {
+
+// The whole file through a stream opened with the mode; empty when it cannot be read.
+std::string LoadFileBytes(const String& fileName, uint16_t mode) {
+  std::string bytes;
+  try {
+    const auto stream = OpenFileStream_IfExists(fileName, mode);
+    if (!stream) return bytes;
+    const Int64 size = stream->Size();
+    if (size <= 0) return bytes;
+    bytes.resize(static_cast<size_t>(size));
+    stream->ReadBuffer(bytes.data(), size);
+  } catch (const std::exception&) {
+    bytes.clear();
+  }
+  return bytes;
+}
+
+String Utf16LEUnits(std::string_view bytes) {
+  String text(bytes.size() / 2, u'\0');
+  for (size_t i = 0; i < text.size(); ++i)
+    text[i] = static_cast<Char>(static_cast<unsigned char>(bytes[2 * i]) |
+                                (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
+  return text;
+}
+
+std::string Utf16LEBytes(StringView text) {
+  std::string bytes(text.size() * 2, '\0');
+  for (size_t i = 0; i < text.size(); ++i) {
+    bytes[2 * i] = static_cast<char>(text[i] & 0xFF);
+    bytes[2 * i + 1] = static_cast<char>(text[i] >> 8);
+  }
+  return bytes;
+}
+
+String DecodeUtf8Bytes(const std::string& bytes) {
+  return ConvertUtf8StrToStr(RemoveUtf8BOM(ByteStr(bytes, CP_UTF8)).bytes);
+}
+
+String DecodeAnsiBytes(std::string bytes) { return ConvertAnsiStrToStr(ByteStr(std::move(bytes), CP_ACP)); }
+
+// Runs a writer that may throw (out of memory on a huge text) and answers false instead.
+template <typename Fn>
+bool NoThrow(Fn&& fn) {
+  try {
+    return fn();
+  } catch (...) {
+    return false;
+  }
+}
+
+constexpr size_t npos = String::npos;
+
+// The folder part of a path, its delimiter included; empty for a bare name.
+String FolderPart(const String& path) {
+  const size_t s = path.rfind(PathDelim);
+  return s == npos ? String() : path.substr(0, s + 1);
+}
+
+String NamePart(const String& path) {
+  const size_t s = path.rfind(PathDelim);
+  return s == npos ? path : path.substr(s + 1);
+}
+
+// The extension of the file name with its dot; empty when the name has no dot.
+String ExtensionOf(const String& path) {
+  const String name = NamePart(path);
+  const size_t d = name.rfind(u'.');
+  return d == npos ? String() : name.substr(d);
+}
+
+bool HasNoCharsBeyondFirst(const String& text, StringView chars) {
+  for (const Char c : chars) {
+    const size_t p = text.find(c);
+    if (p != npos && p != 0) return false;
+  }
+  return true;
+}
+
+// Window class names and titles were read into 255-character buffers.
+StringView Clipped(const String& s) { return StringView(s).substr(0, 254); }
+
+}  // namespace
+
+std::unique_ptr<TFileStream> OpenFileStream_IfExists(const String& AFileName, uint16_t AMode) {
+  if (!PathExists(AFileName)) return nullptr;
+  try {
+    return std::make_unique<TFileStream>(AFileName, AMode);
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+}
+
+String LoadFileAsUnicodeStr(const String& AFileName, uint16_t AMode) {
+  return Utf16LEUnits(LoadFileBytes(AFileName, AMode));
+}
+
+String LoadFileAsWideStr(const String& AFileName, uint16_t AMode) {
+  return LoadFileAsUnicodeStr(AFileName, AMode);
+}
+
+ByteStr LoadFileAsAnsiStr(const String& AFileName, uint16_t AMode) {
+  return ByteStr(LoadFileBytes(AFileName, AMode), CP_ACP);
+}
+
+ByteStr LoadFileAsUtf8Str(const String& AFileName, uint16_t AMode) {
+  return RemoveUtf8BOM(ByteStr(LoadFileBytes(AFileName, AMode), CP_UTF8));
+}
+
+String LoadTextFile_Ansi(const String& AFileName, uint16_t AMode) {
+  return DecodeAnsiBytes(LoadFileBytes(AFileName, AMode));
+}
+
+String LoadTextFile_Utf16(const String& AFileName, uint16_t AMode) {
+  return LoadFileAsWideStr(AFileName, AMode);
+}
+
+String LoadTextFile_Utf8(const String& AFileName, uint16_t AMode) {
+  return DecodeUtf8Bytes(LoadFileBytes(AFileName, AMode));
+}
+
+String LoadTextFile_AutoDetect(const String& AFileName, TvrTextFileLoader AFallback, uint16_t AMode) {
+  std::string bytes = LoadFileBytes(AFileName, AMode);
+  if (bytes.empty()) return {};
+  // The built-in loaders decode the bytes already in memory instead of reading the file again.
+  switch (DetectBOMInBytes(bytes.data(), static_cast<Integer>(std::min<size_t>(bytes.size(), 4)))) {
+    case bomUtf8:
+      return DecodeUtf8Bytes(bytes);
+    case bomUtf16LE:
+    case bomUtf16BE:
+      return Utf16LEUnits(bytes);
+    default:
+      break;
+  }
+  if (LooksLikeUtf16LE(bytes)) return Utf16LEUnits(bytes);
+  if (auto text = DecodeCodePageStrict(CP_UTF8, bytes)) return std::move(*text);
+  if (auto text = DecodeCodePageStrict(GetSysAnsiCodePage(), bytes)) return std::move(*text);
+  if (AFallback) return AFallback(AFileName, AMode);
+  return DecodeUtf8Bytes(bytes);
+}
+
+bool SaveStrToFile_Ansi(const String& AFileName, const String& AText, uint16_t AMode) {
+  return NoThrow([&] { return WriteFileAtomic(AFileName, ConvertStrToAnsiStr(AText).bytes); });
+}
+
+bool SaveAnsiStrToFile(const String& AFileName, const ByteStr& AStr, uint16_t AMode) {
+  return NoThrow([&] { return WriteFileAtomic(AFileName, AStr.bytes); });
+}
+
+bool SaveStrToFile_Utf8(const String& AFileName, const String& AText, uint16_t AMode, bool AWithBOM) {
+  return NoThrow([&] { return SaveUtf8StrToFile(AFileName, ConvertStrToUtf8Str(AText), AMode, AWithBOM); });
+}
+
+bool SaveUtf8StrToFile(const String& AFileName, const ByteStr& AStr, uint16_t AMode, bool AWithBOM) {
+  return NoThrow(
+      [&] { return WriteFileAtomic(AFileName, AWithBOM ? EnsureUtf8BOM(AStr).bytes : AStr.bytes); });
+}
+
+bool SaveStrToFile_Unicode(const String& AFileName, const String& AText, uint16_t AMode) {
+  return NoThrow([&] { return WriteFileAtomic(AFileName, Utf16LEBytes(AText)); });
+}
+
+void SaveStrToFile_UnicodeCore(const String& AFileName, const String& AText, uint16_t AMode) {
+  if (!WriteFileAtomic(AFileName, Utf16LEBytes(AText)))
+    throw EFCreateError(u"Cannot write file \"" + AFileName + u"\"");
+}
+
+String Path_IncludeTrailingBackslash(const String& APath) {
+  if (!APath.empty() && APath.back() == PathDelim) return APath;
+  return APath + PathDelim;
+}
+
+String Path_ExcludeTrailingBackslash(const String& APath) {
+  if (!APath.empty() && APath.back() == PathDelim) return APath.substr(0, APath.size() - 1);
+  return APath;
+}
+
+String RemoveExtAfterLastDot(const String& AText) {
+  const size_t d = AText.rfind(u'.');
+  return d == npos ? AText : AText.substr(0, d);
+}
+
+String RemoveLeadingDotOfExt(const String& AExt) {
+  return !AExt.empty() && AExt[0] == u'.' ? AExt.substr(1) : AExt;
+}
+
+String GetPathWithoutExt(const String& AFileName, bool AAddBackslash) {
+  const String p = RemoveExtAfterLastDot(AFileName);
+  return AAddBackslash ? p + PathDelim : p;
+}
+
+String AddPrefixToFileName(const String& AFileName, const String& APrefix) {
+  return FolderPart(AFileName) + APrefix + NamePart(AFileName);
+}
+
+String GetFileMaskOfPath(const String& APath) {
+  if (IsValidFolderPath(APath, false)) return u"/";
+  if (!IsValidFilePath(APath, false)) return {};
+  const String ext = ExtensionOf(APath);
+  return ext.empty() ? String(u"*.") : u"*" + ext;
+}
+
+String ExtractPathLastItem(const String& APath, Char ANewDelim, bool AAddLeading, bool AAddTrailing,
+                           bool AKeepExtension, bool AIsFolder) {
+  String s = APath;
+  bool folder = AIsFolder;
+  if (!s.empty() && s.back() == PathDelim) {
+    s.pop_back();
+    folder = true;
+  }
+  // 1-based positions, 0 for none, as the rule is stated.
+  const size_t lastDot = s.rfind(u'.');
+  const size_t lastDelim = s.rfind(PathDelim);
+  const size_t D = folder || lastDot == npos ? 0 : lastDot + 1;
+  const size_t S = lastDelim == npos ? 0 : lastDelim + 1;
+  String result;
+  if (S < D) {
+    result = AKeepExtension ? s.substr(S) : s.substr(S, D - 1 - S);
+  } else {
+    result = S > 0 ? s.substr(S) : s;
+    if (S > 0 || !APath.empty()) {
+      if (AAddLeading) result.insert(result.begin(), PathDelim);
+      if (AAddTrailing) result.push_back(PathDelim);
+    }
+  }
+  for (Char& c : result)
+    if (c == PathDelim) c = ANewDelim;
+  return result;
+}
+
+bool HasNoInvalidPathChars(const String& AText) { return HasNoCharsBeyondFirst(AText, u"*?\"<>|"); }
+
+bool HasNoInvalidFileNameChars(const String& AText) { return HasNoCharsBeyondFirst(AText, u"/\\:*?\"<>|"); }
+
+bool IsValidFolderPath(const String& APath, bool ACheckExists, bool ACheckSyntax) {
+  if (ACheckExists) {
+    if (!DirectoryExists(APath)) return false;
+    if (!ACheckSyntax) return true;
+  }
+  return !APath.empty() && APath.back() == PathDelim && HasNoInvalidPathChars(APath);
+}
+
+bool IsValidFilePath(const String& APath, bool ACheckExists, bool ACheckSyntax) {
+  if (ACheckExists) {
+    if (!FileExists(APath)) return false;
+    if (!ACheckSyntax) return true;
+  }
+  const String folder = FolderPart(APath);
+  if (folder.empty()) return false;
+  const String name = NamePart(APath);
+  return IsValidFolderPath(folder, ACheckExists, true) && !name.empty() && HasNoInvalidFileNameChars(name);
+}
+
+String GetBackupFileName(const String& AFileName) {
+  const String name = NamePart(AFileName);
+  const size_t d = name.rfind(u'.');
+  const String backup = d == npos ? name + u".~" : name.substr(0, d) + u".~" + name.substr(d + 1);
+  return FolderPart(AFileName) + backup;
+}
+
+bool CopyFileByStream(const String& ASource, const String& ATarget) {
+  if (!PathExists(ASource)) return true;
+  return CopyFileAtomic(ASource, ATarget);
+}
+
+bool BackupFile(const String& AFileName, bool ADeleteFile) {
+  if (!FileExists(AFileName)) return false;
+  if (!CopyFileAtomic(AFileName, GetBackupFileName(AFileName))) return false;
+  if (ADeleteFile) DeleteFileOnly(AFileName);
+  return true;
+}
+
+bool RestoreBackupFile(const String& AFileName) {
+  const String backup = GetBackupFileName(AFileName);
+  return FileExists(backup) && CopyFileAtomic(backup, AFileName);
+}
+
+bool TopLevelWindowMatches(const String& AWindowClass, const String& AWindowTitle, const String& AClassName,
+                           const TvrDynStringArray& ATitleParts) {
+  if (Clipped(AWindowClass) != AClassName) return false;
+  const StringView title = Clipped(AWindowTitle);
+  for (const String& part : ATitleParts)
+    if (part.empty() || title.find(part) == StringView::npos) return false;
+  return true;
+}
+
+void FindTopLevelWindows(const String& AClassName, const TvrDynStringArray& ATitleParts,
+                         TvrDynTHandleArray& AHandles) {
+  AHandles.clear();
+  for (const TTopLevelWindow& w : EnumTopLevelWindows())
+    if (TopLevelWindowMatches(w.ClassName, w.Title, AClassName, ATitleParts)) AHandles.push_back(w.Handle);
+}
+
+}  // namespace hv

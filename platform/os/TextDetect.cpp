@@ -1,0 +1,64 @@
+#include "platform/os/TextDetect.h"
+
+#include "platform/os/CodePages.h"
+
+#include <cstdint>
+#include <vector>
+
+#include <unicode/uchar.h>
+#include <unicode/uscript.h>
+
+namespace hv {
+
+namespace {
+
+bool IsAllowedControl(uint32_t cp) {
+  return cp == 0x09 || cp == 0x0A || cp == 0x0B || cp == 0x0C || cp == 0x0D;
+}
+
+bool IsEastAsian(uint32_t cp) {
+  if ((cp >= 0x3000 && cp <= 0x303F) || (cp >= 0xFF00 && cp <= 0xFFEF)) return true;
+  UErrorCode err = U_ZERO_ERROR;
+  const UScriptCode script = uscript_getScript(static_cast<UChar32>(cp), &err);
+  if (U_FAILURE(err)) return false;
+  return script == USCRIPT_HAN || script == USCRIPT_HIRAGANA || script == USCRIPT_KATAKANA ||
+         script == USCRIPT_HANGUL || script == USCRIPT_BOPOMOFO;
+}
+
+}  // namespace
+
+bool LooksLikeUtf16LE(std::string_view bytes) {
+  if (bytes.size() < 2 || bytes.size() % 2 != 0) return false;
+  const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+  const size_t units = bytes.size() / 2;
+  std::vector<uint32_t> codePoints;
+  codePoints.reserve(units);
+  for (size_t i = 0; i < units; ++i) {
+    uint32_t cp = b[2 * i] | (uint32_t(b[2 * i + 1]) << 8);
+    if (cp >= 0xDC00 && cp <= 0xDFFF) return false;  // a low surrogate without its high one
+    if (cp >= 0xD800 && cp <= 0xDBFF) {
+      if (i + 1 >= units) return false;
+      const uint32_t low = b[2 * i + 2] | (uint32_t(b[2 * i + 3]) << 8);
+      if (low < 0xDC00 || low > 0xDFFF) return false;
+      cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+      ++i;
+    }
+    if (cp == 0 || (cp < 0x20 && !IsAllowedControl(cp)) || (cp >= 0x7F && cp <= 0x9F)) return false;
+    if ((cp & 0xFFFE) == 0xFFFE || (cp >= 0xFDD0 && cp <= 0xFDEF)) return false;
+    if (!u_isdefined(static_cast<UChar32>(cp))) return false;
+    codePoints.push_back(cp);
+  }
+  if (b[0] == 0xFF && b[1] == 0xFE) return true;
+  for (size_t i = 0; i < bytes.size(); ++i)
+    if (b[i] == 0) return true;
+  // Control bytes are no text in any 8-bit form; in UTF-16 they are the high bytes of Greek,
+  // Cyrillic, Hebrew, Arabic and many more scripts.
+  for (size_t i = 0; i < bytes.size(); ++i)
+    if (b[i] < 0x20 && !IsAllowedControl(b[i])) return true;
+  if (DecodeCodePageStrict(CP_UTF8, bytes)) return false;
+  for (const uint32_t cp : codePoints)
+    if (!IsEastAsian(cp)) return false;
+  return true;
+}
+
+}  // namespace hv

@@ -1,0 +1,55 @@
+#include "platform/os/TextDetect.h"
+
+#include "platform/rtl/Utf.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace hv {
+namespace {
+
+std::string Utf16LE(StringView s) {
+  std::string out;
+  for (const Char c : s) {
+    out.push_back(static_cast<char>(c & 0xFF));
+    out.push_back(static_cast<char>(c >> 8));
+  }
+  return out;
+}
+
+TEST(TextDetect, TellsUtf16FromEightBitAndUtf8Text) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool utf16;
+  } cases[] = {
+      {"ASCII in UTF-16", Utf16LE(u"Hello, world\r\n"), true},
+      {"accented in UTF-16", Utf16LE(u"Gr\u00FC\u00DFe"), true},
+      {"Cyrillic without blanks", Utf16LE(u"\u041F\u0440\u0438\u0432\u0435\u0442"), true},
+      {"Chinese", Utf16LE(u"\u4E2D\u6587"), true},
+      {"Japanese", Utf16LE(u"\u65E5\u672C\u8A9E\u306E\u30C6\u30AD\u30B9\u30C8\u3002"), true},
+      {"emoji", Utf16LE(u"\U0001F600\U0001F389"), true},
+      {"signature alone", "\xFF\xFE", true},
+      {"Cyrillic in UTF-8, even length", Utf16ToUtf8(u"\u041F\u0440\u0438\u0432\u0435\u0442"), false},
+      {"Chinese in UTF-8, even length", Utf16ToUtf8(u"\u4E2D\u6587"), false},
+      {"emoji in UTF-8", Utf16ToUtf8(u"\U0001F600"), false},
+      {"ASCII, even length", "ab", false},
+      {"Windows-1252 with blanks", "caf\xE9 au lait", false},
+      {"Windows-1252 without blanks", "na\xEFve!", false},
+      {"Windows-1252 umlauts", "Gr\xFC\xDF", false},
+      {"odd length", Utf16LE(u"abc") + "x", false},
+      {"NUL character", Utf16LE(u"a") + std::string(2, '\0'), false},
+      {"lone high surrogate", Utf16LE(u"a\xD800"), false},
+      {"lone low surrogate",
+       Utf16LE(u"\xDC00"
+               "a"),
+       false},
+      {"control character", Utf16LE(u"a\x0001"), false},
+      {"empty", "", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(LooksLikeUtf16LE(c.bytes), c.utf16) << c.what;
+}
+
+}  // namespace
+}  // namespace hv
