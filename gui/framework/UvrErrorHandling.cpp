@@ -53,7 +53,8 @@ String ErrorMessage_CleanForSupport(const String& AMessage) {
   return ReplaceInStr(text, u"&", u"[And]", rfReplaceAll);
 }
 
-String ErrorBox_Text(const String& AErrorOccured, const String& AMessage, const String& AOpenBrowserQuestion) {
+String ErrorBox_Text(const String& AErrorOccured, const String& AMessage,
+                     const String& AOpenBrowserQuestion) {
   String text = AErrorOccured;
   if (!AMessage.empty()) text += u": \"" + AMessage + u"\"";
   return text + u"\r\n\r\n" + AOpenBrowserQuestion;
@@ -64,7 +65,8 @@ String UrlEncode_QueryValue(const String& AValue) {
   String encoded;
   for (const unsigned char byte : Utf16ToUtf8(AValue)) {
     const bool unreserved = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
-                            (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_' || byte == '~';
+                            (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_' ||
+                            byte == '~';
     if (unreserved) {
       encoded += Char(byte);
     } else {
@@ -77,8 +79,8 @@ String UrlEncode_QueryValue(const String& AValue) {
 }
 
 String SupportPageURL(const String& ARootURL_Slashed, const TvrSupportQuery& AQuery) {
-  return ARootURL_Slashed + u"home/support.php?pn=" + UrlEncode_QueryValue(AQuery.ProductName) +
-         u"&pv=" + UrlEncode_QueryValue(AQuery.ProductVersion) + u"&ec=" + UrlEncode_QueryValue(AQuery.ErrorClass) +
+  return ARootURL_Slashed + u"home/support.php?pn=" + UrlEncode_QueryValue(AQuery.ProductName) + u"&pv=" +
+         UrlEncode_QueryValue(AQuery.ProductVersion) + u"&ec=" + UrlEncode_QueryValue(AQuery.ErrorClass) +
          u"&em=" + UrlEncode_QueryValue(AQuery.ErrorMessage);
 }
 
@@ -92,8 +94,8 @@ String ErrorReport_NativeText(const String& AKey) {
 void HandleErrorException(const TvrErrorReportSite& ASite, const QObject* ASenderObj, const Exception& E) {
   if (ASite.Log) ASite.Log->Log(ASenderObj, &E, {}, {});
   if (!IsMainThread() || IsCalendarReadError(ASenderObj, E)) return;
-  const String text =
-      ErrorBox_Text(ModuleText(ASite, u"ErrorOccuredDetails"), E.Message(), ModuleText(ASite, u"OpenBrowserMoreInfo"));
+  const String text = ErrorBox_Text(ModuleText(ASite, u"ErrorOccuredDetails"), E.Message(),
+                                    ModuleText(ASite, u"OpenBrowserMoreInfo"));
   if (!AskErrorYesNo(text)) return;
   OpenSupportPage(ASite.RootURL_Slashed, {ASite.ProductName, ASite.ProductVersion, E.ClassName(),
                                           ErrorMessage_CleanForSupport(E.Message())});

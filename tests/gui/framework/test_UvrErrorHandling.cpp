@@ -27,9 +27,9 @@ TEST(ErrorReport, MessageIsCleanedForTheSupportPage) {
   } cases[] = {
       {u"", u""},
       {u"Is it\r\nR&D?", u"Is it R[And]D[Question]"},
-      {u"a   b", u"a  b"},    // one pass: three blanks leave two
-      {u"a    b", u"a  b"},   // four become two
-      {u"a\r\n b", u"a b"},   // the blank from the line break joins its neighbour
+      {u"a   b", u"a  b"},       // one pass: three blanks leave two
+      {u"a    b", u"a  b"},      // four become two
+      {u"a\r\n b", u"a b"},      // the blank from the line break joins its neighbour
       {u"a\nb\rc", u"a\nb\rc"},  // only CR LF pairs are line breaks here
   };
   for (const auto& c : cases) EXPECT_EQ(ErrorMessage_CleanForSupport(c.message), c.cleaned);
