@@ -1,5 +1,6 @@
 #include "base/CvrThread.h"
 
+#include "base/UvrMath.h"
 #include "base/UvrSysDeclars.h"
 #include "base/UvrSysExceptions.h"
 #include "platform/os/MainThreadQueue.h"
@@ -271,5 +272,30 @@ Integer TvrMultiReadExclusiveWrite_CounterLock::WaitingWriters() const {
   std::lock_guard<TvrCriticalSection> guard(FLock);
   return FWaitingWriters;
 }
+
+// --- TvrReadWriteMaster ---
+
+TvrReadWriteMaster::TvrReadWriteMaster(TvrMREW_Preferred ALockMode) : FLockMode(ALockMode) { SetLocks(1); }
+
+void TvrReadWriteMaster::SetLocks(Integer ASize) {
+  const size_t size = ASize < 1 ? 1 : size_t(ASize);
+  while (FLocksArr.size() > size) FLocksArr.pop_back();
+  while (FLocksArr.size() < size) FLocksArr.push_back(std::make_unique<TLock>(FLockMode));
+}
+
+TvrReadWriteMaster::TLock* TvrReadWriteMaster::GetNode_Str(StringView AStr) const {
+  return FLocksArr[XorFoldHash(AStr, Cardinal(FLocksArr.size()))].get();
+}
+
+TvrReadWriteMaster::TLock* TvrReadWriteMaster::GetNode_Obj(const void* AObj) const {
+  const auto address = Cardinal(reinterpret_cast<uintptr_t>(AObj));
+  return FLocksArr[ModUnsignedSafe(address, Cardinal(FLocksArr.size()))].get();
+}
+
+void TvrReadWriteMaster::UpdateNodeIfNil_Obj(TLock*& ANode, const void* AObj) const {
+  if (ANode == nullptr) ANode = GetNode_Obj(AObj);
+}
+
+void TvrReadWriteMaster::UpdateNodeAlways_Obj(TLock*& ANode, const void* AObj) const { ANode = GetNode_Obj(AObj); }
 
 }  // namespace hv

@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace hv {
 
@@ -202,6 +203,36 @@ class TvrMultiReadExclusiveWrite_CounterLock : public TObject {
   Integer FActiveState = 0;
   Integer FWaitingReaders = 0;
   Integer FWaitingWriters = 0;
+};
+
+// A set of reader/writer locks, one chosen per text (by its hash) or per object (by its address),
+// so that unrelated data does not contend for one lock. Sized before use; every lock has the
+// set's preference.
+class TvrReadWriteMaster : public TObject {
+ public:
+  using TLock = TvrMultiReadExclusiveWrite_CounterLock;
+
+  explicit TvrReadWriteMaster(TvrMREW_Preferred ALockMode);
+
+  // A size below 1 means 1. Growing adds locks, shrinking frees the last ones; not while any lock
+  // of the set is in use.
+  void SetLocks(Integer ASize);
+  Integer LocksLen() const { return Integer(FLocksArr.size()); }
+  TvrMREW_Preferred LockMode() const { return FLockMode; }
+
+  TLock* GetNode_Str(StringView AStr) const;
+  TLock* GetNode_Obj(const void* AObj) const;
+  void UpdateNodeIfNil_Obj(TLock*& ANode, const void* AObj) const;
+  void UpdateNodeAlways_Obj(TLock*& ANode, const void* AObj) const;
+
+  static void AcquireRead(TLock* ANode) { ANode->BeginRead(); }
+  static void AcquireWrite(TLock* ANode) { ANode->BeginWrite(); }
+  static void ReleaseRead(TLock* ANode) { ANode->EndRead(); }
+  static void ReleaseWrite(TLock* ANode) { ANode->EndWrite(); }
+
+ private:
+  std::vector<std::unique_ptr<TLock>> FLocksArr;
+  TvrMREW_Preferred FLockMode;
 };
 
 }  // namespace hv

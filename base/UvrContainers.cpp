@@ -1,9 +1,12 @@
 #include "base/UvrContainers.h"
 
+#include "base/CvrThread.h"
 #include "base/UvrSysExceptions.h"
+#include "base/UvrSysStrXPAL.h"
 
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <utility>
 
@@ -114,8 +117,8 @@ Integer TvrListVirtual::Add(const void* ValuePtr) {
   Integer index = FCount;
   if (FSorted) {
     if (Find_Item(ValuePtr, index)) {
-      if (FDuplicates == TvrDuplicates::dupIgnore) return index;
-      if (FDuplicates == TvrDuplicates::dupError)
+      if (FDuplicates == dupIgnore) return index;
+      if (FDuplicates == dupError)
         RaiseErrorClassWithMsg(EvrParamOutOfValidRangeError::StaticClass(), u"");
     }
   }
@@ -254,6 +257,15 @@ void TvrCollection::Notify(TCollectionItem* Item, TCollectionNotification Action
   if (FOnUpdate) FOnUpdate(this);
 }
 
+TvrCollectionItemEx* TvrCollection::GetItemByNameID(const String& ANameID) const {
+  const String key = LowerCaseStr(TrimStr(ANameID));
+  for (Integer i = 0; i < Count(); ++i) {
+    auto* item = dynamic_cast<TvrCollectionItemEx*>(GetItem(i));
+    if (item != nullptr && LowerCaseStr(TrimStr(item->NameID())) == key) return item;
+  }
+  return nullptr;
+}
+
 void TvrCollection::SwapItemsIdx(Integer AIdx1, Integer AIdx2) {
   if (AIdx1 == AIdx2 || AIdx1 < 0 || AIdx2 < 0 || AIdx1 >= Count() || AIdx2 >= Count()) return;
   const Integer low = std::min(AIdx1, AIdx2);
@@ -261,6 +273,227 @@ void TvrCollection::SwapItemsIdx(Integer AIdx1, Integer AIdx2) {
   TCollectionItem* lowItem = GetItem(low);
   GetItem(high)->SetIndex(low);
   lowItem->SetIndex(high);
+}
+
+// --- string interning ---
+
+namespace {
+
+using TDetails = TvrSharedStringsOptmizer_ItemDetails;
+
+Integer CompareDetails(const TDetails* A, const TDetails* B) {
+  if (A == nullptr || B == nullptr) return A == B ? 0 : (A == nullptr ? -1 : 1);
+  if (A->BytesPtr == nullptr || B->BytesPtr == nullptr)
+    return A->BytesPtr == B->BytesPtr ? 0 : (A->BytesPtr == nullptr ? -1 : 1);
+  const Integer common = std::min(A->BytesLen, B->BytesLen);
+  if (common > 0) {
+    const int cmp = std::memcmp(A->BytesPtr, B->BytesPtr, size_t(common));
+    if (cmp != 0) return cmp < 0 ? -1 : 1;
+  }
+  return A->BytesLen < B->BytesLen ? -1 : (A->BytesLen > B->BytesLen ? 1 : 0);
+}
+
+// Read or write access for a scope.
+class TReadAccess {
+ public:
+  explicit TReadAccess(TvrMultiReadExclusiveWrite_CounterLock& ALock) : FLock(ALock) { FLock.BeginRead(); }
+  ~TReadAccess() { FLock.EndRead(); }
+
+ private:
+  TvrMultiReadExclusiveWrite_CounterLock& FLock;
+};
+
+class TWriteAccess {
+ public:
+  explicit TWriteAccess(TvrMultiReadExclusiveWrite_CounterLock& ALock) : FLock(ALock) { FLock.BeginWrite(); }
+  ~TWriteAccess() { FLock.EndWrite(); }
+
+ private:
+  TvrMultiReadExclusiveWrite_CounterLock& FLock;
+};
+
+bool IsFragmentSeparator(Char C) {
+  return C == u'#' || C == u'&' || C == u'/' || C == u':' || C == u'?' || C == u'\\';
+}
+
+bool IsSeparatorRun(Char C) { return C == u'/' || C == u':' || C == u'\\'; }
+
+}  // namespace
+
+TvrSharedStringsOptmizer_ListDetails::TvrSharedStringsOptmizer_ListDetails(TvrSharedStringsOptmizer_Core* ACore)
+    : TvrListVirtual(sizeof(TDetails)), CoreRef(ACore) {}
+
+TvrSharedStringsOptmizer_ListDetails::~TvrSharedStringsOptmizer_ListDetails() { Clear(); }
+
+Integer TvrSharedStringsOptmizer_ListDetails::Compare_Item(const void* ItemPtr, const void* ComparePtr) {
+  return CompareDetails(static_cast<const TDetails*>(ItemPtr), static_cast<const TDetails*>(ComparePtr));
+}
+
+void TvrSharedStringsOptmizer_ListDetails::Delete(Integer Index) {
+  if (auto* details = static_cast<TDetails*>(Get(Index))) {
+    delete[] details->BytesPtr;
+    details->BytesPtr = nullptr;
+  }
+  TvrListVirtual::Delete(Index);
+}
+
+const TDetails* TvrSharedStringsOptmizer_ListDetails::Details(Integer Index) const {
+  return static_cast<const TDetails*>(Get(Index));
+}
+
+TvrSharedStringsOptmizer_ListLookup::TvrSharedStringsOptmizer_ListLookup(TvrSharedStringsOptmizer_Core* ACore)
+    : TvrListVirtual(sizeof(Integer)), CoreRef(ACore) {
+  SetSorted(true);
+  SetDuplicates(dupIgnore);
+}
+
+Integer TvrSharedStringsOptmizer_ListLookup::Compare_Item(const void* ItemPtr, const void* ComparePtr) {
+  if (ItemPtr == nullptr || ComparePtr == nullptr) {
+    Debug_ReportError(EvrParamOutOfValidRangeError::StaticClass());
+    return -1;
+  }
+  const TvrSharedStringsOptmizer_ListDetails& details = *CoreRef->FListDetails;
+  return CompareDetails(details.Details(*static_cast<const Integer*>(ItemPtr)),
+                        details.Details(*static_cast<const Integer*>(ComparePtr)));
+}
+
+bool TvrSharedStringsOptmizer_ListLookup::FindDetailsIdx(const TDetails* ADetailsPtr, Integer& Index) {
+  const TvrSharedStringsOptmizer_ListDetails& details = *CoreRef->FListDetails;
+  Integer low = 0;
+  Integer high = Count() - 1;
+  while (low <= high) {
+    const Integer middle = low + (high - low) / 2;
+    const Integer fragment = *static_cast<const Integer*>(Get(middle));
+    const Integer cmp = CompareDetails(details.Details(fragment), ADetailsPtr);
+    if (cmp < 0) {
+      low = middle + 1;
+    } else {
+      high = middle - 1;
+      if (cmp == 0) {
+        Index = fragment;
+        return true;
+      }
+    }
+  }
+  Index = low;
+  return false;
+}
+
+TvrSharedStringsOptmizer_Core::TvrSharedStringsOptmizer_Core() {
+  CreateLists();
+  FLockDetails = std::make_unique<TvrMultiReadExclusiveWrite_CounterLock>(TvrMREW_Preferred::mrewReaders);
+  FLockLookup = std::make_unique<TvrMultiReadExclusiveWrite_CounterLock>(TvrMREW_Preferred::mrewReaders);
+}
+
+TvrSharedStringsOptmizer_Core::~TvrSharedStringsOptmizer_Core() { Clear(true); }
+
+void TvrSharedStringsOptmizer_Core::CreateLists() {
+  FListLookup = std::make_unique<TvrSharedStringsOptmizer_ListLookup>(this);
+  FListDetails = std::make_unique<TvrSharedStringsOptmizer_ListDetails>(this);
+}
+
+void TvrSharedStringsOptmizer_Core::Clear(bool AResetCapacity) {
+  FListLookup->SetCount(0);
+  FListDetails->SetCount(0);  // releases the fragment blocks
+  if (AResetCapacity) {
+    FListLookup->SetCapacity(0);
+    FListDetails->SetCapacity(0);
+  }
+}
+
+void TvrSharedStringsOptmizer_Core::AssignMoveDataStorage(TvrSharedStringsOptmizer_Core& ADest) {
+  if (&ADest == this) return;
+  ADest.FListLookup = std::move(FListLookup);
+  ADest.FListDetails = std::move(FListDetails);
+  // The lookup list reaches the fragments through its core: it must follow the move.
+  ADest.FListLookup->CoreRef = &ADest;
+  ADest.FListDetails->CoreRef = &ADest;
+  CreateLists();
+}
+
+Integer TvrSharedStringsOptmizer_Core::FragmentCount() const {
+  TReadAccess details(*FLockDetails);
+  return FListDetails->Count();
+}
+
+String TvrSharedStringsOptmizer_Core::GetAsStr(const TvrDynIntegerArray& AIndicesDetails) const {
+  return GetAsStrFromIdxToIdx(AIndicesDetails, 0, Integer(AIndicesDetails.size()) - 1);
+}
+
+String TvrSharedStringsOptmizer_Core::GetAsStrFromIdx(const TvrDynIntegerArray& AIndicesDetails,
+                                                      Integer AFromIdx) const {
+  return GetAsStrFromIdxToIdx(AIndicesDetails, AFromIdx, Integer(AIndicesDetails.size()) - 1);
+}
+
+String TvrSharedStringsOptmizer_Core::GetAsStrToIdx(const TvrDynIntegerArray& AIndicesDetails, Integer AToIdx) const {
+  return GetAsStrFromIdxToIdx(AIndicesDetails, 0, AToIdx);
+}
+
+String TvrSharedStringsOptmizer_Core::GetAsStrFromIdxToIdx(const TvrDynIntegerArray& AIndicesDetails,
+                                                           Integer AFromIdx, Integer AToIdx) const {
+  const Integer from = std::max(AFromIdx, 0);
+  const Integer to = std::min(AToIdx, Integer(AIndicesDetails.size()) - 1);
+  String result;
+  if (to < from) return result;
+  TReadAccess details(*FLockDetails);
+  size_t units = 0;
+  for (Integer i = from; i <= to; ++i)
+    if (const TDetails* d = FListDetails->Details(AIndicesDetails[size_t(i)]); d && d->BytesPtr)
+      units += size_t(d->BytesLen / 2);
+  result.reserve(units);
+  for (Integer i = from; i <= to; ++i)
+    if (const TDetails* d = FListDetails->Details(AIndicesDetails[size_t(i)]); d && d->BytesPtr)
+      result.append(d->BytesPtr, size_t(d->BytesLen / 2));
+  return result;
+}
+
+void TvrSharedStringsOptmizer_Core::GetAsIndices(StringView AStr, TvrDynIntegerArray& AIndicesDetails) {
+  SplitAndIntern(AStr, AIndicesDetails);
+}
+
+void TvrSharedStringsOptmizer_Core::SplitAndIntern(StringView AStr, TvrDynIntegerArray& AIndicesDetails) {
+  if (AStr.empty()) return;
+  // Separators are ASCII, so walking by code unit never cuts a surrogate pair.
+  size_t start = 0;
+  size_t i = 0;
+  while (i < AStr.size()) {
+    if (IsFragmentSeparator(AStr[i])) {
+      ++i;
+      while (i < AStr.size() && IsSeparatorRun(AStr[i])) ++i;
+      InternFragment(AStr.substr(start, i - start), AIndicesDetails);
+      start = i;
+    } else {
+      ++i;
+    }
+  }
+  if (start < AStr.size()) InternFragment(AStr.substr(start), AIndicesDetails);
+  RemoveTrailingFreeInDynIntArr(AIndicesDetails);
+}
+
+void TvrSharedStringsOptmizer_Core::InternFragment(StringView AText, TvrDynIntegerArray& AIndicesDetails) {
+  TDetails probe{Integer(AText.size() * 2), const_cast<Char*>(AText.data())};
+  Integer index = -1;
+  bool found;
+  {
+    TReadAccess lookup(*FLockLookup);
+    TReadAccess details(*FLockDetails);
+    found = FListLookup->FindDetailsIdx(&probe, index);
+  }
+  if (!found) {
+    std::unique_ptr<Char[]> block(new Char[AText.size()]);
+    std::copy(AText.begin(), AText.end(), block.get());
+    TDetails record{probe.BytesLen, block.get()};
+    {
+      TWriteAccess details(*FLockDetails);
+      index = FListDetails->Add(&record);
+      block.release();
+    }
+    // Sorting the index in compares fragments, so the details are read under their lock too.
+    TWriteAccess lookup(*FLockLookup);
+    TReadAccess details(*FLockDetails);
+    FListLookup->Add(&index);
+  }
+  AddToDynIntArrBuffer(AIndicesDetails, index);
 }
 
 }  // namespace hv

@@ -5,14 +5,12 @@
 #include "base/UvrSysDeclars.h"
 #include "platform/rtl/Collection.h"
 #include "platform/rtl/RtlTypes.h"
+#include "platform/rtl/StringList.h"
 
 #include <cstdint>
 #include <memory>
 
 namespace hv {
-
-// What a sorted list does with a record equal to one it already holds.
-enum class TvrDuplicates : uint8_t { dupIgnore = 0, dupAccept = 1, dupError = 2 };
 
 // A growable array of records of `ItemSize` bytes each, side by side in one block. Records are
 // copied in and out as raw bytes; the list looks inside them only through `Compare_Item`, which
@@ -34,8 +32,8 @@ class TvrListVirtual : public TObject {
   // A larger count adds zero-filled records; a smaller one calls `Delete` for every record from
   // the last down to `Value`.
   void SetCount(Integer Value);
-  TvrDuplicates Duplicates() const { return FDuplicates; }
-  void SetDuplicates(TvrDuplicates Value) { FDuplicates = Value; }
+  TDuplicates Duplicates() const { return FDuplicates; }
+  void SetDuplicates(TDuplicates Value) { FDuplicates = Value; }
   bool Sorted() const { return FSorted; }
   // Setting True sorts the list at once, also when it was sorted already.
   void SetSorted(bool Value);
@@ -86,7 +84,7 @@ class TvrListVirtual : public TObject {
 
   Integer FItemSize;
   std::byte* FMemoryPtr = nullptr;
-  TvrDuplicates FDuplicates = TvrDuplicates::dupIgnore;
+  TDuplicates FDuplicates = dupIgnore;
   bool FSorted = false;
   Integer FCapacity = 0;
   Integer FCount = 0;
@@ -130,6 +128,8 @@ class TvrCollection : public TCollection {
   const TNotifyEvent& OnUpdate() const { return FOnUpdate; }
   void SetOnUpdate(TNotifyEvent Value) { FOnUpdate = std::move(Value); }
 
+  // The first item whose `NameID` equals `ANameID`, both trimmed and lower-cased; nullptr when none.
+  TvrCollectionItemEx* GetItemByNameID(const String& ANameID) const;
   // Exchanges the positions of two items; nothing for equal or invalid indices.
   void SwapItemsIdx(Integer AIdx1, Integer AIdx2);
 
@@ -140,6 +140,91 @@ class TvrCollection : public TCollection {
  private:
   TObject* FOwner = nullptr;
   TNotifyEvent FOnUpdate;
+};
+
+// --- string interning ---
+//
+// Texts such as web addresses are cut into fragments after their separators ("#", "&", "/", ":",
+// "?", backslash, each with a directly following run of "/", ":" and backslash); each distinct fragment is
+// stored once and a text becomes the array of its fragment indices. Interning and reading may run
+// on several threads; `Clear` and `AssignMoveDataStorage` may not run alongside anything else.
+
+class TvrMultiReadExclusiveWrite_CounterLock;
+class TvrSharedStringsOptmizer_Core;
+
+// One fragment: its byte length (two per UTF-16 unit) and its units in a block owned by the core.
+struct TvrSharedStringsOptmizer_ItemDetails {
+  Integer BytesLen = 0;
+  Char* BytesPtr = nullptr;  // nullptr only for an empty fragment
+};
+using PvrSharedStringsOptmizer_ItemDetails = TvrSharedStringsOptmizer_ItemDetails*;
+
+// The fragments in order of first appearance; a fragment's place is its index.
+class TvrSharedStringsOptmizer_ListDetails : public TvrListVirtual {
+ public:
+  explicit TvrSharedStringsOptmizer_ListDetails(TvrSharedStringsOptmizer_Core* ACore);
+  ~TvrSharedStringsOptmizer_ListDetails() override;
+
+  // Fragment content order: no record first, then no block, then the bytes as unsigned bytes in
+  // memory order, a shorter fragment before a longer one with the same start.
+  Integer Compare_Item(const void* ItemPtr, const void* ComparePtr) override;
+  // Releases the fragment's block.
+  void Delete(Integer Index) override;
+  // The fragment at `Index`; nullptr outside the list.
+  const TvrSharedStringsOptmizer_ItemDetails* Details(Integer Index) const;
+
+  TvrSharedStringsOptmizer_Core* CoreRef;
+};
+
+// Fragment indices sorted by fragment content, for finding a fragment.
+class TvrSharedStringsOptmizer_ListLookup : public TvrListVirtual {
+ public:
+  explicit TvrSharedStringsOptmizer_ListLookup(TvrSharedStringsOptmizer_Core* ACore);
+
+  // Compares the fragments that two index records name.
+  Integer Compare_Item(const void* ItemPtr, const void* ComparePtr) override;
+  // Binary search for a fragment equal to `ADetailsPtr`: true with `Index` set to its fragment
+  // index, else false with `Index` set to the insert place.
+  bool FindDetailsIdx(const TvrSharedStringsOptmizer_ItemDetails* ADetailsPtr, Integer& Index);
+
+  TvrSharedStringsOptmizer_Core* CoreRef;
+};
+
+class TvrSharedStringsOptmizer_Core : public TObject {
+ public:
+  TvrSharedStringsOptmizer_Core();
+  TvrSharedStringsOptmizer_Core(const TvrSharedStringsOptmizer_Core&) = delete;
+  TvrSharedStringsOptmizer_Core& operator=(const TvrSharedStringsOptmizer_Core&) = delete;
+  ~TvrSharedStringsOptmizer_Core() override;
+
+  // The text of array positions AFromIdx .. AToIdx (clamped to the array); free slots and
+  // unknown indices give nothing.
+  String GetAsStr(const TvrDynIntegerArray& AIndicesDetails) const;
+  String GetAsStrFromIdx(const TvrDynIntegerArray& AIndicesDetails, Integer AFromIdx) const;
+  String GetAsStrToIdx(const TvrDynIntegerArray& AIndicesDetails, Integer AToIdx) const;
+  String GetAsStrFromIdxToIdx(const TvrDynIntegerArray& AIndicesDetails, Integer AFromIdx, Integer AToIdx) const;
+  // Cuts `AStr` into fragments, interns each and appends their indices after the last used slot
+  // of `AIndicesDetails`. An empty text changes nothing.
+  void GetAsIndices(StringView AStr, TvrDynIntegerArray& AIndicesDetails);
+
+  // Releases every fragment; index arrays made before become meaningless.
+  void Clear(bool AResetCapacity);
+  // Hands every fragment to `ADest`, which should hold none; this core is left empty.
+  void AssignMoveDataStorage(TvrSharedStringsOptmizer_Core& ADest);
+
+  // Number of stored fragments.
+  Integer FragmentCount() const;
+
+ private:
+  friend class TvrSharedStringsOptmizer_ListLookup;
+  void CreateLists();
+  void InternFragment(StringView AText, TvrDynIntegerArray& AIndicesDetails);
+  void SplitAndIntern(StringView AStr, TvrDynIntegerArray& AIndicesDetails);
+
+  std::unique_ptr<TvrSharedStringsOptmizer_ListLookup> FListLookup;
+  std::unique_ptr<TvrSharedStringsOptmizer_ListDetails> FListDetails;
+  std::unique_ptr<TvrMultiReadExclusiveWrite_CounterLock> FLockLookup;
+  std::unique_ptr<TvrMultiReadExclusiveWrite_CounterLock> FLockDetails;
 };
 
 }  // namespace hv

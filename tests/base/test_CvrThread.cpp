@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <set>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -365,6 +366,41 @@ TEST(TvrMultiReadExclusiveWrite, UnmatchedEndLeavesTheCountersAlone) {
   EXPECT_EQ(lock.ActiveState(), 1);
   lock.EndRead();
   EXPECT_EQ(lock.ActiveState(), 0);
+}
+
+TEST(TvrReadWriteMaster, PicksTheSameLockForTheSameKey) {
+  TvrReadWriteMaster master(TvrMREW_Preferred::mrewWriter);
+  EXPECT_EQ(master.LocksLen(), 1);
+  master.SetLocks(4);
+  EXPECT_EQ(master.LocksLen(), 4);
+  std::set<const void*> used;
+  for (const char16_t* text : {u"a", u"b", u"c", u"d", u"host/", u"path?", u"x=1&"}) {
+    auto* node = master.GetNode_Str(text);
+    EXPECT_EQ(master.GetNode_Str(String(text)), node);
+    EXPECT_EQ(node->Preferred(), TvrMREW_Preferred::mrewWriter);
+    used.insert(node);
+  }
+  EXPECT_GT(used.size(), 1u);  // the texts spread over the set
+
+  int objects[3];
+  TvrReadWriteMaster::TLock* node = nullptr;
+  master.UpdateNodeIfNil_Obj(node, &objects[0]);
+  EXPECT_EQ(node, master.GetNode_Obj(&objects[0]));
+  master.UpdateNodeIfNil_Obj(node, &objects[1]);
+  EXPECT_EQ(node, master.GetNode_Obj(&objects[0]));  // kept
+  master.UpdateNodeAlways_Obj(node, &objects[2]);
+  EXPECT_EQ(node, master.GetNode_Obj(&objects[2]));
+
+  TvrReadWriteMaster::AcquireWrite(node);
+  EXPECT_EQ(node->ActiveState(), -1);
+  TvrReadWriteMaster::ReleaseWrite(node);
+  TvrReadWriteMaster::AcquireRead(node);
+  EXPECT_EQ(node->ActiveState(), 1);
+  TvrReadWriteMaster::ReleaseRead(node);
+
+  master.SetLocks(0);
+  EXPECT_EQ(master.LocksLen(), 1);
+  EXPECT_EQ(master.GetNode_Str(u"anything"), master.GetNode_Obj(&objects[1]));
 }
 
 }  // namespace

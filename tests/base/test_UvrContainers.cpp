@@ -1,11 +1,13 @@
 #include "base/UvrContainers.h"
 
 #include "base/UvrSysExceptions.h"
+#include "platform/rtl/Utf.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <random>
+#include <thread>
 #include <vector>
 
 namespace hv {
@@ -66,13 +68,13 @@ TEST(TvrListVirtual, CapacityFollowsTheGrowthRule) {
 
 TEST(TvrListVirtual, DuplicatePoliciesOfASortedList) {
   struct Case {
-    TvrDuplicates dup;
+    TDuplicates dup;
     std::vector<Integer> after;
     bool raises;
   };
-  for (const Case& c : {Case{TvrDuplicates::dupIgnore, {3, 5, 7}, false},
-                        Case{TvrDuplicates::dupAccept, {3, 5, 5, 7}, false},
-                        Case{TvrDuplicates::dupError, {3, 5, 7}, true}}) {
+  for (const Case& c : {Case{dupIgnore, {3, 5, 7}, false},
+                        Case{dupAccept, {3, 5, 5, 7}, false},
+                        Case{dupError, {3, 5, 7}, true}}) {
     SCOPED_TRACE(int(c.dup));
     TIntList list;
     list.SetSorted(true);
@@ -239,6 +241,19 @@ TEST_F(TCollectionFixture, SwapItemsIdxExchangesTwoPlaces) {
   EXPECT_EQ(Names(), u"ACBD");
 }
 
+TEST_F(TCollectionFixture, GetItemByNameIDTrimsAndIgnoresCase) {
+  auto* date = Add(u"date");
+  auto* blank = Add(u" \t");
+  auto* umlaut = Add(u"\u00C4rger");
+  auto* dup = Add(u"DATE");
+  EXPECT_EQ(c.GetItemByNameID(u" Date "), date);
+  EXPECT_EQ(c.GetItemByNameID(u"\u00E4RGER\r\n"), umlaut);
+  EXPECT_EQ(c.GetItemByNameID(u""), blank);
+  EXPECT_EQ(c.GetItemByNameID(u"dat"), nullptr);
+  date->SetIndex(3);
+  EXPECT_EQ(c.GetItemByNameID(u"date"), dup);  // the first in index order
+}
+
 TEST_F(TCollectionFixture, UpdateEventSenders) {
   std::vector<TObject*> senders;
   c.SetOnUpdate([&](TObject* Sender) { senders.push_back(Sender); });
@@ -274,6 +289,137 @@ TEST_F(TCollectionFixture, ItemAssignCopiesNameAndData) {
   EXPECT_EQ(c.GetOwner(), nullptr);
   c.SetOwner(&owner);
   EXPECT_EQ(c.GetOwner(), &owner);
+}
+
+// --- string interning ---
+
+using TCore = TvrSharedStringsOptmizer_Core;
+
+// The fragment texts of an index array, one by one.
+std::vector<String> Fragments(const TCore& core, const TvrDynIntegerArray& a) {
+  std::vector<String> out;
+  for (Integer i = 0; i < Integer(a.size()); ++i) out.push_back(core.GetAsStrFromIdxToIdx(a, i, i));
+  return out;
+}
+
+TEST(SharedStrings, CutsAfterSeparatorsAndTheirRuns) {
+  struct Case {
+    String text;
+    std::vector<String> fragments;
+  };
+  for (const Case& c : {
+           Case{u"a:/b/c?d=1&e=2", {u"a:/", u"b/", u"c?", u"d=1&", u"e=2"}},
+           Case{u"x://", {u"x://"}},
+           Case{u"a/b", {u"a/", u"b"}},
+           Case{u"https://h.example/p\\:/q#top", {u"https://", u"h.example/", u"p\\:/", u"q#", u"top"}},
+           Case{u"plain \U0001F600 text", {u"plain \U0001F600 text"}},
+           Case{u"/", {u"/"}},
+       }) {
+    TCore core;
+    TvrDynIntegerArray a;
+    core.GetAsIndices(c.text, a);
+    EXPECT_EQ(Fragments(core, a), c.fragments) << Utf16ToUtf8(c.text);
+    EXPECT_EQ(core.GetAsStr(a), c.text);
+  }
+}
+
+TEST(SharedStrings, StoresEachFragmentOnce) {
+  TCore core;
+  TvrDynIntegerArray first, second;
+  core.GetAsIndices(u"a/b", first);
+  EXPECT_EQ(first, (TvrDynIntegerArray{0, 1}));
+  core.GetAsIndices(u"a/b", second);
+  EXPECT_EQ(second, first);
+  EXPECT_EQ(core.FragmentCount(), 2);
+
+  // Shared host and directory fragments; the array grows after its last used slot.
+  TvrDynIntegerArray urls;
+  core.GetAsIndices(u"http://site/dir/one", urls);
+  core.GetAsIndices(u"http://site/dir/two", urls);
+  EXPECT_EQ(urls.size(), 8u);
+  EXPECT_EQ(core.FragmentCount(), 2 + 5);
+  EXPECT_EQ(core.GetAsStr(urls), u"http://site/dir/onehttp://site/dir/two");
+
+  // Fragments that only differ in a unit's high byte, or one being the start of the other, stay
+  // apart.
+  TvrDynIntegerArray more;
+  core.GetAsIndices(u"\u0161/", more);  // low byte 0x61 like "a", high byte 0x01
+  core.GetAsIndices(u"a", more);
+  core.GetAsIndices(u"ab/", more);
+  EXPECT_EQ(core.GetAsStr(more), u"\u0161/aab/");
+  EXPECT_EQ(core.FragmentCount(), 2 + 5 + 3);
+
+  TvrDynIntegerArray unchanged{4, -1};
+  core.GetAsIndices(u"", unchanged);
+  EXPECT_EQ(unchanged, (TvrDynIntegerArray{4, -1}));
+}
+
+TEST(SharedStrings, RangesAreClampedAndUnknownIndicesSkipped) {
+  TCore core;
+  TvrDynIntegerArray a;
+  core.GetAsIndices(u"a/b/c", a);
+  EXPECT_EQ(core.GetAsStrFromIdx(a, 1), u"b/c");
+  EXPECT_EQ(core.GetAsStrToIdx(a, 1), u"a/b/");
+  EXPECT_EQ(core.GetAsStrFromIdxToIdx(a, -5, 99), u"a/b/c");
+  EXPECT_EQ(core.GetAsStrFromIdxToIdx(a, 2, 1), u"");
+  EXPECT_EQ(core.GetAsStr({}), u"");
+  EXPECT_EQ(core.GetAsStr({2, -1, 1000, 0}), u"ca/");
+
+  // A long array is read whole, not cut at some fixed width.
+  TvrDynIntegerArray many(70000, 0);
+  EXPECT_EQ(core.GetAsStr(many).size(), 140000u);
+}
+
+TEST(SharedStrings, ClearAndMoveStorage) {
+  TCore source;
+  TvrDynIntegerArray a;
+  source.GetAsIndices(u"http://site/x", a);
+  TCore dest;
+  source.AssignMoveDataStorage(dest);
+  EXPECT_EQ(source.FragmentCount(), 0);
+  EXPECT_EQ(dest.GetAsStr(a), u"http://site/x");
+
+  // The moved lookup finds the moved fragments.
+  TvrDynIntegerArray again;
+  dest.GetAsIndices(u"http://site/y", again);
+  EXPECT_EQ(again[0], a[0]);
+  EXPECT_EQ(again[1], a[1]);
+  EXPECT_EQ(dest.FragmentCount(), 4);
+
+  // The source goes on as a fresh core.
+  TvrDynIntegerArray fresh;
+  source.GetAsIndices(u"q/", fresh);
+  EXPECT_EQ(fresh, (TvrDynIntegerArray{0}));
+
+  dest.Clear(false);
+  EXPECT_EQ(dest.FragmentCount(), 0);
+  TvrDynIntegerArray after;
+  dest.GetAsIndices(u"z", after);
+  EXPECT_EQ(after, (TvrDynIntegerArray{0}));
+  EXPECT_EQ(dest.GetAsStr(after), u"z");
+}
+
+TEST(SharedStrings, ConcurrentInterningKeepsEveryText) {
+  TCore core;
+  constexpr int kThreads = 4, kTexts = 300;
+  std::vector<std::vector<TvrDynIntegerArray>> results(kThreads, std::vector<TvrDynIntegerArray>(kTexts));
+  auto textOf = [](int i) {
+    return u"http://host" + String(1, Char(u'a' + i % 5)) + u"/dir" + String(1, Char(u'a' + i % 7)) + u"/page?id=" +
+           String(1, Char(u'a' + i % 11)) + u"&x=" + String(1, Char(u'a' + i % 13));
+  };
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < kTexts; ++i) {
+        core.GetAsIndices(textOf(i), results[size_t(t)][size_t(i)]);
+        EXPECT_EQ(core.GetAsStr(results[size_t(t)][size_t(i)]), textOf(i));
+      }
+    });
+  for (auto& th : threads) th.join();
+  for (int t = 0; t < kThreads; ++t)
+    for (int i = 0; i < kTexts; ++i) EXPECT_EQ(core.GetAsStr(results[size_t(t)][size_t(i)]), textOf(i));
+  // Racing additions may store a fragment more than once, but never one per text.
+  EXPECT_LT(core.FragmentCount(), 200);
 }
 
 }  // namespace
