@@ -246,7 +246,9 @@ void TvrStringGrid::KeyDown(int& Key, Qt::KeyboardModifiers Shift) {
   if (key == Qt::Key_Down && VRX_AutoAddRows && startRow == RowCount() - 1 && startRow >= FixedRows() &&
       !VRX_IsRowEmpty(Row(), true, TvrGridCheckRowEmptyLevel::gcrelAllRowCellsEmpty)) {
     AddRowUnbracketed();
-    VRX_SelectCellEx(Col(), startRow + 1);
+    const Integer c = Col(), r = startRow + 1;
+    // With range selection the answer only permits the move; the grid then makes it itself.
+    if (VRX_SelectCellEx(c, r) && (Col() != c || Row() != r)) FocusCell(c, r, true);
     Key = 0;
   }
 }

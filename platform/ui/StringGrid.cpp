@@ -1112,6 +1112,11 @@ void TStringGrid::showEvent(QShowEvent* event) {
   SyncScrollBars();
 }
 
+bool TStringGrid::focusNextPrevChild(bool next) {
+  if (HasOption(goTabs)) return false;
+  return QAbstractScrollArea::focusNextPrevChild(next);
+}
+
 void TStringGrid::Loaded() {
   FFormLoading = false;
   if (HasOption(goAlwaysShowEditor) && HasOption(goEditing)) FEditorMode = true;

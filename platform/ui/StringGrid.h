@@ -244,6 +244,8 @@ class TStringGrid : public QAbstractScrollArea {
   void focusInEvent(QFocusEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
   void showEvent(QShowEvent* event) override;
+  // With goTabs, Tab moves between cells instead of leaving the grid.
+  bool focusNextPrevChild(bool next) override;
 
  private:
   struct TRowData {

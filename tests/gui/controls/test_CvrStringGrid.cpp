@@ -292,17 +292,16 @@ TEST(GridRedraw, NestedBracketsDisableAndRepaintOnce) {
   top.show();
   QApplication::setActiveWindow(&top);
   g.setFocus();
-  const bool focusWorks = g.hasFocus();
+  ASSERT_TRUE(g.hasFocus());
   for (int i = 0; i < 3; ++i) g.VRX_InitDoSpec();
   EXPECT_FALSE(g.isEnabled());
+  EXPECT_FALSE(g.hasFocus());
   EXPECT_EQ(g.NestingCount(), 3u);
   for (int i = 0; i < 3; ++i) g.VRX_FinitDoSpec();
   EXPECT_EQ(g.Disables, 1);
   EXPECT_EQ(g.Repaints, 1);
   EXPECT_TRUE(g.isEnabled());
-  if (focusWorks) {
-    EXPECT_TRUE(g.hasFocus());
-  }
+  EXPECT_TRUE(g.hasFocus());  // given back after the outermost close
 
   // Bracketed bulk work repaints once for all its row insertions.
   g.Repaints = 0;
