@@ -3,22 +3,22 @@
 #include "base/UvrShellExec.h"
 #include "base/UvrSysStrXPAL.h"
 #include "gui/controls/UvrComponents.h"
+#include "gui/framework/C_SHAREDvrGenericStruct.h"
+#include "gui/language/UvrSysLanCore.h"
+#include "gui/language/UvrSysLan_TransCore_Dialogs_Vcl.h"
 #include "platform/os/MainThreadQueue.h"
 #include "platform/rtl/Utf.h"
-#include "platform/ui/MessageBox.h"
 
 namespace hv {
 
 namespace {
 
-String ModuleText(const TvrErrorReportSite& ASite, const String& AKey) {
-  return ASite.ModuleText ? ASite.ModuleText(AKey) : ErrorReport_NativeText(AKey);
+TvrSupportQuery SupportQuery(const String& AErrorClass, const String& AErrorMessage) {
+  return {String(ProgramTitleConst), String(ProgramVersionConst), AErrorClass, AErrorMessage};
 }
 
 // An error box with Yes and No; true when the user answers Yes.
-bool AskErrorYesNo(const String& AText) {
-  return MessageBoxPresenter().Show(CreateMessageBox(AText, mtError, mbsYesNo, 0)) == mrYes;
-}
+bool AskErrorYesNo(const String& AText) { return MessageDlgTrans(AText, mtError, mbsYesNo, 0) == mrYes; }
 
 // Support addresses carry what went wrong: never over plain http.
 String SecureRoot(const String& ARootURL_Slashed) {
@@ -91,19 +91,32 @@ String ErrorReport_NativeText(const String& AKey) {
   return {};
 }
 
+String ErrorReport_Text(const String& AKey) {
+  const String native = ErrorReport_NativeText(AKey);
+  TvrlgLanguageController* controller = GetLanguageControllerDefault();
+  if (!controller) return native;
+  try {
+    String text =
+        controller->Get_TransResStr(u"UTF8_shared.ini", u"__MessageText__Module", AKey, native, true);
+    return text.empty() ? native : text;
+  } catch (const Exception&) {
+    return native;
+  }
+}
+
 void HandleErrorException(const TvrErrorReportSite& ASite, const QObject* ASenderObj, const Exception& E) {
   if (ASite.Log) ASite.Log->Log(ASenderObj, &E, {}, {});
   if (!IsMainThread() || IsCalendarReadError(ASenderObj, E)) return;
-  const String text = ErrorBox_Text(ModuleText(ASite, u"ErrorOccuredDetails"), E.Message(),
-                                    ModuleText(ASite, u"OpenBrowserMoreInfo"));
+  const String text = ErrorBox_Text(ErrorReport_Text(u"ErrorOccuredDetails"), E.Message(),
+                                    ErrorReport_Text(u"OpenBrowserMoreInfo"));
   if (!AskErrorYesNo(text)) return;
-  OpenSupportPage(ASite.RootURL_Slashed, {ASite.ProductName, ASite.ProductVersion, E.ClassName(),
-                                          ErrorMessage_CleanForSupport(E.Message())});
+  OpenSupportPage(ASite.RootURL_Slashed,
+                  SupportQuery(E.ClassName(), ErrorMessage_CleanForSupport(E.Message())));
 }
 
 void HandleErrorGeneral(const TvrErrorReportSite& ASite, const String& AName) {
-  if (!AskErrorYesNo(ModuleText(ASite, u"ProblemViewDetails"))) return;
-  OpenSupportPage(ASite.LegacyRootURL_Slashed, {ASite.ProductName, ASite.ProductVersion, AName, {}});
+  if (!AskErrorYesNo(ErrorReport_Text(u"ProblemViewDetails"))) return;
+  OpenSupportPage(ASite.LegacyRootURL_Slashed, SupportQuery(AName, {}));
 }
 
 }  // namespace hv

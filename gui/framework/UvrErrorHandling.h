@@ -6,8 +6,6 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/RtlTypes.h"
 
-#include <functional>
-
 class QObject;
 
 namespace hv {
@@ -42,21 +40,22 @@ String SupportPageURL(const String& ARootURL_Slashed, const TvrSupportQuery& AQu
 // for any other key.
 String ErrorReport_NativeText(const String& AKey);
 
+// The report's text of AKey in the user's language: through the default translation controller
+// when there is one, else (and when it has no text) the English one.
+String ErrorReport_Text(const String& AKey);
+
 // What the reports need from the application module.
 struct TvrErrorReportSite {
   TvrLogging* Log = nullptr;  // the program log; nothing is logged without one
-  // The translated text of a key of the module's message texts; unassigned: the English one.
-  std::function<String(const String& AKey)> ModuleText;
   // The maker's web root and its older one; an "http://" root is taken as "https://".
   String RootURL_Slashed;
   String LegacyRootURL_Slashed;
-  String ProductName;
-  String ProductVersion;
 };
 
 // Logs the exception and, on the main thread, offers in an error box to open the support page
-// for it (not for the date-time picker's harmless calendar read error). Opening the address is
-// best effort; nothing here raises a library exception.
+// for it, which hears of the product, its version, the exception's class and its cleaned message (not for the
+// date-time picker's harmless calendar read error). Opening the address is best effort; nothing here raises a
+// library exception.
 void HandleErrorException(const TvrErrorReportSite& ASite, const QObject* ASenderObj, const Exception& E);
 // Asks whether to view details of the named problem and opens the support page for it.
 void HandleErrorGeneral(const TvrErrorReportSite& ASite, const String& AName);

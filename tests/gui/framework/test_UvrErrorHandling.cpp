@@ -2,6 +2,7 @@
 
 #include "base/UvrSysExceptions.h"
 #include "gui/controls/UvrComponents.h"
+#include "gui/language/UvrSysLanCore.h"
 #include "platform/os/Launcher.h"
 #include "platform/rtl/Utf.h"
 #include "platform/ui/MessageBox.h"
@@ -61,11 +62,12 @@ class ErrorHandlerTest : public ::testing::Test {
     FLauncher = new TFakeLauncher;
     FPreviousLauncher = SetLauncher(std::unique_ptr<ILauncher>(FLauncher));
     Site.Log = &Log;
-    Site.ModuleText = [](const String& key) { return u"<" + key + u">"; };
     Site.RootURL_Slashed = u"https://www.example.com/";
     Site.LegacyRootURL_Slashed = u"HTTP://old.example.com/";  // upgraded
-    Site.ProductName = u"Hourvane Timesheets";
-    Site.ProductVersion = u"2.3.3";
+    // Texts registered under their keys' names, so the box shows which it took.
+    Texts.Config_ControllerAsGlobalDefault();
+    for (const String key : {u"ErrorOccuredDetails", u"OpenBrowserMoreInfo", u"ProblemViewDetails"})
+      Texts.Set_TransResStr_Native(u"UTF8_shared.ini", u"__MessageText__Module", key, u"<" + key + u">", u"");
   }
   void TearDown() override { SetLauncher(std::move(FPreviousLauncher)); }
 
@@ -73,6 +75,7 @@ class ErrorHandlerTest : public ::testing::Test {
   const std::vector<String>& Opened() const { return FLauncher->Opened; }
 
   TFakeMessageBoxScope BoxScope;
+  TvrlgLanguageController Texts;
   TvrLogging Log;
   TvrErrorReportSite Site;
 
@@ -152,13 +155,16 @@ TEST_F(ErrorHandlerTest, NamedProblemLeadsToTheOlderRootOverHttps) {
   EXPECT_EQ(Log.LogStrings().Count(), 0);
 }
 
-TEST_F(ErrorHandlerTest, EnglishTextsWithoutATranslation) {
-  Site.ModuleText = nullptr;
-  HandleErrorException(Site, nullptr, EvrParamWrong(u"x"));
-  HandleErrorGeneral(Site, u"y");
-  ASSERT_EQ(Boxes().size(), 2u);
-  EXPECT_EQ(Boxes()[0].Text, u"Error occured: \"x\"\r\n\r\nOpen browser to view more information?");
-  EXPECT_EQ(Boxes()[1].Text, u"Problem occured. View details?");
+TEST(ErrorReport, EnglishTextsWithoutATranslation) {
+  TFakeMessageBoxScope boxScope;
+  const TvrErrorReportSite site;
+  HandleErrorException(site, nullptr, EvrParamWrong(u"x"));
+  HandleErrorGeneral(site, u"y");
+  const auto& boxes = boxScope.Fake().Shown();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].Text, u"Error occured: \"x\"\r\n\r\nOpen browser to view more information?");
+  EXPECT_EQ(boxes[1].Text, u"Problem occured. View details?");
+  EXPECT_EQ(boxes[1].Caption, u"Error");
 }
 
 }  // namespace
