@@ -4,7 +4,7 @@
 
 #include <QApplication>
 #include <QMainWindow>
-#include <QThread>
+#include <QTimer>
 #include <QWidget>
 
 namespace hv {
@@ -42,17 +42,16 @@ void BringApplicationToFront() {
   w->activateWindow();
 }
 
-// Ends the application's event loop once it runs: a refused copy decides while start-up is still
-// on its way to the loop, where a plain quit would be lost.
+// Ends the application's event loop once it runs. A refused copy decides while start-up is still
+// on its way to the loop, where a plain quit would be lost, and a box shown meanwhile runs a loop
+// of its own that a quit does not end: so the request is repeated until the application quits.
 void QuitWhenEventLoopRuns() {
   QCoreApplication* app = QCoreApplication::instance();
   if (!app) return;
-  if (app->thread()->loopLevel() > 0) {
-    QCoreApplication::quit();
-    return;
-  }
-  QMetaObject::invokeMethod(
-      app, [] { QuitWhenEventLoopRuns(); }, Qt::QueuedConnection);
+  auto* timer = new QTimer(app);
+  QObject::connect(timer, &QTimer::timeout, app, [] { QCoreApplication::quit(); });
+  QObject::connect(app, &QCoreApplication::aboutToQuit, timer, &QObject::deleteLater);
+  timer->start(20);
 }
 
 TLockFile& InstallLock() {
