@@ -174,8 +174,7 @@ TvrMultiReadExclusiveWrite_CounterLock::TvrMultiReadExclusiveWrite_CounterLock(T
 
 void TvrMultiReadExclusiveWrite_CounterLock::BeginRead() {
   FLock.Acquire();
-  const bool wait =
-      FActiveState < 0 || (FPreferred != TvrMREW_Preferred::mrewReaders && FWaitingWriters > 0);
+  const bool wait = FActiveState < 0 || (FPreferred != TvrMREW_Preferred::mrewReaders && FWaitingWriters > 0);
   if (wait)
     ++FWaitingReaders;
   else
@@ -296,6 +295,8 @@ void TvrReadWriteMaster::UpdateNodeIfNil_Obj(TLock*& ANode, const void* AObj) co
   if (ANode == nullptr) ANode = GetNode_Obj(AObj);
 }
 
-void TvrReadWriteMaster::UpdateNodeAlways_Obj(TLock*& ANode, const void* AObj) const { ANode = GetNode_Obj(AObj); }
+void TvrReadWriteMaster::UpdateNodeAlways_Obj(TLock*& ANode, const void* AObj) const {
+  ANode = GetNode_Obj(AObj);
+}
 
 }  // namespace hv

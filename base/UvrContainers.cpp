@@ -118,8 +118,7 @@ Integer TvrListVirtual::Add(const void* ValuePtr) {
   if (FSorted) {
     if (Find_Item(ValuePtr, index)) {
       if (FDuplicates == dupIgnore) return index;
-      if (FDuplicates == dupError)
-        RaiseErrorClassWithMsg(EvrParamOutOfValidRangeError::StaticClass(), u"");
+      if (FDuplicates == dupError) RaiseErrorClassWithMsg(EvrParamOutOfValidRangeError::StaticClass(), u"");
     }
   }
   Insert(index, ValuePtr);
@@ -320,7 +319,8 @@ bool IsSeparatorRun(Char C) { return C == u'/' || C == u':' || C == u'\\'; }
 
 }  // namespace
 
-TvrSharedStringsOptmizer_ListDetails::TvrSharedStringsOptmizer_ListDetails(TvrSharedStringsOptmizer_Core* ACore)
+TvrSharedStringsOptmizer_ListDetails::TvrSharedStringsOptmizer_ListDetails(
+    TvrSharedStringsOptmizer_Core* ACore)
     : TvrListVirtual(sizeof(TDetails)), CoreRef(ACore) {}
 
 TvrSharedStringsOptmizer_ListDetails::~TvrSharedStringsOptmizer_ListDetails() { Clear(); }
@@ -425,7 +425,8 @@ String TvrSharedStringsOptmizer_Core::GetAsStrFromIdx(const TvrDynIntegerArray& 
   return GetAsStrFromIdxToIdx(AIndicesDetails, AFromIdx, Integer(AIndicesDetails.size()) - 1);
 }
 
-String TvrSharedStringsOptmizer_Core::GetAsStrToIdx(const TvrDynIntegerArray& AIndicesDetails, Integer AToIdx) const {
+String TvrSharedStringsOptmizer_Core::GetAsStrToIdx(const TvrDynIntegerArray& AIndicesDetails,
+                                                    Integer AToIdx) const {
   return GetAsStrFromIdxToIdx(AIndicesDetails, 0, AToIdx);
 }
 

@@ -202,7 +202,8 @@ class TvrSharedStringsOptmizer_Core : public TObject {
   String GetAsStr(const TvrDynIntegerArray& AIndicesDetails) const;
   String GetAsStrFromIdx(const TvrDynIntegerArray& AIndicesDetails, Integer AFromIdx) const;
   String GetAsStrToIdx(const TvrDynIntegerArray& AIndicesDetails, Integer AToIdx) const;
-  String GetAsStrFromIdxToIdx(const TvrDynIntegerArray& AIndicesDetails, Integer AFromIdx, Integer AToIdx) const;
+  String GetAsStrFromIdxToIdx(const TvrDynIntegerArray& AIndicesDetails, Integer AFromIdx,
+                              Integer AToIdx) const;
   // Cuts `AStr` into fragments, interns each and appends their indices after the last used slot
   // of `AIndicesDetails`. An empty text changes nothing.
   void GetAsIndices(StringView AStr, TvrDynIntegerArray& AIndicesDetails);

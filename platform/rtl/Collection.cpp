@@ -33,7 +33,8 @@ String ClassNameOf(const TObject* Obj) {
 [[noreturn]] void RaiseIndexError(Integer Index) {
   char buf[16];
   const auto res = std::to_chars(buf, buf + sizeof buf, Index);
-  throw EListError(u"List index out of bounds (" + AsciiToString(std::string_view(buf, res.ptr - buf)) + u")");
+  throw EListError(u"List index out of bounds (" + AsciiToString(std::string_view(buf, res.ptr - buf)) +
+                   u")");
 }
 
 }  // namespace
@@ -52,7 +53,8 @@ void TCollectionItem::SetIndex(Integer Value) {
 void TCollectionItem::Assign(const TObject* Source) { RaiseCannotAssign(Source, this); }
 
 void TCollectionItem::Changed(bool AllItems) {
-  if (FCollection != nullptr && FCollection->FUpdateCount == 0) FCollection->ItemChanged(AllItems ? nullptr : this);
+  if (FCollection != nullptr && FCollection->FUpdateCount == 0)
+    FCollection->ItemChanged(AllItems ? nullptr : this);
 }
 
 // --- TCollection ---

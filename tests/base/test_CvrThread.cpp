@@ -256,7 +256,8 @@ class TLockClient {
 };
 
 TEST(TvrMultiReadExclusiveWrite, NewReaderWhileAWriterWaits) {
-  for (auto pref : {TvrMREW_Preferred::mrewReaders, TvrMREW_Preferred::mrewWriter, TvrMREW_Preferred::mrewSwitch}) {
+  for (auto pref :
+       {TvrMREW_Preferred::mrewReaders, TvrMREW_Preferred::mrewWriter, TvrMREW_Preferred::mrewSwitch}) {
     SCOPED_TRACE(int(pref));
     TLock lock(pref);
     TLockClient first(lock, false);
@@ -295,7 +296,8 @@ TEST(TvrMultiReadExclusiveWrite, NewReaderWhileAWriterWaits) {
 
 TEST(TvrMultiReadExclusiveWrite, HandOverAfterAWriterFollowsThePreference) {
   // A writer inside; two readers and a second writer waiting. Who goes in when it leaves?
-  for (auto pref : {TvrMREW_Preferred::mrewReaders, TvrMREW_Preferred::mrewWriter, TvrMREW_Preferred::mrewSwitch}) {
+  for (auto pref :
+       {TvrMREW_Preferred::mrewReaders, TvrMREW_Preferred::mrewWriter, TvrMREW_Preferred::mrewSwitch}) {
     SCOPED_TRACE(int(pref));
     TLock lock(pref);
     TLockClient w1(lock, true);
@@ -325,7 +327,8 @@ TEST(TvrMultiReadExclusiveWrite, HandOverAfterAWriterFollowsThePreference) {
 }
 
 TEST(TvrMultiReadExclusiveWrite, WritersExcludeEveryoneUnderLoad) {
-  for (auto pref : {TvrMREW_Preferred::mrewReaders, TvrMREW_Preferred::mrewWriter, TvrMREW_Preferred::mrewSwitch}) {
+  for (auto pref :
+       {TvrMREW_Preferred::mrewReaders, TvrMREW_Preferred::mrewWriter, TvrMREW_Preferred::mrewSwitch}) {
     TLock lock(pref);
     long long a = 0, b = 0;  // a writer keeps them equal; unguarded on purpose
     std::atomic<int> readersInside{0}, torn{0};

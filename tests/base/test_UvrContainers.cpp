@@ -72,8 +72,7 @@ TEST(TvrListVirtual, DuplicatePoliciesOfASortedList) {
     std::vector<Integer> after;
     bool raises;
   };
-  for (const Case& c : {Case{dupIgnore, {3, 5, 7}, false},
-                        Case{dupAccept, {3, 5, 5, 7}, false},
+  for (const Case& c : {Case{dupIgnore, {3, 5, 7}, false}, Case{dupAccept, {3, 5, 5, 7}, false},
                         Case{dupError, {3, 5, 7}, true}}) {
     SCOPED_TRACE(int(c.dup));
     TIntList list;
@@ -404,8 +403,8 @@ TEST(SharedStrings, ConcurrentInterningKeepsEveryText) {
   constexpr int kThreads = 4, kTexts = 300;
   std::vector<std::vector<TvrDynIntegerArray>> results(kThreads, std::vector<TvrDynIntegerArray>(kTexts));
   auto textOf = [](int i) {
-    return u"http://host" + String(1, Char(u'a' + i % 5)) + u"/dir" + String(1, Char(u'a' + i % 7)) + u"/page?id=" +
-           String(1, Char(u'a' + i % 11)) + u"&x=" + String(1, Char(u'a' + i % 13));
+    return u"http://host" + String(1, Char(u'a' + i % 5)) + u"/dir" + String(1, Char(u'a' + i % 7)) +
+           u"/page?id=" + String(1, Char(u'a' + i % 11)) + u"&x=" + String(1, Char(u'a' + i % 13));
   };
   std::vector<std::thread> threads;
   for (int t = 0; t < kThreads; ++t)
