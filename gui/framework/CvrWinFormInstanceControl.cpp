@@ -51,7 +51,8 @@ void QuitWhenEventLoopRuns() {
     QCoreApplication::quit();
     return;
   }
-  QMetaObject::invokeMethod(app, [] { QuitWhenEventLoopRuns(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      app, [] { QuitWhenEventLoopRuns(); }, Qt::QueuedConnection);
 }
 
 TLockFile& InstallLock() {
@@ -94,7 +95,8 @@ void TvrWinFormInstanceControl::Register() {
   FEndpoint->SetExePath(FExePathName);
   // The listener thread only passes the request on; it is handled on this object's thread.
   FEndpoint->Listen([this](TInstanceRequest ARequest) {
-    QMetaObject::invokeMethod(this, [this, ARequest] { HandleRequest(ARequest); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, ARequest] { HandleRequest(ARequest); }, Qt::QueuedConnection);
   });
 }
 
@@ -113,7 +115,8 @@ void TvrWinFormInstanceControl::StartSearch() {
               TInstanceReply::Yes)
         FIsAllowedInstance = false;
     }
-    if (FIsAllowedInstance && FMaxInstancesAllowed != 0 && FMaxInstancesAllowed < count) FIsAllowedInstance = false;
+    if (FIsAllowedInstance && FMaxInstancesAllowed != 0 && FMaxInstancesAllowed < count)
+      FIsAllowedInstance = false;
   }
   if (OnIsAllowedInstance) OnIsAllowedInstance(this, FIsAllowedInstance);
   // A copy that is about to end is no copy for those that come after it.

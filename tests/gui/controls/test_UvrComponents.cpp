@@ -37,8 +37,7 @@ class LoggingTest : public ::testing::Test {
   // The lines every entry holds between its time and its own details.
   static std::vector<std::string> ProcessLines(const std::string& threadId) {
     return {"Last Windows Error: 2 (\"No such file or directory\")",
-            "Current Process ID: " + std::to_string(::getpid()),
-            "Current Thread ID: " + threadId,
+            "Current Process ID: " + std::to_string(::getpid()), "Current Thread ID: " + threadId,
             "Main Thread ID: " + std::to_string(::getpid()),
             "Current Work Directory: " + fs::current_path().string()};
   }
@@ -51,7 +50,8 @@ class LoggingTest : public ::testing::Test {
 
   // An entry without sender, id or details, as it reads in the file.
   static std::string InfoEntryText() {
-    std::string text = "--Info--\r\nDateTime (ISO): 2026-03-14 09:26:53\r\nDateTime (native): 3/14/2026 9:26:53 AM\r\n";
+    std::string text =
+        "--Info--\r\nDateTime (ISO): 2026-03-14 09:26:53\r\nDateTime (native): 3/14/2026 9:26:53 AM\r\n";
     for (const auto& line : ProcessLines(std::to_string(::getpid()))) text += line + "\r\n";
     return text + "\r\n";
   }
@@ -139,7 +139,8 @@ TEST_F(LoggingTest, CumulativeSavesKeepTheOldContentAndOthersReplaceIt) {
   log.SetLogFile(file);
   LogInfo(log);
   LogInfo(log);
-  EXPECT_EQ(ScratchDir::Read(file), kBom + "from an earlier caf\xC3\xA9 run\r\n" + InfoEntryText() + InfoEntryText());
+  EXPECT_EQ(ScratchDir::Read(file),
+            kBom + "from an earlier caf\xC3\xA9 run\r\n" + InfoEntryText() + InfoEntryText());
   EXPECT_EQ(log.LogStrings().Count(), 0);
 
   log.SetWriteLogCumulative(false);
@@ -170,7 +171,8 @@ TEST_F(LoggingTest, EntriesWaitUntilTheFileCanBeWritten) {
 
   fs::create_directories(d.Path() / "logs/misc");
   LogInfo(log);
-  EXPECT_EQ(ScratchDir::Read(d / u"logs/misc/program.log"), kBom + InfoEntryText() + InfoEntryText() + InfoEntryText());
+  EXPECT_EQ(ScratchDir::Read(d / u"logs/misc/program.log"),
+            kBom + InfoEntryText() + InfoEntryText() + InfoEntryText());
   EXPECT_EQ(log.LogStrings().Count(), 0);
 }
 
