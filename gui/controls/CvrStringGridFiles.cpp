@@ -39,6 +39,33 @@ constexpr Integer kMaxColumns = 10000;
   RaiseErrorClassWithMsg(EvrValueOutOfValidRangeError::StaticClass(), String(u"Damaged grid data: ") + what);
 }
 
+// Collects lines in a chunk and hands the builder whole chunks, so that a large sheet costs a few
+// thousand pieces rather than one per cell.
+class TLineWriter {
+ public:
+  explicit TLineWriter(TvrStringBuilder& ABuilder) : FBuilder(ABuilder) { FChunk.reserve(kChunk + 256); }
+  ~TLineWriter() { Flush(); }
+  void Raw(StringView AText) {
+    FChunk.append(AText);
+    if (FChunk.size() >= kChunk) Flush();
+  }
+  // A line break, `AIndent` blanks, then the text.
+  void Line(int AIndent, StringView AText) {
+    FChunk.append(kCRLF);
+    FChunk.append(size_t(AIndent), u' ');
+    Raw(AText);
+  }
+  void Flush() {
+    FBuilder.AppendStr(FChunk);
+    FChunk.clear();
+  }
+
+ private:
+  static constexpr size_t kChunk = 32768;
+  TvrStringBuilder& FBuilder;
+  String FChunk;
+};
+
 String ClassNameOf(const QObject& o) {
   QString name = QString::fromLatin1(o.metaObject()->className());
   const qsizetype sep = name.lastIndexOf(QStringLiteral("::"));
@@ -46,9 +73,9 @@ String ClassNameOf(const QObject& o) {
   return name.toStdU16String();
 }
 
-String EscapeText(StringView s, bool AApos) {
-  String out;
-  out.reserve(s.size());
+// Appends the escaped text to AOut.
+void AppendEscaped(String& AOut, StringView s, bool AApos) {
+  String& out = AOut;
   for (Char ch : s) {
     switch (ch) {
       case u'&': out += u"&amp;"; break;
@@ -64,6 +91,12 @@ String EscapeText(StringView s, bool AApos) {
       default: out += ch;
     }
   }
+}
+
+String EscapeText(StringView s, bool AApos) {
+  String out;
+  out.reserve(s.size());
+  AppendEscaped(out, s, AApos);
   return out;
 }
 
@@ -97,42 +130,65 @@ bool IsHexText(StringView s) {
   });
 }
 
-// Finds tags in a text without regard to ASCII letter case, moving forward only.
+// Finds tags in a text without regard to ASCII letter case, moving forward only. Every tag
+// searched for starts with "<" and is given in lower case.
 class TTagScanner {
  public:
-  explicit TTagScanner(StringView AText) : FText(AText), FLower(AText) {
-    for (Char& c : FLower)
-      if (c >= u'A' && c <= u'Z') c = Char(c + 32);
+  explicit TTagScanner(StringView AText) : FText(AText) {}
+  size_t Find(StringView ALowerNeedle, size_t AFrom) const {
+    for (size_t p = FText.find(u'<', AFrom); p != StringView::npos; p = FText.find(u'<', p + 1))
+      if (SameAt(p, ALowerNeedle)) return p;
+    return StringView::npos;
   }
-  // Position of `ALowerNeedle` at or after AFrom, npos when absent.
-  size_t Find(StringView ALowerNeedle, size_t AFrom) const { return StringView(FLower).find(ALowerNeedle, AFrom); }
-  size_t FindLast(StringView ALowerNeedle) const { return StringView(FLower).rfind(ALowerNeedle); }
+  size_t FindLast(StringView ALowerNeedle) const {
+    for (size_t p = FText.rfind(u'<'); p != StringView::npos; p = p == 0 ? StringView::npos : FText.rfind(u'<', p - 1))
+      if (SameAt(p, ALowerNeedle)) return p;
+    return StringView::npos;
+  }
   StringView Text() const { return FText; }
 
  private:
+  bool SameAt(size_t APos, StringView ALowerNeedle) const {
+    if (FText.size() - APos < ALowerNeedle.size()) return false;
+    for (size_t i = 0; i < ALowerNeedle.size(); ++i) {
+      Char c = FText[APos + i];
+      if (c >= u'A' && c <= u'Z') c = Char(c + 32);
+      if (c != ALowerNeedle[i]) return false;
+    }
+    return true;
+  }
   StringView FText;
-  String FLower;
 };
 
 // The inner text of <AName> ... </AName> after the cursor; the cursor moves past the element.
 // A missing element gives an empty text and leaves the cursor alone.
-String ReadElement(const TTagScanner& AScan, size_t& ACursor, size_t AEnd, StringView AName) {
+String ReadElement(const TTagScanner& AScan, size_t& ACursor, StringView AName) {
   const String open = String(u"<") + String(AName) + u">";
   const String close = String(u"</") + String(AName) + u">";
   const size_t a = AScan.Find(open, ACursor);
-  if (a == StringView::npos || a >= AEnd) return {};
+  if (a == StringView::npos) return {};
   const size_t b = AScan.Find(close, a + open.size());
-  if (b == StringView::npos || b + close.size() > AEnd) return {};
+  if (b == StringView::npos) return {};
   ACursor = b + close.size();
   return String(AScan.Text().substr(a + open.size(), b - a - open.size()));
 }
 
 // The value of attr="..." inside a start tag; empty when absent.
 String AttrValue(StringView ATag, StringView ALowerAttr) {
-  String lower(ATag);
-  for (Char& c : lower)
-    if (c >= u'A' && c <= u'Z') c = Char(c + 32);
-  const size_t a = StringView(lower).find(ALowerAttr);
+  size_t a = StringView::npos;
+  // The attribute follows a blank inside the tag.
+  for (size_t p = ATag.find(u' '); p != StringView::npos; p = ATag.find(u' ', p + 1)) {
+    bool same = ATag.size() - p - 1 >= ALowerAttr.size();
+    for (size_t i = 0; same && i < ALowerAttr.size(); ++i) {
+      Char c = ATag[p + 1 + i];
+      if (c >= u'A' && c <= u'Z') c = Char(c + 32);
+      same = c == ALowerAttr[i];
+    }
+    if (same) {
+      a = p + 1;
+      break;
+    }
+  }
   if (a == StringView::npos) return {};
   const size_t v = a + ALowerAttr.size();
   const size_t e = ATag.find(u'"', v);
@@ -146,18 +202,18 @@ String Unquote(const String& s) {
   return s;
 }
 
-// What a parsed XML text holds.
-struct TParsedXmlCell {
-  String Data;  // hexadecimal of the cell's bytes
-  String Value;
-};
+// What a parsed XML text holds. The cells of read row k are Values[k * PerRow + p] for the
+// RowCells[k] positions p present in the text.
 struct TParsedXml {
   bool FixedInfo = false;
   Integer FixedRows = 0, FixedCols = 0;
   Integer Rows = 1, Cols = 1;  // data rows and columns
   std::vector<String> Ids;
   bool HasIds = false;
-  std::vector<std::vector<TParsedXmlCell>> Cells;
+  Integer PerRow = 0;
+  std::vector<Integer> RowCells;
+  std::vector<String> Values;
+  std::vector<String> Data;  // hexadecimal of each cell's bytes, only when asked for
 };
 
 Integer CountOf(const String& AText, Integer ADefault) { return StrToIntDef(TrimStr(AText), ADefault); }
@@ -166,22 +222,22 @@ TParsedXml ParseGridXml(const String& AText, bool ANeedData) {
   TParsedXml px;
   const TTagScanner outer(AText);
   const size_t open = outer.Find(u"<grid>", 0);
-  String work;
+  StringView work;
   if (open != StringView::npos) {
     const size_t close = outer.FindLast(u"</grid>");
     if (close == StringView::npos || close < open + 6) Damaged(u"the grid element does not end");
-    work = AText.substr(open + 6, close - open - 6);
+    work = StringView(AText).substr(open + 6, close - open - 6);
   }
   const TTagScanner scan(work);
   const size_t end = work.size();
   size_t cur = 0;
-  px.FixedInfo = StrToBool_Lenient(ReadElement(scan, cur, end, u"fixedinfo"));
+  px.FixedInfo = StrToBool_Lenient(ReadElement(scan, cur, u"fixedinfo"));
   if (px.FixedInfo) {
-    px.FixedRows = CountOf(ReadElement(scan, cur, end, u"fixedrows"), 0);
-    px.FixedCols = CountOf(ReadElement(scan, cur, end, u"fixedcols"), 0);
+    px.FixedRows = CountOf(ReadElement(scan, cur, u"fixedrows"), 0);
+    px.FixedCols = CountOf(ReadElement(scan, cur, u"fixedcols"), 0);
   }
-  Integer rows = CountOf(ReadElement(scan, cur, end, u"rowcount"), 1);
-  Integer cols = CountOf(ReadElement(scan, cur, end, u"colcount"), 1);
+  Integer rows = CountOf(ReadElement(scan, cur, u"rowcount"), 1);
+  Integer cols = CountOf(ReadElement(scan, cur, u"colcount"), 1);
   // Counts larger than the text could describe are damage too: they would only make memory.
   const Int64 room = Int64(work.size()) + 1;
   if (px.FixedRows < 0 || px.FixedCols < 0 || rows < 1 || cols < 1 || rows > room || cols > room ||
@@ -206,38 +262,43 @@ TParsedXml ParseGridXml(const String& AText, bool ANeedData) {
       if (a == StringView::npos || a >= colsEnd) break;
       const size_t tagEnd = work.find(u'>', a);
       const size_t b = scan.Find(u"</col>", a);
-      if (tagEnd == String::npos || b == StringView::npos || b > colsEnd) break;
-      const String id = AttrValue(StringView(work).substr(a, tagEnd - a), u"id=\"");
+      if (tagEnd == StringView::npos || b == StringView::npos || b > colsEnd) break;
+      String id = AttrValue(work.substr(a, tagEnd - a), u"id=\"");
       px.HasIds = px.HasIds || !id.empty();
-      px.Ids.push_back(id);
+      px.Ids.push_back(std::move(id));
       c = b + 6;
     }
     cur = colsClose == StringView::npos ? end : colsClose + 7;
   }
 
-  const Integer perRow = px.HasIds ? Integer(px.Ids.size()) : storedCols;
+  px.PerRow = px.HasIds ? Integer(px.Ids.size()) : storedCols;
   const Integer rowsToRead = px.FixedInfo ? rows + px.FixedRows : rows;
   for (Integer r = 0; r < rowsToRead; ++r) {
     const size_t a = scan.Find(u"<row>", cur);
     if (a == StringView::npos) break;
     const size_t b = scan.Find(u"</row>", a + 5);
     if (b == StringView::npos) Damaged(u"a row does not end");
-    std::vector<TParsedXmlCell>& cells = px.Cells.emplace_back();
+    px.Values.resize(px.Values.size() + size_t(px.PerRow));
+    if (ANeedData) px.Data.resize(px.Values.size());
+    const size_t base = px.Values.size() - size_t(px.PerRow);
+    Integer present = 0;
     size_t c = a + 5;
-    for (Integer k = 0; k < perRow; ++k) {
+    for (Integer k = 0; k < px.PerRow; ++k) {
       const size_t ca = scan.Find(u"<col", c);
       if (ca == StringView::npos || ca >= b) break;
       const size_t tagEnd = work.find(u'>', ca);
       const size_t cb = scan.Find(u"</col>", ca);
-      if (tagEnd == String::npos || cb == StringView::npos || cb > b || tagEnd > cb) Damaged(u"a cell does not end");
-      TParsedXmlCell& cell = cells.emplace_back();
-      cell.Value = UnescapeXml(StringView(work).substr(tagEnd + 1, cb - tagEnd - 1));
+      if (tagEnd == StringView::npos || cb == StringView::npos || cb > b || tagEnd > cb) Damaged(u"a cell does not end");
+      px.Values[base + size_t(k)] = UnescapeXml(work.substr(tagEnd + 1, cb - tagEnd - 1));
       if (ANeedData) {
-        cell.Data = AttrValue(StringView(work).substr(ca, tagEnd - ca), u"data=\"");
-        if (!IsHexText(cell.Data)) Damaged(u"a cell's data is not hexadecimal");
+        String& data = px.Data[base + size_t(k)];
+        data = AttrValue(work.substr(ca, tagEnd - ca), u"data=\"");
+        if (!IsHexText(data)) Damaged(u"a cell's data is not hexadecimal");
       }
+      ++present;
       c = cb + 6;
     }
+    px.RowCells.push_back(present);
     cur = b + 6;
   }
   return px;
@@ -422,14 +483,9 @@ void TvrStringGrid::VRX_SaveToXMLStr(String& XMLStr) {
   const bool fixed = (VRX_FileOptions & gfoSaveFixedCells) != 0;
   const Integer r0 = fixed ? 0 : FixedRows(), c0 = fixed ? 0 : FixedCols();
   TvrStringBuilder sb;
-  String line;
-  auto put = [&](int indent, StringView text) {
-    line.assign(kCRLF);
-    line.append(size_t(indent), u' ');
-    line.append(text);
-    sb.AppendStr(line);
-  };
-  sb.AppendStr(u"<?xml version=\"1.0\" ?>\r\n<grid>");
+  TLineWriter w(sb);
+  auto put = [&](int indent, StringView text) { w.Line(indent, text); };
+  w.Raw(u"<?xml version=\"1.0\" ?>\r\n<grid>");
   put(2, u"<createdata>");
   put(4, u"<generator>");
   put(6, u"<name>" + String(kMakerName) + u" " + ClassNameOf(*this) + u"</name>");
@@ -455,17 +511,18 @@ void TvrStringGrid::VRX_SaveToXMLStr(String& XMLStr) {
   for (Integer r = r0; r < RowCount(); ++r) {
     put(4, u"<row>");
     for (Integer c = c0; c < ColCount(); ++c) {
-      value = Cells(c, r);
-      String hex;
+      cell.assign(u"<col data=\"");
       if (OnSaveCell) {
+        value = Cells(c, r);
         data.SetSize(0);
         OnSaveCell(this, c, r, data, value);
-        hex = MemStreamToHexStr(data);
+        cell.append(MemStreamToHexStr(data));
+        cell.append(u"\">");
+        AppendEscaped(cell, value, true);
+      } else {
+        cell.append(u"\">");
+        AppendEscaped(cell, Cells(c, r), true);
       }
-      cell.assign(u"<col data=\"");
-      cell.append(hex);
-      cell.append(u"\">");
-      cell.append(EscapeText(value, true));
       cell.append(u"</col>");
       put(6, cell);
     }
@@ -473,6 +530,7 @@ void TvrStringGrid::VRX_SaveToXMLStr(String& XMLStr) {
   }
   put(2, u"</rows>");
   put(0, u"</grid>");
+  w.Flush();
   XMLStr = sb.GetFullStr();
 }
 
@@ -484,18 +542,21 @@ void TvrStringGrid::VRX_LoadFromXMLStr(const String& XMLStr) {
   BeginCellUpdate();
   TvrMemoryStream data;
   const Integer rowsToRead = RowCount() - st.StartRow;
-  for (Integer k = 0; k < rowsToRead && k < Integer(px.Cells.size()); ++k) {
+  // Columns by NameID are looked up once.
+  std::vector<Integer> idCols;
+  for (const String& id : px.Ids) idCols.push_back(FVRX_Columns->GetItemIdxByNameID(id));
+  for (Integer k = 0; k < rowsToRead && k < Integer(px.RowCells.size()); ++k) {
     const Integer gridRow = st.StartRow + k;
-    std::vector<TParsedXmlCell>& cells = px.Cells[size_t(k)];
-    for (size_t p = 0; p < cells.size(); ++p) {
-      Integer col = px.HasIds ? FVRX_Columns->GetItemIdxByNameID(px.Ids[p]) : st.StartCol + Integer(p);
+    for (Integer p = 0; p < px.RowCells[size_t(k)]; ++p) {
+      const size_t at = size_t(k) * size_t(px.PerRow) + size_t(p);
+      Integer col = px.HasIds ? idCols[size_t(p)] : st.StartCol + p;
       Integer row = gridRow;
-      String& value = cells[p].Value;
+      String& value = px.Values[at];
       if (OnLoadCell) {
         data.SetSize(0);
-        if (!cells[p].Data.empty()) HexStrToStream(cells[p].Data, data, false);
+        if (!px.Data[at].empty()) HexStrToStream(px.Data[at], data, false);
         data.Seek(0, soBeginning);
-        OnLoadCell(this, col, row, px.HasIds ? px.Ids[p] : String(), data, value);
+        OnLoadCell(this, col, row, px.HasIds ? px.Ids[size_t(p)] : String(), data, value);
       }
       if (col >= 0 && col < ColCount() && row >= 0 && row < RowCount()) SetCells(col, row, std::move(value));
     }
@@ -587,10 +648,7 @@ void TvrStringGrid::VRX_LoadFromCSVStr(const String& CSVStr) {
 }
 
 void TvrStringGrid::VRX_InsertFromCSVStr(const String& CSVStr) {
-  if (Row() < FixedRows()) {
-    if (Col() < FixedCols()) SetCol(FixedCols());
-    SetRow(FixedRows());
-  }
+  if (Row() < FixedRows()) FocusCell(std::max(Col(), FixedCols()), FixedRows(), true);
   const TvrDynTypeStringStringArray rows = LoadStrMatrixFromCSVStr(CSVStr);
   if (rows.empty()) return;
   const bool hadFocus = hasFocus();
@@ -604,7 +662,7 @@ void TvrStringGrid::VRX_InsertFromCSVStr(const String& CSVStr) {
     VRX_GridChanged = true;
   }};
   // The lines go into new rows directly below the current row, which stays current and untouched.
-  const Integer at = Row() + 1;
+  const Integer at = std::max(Row() + 1, FixedRows());
   const Integer n = Integer(rows.size());
   InsertRows(at, n);
   BeginCellUpdate();
@@ -623,14 +681,9 @@ void TvrStringGrid::VRX_SaveToHTMLStr_MetaCharsetUTF8(String& HTMLStr, const Str
   TScopeExit end{[&] { SaveEnd(hadFocus, wasEnabled); }};
   const bool withFixed = (VRX_FileOptions & gfoSaveFixedCells) != 0;
   TvrStringBuilder sb;
-  String line;
-  auto put = [&](int indent, StringView text) {
-    line.assign(kCRLF);
-    line.append(size_t(indent), u' ');
-    line.append(text);
-    sb.AppendStr(line);
-  };
-  sb.AppendStr(u"<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\r\n<html>");
+  TLineWriter w(sb);
+  auto put = [&](int indent, StringView text) { w.Line(indent, text); };
+  w.Raw(u"<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\r\n<html>");
   put(2, u"<head>");
   put(4, u"<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">");
   put(4, u"<meta http-equiv=\"Content-Style-Type\" content=\"text/css\">");
@@ -681,6 +734,7 @@ void TvrStringGrid::VRX_SaveToHTMLStr_MetaCharsetUTF8(String& HTMLStr, const Str
   put(4, u"</table>");
   put(2, u"</body>");
   put(0, u"</html>");
+  w.Flush();
   HTMLStr = sb.GetFullStr();
 }
 

@@ -398,6 +398,12 @@ TEST(GridClipboard, CopiesSelectedRowsAndPastesIntoNewRowsBelowTheCurrentOne) {
   g.VRX_InsertFromCSVStr(u"  ");
   EXPECT_EQ(g.RowCount(), 8);
   EXPECT_FALSE(g.VRX_GridChanged);
+
+  // A grid that shows no selection pastes below its fixed rows.
+  g.SetVRX_ReadOnlyCellsGUI(true);
+  g.VRX_InsertFromCSVStr(u"t,u");
+  EXPECT_EQ(RowTexts(g, 0), (std::vector<String>{u"a", u"b"}));
+  EXPECT_EQ(RowTexts(g, 2), (std::vector<String>{u"t", u"u"}));
 }
 
 TEST(GridFiles, SaveAndLoadEveryTypeThroughFiles) {

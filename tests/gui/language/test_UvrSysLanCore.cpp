@@ -1,5 +1,6 @@
 #include "gui/language/UvrSysLanCore.h"
 
+#include "platform/os/CodePages.h"
 #include "tests/support/ScratchDir.h"
 
 #include <gtest/gtest.h>
@@ -11,12 +12,9 @@ namespace {
 
 constexpr const Char* kProg = u"UTF8_program.ini";
 
-std::string Utf16LE(std::u16string_view s) {
+std::string Utf16LE(StringView AText) {
   std::string bytes;
-  for (char16_t c : s) {
-    bytes += char(c & 0xFF);
-    bytes += char(c >> 8);
-  }
+  EncodeCodePage(CP_UTF16LE, AText, bytes);
   return bytes;
 }
 
@@ -196,12 +194,14 @@ TEST_F(LanguageControllerTest, LanguageMatchAgainstInstalledFolders) {
 }
 
 TEST_F(LanguageControllerTest, LegacyUtf16FileIsReadAndFlushedUnderItsUtf8Name) {
+  // Written with a byte-order mark in front of the first section.
   String legacy =
-      u"\xFEFF[MetaData]\r\nLingua_ID=fr\r\n[StrsRes__Msgs]\r\nBye__Value=Au revoir \u00E9t\u00E9\r\n";
+      u"\xFEFF[StrsRes__Msgs]\r\nBye__Value=Au revoir "
+      u"\u00E9t\u00E9\r\n[MetaData]\r\nLingua_Desc=Fran\u00E7ais\r\n";
   test::ScratchDir::Write(Dir / u"trans/fr/program.ini", Utf16LE(legacy));
   C.Config_Language_Primary(u"fr", false);
   EXPECT_EQ(C.Get_TransResStr(u"program.ini", u"__Msgs", u"Bye", u"", false), u"Au revoir \u00E9t\u00E9");
-  EXPECT_EQ(C.Get_TransMetaData(u"fr", u"program.ini").Lingua_ID, u"fr");
+  EXPECT_EQ(C.Get_TransMetaData(u"fr", u"program.ini").Lingua_Desc, u"Fran\u00E7ais");
 
   EXPECT_TRUE(C.FlushCacheFull());
   std::string utf8 = test::ScratchDir::Read(Dir / u"trans/fr/UTF8_program.ini");
