@@ -260,6 +260,8 @@ class TvrStringGrid : public TStringGrid {
   class TLoadGuard;
 
   TvrCollectionGridColumn& Column(Integer AIndex) { return *FVRX_Columns->GetItem(AIndex); }
+  // The grid or its editor has the focus.
+  bool GridHasFocus() const;
   void VRX_MaintainColumnsFromColCount(bool ACaptionsFromCells, bool AResize, Integer ACount);
   void VRX_InitRowCellsFromList(bool AAppend);
   void AddRowUnbracketed();

@@ -337,7 +337,7 @@ class TvrStringGrid::TLoadGuard {
 };
 
 void TvrStringGrid::VRX_SaveBegin(bool& AHadFocus, bool& AWasEnabled) {
-  AHadFocus = hasFocus() || (InplaceEditor() && InplaceEditor()->focusProxy() && InplaceEditor()->focusProxy()->hasFocus());
+  AHadFocus = GridHasFocus();
   AWasEnabled = isEnabled();
   setEnabled(false);
 }
@@ -360,7 +360,7 @@ TScopeExit(F) -> TScopeExit<F>;
 
 void TvrStringGrid::VRX_LoadBegin(TLoadState& AState, bool AFixedFromData, Integer AFixedCols, Integer AFixedRows,
                               bool AClear, bool ASetColCount, Integer ADataRows, Integer ADataCols) {
-  AState.HadFocus = hasFocus() || (InplaceEditor() && InplaceEditor()->focusProxy() && InplaceEditor()->focusProxy()->hasFocus());
+  AState.HadFocus = GridHasFocus();
   AState.WasEnabled = isEnabled();
   setEnabled(false);
   Invalidate();
@@ -395,7 +395,6 @@ void TvrStringGrid::VRX_LoadBegin(TLoadState& AState, bool AFixedFromData, Integ
 }
 
 void TvrStringGrid::VRX_LoadEnd(const TLoadState& AState) {
-  setEnabled(true);
   UpdateNow();
   setEnabled(AState.WasEnabled);
   if (AState.HadFocus && AState.WasEnabled) setFocus();
@@ -651,7 +650,7 @@ void TvrStringGrid::VRX_InsertFromCSVStr(const String& CSVStr) {
   if (Row() < FixedRows()) FocusCell(std::max(Col(), FixedCols()), FixedRows(), true);
   const TvrDynTypeStringStringArray rows = LoadStrMatrixFromCSVStr(CSVStr);
   if (rows.empty()) return;
-  const bool hadFocus = hasFocus();
+  const bool hadFocus = GridHasFocus();
   const bool wasEnabled = isEnabled();
   setEnabled(false);
   Invalidate();

@@ -642,23 +642,24 @@ void TStringGrid::scrollContentsBy(int, int) {
 QRect TStringGrid::CellRect(int ACol, int ARow) const {
   if (ACol < 0 || ARow < 0 || ACol >= FColCount || ARow >= RowCount()) return {};
   if ((ACol >= FFixedCols && ACol < FLeftCol) || (ARow >= FFixedRows && ARow < FTopRow)) return {};
+  const int cw = ClientWidth(), ch = ClientHeight();
   int x = 0;
   if (ACol < FFixedCols) {
     for (int c = 0; c < ACol; ++c) x += ColWidths(c) + FGridLineWidth;
   } else {
     x = FixedColsWidth();
-    for (int c = FLeftCol; c < ACol && x < ClientWidth(); ++c) x += ColWidths(c) + FGridLineWidth;
+    for (int c = FLeftCol; c < ACol && x < cw; ++c) x += ColWidths(c) + FGridLineWidth;
   }
   int y = 0;
   if (ARow < FFixedRows) {
     for (int r = 0; r < ARow; ++r) y += RowHeights(r) + FGridLineWidth;
   } else {
     y = FixedRowsHeight();
-    for (int r = FTopRow; r < ARow && y < ClientHeight(); ++r) y += RowHeights(r) + FGridLineWidth;
+    for (int r = FTopRow; r < ARow && y < ch; ++r) y += RowHeights(r) + FGridLineWidth;
   }
-  if (x >= ClientWidth() || y >= ClientHeight()) return {};
+  if (x >= cw || y >= ch) return {};
   const QRect r(x, y, std::max(0, ColWidths(ACol)), std::max(0, RowHeights(ARow)));
-  return UseRightToLeftAlignment() ? QRect(ClientWidth() - r.right() - 1, r.y(), r.width(), r.height()) : r;
+  return UseRightToLeftAlignment() ? QRect(cw - r.right() - 1, r.y(), r.width(), r.height()) : r;
 }
 
 QPoint TStringGrid::MouseCoord(int X, int Y) const {
