@@ -396,12 +396,14 @@ bool TvrStringGrid::VRX_CanDeleteRow(Integer ARow, bool AObeyFixed, bool ACleanO
 
 // --- redraw bracket ------------------------------------------------------------------------
 
+bool TvrStringGrid::GridHasFocus() const {
+  const QWidget* field = InplaceEditor() ? InplaceEditor()->focusProxy() : nullptr;
+  return hasFocus() || (field && field->hasFocus());
+}
+
 void TvrStringGrid::VRX_InitDoSpec() {
   if (FNestingCount == 0) {
-    FHadFocus = hasFocus() || (InplaceEditor() && InplaceEditor()->isAncestorOf(focusWidget()) &&
-                               InplaceEditor()->hasFocus());
-    FHadFocus = FHadFocus || (InplaceEditor() && InplaceEditor()->focusProxy() &&
-                              InplaceEditor()->focusProxy()->hasFocus());
+    FHadFocus = GridHasFocus();
     setEnabled(false);
     Invalidate();
   }

@@ -260,21 +260,26 @@ class TvrStringGrid : public TStringGrid {
   class TLoadGuard;
 
   TvrCollectionGridColumn& Column(Integer AIndex) { return *FVRX_Columns->GetItem(AIndex); }
+  // The grid or its editor has the focus.
+  bool GridHasFocus() const;
   void VRX_MaintainColumnsFromColCount(bool ACaptionsFromCells, bool AResize, Integer ACount);
   void VRX_InitRowCellsFromList(bool AAppend);
   void AddRowUnbracketed();
   void ResizeColsUnbracketed();
   void ResizeRowsUnbracketed(Integer ARowIdx);
   Integer MeasureRowHeight(Integer ARow, Integer ADefault);
-  bool IsCellShown(Integer ACol, Integer ARow) const;
-  void SetCellColors(TGridDrawState AState, Integer ARow, QColor& ABack, QColor& AText, QColor& AReadOnlyText) const;
+  bool VRX_IsCellShown(Integer ACol, Integer ARow) const;
+  // Background, text and read-only text colours of a cell in each drawing mode.
+  void VRX_SetCellColors_Basic(TGridDrawState AState, QColor& ABack, QColor& AText, QColor& AReadOnlyText) const;
+  void VRX_SetCellColors_Grid(TGridDrawState AState, Integer ARow, QColor& ABack, QColor& AText,
+                              QColor& AReadOnlyText) const;
 
   // Persistence helpers.
-  void SaveBegin(bool& AHadFocus, bool& AWasEnabled);
-  void SaveEnd(bool AHadFocus, bool AWasEnabled);
-  void LoadBegin(TLoadState& AState, bool AFixedFromData, Integer AFixedCols, Integer AFixedRows, bool AClear,
+  void VRX_SaveBegin(bool& AHadFocus, bool& AWasEnabled);
+  void VRX_SaveEnd(bool AHadFocus, bool AWasEnabled);
+  void VRX_LoadBegin(TLoadState& AState, bool AFixedFromData, Integer AFixedCols, Integer AFixedRows, bool AClear,
                  bool ASetColCount, Integer ADataRows, Integer ADataCols);
-  void LoadEnd(const TLoadState& AState);
+  void VRX_LoadEnd(const TLoadState& AState);
   // Columns from AFromCol needed for AFields fields to land on visible columns.
   Integer ColumnsForFields(Integer AFromCol, Integer AFields);
   void WriteCSVFields(Integer ARow, Integer AFromCol, const std::vector<String>& AFields);

@@ -121,7 +121,7 @@ void TvrStringGrid::SetEditText(int ACol, int ARow, const String& AValue) {
 
 // --- selection and keys ----------------------------------------------------------------------
 
-bool TvrStringGrid::IsCellShown(Integer ACol, Integer ARow) const {
+bool TvrStringGrid::VRX_IsCellShown(Integer ACol, Integer ARow) const {
   return ColWidths(ACol) >= 1 && RowHeights(ARow) >= 1;
 }
 
@@ -152,7 +152,7 @@ bool TvrStringGrid::VRX_SelectCellEx(Integer ACol, Integer ARow) {
   Integer c = ACol, r = ARow;
   // Walks from a hidden cell to the next candidate until a shown cell (or none) is found.
   for (;;) {
-    if (IsCellShown(c, r)) {
+    if (VRX_IsCellShown(c, r)) {
       if (c < FixedCols() || r < FixedRows()) return false;
       bool can = TStringGrid::SelectCell(c, r);
       if (can) {
@@ -432,8 +432,8 @@ Integer TvrStringGrid::VRX_GetRowsExtent(Integer AFrom, Integer ATo) const {
 
 // --- painting --------------------------------------------------------------------------------
 
-void TvrStringGrid::SetCellColors(TGridDrawState AState, Integer ARow, QColor& ABack, QColor& AText,
-                                  QColor& AReadOnlyText) const {
+void TvrStringGrid::VRX_SetCellColors_Basic(TGridDrawState AState, QColor& ABack, QColor& AText,
+                                            QColor& AReadOnlyText) const {
   const QPalette& pal = palette();
   const bool focusSelected = HasOption(goDrawFocusSelected);
   if (AState & gdFixed) {
@@ -448,14 +448,21 @@ void TvrStringGrid::SetCellColors(TGridDrawState AState, Integer ARow, QColor& A
     ABack = SysColor(TSysColor::clInactiveCaption, pal);
     AText = SysColor(TSysColor::clInactiveCaptionText, pal);
     AReadOnlyText = AText;
-  } else if (VRX_DrawMode == TvrGridDrawMode::gdmGrid && (ARow - FixedRows()) % 2 != 0) {
-    ABack = SysColor(TSysColor::clInfoBk, pal);
-    AText = SysColor(TSysColor::clInfoText, pal);
-    AReadOnlyText = SysColor(TSysColor::clBtnShadow, pal);
   } else {
     ABack = SysColor(TSysColor::clWindow, pal);
     AText = SysColor(TSysColor::clWindowText, pal);
     AReadOnlyText = SysColor(TSysColor::clBtnShadow, pal);
+  }
+}
+
+void TvrStringGrid::VRX_SetCellColors_Grid(TGridDrawState AState, Integer ARow, QColor& ABack, QColor& AText,
+                                           QColor& AReadOnlyText) const {
+  VRX_SetCellColors_Basic(AState, ABack, AText, AReadOnlyText);
+  const bool plainData = !(AState & gdFixed) &&
+                         !(HasOption(goDrawFocusSelected) && (AState & (gdFocused | gdSelected)));
+  if (plainData && (ARow - FixedRows()) % 2 != 0) {
+    ABack = SysColor(TSysColor::clInfoBk, palette());
+    AText = SysColor(TSysColor::clInfoText, palette());
   }
 }
 
@@ -465,7 +472,10 @@ void TvrStringGrid::DrawCell(QPainter& ACanvas, int ACol, int ARow, const QRect&
     return;
   }
   QColor back, text, readOnlyText;
-  SetCellColors(AState, ARow, back, text, readOnlyText);
+  if (VRX_DrawMode == TvrGridDrawMode::gdmGrid)
+    VRX_SetCellColors_Grid(AState, ARow, back, text, readOnlyText);
+  else
+    VRX_SetCellColors_Basic(AState, back, text, readOnlyText);
   const bool fixed = AState & gdFixed;
   TvrCollectionGridColumn& col = Column(ACol);
   QString shown = ForLayout(Cells(ACol, ARow));

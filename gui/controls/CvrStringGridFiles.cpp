@@ -322,12 +322,12 @@ class TvrStringGrid::TLoadGuard {
   TLoadGuard(TvrStringGrid& AGrid, TLoadState& AState) : FGrid(AGrid), FState(AState) {}
   ~TLoadGuard() {
     if (FDone) return;
-    FGrid.LoadEnd(FState);
+    FGrid.VRX_LoadEnd(FState);
     FGrid.VRX_GridChanged = true;
   }
   void Done() {
     FDone = true;
-    FGrid.LoadEnd(FState);
+    FGrid.VRX_LoadEnd(FState);
   }
 
  private:
@@ -336,13 +336,13 @@ class TvrStringGrid::TLoadGuard {
   bool FDone = false;
 };
 
-void TvrStringGrid::SaveBegin(bool& AHadFocus, bool& AWasEnabled) {
-  AHadFocus = hasFocus() || (InplaceEditor() && InplaceEditor()->focusProxy() && InplaceEditor()->focusProxy()->hasFocus());
+void TvrStringGrid::VRX_SaveBegin(bool& AHadFocus, bool& AWasEnabled) {
+  AHadFocus = GridHasFocus();
   AWasEnabled = isEnabled();
   setEnabled(false);
 }
 
-void TvrStringGrid::SaveEnd(bool AHadFocus, bool AWasEnabled) {
+void TvrStringGrid::VRX_SaveEnd(bool AHadFocus, bool AWasEnabled) {
   setEnabled(AWasEnabled);
   if (AHadFocus && AWasEnabled) setFocus();
 }
@@ -358,9 +358,9 @@ template <typename F>
 TScopeExit(F) -> TScopeExit<F>;
 }  // namespace
 
-void TvrStringGrid::LoadBegin(TLoadState& AState, bool AFixedFromData, Integer AFixedCols, Integer AFixedRows,
+void TvrStringGrid::VRX_LoadBegin(TLoadState& AState, bool AFixedFromData, Integer AFixedCols, Integer AFixedRows,
                               bool AClear, bool ASetColCount, Integer ADataRows, Integer ADataCols) {
-  AState.HadFocus = hasFocus() || (InplaceEditor() && InplaceEditor()->focusProxy() && InplaceEditor()->focusProxy()->hasFocus());
+  AState.HadFocus = GridHasFocus();
   AState.WasEnabled = isEnabled();
   setEnabled(false);
   Invalidate();
@@ -394,8 +394,7 @@ void TvrStringGrid::LoadBegin(TLoadState& AState, bool AFixedFromData, Integer A
   if (ASetColCount) SetColCount(FixedCols() + std::max(1, ADataCols));
 }
 
-void TvrStringGrid::LoadEnd(const TLoadState& AState) {
-  setEnabled(true);
+void TvrStringGrid::VRX_LoadEnd(const TLoadState& AState) {
   UpdateNow();
   setEnabled(AState.WasEnabled);
   if (AState.HadFocus && AState.WasEnabled) setFocus();
@@ -406,8 +405,8 @@ void TvrStringGrid::LoadEnd(const TLoadState& AState) {
 
 void TvrStringGrid::VRX_SaveToStream(TStream& Stream) {
   bool hadFocus, wasEnabled;
-  SaveBegin(hadFocus, wasEnabled);
-  TScopeExit end{[&] { SaveEnd(hadFocus, wasEnabled); }};
+  VRX_SaveBegin(hadFocus, wasEnabled);
+  TScopeExit end{[&] { VRX_SaveEnd(hadFocus, wasEnabled); }};
   const bool fixed = (VRX_FileOptions & gfoSaveFixedCells) != 0;
   const Integer r0 = fixed ? 0 : FixedRows(), c0 = fixed ? 0 : FixedCols();
   Stream.Seek(0, soBeginning);
@@ -464,7 +463,7 @@ void TvrStringGrid::VRX_LoadFromStream(TStream& Stream) {
   }
 
   TLoadState st;
-  LoadBegin(st, withFixed, fixedCols, fixedRows, true, true, rows - fixedRows, cols - fixedCols);
+  VRX_LoadBegin(st, withFixed, fixedCols, fixedRows, true, true, rows - fixedRows, cols - fixedCols);
   TLoadGuard guard(*this, st);
   BeginCellUpdate();
   size_t i = 0;
@@ -478,8 +477,8 @@ void TvrStringGrid::VRX_LoadFromStream(TStream& Stream) {
 
 void TvrStringGrid::VRX_SaveToXMLStr(String& XMLStr) {
   bool hadFocus, wasEnabled;
-  SaveBegin(hadFocus, wasEnabled);
-  TScopeExit end{[&] { SaveEnd(hadFocus, wasEnabled); }};
+  VRX_SaveBegin(hadFocus, wasEnabled);
+  TScopeExit end{[&] { VRX_SaveEnd(hadFocus, wasEnabled); }};
   const bool fixed = (VRX_FileOptions & gfoSaveFixedCells) != 0;
   const Integer r0 = fixed ? 0 : FixedRows(), c0 = fixed ? 0 : FixedCols();
   TvrStringBuilder sb;
@@ -537,7 +536,7 @@ void TvrStringGrid::VRX_SaveToXMLStr(String& XMLStr) {
 void TvrStringGrid::VRX_LoadFromXMLStr(const String& XMLStr) {
   TParsedXml px = ParseGridXml(XMLStr, bool(OnLoadCell));
   TLoadState st;
-  LoadBegin(st, px.FixedInfo, px.FixedCols, px.FixedRows, true, false, px.Rows, px.Cols);
+  VRX_LoadBegin(st, px.FixedInfo, px.FixedCols, px.FixedRows, true, false, px.Rows, px.Cols);
   TLoadGuard guard(*this, st);
   BeginCellUpdate();
   TvrMemoryStream data;
@@ -571,8 +570,8 @@ void TvrStringGrid::VRX_LoadFromXMLStr(const String& XMLStr) {
 void TvrStringGrid::VRX_SaveToCSVStr(String& CSVStr, const String& AExportToFileAsStrType_Sep,
                                      Integer AOverrideRowStart, Integer AOverrideRowEnd) {
   bool hadFocus, wasEnabled;
-  SaveBegin(hadFocus, wasEnabled);
-  TScopeExit end{[&] { SaveEnd(hadFocus, wasEnabled); }};
+  VRX_SaveBegin(hadFocus, wasEnabled);
+  TScopeExit end{[&] { VRX_SaveEnd(hadFocus, wasEnabled); }};
   std::vector<Integer> visible;
   for (Integer c = FixedCols(); c < ColCount(); ++c)
     if (Column(c).Visible) visible.push_back(c);
@@ -633,10 +632,10 @@ void TvrStringGrid::VRX_LoadFromCSVStr(const String& CSVStr) {
   // hidden ones included.
   if (fixedFromText) {
     const Integer cols = ColumnsForFields(0, Integer(firstWidth));
-    LoadBegin(st, true, FixedCols(), FixedRows(), true, true, Integer(rows.size()) - FixedRows(), cols - FixedCols());
+    VRX_LoadBegin(st, true, FixedCols(), FixedRows(), true, true, Integer(rows.size()) - FixedRows(), cols - FixedCols());
   } else {
     const Integer cols = ColumnsForFields(FixedCols(), Integer(firstWidth));
-    LoadBegin(st, false, 0, 0, true, true, Integer(rows.size()), cols - FixedCols());
+    VRX_LoadBegin(st, false, 0, 0, true, true, Integer(rows.size()), cols - FixedCols());
   }
   TLoadGuard guard(*this, st);
   BeginCellUpdate();
@@ -651,7 +650,7 @@ void TvrStringGrid::VRX_InsertFromCSVStr(const String& CSVStr) {
   if (Row() < FixedRows()) FocusCell(std::max(Col(), FixedCols()), FixedRows(), true);
   const TvrDynTypeStringStringArray rows = LoadStrMatrixFromCSVStr(CSVStr);
   if (rows.empty()) return;
-  const bool hadFocus = hasFocus();
+  const bool hadFocus = GridHasFocus();
   const bool wasEnabled = isEnabled();
   setEnabled(false);
   Invalidate();
@@ -677,8 +676,8 @@ void TvrStringGrid::VRX_InsertFromCSVStr(const String& CSVStr) {
 
 void TvrStringGrid::VRX_SaveToHTMLStr_MetaCharsetUTF8(String& HTMLStr, const String& ATitle) {
   bool hadFocus, wasEnabled;
-  SaveBegin(hadFocus, wasEnabled);
-  TScopeExit end{[&] { SaveEnd(hadFocus, wasEnabled); }};
+  VRX_SaveBegin(hadFocus, wasEnabled);
+  TScopeExit end{[&] { VRX_SaveEnd(hadFocus, wasEnabled); }};
   const bool withFixed = (VRX_FileOptions & gfoSaveFixedCells) != 0;
   TvrStringBuilder sb;
   TLineWriter w(sb);

@@ -39,6 +39,33 @@ void MoveAdjust(int& pos, int from, int to) {
     ++pos;
 }
 
+
+// Lines of cells (rows or columns) laid out one after the other, each taking its size plus one
+// grid line. `size(i)` gives the size of line i.
+
+// How many lines from `first` on fit completely into `avail`.
+template <typename Size>
+int CountFitting(int first, int count, int lineWidth, int avail, Size size) {
+  int used = 0, n = 0;
+  for (int i = first; i < count; ++i) {
+    used += size(i) + lineWidth;
+    if (used > avail) break;
+    ++n;
+  }
+  return n;
+}
+
+// The lowest start (not below `minStart`) from which line `last` still fits completely.
+template <typename Size>
+int LowestStartShowing(int last, int minStart, int lineWidth, int avail, Size size) {
+  int start = last, used = size(last) + lineWidth;
+  while (start > minStart && used + size(start - 1) + lineWidth <= avail) {
+    --start;
+    used += size(start) + lineWidth;
+  }
+  return start;
+}
+
 }  // namespace
 
 QColor SysColor(TSysColor role, const QPalette& p) {
@@ -335,25 +362,13 @@ int TStringGrid::FixedColsWidth() const {
 }
 
 int TStringGrid::VisibleRowCount() const {
-  const int avail = ClientHeight() - FixedRowsHeight();
-  int used = 0, n = 0;
-  for (int r = FTopRow; r < RowCount(); ++r) {
-    used += RowHeights(r) + FGridLineWidth;
-    if (used > avail) break;
-    ++n;
-  }
-  return n;
+  return CountFitting(FTopRow, RowCount(), FGridLineWidth, ClientHeight() - FixedRowsHeight(),
+                      [this](int r) { return RowHeights(r); });
 }
 
 int TStringGrid::VisibleColCount() const {
-  const int avail = ClientWidth() - FixedColsWidth();
-  int used = 0, n = 0;
-  for (int c = FLeftCol; c < FColCount; ++c) {
-    used += ColWidths(c) + FGridLineWidth;
-    if (used > avail) break;
-    ++n;
-  }
-  return n;
+  return CountFitting(FLeftCol, FColCount, FGridLineWidth, ClientWidth() - FixedColsWidth(),
+                      [this](int c) { return ColWidths(c); });
 }
 
 void TStringGrid::ScrollIntoView(int ACol, int ARow) {
@@ -361,13 +376,8 @@ void TStringGrid::ScrollIntoView(int ACol, int ARow) {
     if (ARow < FTopRow) {
       SetTopRow(ARow);
     } else {
-      // The lowest top row that still shows ARow completely.
-      const int avail = ClientHeight() - FixedRowsHeight();
-      int top = ARow, used = RowHeights(ARow) + FGridLineWidth;
-      while (top > FTopRow && used + RowHeights(top - 1) + FGridLineWidth <= avail) {
-        --top;
-        used += RowHeights(top) + FGridLineWidth;
-      }
+      const int top = LowestStartShowing(ARow, FTopRow, FGridLineWidth, ClientHeight() - FixedRowsHeight(),
+                                         [this](int r) { return RowHeights(r); });
       if (top > FTopRow) SetTopRow(top);
     }
   }
@@ -375,12 +385,8 @@ void TStringGrid::ScrollIntoView(int ACol, int ARow) {
     if (ACol < FLeftCol) {
       SetLeftCol(ACol);
     } else {
-      const int avail = ClientWidth() - FixedColsWidth();
-      int left = ACol, used = ColWidths(ACol) + FGridLineWidth;
-      while (left > FLeftCol && used + ColWidths(left - 1) + FGridLineWidth <= avail) {
-        --left;
-        used += ColWidths(left) + FGridLineWidth;
-      }
+      const int left = LowestStartShowing(ACol, FLeftCol, FGridLineWidth, ClientWidth() - FixedColsWidth(),
+                                          [this](int c) { return ColWidths(c); });
       if (left > FLeftCol) SetLeftCol(left);
     }
   }
@@ -552,22 +558,13 @@ bool TStringGrid::UseRightToLeftAlignment() const { return layoutDirection() == 
 
 bool TStringGrid::NeedVertBar(int AClientHeight) const {
   if (FScrollBars != TScrollStyle::ssVertical && FScrollBars != TScrollStyle::ssBoth) return false;
-  int used = 0;
-  for (int r = 0; r < RowCount(); ++r) {
-    used += RowHeights(r) + FGridLineWidth;
-    if (used > AClientHeight) return true;
-  }
-  return false;
+  return CountFitting(0, RowCount(), FGridLineWidth, AClientHeight, [this](int r) { return RowHeights(r); }) <
+         RowCount();
 }
 
 bool TStringGrid::NeedHorzBar(int AClientWidth) const {
   if (FScrollBars != TScrollStyle::ssHorizontal && FScrollBars != TScrollStyle::ssBoth) return false;
-  int used = 0;
-  for (int c = 0; c < FColCount; ++c) {
-    used += ColWidths(c) + FGridLineWidth;
-    if (used > AClientWidth) return true;
-  }
-  return false;
+  return CountFitting(0, FColCount, FGridLineWidth, AClientWidth, [this](int c) { return ColWidths(c); }) < FColCount;
 }
 
 int TStringGrid::ClientWidth() const {
@@ -589,22 +586,14 @@ int TStringGrid::ClientHeight() const {
 }
 
 int TStringGrid::MaxTopRow(int AClientHeight) const {
-  const int avail = AClientHeight - FixedRowsHeight();
-  int top = RowCount() - 1, used = RowHeights(top) + FGridLineWidth;
-  while (top > FFixedRows && used + RowHeights(top - 1) + FGridLineWidth <= avail) {
-    --top;
-    used += RowHeights(top) + FGridLineWidth;
-  }
+  const int top = LowestStartShowing(RowCount() - 1, FFixedRows, FGridLineWidth, AClientHeight - FixedRowsHeight(),
+                                     [this](int r) { return RowHeights(r); });
   return std::max(top, FFixedRows);
 }
 
 int TStringGrid::MaxLeftCol(int AClientWidth) const {
-  const int avail = AClientWidth - FixedColsWidth();
-  int left = FColCount - 1, used = ColWidths(left) + FGridLineWidth;
-  while (left > FFixedCols && used + ColWidths(left - 1) + FGridLineWidth <= avail) {
-    --left;
-    used += ColWidths(left) + FGridLineWidth;
-  }
+  const int left = LowestStartShowing(FColCount - 1, FFixedCols, FGridLineWidth, AClientWidth - FixedColsWidth(),
+                                      [this](int c) { return ColWidths(c); });
   return std::max(left, FFixedCols);
 }
 
@@ -653,23 +642,24 @@ void TStringGrid::scrollContentsBy(int, int) {
 QRect TStringGrid::CellRect(int ACol, int ARow) const {
   if (ACol < 0 || ARow < 0 || ACol >= FColCount || ARow >= RowCount()) return {};
   if ((ACol >= FFixedCols && ACol < FLeftCol) || (ARow >= FFixedRows && ARow < FTopRow)) return {};
+  const int cw = ClientWidth(), ch = ClientHeight();
   int x = 0;
   if (ACol < FFixedCols) {
     for (int c = 0; c < ACol; ++c) x += ColWidths(c) + FGridLineWidth;
   } else {
     x = FixedColsWidth();
-    for (int c = FLeftCol; c < ACol && x < ClientWidth(); ++c) x += ColWidths(c) + FGridLineWidth;
+    for (int c = FLeftCol; c < ACol && x < cw; ++c) x += ColWidths(c) + FGridLineWidth;
   }
   int y = 0;
   if (ARow < FFixedRows) {
     for (int r = 0; r < ARow; ++r) y += RowHeights(r) + FGridLineWidth;
   } else {
     y = FixedRowsHeight();
-    for (int r = FTopRow; r < ARow && y < ClientHeight(); ++r) y += RowHeights(r) + FGridLineWidth;
+    for (int r = FTopRow; r < ARow && y < ch; ++r) y += RowHeights(r) + FGridLineWidth;
   }
-  if (x >= ClientWidth() || y >= ClientHeight()) return {};
+  if (x >= cw || y >= ch) return {};
   const QRect r(x, y, std::max(0, ColWidths(ACol)), std::max(0, RowHeights(ARow)));
-  return UseRightToLeftAlignment() ? QRect(ClientWidth() - r.right() - 1, r.y(), r.width(), r.height()) : r;
+  return UseRightToLeftAlignment() ? QRect(cw - r.right() - 1, r.y(), r.width(), r.height()) : r;
 }
 
 QPoint TStringGrid::MouseCoord(int X, int Y) const {

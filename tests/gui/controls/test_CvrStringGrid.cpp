@@ -146,6 +146,9 @@ TEST(GridRows, CleaningFixedAndDataRows) {
   h.VRX_CleanEditRows(false);
   EXPECT_EQ(RowTexts(h, 2), (std::vector<String>{u"a2", u""}));  // fixed column untouched
   EXPECT_EQ(h.Cells(1, 0), u"b");
+  h.SetCells(1, 2, u" \t");
+  EXPECT_EQ(h.VRX_CountRowsWithValueTrimmedInCol(0), 3);
+  EXPECT_EQ(h.VRX_CountRowsWithValueTrimmedInCol(1), 0);
   h.VRX_CleanEditRows(true);
   EXPECT_EQ(h.RowCount(), 2);
 }
