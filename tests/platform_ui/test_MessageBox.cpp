@@ -88,8 +88,13 @@ TEST(MessageBox, FakeRecordsAndAnswers) {
 // Runs `AInspect` on the modal message box once it is shown.
 void OnModalBox(std::function<void(TMessageBoxDialog&)> AInspect) {
   QTimer::singleShot(0, [AInspect] {
-    auto* dialog = qobject_cast<TMessageBoxDialog*>(QApplication::activeModalWidget());
-    ASSERT_NE(dialog, nullptr);
+    QWidget* modal = QApplication::activeModalWidget();
+    auto* dialog = qobject_cast<TMessageBoxDialog*>(modal);
+    if (!dialog) {
+      ADD_FAILURE() << "no message box is shown";
+      if (modal) modal->close();  // never leave the test waiting
+      return;
+    }
     AInspect(*dialog);
   });
 }
