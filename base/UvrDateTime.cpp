@@ -11,7 +11,8 @@ namespace hv {
 
 namespace {
 
-TFormatSettings WithFormats(Char dateSep, const char16_t* shortDate, Char timeSep, const char16_t* shortTime) {
+TFormatSettings WithFormats(Char dateSep, const char16_t* shortDate, Char timeSep,
+                            const char16_t* shortTime) {
   TFormatSettings fs = LibFormatSettings();
   fs.DateSeparator = dateSep;
   fs.ShortDateFormat = shortDate;
@@ -39,8 +40,8 @@ String ZeroPadded(Int64 value, size_t width) {
 
 }  // namespace
 
-void MSecsToTimeParts(Int64 AMSecs, Int64& AYears, Int64& ADays, Int64& AHours, Int64& AMinutes, Int64& ASeconds,
-                      Int64& AMilliseconds, bool AWrap) {
+void MSecsToTimeParts(Int64 AMSecs, Int64& AYears, Int64& ADays, Int64& AHours, Int64& AMinutes,
+                      Int64& ASeconds, Int64& AMilliseconds, bool AWrap) {
   const Int64 s = AMSecs / 1000, m = s / 60, h = m / 60, d = h / 24, y = d / 365;
   if (AWrap) {
     AMilliseconds = AMSecs % 1000;
@@ -72,7 +73,10 @@ String MSecsToDurationStr(Int64 AMSecs, const String& AHour, const String& AHour
 Int64 DateTimeToMSecs(TDateTime ASpan) { return Round(ASpan * 24 * 60 * 60 * 1000); }
 
 String DateTimeToStr_Invariant(uint8_t AKind, TDateTime ADateTime) {
-  const char16_t* format = AKind == dtkDateTime ? u"ddddd t" : AKind == dtkDate ? u"ddddd" : AKind == dtkTime ? u"t" : nullptr;
+  const char16_t* format = AKind == dtkDateTime ? u"ddddd t"
+                           : AKind == dtkDate   ? u"ddddd"
+                           : AKind == dtkTime   ? u"t"
+                                                : nullptr;
   if (!format) return {};
   try {
     return FormatDateTime(format, ADateTime, StoredTextSettings());
@@ -82,7 +86,10 @@ String DateTimeToStr_Invariant(uint8_t AKind, TDateTime ADateTime) {
 }
 
 String DateTimeToStr_FileStamp(uint8_t AKind, TDateTime ADateTime) {
-  const char16_t* format = AKind == dtkDateTime ? u"dddddt" : AKind == dtkDate ? u"ddddd" : AKind == dtkTime ? u"t" : nullptr;
+  const char16_t* format = AKind == dtkDateTime ? u"dddddt"
+                           : AKind == dtkDate   ? u"ddddd"
+                           : AKind == dtkTime   ? u"t"
+                                                : nullptr;
   return format ? FormatDateTime(format, ADateTime, StampSettings()) : String();
 }
 

@@ -16,8 +16,8 @@ inline constexpr uint8_t dtkTime = 2;
 // Splits a millisecond count. Without AWrap every part is a total (AHours = all the hours);
 // with AWrap each part is the remainder within the next larger unit (AHours 0..23), and AYears
 // takes what is left. Remainders take the sign of the count. The whole 64-bit range is kept.
-void MSecsToTimeParts(Int64 AMSecs, Int64& AYears, Int64& ADays, Int64& AHours, Int64& AMinutes, Int64& ASeconds,
-                      Int64& AMilliseconds, bool AWrap);
+void MSecsToTimeParts(Int64 AMSecs, Int64& AYears, Int64& ADays, Int64& AHours, Int64& AMinutes,
+                      Int64& ASeconds, Int64& AMilliseconds, bool AWrap);
 // Total hours (at least two digits), minutes and seconds (two digits each), each followed by its
 // unit word, the singular one for 0 and 1; trailing blanks and control characters dropped. With
 // ":" for the hour and minute words and no second words: "07:05:09", "700:00:00".

@@ -18,9 +18,9 @@ struct Token {
 
 // Every form the escaped text may hold.
 constexpr Token kTokens[] = {
-    {u"&amp;", u"&"},      {u"&lt;", u"<"},       {u"&gt;", u">"},        {u"<NL>", u"\r\n"},
-    {u"<#13>", u"\r"},     {u"<#10>", u"\n"},     {u"<#9>", u"\t"},       {u"<#32>", u" "},
-    {u"<#0>", StringView(u"\0", 1)},
+    {u"&amp;", u"&"},   {u"&lt;", u"<"},   {u"&gt;", u">"},
+    {u"<NL>", u"\r\n"}, {u"<#13>", u"\r"}, {u"<#10>", u"\n"},
+    {u"<#9>", u"\t"},   {u"<#32>", u" "},  {u"<#0>", StringView(u"\0", 1)},
 };
 
 }  // namespace
@@ -90,18 +90,27 @@ String IniFile_EscapeStr(const String& AText) {
   out.reserve(AText.size() + AText.size() / 8);
   for (size_t i = 0; i < AText.size(); ++i) {
     const Char c = AText[i];
-    if (i == 0 && c == u'\t') out += u"<#9>";
-    else if (i == 0 && c == u' ') out += u"<#32>";
-    else if (c == u'&') out += u"&amp;";
-    else if (c == u'<') out += u"&lt;";
-    else if (c == u'>') out += u"&gt;";
+    if (i == 0 && c == u'\t')
+      out += u"<#9>";
+    else if (i == 0 && c == u' ')
+      out += u"<#32>";
+    else if (c == u'&')
+      out += u"&amp;";
+    else if (c == u'<')
+      out += u"&lt;";
+    else if (c == u'>')
+      out += u"&gt;";
     else if (c == u'\r' && i + 1 < AText.size() && AText[i + 1] == u'\n') {
       out += u"<NL>";
       ++i;
-    } else if (c == u'\r') out += u"<#13>";
-    else if (c == u'\n') out += u"<#10>";
-    else if (c == u'\0') out += u"<#0>";
-    else out += c;
+    } else if (c == u'\r')
+      out += u"<#13>";
+    else if (c == u'\n')
+      out += u"<#10>";
+    else if (c == u'\0')
+      out += u"<#0>";
+    else
+      out += c;
   }
   return out;
 }

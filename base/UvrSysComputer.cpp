@@ -2,10 +2,10 @@
 
 #include "platform/os/Files.h"
 #include "platform/os/Launcher.h"
+#include "platform/os/ShellAssignments.h"
 #include "platform/os/SpecialFolders.h"
 #include "platform/rtl/Utf.h"
 
-#include <map>
 #include <string>
 
 #if defined(__i386__) || defined(__x86_64__)
@@ -16,39 +16,6 @@
 namespace hv {
 
 namespace {
-
-// os-release values follow shell quoting: "..." with backslash escapes, '...' literal, or bare.
-std::string UnquoteOsReleaseValue(const std::string& v) {
-  if (v.size() >= 2 && v.front() == '\'' && v.back() == '\'') return v.substr(1, v.size() - 2);
-  if (v.size() >= 2 && v.front() == '"' && v.back() == '"') {
-    std::string out;
-    for (size_t i = 1; i + 1 < v.size(); ++i) {
-      if (v[i] == '\\' && i + 2 < v.size()) ++i;
-      out += v[i];
-    }
-    return out;
-  }
-  return v;
-}
-
-std::map<std::string, std::string> ReadOsRelease(const String& fileName) {
-  std::map<std::string, std::string> values;
-  std::string bytes;
-  if (!ReadFileBytes(fileName, bytes)) return values;
-  size_t pos = 0;
-  while (pos < bytes.size()) {
-    size_t end = bytes.find('\n', pos);
-    if (end == std::string::npos) end = bytes.size();
-    std::string line = bytes.substr(pos, end - pos);
-    pos = end + 1;
-    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
-      line.pop_back();
-    const size_t eq = line.find('=');
-    if (line.empty() || line[0] == '#' || eq == std::string::npos) continue;
-    values[line.substr(0, eq)] = UnquoteOsReleaseValue(line.substr(eq + 1));
-  }
-  return values;
-}
 
 String ExistingFolder(const String& path) { return !path.empty() && DirectoryExists(path) ? path : String(); }
 
@@ -79,7 +46,7 @@ struct RestoreControlWordAtExit {
 }  // namespace
 
 String GetOSDisplayName_OsRelease(const String& AFileName) {
-  const auto v = ReadOsRelease(AFileName);
+  const auto v = ReadShellAssignments(AFileName);
   auto get = [&](const char* key) {
     const auto it = v.find(key);
     return it == v.end() ? std::string() : it->second;

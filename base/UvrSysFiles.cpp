@@ -341,8 +341,10 @@ struct ScanJob {
         if (Folders) Folders->Add((FolderNamesOnly ? e.Name : path) + PathDelim);
         // A linked folder belongs to another tree: it is never entered, and emptying this tree
         // removes the link alone.
-        if (Recursive && !e.IsLink) errors += Scan(path + PathDelim);
-        else if (Recursive && RemoveFolders) DeleteFileOnly(path);
+        if (Recursive && !e.IsLink)
+          errors += Scan(path + PathDelim);
+        else if (Recursive && RemoveFolders)
+          DeleteFileOnly(path);
         continue;
       }
       if (!MatchesFileMask(e.Name, Mask)) continue;
@@ -371,9 +373,9 @@ Integer ScanFolderTree(const String& AFolder, bool ARecursive, const String& AMa
                        bool AUseRecycleBin, bool ARemoveFolders, Integer& AFilesCount, Integer& AFoldersCount,
                        Integer& ADeletedCount, bool AIgnoreErrors, const TvrScanGoOnFunc& AGoOn) {
   AFilesCount = AFoldersCount = ADeletedCount = 0;
-  const ScanJob job{AMask,          ARecursive,   AFolderNamesOnly, AFileNamesOnly, ADeleteFiles,  AUseRecycleBin,
-                    ARemoveFolders, AIgnoreErrors, AFolders,        AFiles,         &AGoOn,        &AFilesCount,
-                    &AFoldersCount, &ADeletedCount};
+  const ScanJob job{AMask,          ARecursive,     AFolderNamesOnly, AFileNamesOnly, ADeleteFiles,
+                    AUseRecycleBin, ARemoveFolders, AIgnoreErrors,    AFolders,       AFiles,
+                    &AGoOn,         &AFilesCount,   &AFoldersCount,   &ADeletedCount};
   const String start = Path_IncludeTrailingBackslash(AFolder);
   Integer errors = 0;
   try {
@@ -392,8 +394,8 @@ bool CopyFolderTree(const String& ASourceFolder, const String& ATargetFolder, ui
   TStringList entries;
   if (DirectoryExists(source)) {
     Integer files = 0, folders = 0, deleted = 0;
-    ScanFolderTree(source, true, u"*.*", &entries, &entries, false, false, false, false, false, files, folders,
-                   deleted, true);
+    ScanFolderTree(source, true, u"*.*", &entries, &entries, false, false, false, false, false, files,
+                   folders, deleted, true);
   }
   if (!DirectoryExists(target) && !ForceFolders(target)) return false;
   bool ok = true;
@@ -410,8 +412,9 @@ bool CopyFolderTree(const String& ASourceFolder, const String& ATargetFolder, ui
     if (!isFile) continue;
     const String targetFile = target + entry.substr(source.size());
     if (!IsValidFilePath(targetFile, false)) continue;
-    const bool due = !FileExists(targetFile) || AMode == cftOverwrite ||
-                     (AMode == cftMissingOrNewer && GetFileDateTime(entry, false) > GetFileDateTime(targetFile, false));
+    const bool due =
+        !FileExists(targetFile) || AMode == cftOverwrite ||
+        (AMode == cftMissingOrNewer && GetFileDateTime(entry, false) > GetFileDateTime(targetFile, false));
     if (due && !CopyFileByStream(entry, targetFile)) ok = false;
   }
   return ok;

@@ -1,3 +1,4 @@
+#include "bench/BenchScratch.h"
 #include "base/UvrIniFiles.h"
 #include "base/UvrSysFiles.h"
 #include "platform/rtl/SysUtils.h"
@@ -5,22 +6,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 namespace {
 
-struct Scratch {
-  Scratch() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "hvbench-XXXXXX").string();
-    if (::mkdtemp(tmpl.data())) path = tmpl;
-  }
-  ~Scratch() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-  std::filesystem::path path;
-};
+using hv::bench::Scratch;
 
 // 5,000 lines: 50 sections of 99 keys, with their headers and blank lines.
 hv::String SampleIni() {
@@ -36,7 +26,7 @@ hv::String SampleIni() {
 
 void BM_IniLoad(benchmark::State& state) {
   Scratch dir;
-  const hv::String file = hv::FromPath(dir.path / "options.ini");
+  const hv::String file = dir.File("options.ini");
   hv::SaveStrToFile_Utf8(file, SampleIni(), hv::fmSaveDefault, true);
   for (auto _ : state) {
     std::unique_ptr<hv::TMemIniFile> ini;
@@ -47,7 +37,7 @@ void BM_IniLoad(benchmark::State& state) {
 
 void BM_IniTidyAndSave(benchmark::State& state) {
   Scratch dir;
-  const hv::String file = hv::FromPath(dir.path / "options.ini");
+  const hv::String file = dir.File("options.ini");
   hv::TMemIniFile ini;
   hv::MemIniFile_SetText(ini, SampleIni());
   for (auto _ : state) {

@@ -1,27 +1,15 @@
+#include "bench/BenchScratch.h"
 #include "base/UvrSysFiles.h"
 #include "platform/os/CodePages.h"
 #include "platform/rtl/Utf.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 namespace {
 
-// A scratch folder for the benchmark's files, removed at the end.
-struct Scratch {
-  Scratch() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "hvbench-XXXXXX").string();
-    if (::mkdtemp(tmpl.data())) path = tmpl;
-  }
-  ~Scratch() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-  hv::String File(const char* name) const { return hv::FromPath(path / name); }
-  std::filesystem::path path;
-};
+using hv::bench::Scratch;
 
 // About a megabyte of time-sheet-like text.
 hv::String SampleText(bool ansiOnly) {
@@ -39,22 +27,33 @@ void Run(benchmark::State& state, bool (*save)(const hv::String&, const hv::Stri
   const hv::String text = SampleText(ansiOnly);
   if (!save(file, text)) state.SkipWithError("cannot write the sample");
   for (auto _ : state) benchmark::DoNotOptimize(hv::LoadTextFile_AutoDetect(file));
-  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(std::filesystem::file_size(hv::ToPath(file))));
+  state.SetBytesProcessed(int64_t(state.iterations()) *
+                          int64_t(std::filesystem::file_size(hv::ToPath(file))));
 }
 
 void BM_AutoDetect_Utf8WithoutMark(benchmark::State& state) {
-  Run(state, [](const hv::String& f, const hv::String& t) { return hv::SaveStrToFile_Utf8(f, t, hv::fmSaveDefault, false); },
+  Run(
+      state,
+      [](const hv::String& f, const hv::String& t) {
+        return hv::SaveStrToFile_Utf8(f, t, hv::fmSaveDefault, false);
+      },
       false);
 }
 void BM_AutoDetect_Utf8WithMark(benchmark::State& state) {
-  Run(state, [](const hv::String& f, const hv::String& t) { return hv::SaveStrToFile_Utf8(f, t, hv::fmSaveDefault, true); },
+  Run(
+      state,
+      [](const hv::String& f, const hv::String& t) {
+        return hv::SaveStrToFile_Utf8(f, t, hv::fmSaveDefault, true);
+      },
       false);
 }
 void BM_AutoDetect_Utf16WithoutMark(benchmark::State& state) {
-  Run(state, [](const hv::String& f, const hv::String& t) { return hv::SaveStrToFile_Unicode(f, t); }, false);
+  Run(
+      state, [](const hv::String& f, const hv::String& t) { return hv::SaveStrToFile_Unicode(f, t); }, false);
 }
 void BM_AutoDetect_Ansi(benchmark::State& state) {
-  Run(state, [](const hv::String& f, const hv::String& t) { return hv::SaveStrToFile_Ansi(f, t); }, true);
+  Run(
+      state, [](const hv::String& f, const hv::String& t) { return hv::SaveStrToFile_Ansi(f, t); }, true);
 }
 
 BENCHMARK(BM_AutoDetect_Utf8WithoutMark);

@@ -4,7 +4,7 @@
 
 #include <QApplication>
 #include <QMainWindow>
-#include <QThread>
+#include <QTimer>
 #include <QWidget>
 
 namespace hv {
@@ -42,16 +42,16 @@ void BringApplicationToFront() {
   w->activateWindow();
 }
 
-// Ends the application's event loop once it runs: a refused copy decides while start-up is still
-// on its way to the loop, where a plain quit would be lost.
+// Ends the application's event loop once it runs. A refused copy decides while start-up is still
+// on its way to the loop, where a plain quit would be lost, and a box shown meanwhile runs a loop
+// of its own that a quit does not end: so the request is repeated until the application quits.
 void QuitWhenEventLoopRuns() {
   QCoreApplication* app = QCoreApplication::instance();
   if (!app) return;
-  if (app->thread()->loopLevel() > 0) {
-    QCoreApplication::quit();
-    return;
-  }
-  QMetaObject::invokeMethod(app, [] { QuitWhenEventLoopRuns(); }, Qt::QueuedConnection);
+  auto* timer = new QTimer(app);
+  QObject::connect(timer, &QTimer::timeout, app, [] { QCoreApplication::quit(); });
+  QObject::connect(app, &QCoreApplication::aboutToQuit, timer, &QObject::deleteLater);
+  timer->start(20);
 }
 
 TLockFile& InstallLock() {
@@ -94,7 +94,8 @@ void TvrWinFormInstanceControl::Register() {
   FEndpoint->SetExePath(FExePathName);
   // The listener thread only passes the request on; it is handled on this object's thread.
   FEndpoint->Listen([this](TInstanceRequest ARequest) {
-    QMetaObject::invokeMethod(this, [this, ARequest] { HandleRequest(ARequest); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, ARequest] { HandleRequest(ARequest); }, Qt::QueuedConnection);
   });
 }
 
@@ -113,7 +114,8 @@ void TvrWinFormInstanceControl::StartSearch() {
               TInstanceReply::Yes)
         FIsAllowedInstance = false;
     }
-    if (FIsAllowedInstance && FMaxInstancesAllowed != 0 && FMaxInstancesAllowed < count) FIsAllowedInstance = false;
+    if (FIsAllowedInstance && FMaxInstancesAllowed != 0 && FMaxInstancesAllowed < count)
+      FIsAllowedInstance = false;
   }
   if (OnIsAllowedInstance) OnIsAllowedInstance(this, FIsAllowedInstance);
   // A copy that is about to end is no copy for those that come after it.

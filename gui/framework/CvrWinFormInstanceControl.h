@@ -19,8 +19,8 @@ namespace hv {
 class TvrWinFormInstanceControl;
 
 // The endpoints of the other running copies.
-using TvrFoundInstancesEvent = std::function<void(TvrWinFormInstanceControl* Sender,
-                                                  const TvrDynStringArray& FoundInstancesArray, bool& InstanceAllowed)>;
+using TvrFoundInstancesEvent = std::function<void(
+    TvrWinFormInstanceControl* Sender, const TvrDynStringArray& FoundInstancesArray, bool& InstanceAllowed)>;
 using TvrIsAllowedInstanceEvent = std::function<void(TvrWinFormInstanceControl* Sender, bool& Allowed)>;
 using TvrInstanceControlEvent = std::function<void(TvrWinFormInstanceControl* Sender)>;
 

@@ -1,12 +1,12 @@
 #include "platform/os/Files.h"
 
+#include "platform/rtl/AtomicFile.h"
 #include "platform/rtl/Utf.h"
 
 #include <algorithm>
-#include <atomic>
+#include <functional>
 #include <cerrno>
 #include <filesystem>
-#include <random>
 #include <string>
 
 #include <dirent.h>
@@ -21,104 +21,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Closes a descriptor when it goes out of scope.
-class Fd {
- public:
-  explicit Fd(int fd = -1) : FFd(fd) {}
-  ~Fd() { Close(); }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int Get() const { return FFd; }
-  bool Valid() const { return FFd >= 0; }
-  // Closes now and answers whether the close succeeded (a late write error shows up here).
-  bool Close() {
-    if (FFd < 0) return true;
-    const int rc = ::close(FFd);
-    FFd = -1;
-    return rc == 0;
-  }
-
- private:
-  int FFd;
-};
+using Fd = TFileDescriptor;
 
 std::string Native(const String& path) { return ToPath(path).string(); }
 
-bool WriteAll(int fd, const char* data, size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
-}
-
-// The file a write to `path` must replace: a link is followed so that it keeps pointing at the
-// new content instead of being replaced by a plain file.
-std::string ResolveTarget(const std::string& path) {
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-    std::error_code ec;
-    const fs::path resolved = fs::weakly_canonical(fs::path(path), ec);
-    if (!ec) return resolved.string();
-  }
-  return path;
-}
-
-// A new, exclusively created file beside `target`; its name lands in `tempPath`.
-int CreateTempBeside(const std::string& target, std::string& tempPath) {
-  static std::atomic<unsigned> counter{0};
-  static thread_local std::mt19937 rng{std::random_device{}()};
-  fs::path t(target);
-  fs::path folder = t.parent_path();
-  const std::string base = "." + t.filename().string() + ".hvtmp-" + std::to_string(::getpid()) + "-";
-  for (int attempt = 0; attempt < 64; ++attempt) {
-    const std::string name = base + std::to_string(counter++) + "-" + std::to_string(rng() % 1000000u);
-    tempPath = folder.empty() ? name : (folder / name).string();
-    const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) return fd;
-    if (errno != EEXIST) return -1;
-  }
-  return -1;
-}
-
-void SyncFolderOf(const std::string& path) {
-  fs::path folder = fs::path(path).parent_path();
-  Fd dir(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir.Valid()) ::fsync(dir.Get());
-}
-
-// Writes a temporary file through `fill`, then renames it over `path`.
-template <typename Fill>
-bool ReplaceAtomically(const String& path, Fill&& fill) {
-  if (path.empty()) return false;
-  const std::string target = ResolveTarget(Native(path));
-  struct stat old {};
-  const bool hadOld = ::stat(target.c_str(), &old) == 0;
-  if (hadOld && !S_ISREG(old.st_mode)) return false;
-
-  std::string temp;
-  Fd fd(CreateTempBeside(target, temp));
-  if (!fd.Valid()) return false;
-  bool ok = fill(fd.Get());
-  if (ok && hadOld) {
-    ok = ::fchmod(fd.Get(), old.st_mode & 07777) == 0;
-    // Keeping the owner only works for a privileged process; losing it is no failure.
-    if (ok) (void)!::fchown(fd.Get(), old.st_uid, old.st_gid);
-  }
-  ok = ok && ::fsync(fd.Get()) == 0;
-  ok = fd.Close() && ok;
-  ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
-  if (!ok) {
-    ::unlink(temp.c_str());
-    return false;
-  }
-  SyncFolderOf(target);
-  return true;
+// Writes through `fill` into a temporary file that then replaces `path`.
+bool ReplaceAtomically(const String& path, const std::function<bool(int fd)>& fill) {
+  return !path.empty() && ReplaceFileAtomically(Native(path), fill) == 0;
 }
 
 }  // namespace
@@ -145,7 +54,7 @@ bool ReadFileBytes(const String& path, std::string& bytes) {
 }
 
 bool WriteFileAtomic(const String& path, std::string_view bytes) {
-  return ReplaceAtomically(path, [&](int fd) { return WriteAll(fd, bytes.data(), bytes.size()); });
+  return ReplaceAtomically(path, [&](int fd) { return WriteAllToFd(fd, bytes.data(), bytes.size()); });
 }
 
 bool CopyFileAtomic(const String& source, const String& target) {
@@ -163,7 +72,7 @@ bool CopyFileAtomic(const String& source, const String& target) {
         return false;
       }
       if (n == 0) return true;
-      if (!WriteAll(out, buf, static_cast<size_t>(n))) return false;
+      if (!WriteAllToFd(out, buf, static_cast<size_t>(n))) return false;
     }
   });
 }

@@ -65,11 +65,14 @@ std::string StripSlash(std::string path) {
 
 // Milliseconds left until `deadline`, never negative.
 int Remaining(SteadyClock::time_point deadline) {
-  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now()).count();
+  const auto left =
+      std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now()).count();
   return left > 0 ? static_cast<int>(left) : 0;
 }
 
-SteadyClock::time_point DeadlineIn(Integer ms) { return SteadyClock::now() + std::chrono::milliseconds(ms < 0 ? 0 : ms); }
+SteadyClock::time_point DeadlineIn(Integer ms) {
+  return SteadyClock::now() + std::chrono::milliseconds(ms < 0 ? 0 : ms);
+}
 
 bool FillSockAddr(const std::string& path, sockaddr_un& addr) {
   std::memset(&addr, 0, sizeof addr);
@@ -360,7 +363,8 @@ bool TInstanceEndpoint::Listen(TRequestEvent onRequest) {
   // Bound and listening under a temporary name first, so that the final name never stands for a
   // socket that refuses connections (which a searching copy would take for a dead one).
   ::unlink(tempPath.c_str());
-  if (::bind(listener->Listen.Get(), reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0) return false;
+  if (::bind(listener->Listen.Get(), reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0)
+    return false;
   if (::listen(listener->Listen.Get(), 16) != 0 || ::rename(tempPath.c_str(), finalPath.c_str()) != 0) {
     ::unlink(tempPath.c_str());
     return false;

@@ -1,6 +1,6 @@
 #include "platform/os/SpecialFolders.h"
 
-#include "platform/os/Files.h"
+#include "platform/os/ShellAssignments.h"
 #include "platform/rtl/Utf.h"
 
 #include <cstdlib>
@@ -27,40 +27,18 @@ String EnvFolder(const TEnvLookup& env, const char* name, const String& fallback
   return v && IsAbsolute(*v) ? WithoutTrailingSlashes(*v) : fallback;
 }
 
-// user-dirs.dirs holds lines such as XDG_DOCUMENTS_DIR="$HOME/Dokumente": a quoted value that is
-// absolute or starts with "$HOME/"; "#" starts a comment.
+// user-dirs.dirs holds lines such as XDG_DOCUMENTS_DIR="$HOME/Dokumente": values that are
+// absolute or start with "$HOME/".
 std::map<std::string, String> ReadUserDirsFile(const String& path, const String& home) {
   std::map<std::string, String> dirs;
-  std::string bytes;
-  if (!ReadFileBytes(path, bytes)) return dirs;
-  size_t pos = 0;
-  while (pos < bytes.size()) {
-    size_t end = bytes.find('\n', pos);
-    if (end == std::string::npos) end = bytes.size();
-    std::string line = bytes.substr(pos, end - pos);
-    pos = end + 1;
-    const size_t first = line.find_first_not_of(" \t");
-    if (first == std::string::npos || line[first] == '#') continue;
-    const size_t eq = line.find('=', first);
-    if (eq == std::string::npos) continue;
-    const std::string key = line.substr(first, eq - first);
-    std::string value = line.substr(eq + 1);
-    while (!value.empty() && (value.back() == '\r' || value.back() == ' ' || value.back() == '\t'))
-      value.pop_back();
-    if (value.size() < 2 || value.front() != '"' || value.back() != '"') continue;
-    value = value.substr(1, value.size() - 2);
-    std::string unescaped;
-    for (size_t i = 0; i < value.size(); ++i) {
-      if (value[i] == '\\' && i + 1 < value.size()) ++i;
-      unescaped += value[i];
-    }
+  for (const auto& [key, value] : ReadShellAssignments(path)) {
     String folder;
-    if (unescaped == "$HOME")
+    if (value == "$HOME")
       folder = home;
-    else if (unescaped.rfind("$HOME/", 0) == 0)
-      folder = home + Utf8ToUtf16(unescaped.substr(5));
-    else if (!unescaped.empty() && unescaped[0] == '/')
-      folder = Utf8ToUtf16(unescaped);
+    else if (value.rfind("$HOME/", 0) == 0)
+      folder = home + Utf8ToUtf16(value.substr(5));
+    else if (!value.empty() && value[0] == '/')
+      folder = Utf8ToUtf16(value);
     else
       continue;
     dirs[key] = WithoutTrailingSlashes(folder);

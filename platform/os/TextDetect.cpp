@@ -51,10 +51,13 @@ bool LooksLikeUtf16LE(std::string_view bytes) {
   if (b[0] == 0xFF && b[1] == 0xFE) return true;
   for (size_t i = 0; i < bytes.size(); ++i)
     if (b[i] == 0) return true;
-  // Control bytes are no text in any 8-bit form; in UTF-16 they are the high bytes of Greek,
-  // Cyrillic, Hebrew, Arabic and many more scripts.
-  for (size_t i = 0; i < bytes.size(); ++i)
-    if (b[i] < 0x20 && !IsAllowedControl(b[i])) return true;
+  // Without zero bytes every character lies at U+0100 or above. Where most high bytes are control
+  // values, the text is Greek, Cyrillic, Hebrew, Arabic or another script of U+0100..U+1FFF;
+  // 8-bit text holds control bytes only here and there (a DOS end-of-file mark, an escape).
+  size_t lowScriptUnits = 0;
+  for (size_t i = 1; i < bytes.size(); i += 2)
+    if (b[i] < 0x20) ++lowScriptUnits;
+  if (lowScriptUnits * 2 > units) return true;
   if (DecodeCodePageStrict(CP_UTF8, bytes)) return false;
   for (const uint32_t cp : codePoints)
     if (!IsEastAsian(cp)) return false;

@@ -8,9 +8,9 @@ namespace hv {
 // True when the bytes read as well-formed UTF-16LE text (even length, pairs intact, no NUL, no
 // control characters besides the line and tab ones, no noncharacters or unassigned code points)
 // and one of these holds: the bytes start with FF FE; a zero byte occurs (ASCII and Latin text in
-// UTF-16 has them, 8-bit text never); a control byte occurs (the high bytes of Greek, Cyrillic,
-// Hebrew, Arabic, ...); or the bytes are not UTF-8 and every character is East Asian (CJK
-// ideographs, kana, hangul, their punctuation). So 8-bit text, which is almost
+// UTF-16 has them, 8-bit text never); most units have a control value as their high byte (Greek,
+// Cyrillic, Hebrew, Arabic, ...); or the bytes are not UTF-8 and every character is East Asian
+// (CJK ideographs, kana, hangul, their punctuation). So 8-bit text, which is almost
 // always ASCII-heavy, and UTF-8 of any even length are not taken for UTF-16.
 bool LooksLikeUtf16LE(std::string_view bytes);
 

@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 namespace {
 
 bool IsOwnFolder(const std::string& path, bool requireSticky) {
-  struct stat st{};
+  struct stat st {};
   if (::lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
   if (requireSticky) return (st.st_mode & S_ISVTX) != 0;
   return st.st_uid == ::getuid();
@@ -33,14 +33,15 @@ bool EnsurePrivateFolder(const std::string& path) {
 
 // files/ and info/ below the trash folder.
 bool EnsureTrashFolder(const std::string& trash) {
-  return EnsurePrivateFolder(trash) && EnsurePrivateFolder(trash + "/files") && EnsurePrivateFolder(trash + "/info");
+  return EnsurePrivateFolder(trash) && EnsurePrivateFolder(trash + "/files") &&
+         EnsurePrivateFolder(trash + "/info");
 }
 
 // The top of the file system that holds `path`: the last parent on the same device.
 fs::path MountTop(const fs::path& path, dev_t device) {
   fs::path top = path.parent_path();
   for (fs::path up = top.parent_path(); !up.empty(); up = up.parent_path()) {
-    struct stat st{};
+    struct stat st {};
     if (::stat(up.c_str(), &st) != 0 || st.st_dev != device) break;
     top = up;
     if (up == up.root_path()) break;
@@ -69,8 +70,10 @@ std::string ReserveName(const std::string& trash, const std::string& name, int& 
   const fs::path n(name);
   const std::string stem = n.stem().string(), ext = n.extension().string();
   for (int i = 1; i < 10000; ++i) {
-    const std::string candidate = i == 1 ? name : (stem.empty() ? name : stem) + "." + std::to_string(i) + (stem.empty() ? "" : ext);
-    fd = ::open((trash + "/info/" + candidate + ".trashinfo").c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const std::string candidate =
+        i == 1 ? name : (stem.empty() ? name : stem) + "." + std::to_string(i) + (stem.empty() ? "" : ext);
+    fd = ::open((trash + "/info/" + candidate + ".trashinfo").c_str(),
+                O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd >= 0) return candidate;
     if (errno != EEXIST) return {};
   }
@@ -85,14 +88,14 @@ bool MoveToTrash(const String& path) {
   fs::path item = fs::absolute(ToPath(path), ec).lexically_normal();
   if (ec) return false;
   if (!item.has_filename()) item = item.parent_path();  // a folder given with a trailing "/"
-  struct stat st{};
+  struct stat st {};
   if (item == item.root_path() || ::lstat(item.c_str(), &st) != 0) return false;
 
   const String dataHome = UserFolders().DataHome;
   if (dataHome.empty()) return false;
   std::string trash = Utf16ToUtf8(dataHome) + "/Trash";
   std::string recorded = item.string();
-  struct stat home{};
+  struct stat home {};
   if (!fs::create_directories(ToPath(dataHome), ec) && ec) return false;
   if (::stat(Utf16ToUtf8(dataHome).c_str(), &home) != 0) return false;
   if (home.st_dev != st.st_dev) {

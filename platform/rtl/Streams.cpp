@@ -1,5 +1,6 @@
 #include "platform/rtl/Streams.h"
 
+#include "platform/rtl/AtomicFile.h"
 #include "platform/rtl/Utf.h"
 
 #include <fcntl.h>
@@ -28,20 +29,6 @@ String QuotedPathMessage(const char* what, const String& path, int err) {
 }
 
 [[noreturn]] void RaiseSeekError() { throw EStreamError(u"Invalid stream position"); }
-
-// Full-count write on a descriptor, retrying after interruptions.
-bool WriteAll(int fd, const uint8_t* p, Int64 count) {
-  while (count > 0) {
-    ssize_t n = ::write(fd, p, static_cast<size_t>(std::min<Int64>(count, 1 << 30)));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    p += n;
-    count -= n;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -170,39 +157,13 @@ void TMemoryStream::LoadFromFile(const String& FileName) {
 }
 
 void TMemoryStream::SaveToFile(const String& FileName) const {
-  namespace fs = std::filesystem;
-  static std::atomic<unsigned> counter{0};
-  const fs::path target = ToPath(FileName);
-  fs::path folder = target.parent_path();
-  if (folder.empty()) folder = ".";
-  if (target.filename().empty())
-    throw EFCreateError(QuotedPathMessage("Cannot create file", FileName, EISDIR));
-
-  struct stat old {};
-  const bool hadTarget = ::stat(target.c_str(), &old) == 0;
-  if (hadTarget && S_ISDIR(old.st_mode))
-    throw EFCreateError(QuotedPathMessage("Cannot create file", FileName, EISDIR));
-
-  fs::path temp;
-  int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temp = folder / ("." + target.filename().string() + ".tmp" + std::to_string(::getpid()) + "_" +
-                     std::to_string(counter.fetch_add(1)));
-    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) break;
-  }
-  if (fd < 0) throw EFCreateError(QuotedPathMessage("Cannot create file", FileName, errno));
-
-  bool ok = WriteAll(fd, FMemory.get(), FSize);
-  int err = ok ? 0 : errno;
-  if (ok && hadTarget) (void)::fchmod(fd, old.st_mode & 07777);
-  if (ok && ::fsync(fd) != 0) ok = false, err = errno;
-  if (::close(fd) != 0 && ok) ok = false, err = errno;
-  if (ok && ::rename(temp.c_str(), target.c_str()) != 0) ok = false, err = errno;
-  if (!ok) {
-    ::unlink(temp.c_str());
-    throw EWriteError(QuotedPathMessage("Cannot write file", FileName, err));
-  }
+  bool createFailed = false;
+  const int err = ReplaceFileAtomically(
+      ToPath(FileName).string(), [this](int fd) { return WriteAllToFd(fd, FMemory.get(), size_t(FSize)); },
+      &createFailed);
+  if (err == 0) return;
+  if (createFailed) throw EFCreateError(QuotedPathMessage("Cannot create file", FileName, err));
+  throw EWriteError(QuotedPathMessage("Cannot write file", FileName, err));
 }
 
 // ---- TFileStream ----

@@ -462,6 +462,41 @@ void TStringGrid::DeleteRow(int ARow) {
   Invalidate();
 }
 
+void TStringGrid::PermuteRowCells(int AFirstRow, const std::vector<int>& ASourceRows, int AFromCol) {
+  const size_t n = ASourceRows.size();
+  if (n == 0) return;
+  HideEdit();
+  const size_t from = size_t(std::max(0, AFromCol));
+  auto tail = [from](auto& v) {
+    using V = std::decay_t<decltype(v)>;
+    V out;
+    if (v.size() > from) {
+      out.assign(std::make_move_iterator(v.begin() + long(from)), std::make_move_iterator(v.end()));
+      v.resize(from);
+    }
+    return out;
+  };
+  std::vector<std::vector<String>> cells(n);
+  std::vector<std::vector<TObject*>> objects(n);
+  for (size_t i = 0; i < n; ++i) {
+    TRowData& row = FRows[size_t(AFirstRow) + i];
+    cells[i] = tail(row.cells);
+    objects[i] = tail(row.objects);
+  }
+  for (size_t i = 0; i < n; ++i) {
+    TRowData& row = FRows[size_t(AFirstRow) + i];
+    const size_t src = size_t(ASourceRows[i] - AFirstRow);
+    auto put = [from](auto& dst, auto&& part, auto fill) {
+      if (part.empty()) return;
+      if (dst.size() < from) dst.resize(from, fill);
+      dst.insert(dst.end(), std::make_move_iterator(part.begin()), std::make_move_iterator(part.end()));
+    };
+    put(row.cells, std::move(cells[src]), String());
+    put(row.objects, std::move(objects[src]), static_cast<TObject*>(nullptr));
+  }
+  Invalidate();
+}
+
 void TStringGrid::InsertRows(int AAt, int ACount) {
   if (ACount <= 0) return;
   AAt = std::clamp(AAt, 0, RowCount());
@@ -681,10 +716,10 @@ void TStringGrid::InvalidateRow(int ARow) {
 void TStringGrid::paintEvent(QPaintEvent*) {
   QPainter p(viewport());
   p.setFont(font());
-  PaintCells(p, viewport()->rect());
+  PaintCells(p, viewport()->rect(), -1);
 }
 
-void TStringGrid::PaintTo(QPainter& APainter, int X, int Y) {
+void TStringGrid::PaintTo(QPainter& APainter, int X, int Y, int ALastRow) {
   APainter.save();
   APainter.translate(X, Y);
   const int fw = frameWidth();
@@ -697,12 +732,13 @@ void TStringGrid::PaintTo(QPainter& APainter, int X, int Y) {
     APainter.drawRect(0, 0, fw, h);
     APainter.drawRect(w - fw, 0, fw, h);
   }
-  APainter.setFont(font());
-  PaintCells(APainter, QRect(fw, fw, ClientWidth(), ClientHeight()));
+  // Sized for the screen, so that a device of another resolution scales it with the rest.
+  APainter.setFont(QFont(font(), this));
+  PaintCells(APainter, QRect(fw, fw, ClientWidth(), ClientHeight()), ALastRow);
   APainter.restore();
 }
 
-void TStringGrid::PaintCells(QPainter& APainter, const QRect& AClient) {
+void TStringGrid::PaintCells(QPainter& APainter, const QRect& AClient, int ALastRow) {
   APainter.save();
   APainter.setClipRect(AClient);
   APainter.fillRect(AClient, SysColor(TSysColor::clWindow, palette()));
@@ -763,7 +799,8 @@ void TStringGrid::PaintCells(QPainter& APainter, const QRect& AClient) {
     paintRow(r, y);
     y += RowHeights(r) + lw;
   }
-  for (int r = FTopRow; r < RowCount() && y < ch; ++r) {
+  const int lastRow = ALastRow < 0 ? RowCount() - 1 : std::min(ALastRow, RowCount() - 1);
+  for (int r = FTopRow; r <= lastRow && y < ch; ++r) {
     paintRow(r, y);
     y += RowHeights(r) + lw;
   }
@@ -1073,6 +1110,11 @@ void TStringGrid::Resize() {}
 void TStringGrid::showEvent(QShowEvent* event) {
   QAbstractScrollArea::showEvent(event);
   SyncScrollBars();
+}
+
+bool TStringGrid::focusNextPrevChild(bool next) {
+  if (HasOption(goTabs)) return false;
+  return QAbstractScrollArea::focusNextPrevChild(next);
 }
 
 void TStringGrid::Loaded() {

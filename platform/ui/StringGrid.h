@@ -83,7 +83,7 @@ class TStringGrid : public QAbstractScrollArea {
   using TSelectCellEvent = std::function<void(TStringGrid* Sender, int ACol, int ARow, bool& CanSelect)>;
   using TDrawCellEvent = std::function<void(TStringGrid* Sender, QPainter& ACanvas, int ACol, int ARow,
                                             const QRect& ARect, TGridDrawState AState)>;
-  using TNotifyEvent = std::function<void(QObject* Sender)>;
+  using TGridNotifyEvent = std::function<void(QObject* Sender)>;
 
   explicit TStringGrid(QWidget* parent = nullptr);
   ~TStringGrid() override;
@@ -159,7 +159,7 @@ class TStringGrid : public QAbstractScrollArea {
 
   TSelectCellEvent OnSelectCell;
   TDrawCellEvent OnDrawCell;
-  TNotifyEvent OnEnter;
+  TGridNotifyEvent OnEnter;
 
   // --- client area -------------------------------------------------------------------------
   // The area the cells are drawn in: the widget without its border and shown scroll bars.
@@ -194,8 +194,9 @@ class TStringGrid : public QAbstractScrollArea {
   void EndCellUpdate();
 
   // Paints the border and the visible cells (fixed rows and columns and the cells from
-  // TopRow/LeftCol) as the widget shows them, with the widget's top left corner at (X, Y).
-  void PaintTo(QPainter& APainter, int X, int Y);
+  // TopRow/LeftCol) as the widget shows them, with the widget's top left corner at (X, Y). Rows
+  // after ALastRow (when not negative) are left out.
+  void PaintTo(QPainter& APainter, int X, int Y, int ALastRow = -1);
 
   // --- editor plumbing (called by the in-place editor) ----------------------------------------
   virtual String GetEditText(int ACol, int ARow);
@@ -224,6 +225,10 @@ class TStringGrid : public QAbstractScrollArea {
 
   // Inserts `ACount` empty rows (default height) before `AAt`; O(ACount) next to the last change.
   void InsertRows(int AAt, int ACount);
+  // Reorders the cells (texts and objects) from column AFromCol on: row AFirstRow + i receives
+  // those of row ASourceRows[i] (a permutation of AFirstRow .. AFirstRow + size - 1). Cells before
+  // AFromCol and the row heights stay where they are.
+  void PermuteRowCells(int AFirstRow, const std::vector<int>& ASourceRows, int AFromCol);
   // Moves the current cell; raises EInvalidGridOperation outside the grid.
   void FocusCell(int ACol, int ARow, bool AMoveAnchor);
   void UpdateEdit();
@@ -239,6 +244,8 @@ class TStringGrid : public QAbstractScrollArea {
   void focusInEvent(QFocusEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
   void showEvent(QShowEvent* event) override;
+  // With goTabs, Tab moves between cells instead of leaving the grid.
+  bool focusNextPrevChild(bool next) override;
 
  private:
   struct TRowData {
@@ -247,7 +254,7 @@ class TStringGrid : public QAbstractScrollArea {
     int height = 0;
   };
 
-  void PaintCells(QPainter& APainter, const QRect& AClient);
+  void PaintCells(QPainter& APainter, const QRect& AClient, int ALastRow);
   void DrawLines(QPainter& APainter, const QRect& ACell, bool AFixed, bool AVert, bool AHorz);
   void UpdateScrollBars();
   void SyncScrollBars();

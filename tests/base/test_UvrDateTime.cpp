@@ -48,7 +48,8 @@ TEST_P(UvrDateTimeLocales, StoredTextsIgnoreTheLocale) {
       {u"", dtkDateTime, 0},
       {u"garbage", dtkDateTime, 0},
   };
-  for (const auto& c : cases) EXPECT_DOUBLE_EQ(StrToDateTime_Invariant(c.text, c.kind), c.want) << Utf16ToUtf8(c.text);
+  for (const auto& c : cases)
+    EXPECT_DOUBLE_EQ(StrToDateTime_Invariant(c.text, c.kind), c.want) << Utf16ToUtf8(c.text);
 }
 
 TEST_P(UvrDateTimeLocales, DurationTextsUseTheGivenWords) {
@@ -64,7 +65,9 @@ TEST_P(UvrDateTimeLocales, DurationTextsUseTheGivenWords) {
 
   auto words = [](Int64 ms) { return MSecsToDurationStr(ms, u"h ", u"h ", u"m ", u"m ", u"s", u"s"); };
   EXPECT_EQ(words(3661000), u"01h 01m 01s");
-  auto plural = [](Int64 ms) { return MSecsToDurationStr(ms, u" hour ", u" hours ", u" min ", u" mins ", u" sec ", u" secs "); };
+  auto plural = [](Int64 ms) {
+    return MSecsToDurationStr(ms, u" hour ", u" hours ", u" min ", u" mins ", u" sec ", u" secs ");
+  };
   EXPECT_EQ(plural(0), u"00 hour 00 min 00 sec");
   EXPECT_EQ(plural(2 * 3600000 + 2 * 60000 + 2000), u"02 hours 02 mins 02 secs");
 }
@@ -74,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P(UsAndGerman, UvrDateTimeLocales, ::testing::Values(fals
 
 TEST(UvrDateTime, TimePartsKeepSixtyFourBits) {
   Int64 y, d, h, m, s, ms;
-  const Int64 big = Int64(400) * 365 * 86400000 + Int64(3) * 86400000 + 3723004;  // 400 years, 3 days, 01:02:03.004
+  const Int64 big =
+      Int64(400) * 365 * 86400000 + Int64(3) * 86400000 + 3723004;  // 400 years, 3 days, 01:02:03.004
   MSecsToTimeParts(big, y, d, h, m, s, ms, true);
   EXPECT_EQ((std::vector<Int64>{y, d, h, m, s, ms}), (std::vector<Int64>{400, 3, 1, 2, 3, 4}));
   MSecsToTimeParts(-3723004, y, d, h, m, s, ms, true);
@@ -102,8 +106,11 @@ TEST(UvrDateTime, TimeSheetDateFormatFollowsTheShortDate) {
   struct Case {
     const char16_t* shortDate;
     const char16_t* format;
-  } cases[] = {{u"dd.MM.yyyy", u"ddddd"}, {u"M/d/yyyy", u"ddddd"}, {u"dd-MMM-yyyy", u"yyyy/mm/dd"},
-               {u"ddd d.m.yy", u"yyyy/mm/dd"}, {u"d mmmm yyyy", u"yyyy/mm/dd"}};
+  } cases[] = {{u"dd.MM.yyyy", u"ddddd"},
+               {u"M/d/yyyy", u"ddddd"},
+               {u"dd-MMM-yyyy", u"yyyy/mm/dd"},
+               {u"ddd d.m.yy", u"yyyy/mm/dd"},
+               {u"d mmmm yyyy", u"yyyy/mm/dd"}};
   for (const auto& c : cases) {
     fs.ShortDateFormat = c.shortDate;
     SetLibFormatSettings(fs);

@@ -35,8 +35,10 @@ TEST(UvrIniFiles, EscapeForms) {
     EXPECT_EQ(IniFile_UnescapeStr(c.escaped), c.plain) << Utf16ToUtf8(c.escaped);
   }
   // What translators may type by hand.
-  const std::pair<String, String> typed[] = {
-      {u"a<#32>b<#9>c", u"a b\tc"}, {u"x<nl>y<#13", u"x<nl>y<#13"}, {u"&amp;amp;", u"&amp;"}, {u"&&lt;<", u"&<<"}};
+  const std::pair<String, String> typed[] = {{u"a<#32>b<#9>c", u"a b\tc"},
+                                             {u"x<nl>y<#13", u"x<nl>y<#13"},
+                                             {u"&amp;amp;", u"&amp;"},
+                                             {u"&&lt;<", u"&<<"}};
   for (const auto& [in, out] : typed) EXPECT_EQ(IniFile_UnescapeStr(in), out) << Utf16ToUtf8(in);
 }
 
@@ -46,7 +48,8 @@ TEST(UvrIniFiles, EscapedValuesSurviveTheFile) {
   IniFile_WriteStringEscaped(ini, u"StrsRes", u"Trail", u"ends with blank ");
   TMemIniFile reloaded;
   MemIniFile_SetText(reloaded, MemIniFile_GetText(ini));
-  EXPECT_EQ(IniFile_ReadStringEscaped(reloaded, u"strsres", u"MULTI", u""), u" Line one\r\nline <two> & more");
+  EXPECT_EQ(IniFile_ReadStringEscaped(reloaded, u"strsres", u"MULTI", u""),
+            u" Line one\r\nline <two> & more");
   EXPECT_EQ(IniFile_ReadStringEscaped(reloaded, u"StrsRes", u"Trail", u""), u"ends with blank");
   EXPECT_EQ(IniFile_ReadStringEscaped(reloaded, u"StrsRes", u"Missing", u"<#32>def&amp;"), u" def&");
   EXPECT_TRUE(IniFile_KeyExists(reloaded, u"STRSRES", u"trail"));
@@ -80,7 +83,8 @@ TEST(UvrIniFiles, NumberedLists) {
 
 TEST(UvrIniFiles, TidyLayoutText) {
   TMemIniFile ini;
-  MemIniFile_SetText(ini, u"\r\n\r\n[ Main ]\r\n  a = 1  \r\n\r\n\r\n; note\r\nplain line\r\n[Empty]\r\n\r\n[Last]\r\nz=26");
+  MemIniFile_SetText(
+      ini, u"\r\n\r\n[ Main ]\r\n  a = 1  \r\n\r\n\r\n; note\r\nplain line\r\n[Empty]\r\n\r\n[Last]\r\nz=26");
   ini.WriteString(u"main", u" padded key ", u" padded value ");
   ini.WriteString(u"New", u"k", u"v");
   MemIniFile_TidyLayout(ini);
@@ -100,9 +104,15 @@ TEST(UvrIniFiles, ReadsUtf8WithOrWithoutMarkElseAnsi) {
   ScratchDir d;
   const String want = u"[Misc]\r\nName=Caf\u00E9 \u00FCber \u00C6\r\n";
   const std::pair<const char16_t*, std::string> files[] = {
-      {u"bom.ini", "\xEF\xBB\xBF[Misc]\r\nName=Caf\xC3\xA9 \xC3\xBC" "ber \xC3\x86\r\n"},
-      {u"utf8.ini", "[Misc]\r\nName=Caf\xC3\xA9 \xC3\xBC" "ber \xC3\x86\r\n"},
-      {u"ansi.ini", "[Misc]\r\nName=Caf\xE9 \xFC" "ber \xC6\r\n"},
+      {u"bom.ini",
+       "\xEF\xBB\xBF[Misc]\r\nName=Caf\xC3\xA9 \xC3\xBC"
+       "ber \xC3\x86\r\n"},
+      {u"utf8.ini",
+       "[Misc]\r\nName=Caf\xC3\xA9 \xC3\xBC"
+       "ber \xC3\x86\r\n"},
+      {u"ansi.ini",
+       "[Misc]\r\nName=Caf\xE9 \xFC"
+       "ber \xC6\r\n"},
   };
   for (const auto& [name, bytes] : files) {
     ScratchDir::Write(d / name, bytes);

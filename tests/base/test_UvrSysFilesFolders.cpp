@@ -43,8 +43,8 @@ class Folders : public ::testing::Test {
   }
   Integer Scan(bool recursive, const String& mask, TStrings* folders, TStrings* files, bool names,
                const TvrScanGoOnFunc& goOn = {}) {
-    return ScanFolderTree(Root, recursive, mask, folders, files, names, names, false, false, false, FilesCount,
-                          FoldersCount, Deleted, false, goOn);
+    return ScanFolderTree(Root, recursive, mask, folders, files, names, names, false, false, false,
+                          FilesCount, FoldersCount, Deleted, false, goOn);
   }
   ScratchDir D;
   String Root;
@@ -61,8 +61,8 @@ TEST_F(Folders, ScanListsByTheEntryFilter) {
 
   Scan(true, u"", &both, &both, false);
   EXPECT_EQ(Items(both), (Names{Root + u".hidden.nrt", Root + u".hiddendir/", Root + u".hiddendir/e.nrt",
-                                Root + u"a.txt", Root + u"b.nrt", Root + u"link/", Root + u"sub/", Root + u"sub/c.nrt",
-                                Root + u"sub/deep/", Root + u"sub/deep/d.txt"}));
+                                Root + u"a.txt", Root + u"b.nrt", Root + u"link/", Root + u"sub/",
+                                Root + u"sub/c.nrt", Root + u"sub/deep/", Root + u"sub/deep/d.txt"}));
 
   // Only folders: hidden entries are skipped, files are still counted.
   Scan(true, u"*.*", &folders, nullptr, true);
@@ -86,8 +86,8 @@ TEST_F(Folders, CallbackEndsOnlyTheCurrentFolder) {
 
 TEST_F(Folders, DeleteFilesAndRemoveFolders) {
   TStringList files;
-  Integer errors = ScanFolderTree(Root, true, u"", nullptr, &files, false, false, true, false, true, FilesCount,
-                                  FoldersCount, Deleted, false);
+  Integer errors = ScanFolderTree(Root, true, u"", nullptr, &files, false, false, true, false, true,
+                                  FilesCount, FoldersCount, Deleted, false);
   EXPECT_EQ(errors, 0);
   EXPECT_EQ(Deleted, 6);
   EXPECT_EQ(files.Count(), 6);
@@ -103,8 +103,8 @@ TEST_F(Folders, FailedDeletionsCountOrRaise) {
                                   FilesCount, FoldersCount, Deleted, true);
   EXPECT_EQ(errors, 1);
   EXPECT_EQ(Deleted, 0);
-  EXPECT_THROW(ScanFolderTree(Root, false, u"*.txt", nullptr, nullptr, false, false, true, true, false, FilesCount,
-                              FoldersCount, Deleted, false),
+  EXPECT_THROW(ScanFolderTree(Root, false, u"*.txt", nullptr, nullptr, false, false, true, true, false,
+                              FilesCount, FoldersCount, Deleted, false),
                EInOutError);
   SetUserFolders(std::nullopt);
   EXPECT_TRUE(FileExists(Root + u"a.txt"));
@@ -180,7 +180,8 @@ TEST(UvrSysFilesTrash, MovesToTheTrashWithItsInfo) {
   EXPECT_TRUE(FileExists(trash + u"files/a.tmp"));
   EXPECT_TRUE(FileExists(trash + u"files/sub/x.tmp"));
   EXPECT_EQ(ScratchDir::Read(trash + u"info/my report.2.gtx.trashinfo"),
-            "[Trash Info]\nPath=" + Utf16ToUtf8(d.Slashed()) + "work/my%20report.gtx\nDeletionDate=2014-05-06T10:20:30\n");
+            "[Trash Info]\nPath=" + Utf16ToUtf8(d.Slashed()) +
+                "work/my%20report.gtx\nDeletionDate=2014-05-06T10:20:30\n");
   EXPECT_FALSE(PathExists(d / u"work/sub"));
 
   SetClock(std::move(oldClock));

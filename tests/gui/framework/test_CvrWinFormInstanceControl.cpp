@@ -4,6 +4,7 @@
 #include "tests/support/ScratchDir.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QMainWindow>
 #include <QTimer>
 
@@ -134,7 +135,10 @@ TEST(InstanceControl, WithoutHandlersTheFirstIsShownAndTheSecondEndsTheLoop) {
   EXPECT_TRUE(mainWindow.isVisible());
   EXPECT_FALSE(mainWindow.isMinimized());
 
-  // The refused copy's event loop ends as soon as it runs.
+  // The refused copy's event loop ends as soon as it runs, also after a box ran a loop of its own.
+  QEventLoop box;
+  QTimer::singleShot(60, &box, [&box] { box.exit(5); });
+  EXPECT_EQ(box.exec(), 5);
   QObject guard;
   QTimer::singleShot(5000, &guard, [] { QCoreApplication::exit(99); });
   EXPECT_EQ(QApplication::exec(), 0);

@@ -141,7 +141,8 @@ TEST(InstanceEndpoint, CopiesFindEachOtherAndAnswerTheThreeRequests) {
   EXPECT_EQ(SendInstanceRequest(to, TInstanceRequest::SameExePath, u"", 2000), TInstanceReply::No);
   EXPECT_EQ(SendInstanceRequest(to, TInstanceRequest::Restore, u"ignored", 2000), TInstanceReply::No);
   EXPECT_EQ(SendInstanceRequest(to, TInstanceRequest::BringToFront, u"", 2000), TInstanceReply::No);
-  EXPECT_EQ(got.Take(), (std::vector<TInstanceRequest>{TInstanceRequest::Restore, TInstanceRequest::BringToFront}));
+  EXPECT_EQ(got.Take(),
+            (std::vector<TInstanceRequest>{TInstanceRequest::Restore, TInstanceRequest::BringToFront}));
 
   first.Close();
   EXPECT_FALSE(fs::exists(ToPath(to)));
@@ -179,7 +180,8 @@ TEST(InstanceEndpoint, HungCopyCountsButCannotHangTheAsker) {
   EXPECT_EQ(probe.FindOthers(true), std::vector<String>{d / u"777-0.sock"});
   EXPECT_EQ(SendInstanceRequest(d / u"777-0.sock", TInstanceRequest::SameExePath, u"/x", 30),
             TInstanceReply::NoAnswer);
-  EXPECT_EQ(SendInstanceRequest(d / u"777-0.sock", TInstanceRequest::Restore, u"", 30), TInstanceReply::NoAnswer);
+  EXPECT_EQ(SendInstanceRequest(d / u"777-0.sock", TInstanceRequest::Restore, u"", 30),
+            TInstanceReply::NoAnswer);
 }
 
 TEST(InstanceEndpoint, AnythingButTheThreeRequestsIsDropped) {
@@ -204,7 +206,8 @@ TEST(InstanceEndpoint, AnythingButTheThreeRequestsIsDropped) {
   for (const auto& c : cases) EXPECT_EQ(Exchange(endpoint.SocketPath(), c.bytes), "") << c.what;
   EXPECT_TRUE(got.Take().empty());
   // Still serving after all that.
-  EXPECT_EQ(Exchange(endpoint.SocketPath(), head + std::string("\x02\x02\x00", 3) + "/x"), std::string(1, '\x01'));
+  EXPECT_EQ(Exchange(endpoint.SocketPath(), head + std::string("\x02\x02\x00", 3) + "/x"),
+            std::string(1, '\x01'));
 }
 
 }  // namespace

@@ -42,11 +42,14 @@ TEST_F(MainThreadQueueTest, PostedCallsRunInOrderWhenDrained) {
 
 TEST_F(MainThreadQueueTest, SynchronizeBlocksUntilTheMainThreadRanTheCall) {
   std::atomic<bool> returned{false};
+  std::atomic<bool> secondCall{false};
   bool ranOnMain = false;
   std::string caught;
   std::thread worker([&] {
     MainThreadSynchronize([&] { ranOnMain = IsMainThread(); });
     returned = true;
+    // Held back until the first drain is over, or that drain would run this call too.
+    SpinUntil([&] { return secondCall.load(); });
     try {
       MainThreadSynchronize([] { throw std::runtime_error("boom"); });
     } catch (const std::runtime_error& e) {
@@ -56,9 +59,10 @@ TEST_F(MainThreadQueueTest, SynchronizeBlocksUntilTheMainThreadRanTheCall) {
   ASSERT_TRUE(SpinUntil([] { return MainThreadPending() == 1; }));
   EXPECT_FALSE(returned.load());
   EXPECT_EQ(MainThreadDrain(), 1);
+  ASSERT_TRUE(SpinUntil([&] { return returned.load(); }));
+  secondCall = true;
   ASSERT_TRUE(SpinUntil([] { return MainThreadPending() == 1; }));
-  EXPECT_TRUE(returned.load());
-  MainThreadDrain();
+  EXPECT_EQ(MainThreadDrain(), 1);
   worker.join();
   EXPECT_TRUE(ranOnMain);
   EXPECT_EQ(caught, "boom");

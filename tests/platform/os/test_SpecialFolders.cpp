@@ -45,8 +45,10 @@ TEST(SpecialFolders, TestsCanReplaceTheFolders) {
   fake.Documents = u"/tmp/docs";
   SetUserFolders(fake);
   EXPECT_EQ(UserFolders().Documents, u"/tmp/docs");
-  SetUserFolders(std::nullopt);
-  EXPECT_NE(UserFolders().Documents, u"/tmp/docs");
+  fake.Documents = u"/tmp/other";
+  SetUserFolders(fake);
+  EXPECT_EQ(UserFolders().Documents, u"/tmp/other");
+  SetUserFolders(std::nullopt);  // the process's own folders are not read here: tests stay out of home
 }
 
 }  // namespace

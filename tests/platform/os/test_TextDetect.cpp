@@ -35,6 +35,8 @@ TEST(TextDetect, TellsUtf16FromEightBitAndUtf8Text) {
       {"Chinese in UTF-8, even length", Utf16ToUtf8(u"\u4E2D\u6587"), false},
       {"emoji in UTF-8", Utf16ToUtf8(u"\U0001F600"), false},
       {"ASCII, even length", "ab", false},
+      {"DOS end-of-file mark", "abcd\x1A ", false},
+      {"DOS end-of-file mark, odd place", "abc\x1A", false},
       {"Windows-1252 with blanks", "caf\xE9 au lait", false},
       {"Windows-1252 without blanks", "na\xEFve!", false},
       {"Windows-1252 umlauts", "Gr\xFC\xDF", false},

@@ -30,8 +30,8 @@ void SetLines(TMemIniFile& ini, const Lines& lines) {
 TEST(IniDocument, ParsesLinesByTheDocumentRules) {
   TMemIniFile ini;
   SetLines(ini, {u"orphan=dropped", u"  [ Grid ]  ", u"; a comment", u"\t sgData.Columns[\"date\"] = 120 \t",
-                  u"", u".Tabs[0]=a=b", u"no equals sign", u"   ", u"key=first", u"KEY=second",
-                  u"[\u00C4rger]", u"x=1", u"[grid]", u"later=hidden", u"[Empty]"});
+                 u"", u".Tabs[0]=a=b", u"no equals sign", u"   ", u"key=first", u"KEY=second",
+                 u"[\u00C4rger]", u"x=1", u"[grid]", u"later=hidden", u"[Empty]"});
   EXPECT_EQ(StringsOf(ini), (Lines{u"[Grid]", u"sgData.Columns[\"date\"]=120", u".Tabs[0]=a=b",
                                    u"no equals sign", u"key=first", u"KEY=second", u"", u"[\u00C4rger]",
                                    u"x=1", u"", u"[grid]", u"later=hidden", u"", u"[Empty]", u""}));

@@ -1,0 +1,296 @@
+#pragma once
+// The program's table control: a string grid with a column model addressed by index or NameID,
+// row operations with a changed flag, a nesting redraw bracket, persistence in binary, XML,
+// separated-text and HTML forms, an editor adapted per column, hidden-cell skipping, automatic
+// column widths and row heights, row sorting by the owner's comparison, and printing over pages.
+
+#include "base/UvrContainers.h"
+#include "base/UvrStreams.h"
+#include "platform/rtl/RtlTypes.h"
+#include "platform/rtl/StringList.h"
+#include "platform/ui/InplaceEdit.h"
+#include "platform/ui/StringGrid.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace hv {
+
+class TvrStringGrid;
+
+enum class TvrGridFileType { gftBin, gftCSV, gftSSV, gftTSV, gftHTML, gftXML };
+enum TvrGridFileOption : uint8_t { gfoLoadFixedCells = 1, gfoSaveFixedCells = 2 };
+using TvrGridFileOptions = uint8_t;
+enum class TvrGridDrawMode { gdmBasic, gdmGrid };
+enum class TvrGridCheckRowEmptyLevel {
+  gcrelAllRowCellsEmpty,
+  gcrelAllRowCellsEmptyWhenTrimmed,
+  gcrelRowHasEmptyCells,
+  gcrelRowHasEmptyCellsWhenTrimmed,
+};
+enum class TvrGridSortBasedOn { gsboRows };
+
+using TvrGridSaveCellProc = std::function<void(TvrStringGrid* Sender, Integer ACol, Integer ARow,
+                                               TvrMemoryStream& ASaveToStream_Data, String& ASaveToStr_Value)>;
+using TvrGridLoadCellProc =
+    std::function<void(TvrStringGrid* Sender, Integer& ACol, Integer& ARow, const String& ANameID,
+                       TvrMemoryStream& ALoadFromStream_Data, String& ALoadFromStr_Value)>;
+using TvrGridSortEditCellsCompareFunc =
+    std::function<Integer(TvrStringGrid* Sender, Integer ALine1, Integer ALine2, bool& AStopSort)>;
+using TvrOnGetEditStyle = std::function<void(TvrStringGrid* Sender, Integer ACol, Integer ARow, TEditStyle& EditStyle)>;
+using TvrOnGetAutoWidth = std::function<String(Integer AGridColumnIdx)>;
+using TvrGridNotifyEvent = TStringGrid::TGridNotifyEvent;
+
+struct TvrGrid_SelectCell_Info {
+  bool Active = false;
+  bool AreaGuarded = false;
+  bool FailedBecauseHidden = false;
+  bool IsFindingCellRecursively = false;
+  Integer Col = 0;
+  Integer Row = 0;
+};
+
+struct TvrGrid_KeyDown_Info {
+  bool Active = false;
+  int Key = 0;
+  Qt::KeyboardModifiers Shift;
+};
+
+// One grid column: caption, visibility, editing, alignment, default value, pick list, mask and
+// width rule ("", "N", "N+" or "N%").
+class TvrCollectionGridColumn : public TvrCollectionItemEx {
+ public:
+  Cardinal UserFlags = 0;  // free bits for the owner
+  bool Visible = true;
+  String ColCaption;
+  bool IsReadOnly = false;
+  bool MultiLine = false;
+  bool IsColEmptyLike = false;  // ignored when deciding whether a row is empty
+  String AutoWidth = u"100%";
+  TAlignment FixedAlignmentHorz = taCenter;
+  TAlignment ValueAlignmentHorz = taLeftJustify;
+  String ValueDefault;
+  Char ValuePasswordChar = 0;
+  Char ValueCommaSepChar = u',';
+  String ValueCommaSepList;
+  TvrOnGetAutoWidth OnGetAutoWidth;
+  TvrGridNotifyEvent OnButtonClick;
+
+  // From another column: Data and NameID, then every field above, the events included.
+  void Assign(const TObject* Source) override;
+};
+
+class TvrCollectionGridColumns : public TvrCollection {
+ public:
+  TvrCollectionGridColumns();
+
+  TvrCollectionGridColumn* Add();
+  // NameIDs compare trimmed and without regard to case; nullptr / -1 when none matches.
+  TvrCollectionGridColumn* GetItemByNameID(const String& ANameID) const;
+  Integer GetItemIdxByNameID(const String& ANameID) const;
+  // Adds default columns until Index exists, then answers it. A negative index raises EListError.
+  TvrCollectionGridColumn* GetItem(Integer Index);
+  void SetItem(Integer Index, const TvrCollectionGridColumn* Value);
+};
+
+// The cell editor: its text field follows the column's alignment and multi-line mode, and its
+// pick list and button come from the column.
+class TvrGridInplaceEdit : public TInplaceEdit {
+  Q_OBJECT
+
+ public:
+  explicit TvrGridInplaceEdit(TvrStringGrid* AGrid);
+
+  bool MultiLine = false;
+  TAlignment Alignment = taLeftJustify;  // writing only stores the value; RecreateWnd applies it
+
+  void UpdateContents() override;
+  void DropDown() override;
+
+ protected:
+  bool WantMultiLine() const override { return MultiLine; }
+  Qt::Alignment TextAlignment() const override;
+
+ private:
+  TvrStringGrid* FVrGrid;
+};
+
+class TvrStringGrid : public TStringGrid {
+  Q_OBJECT
+
+ public:
+  explicit TvrStringGrid(QWidget* parent = nullptr);
+  ~TvrStringGrid() override;
+
+  // --- state and settings ------------------------------------------------------------------
+  TvrGridInplaceEdit* VRX_CellEditControlRef() const { return FVRX_CellEditControlRef; }
+  TvrCollectionGridColumns& VRX_Columns() { return *FVRX_Columns; }
+  const TvrCollectionGridColumns& VRX_Columns() const { return *FVRX_Columns; }
+  // The grid's own collection: nothing; nullptr: cleared; any other: copied item by item.
+  void SetVRX_Columns(const TvrCollectionGridColumns* AValue);
+  TvrGridDrawMode VRX_DrawMode = TvrGridDrawMode::gdmBasic;
+  TvrGridFileOptions VRX_FileOptions = gfoLoadFixedCells | gfoSaveFixedCells;
+  TvrGridFileType VRX_FileType = TvrGridFileType::gftXML;
+  TvrGridCheckRowEmptyLevel VRX_RowEmptyDefaultLevel = TvrGridCheckRowEmptyLevel::gcrelAllRowCellsEmpty;
+  bool VRX_AutoAddRows = false;
+  bool VRX_AutoResizeRows() const { return FVRX_AutoResizeRows; }
+  void SetVRX_AutoResizeRows(bool AValue);
+  bool VRX_ReadOnlyCellsGUI() const { return FVRX_ReadOnlyCellsGUI; }
+  void SetVRX_ReadOnlyCellsGUI(bool AValue);
+  QWidget* VRX_AlwaysPassFocusTo = nullptr;
+  bool VRX_GridChanged = false;
+  String VRX_InitRowCellsStrSep = u",";
+  bool VRX_InitRowCellsAppendMode = false;
+  TStringList& VRX_InitRowCellsStrList() { return *FVRX_InitRowCellsStrList; }
+  // Copies the lines and fills the cells from them at once.
+  void SetVRX_InitRowCellsStrList(const TStrings& AValue);
+
+  TvrGridSortEditCellsCompareFunc VRX_OnSortRowsCompare;
+  TvrGridSaveCellProc OnSaveCell;
+  TvrGridLoadCellProc OnLoadCell;
+  TvrGridNotifyEvent OnAfterSelectCell;
+  TvrOnGetEditStyle VRX_OnGetEditStyle;
+
+  const TvrGrid_SelectCell_Info& SelectCellInfo() const { return FSelectCellInfo; }
+  const TvrGrid_KeyDown_Info& KeyDownInfo() const { return FKeyDownInfo; }
+  bool LastSortOK() const { return FLastSortOK; }
+
+  // --- columns and cells -------------------------------------------------------------------
+  void SetColCount(int AValue) override;
+  void VRX_UpdateColCaptionsToCells();
+  // ARow < 0: every data row; otherwise that row. The changed flag is left alone.
+  void VRX_LoadInitColDefaultValues(Integer ARow);
+  // Writes the cell; the grid counts as changed only when the text differs.
+  void VRX_SetCellValueExAtIndices(Integer ACol, Integer ARow, const String& AValue);
+  Integer VRX_GetColIdxFromVisibleIdx(Integer AVisibleIdx);
+  Integer VRX_GetVisibleIdxFromColIdx(Integer AColIdx);
+  Integer VRX_CountRowsWithValueTrimmedInCol(Integer ACol) const;
+
+  // Linear cell index, row by row; with ACountFixed over the data cells only.
+  void VRX_ReturnIndices(Integer ACellIndex, Integer& ACol, Integer& ARow, bool ACountFixed) const;
+  String VRX_GetCellValue(Integer ACellIndex, bool ACountFixed) const;
+  void VRX_SetCellValue(Integer ACellIndex, const String& AValue, bool ACountFixed);
+  void VRX_SetSelectedCell(Integer ACellIndex, bool AIgnoreFixed);
+  Integer VRX_GetCellCount(bool AIgnoreFixed) const;
+
+  void VRX_GridBeginUpdate();
+  void VRX_GridEndUpdate();
+
+  // --- rows --------------------------------------------------------------------------------
+  void VRX_CleanRow(Integer ARow);
+  void VRX_AddRow();
+  void VRX_AddRowEx(const std::vector<String>& ACellsContent, Integer AMakeRowIndex);
+  void VRX_InsertRow(Integer AToIndex, bool AMaintainSelected);
+  void VRX_CleanFixedRows(bool ADeleteRows);
+  void VRX_CleanEditRows(bool ADeleteRows);
+  void VRX_MoveRow(Integer FromIndex, Integer ToIndex);
+  void VRX_MoveColumn(Integer FromIndex, Integer ToIndex);
+  void VRX_DeleteRow(Integer ARow);
+  void VRX_RemoveLastRowIfEmpty();
+  void MoveRow(int FromIndex, int ToIndex) override;
+  void MoveColumn(int FromIndex, int ToIndex) override;
+  void DeleteRow(int ARow) override;
+
+  // Raises EvrParamsMisMatchError for a fixed row when fixed cells are to be ignored.
+  bool VRX_IsRowEmpty(Integer ARow, bool AIgnoreFixedCells, TvrGridCheckRowEmptyLevel AGridCheckRowEmptyLevel);
+  bool VRX_CanInsertRow(Integer ToIndex, bool AObeyFixed) const;
+  bool VRX_CanMoveRow(Integer FromIndex, Integer ToIndex, bool AObeyFixed) const;
+  bool VRX_CanDeleteRow(Integer ARow, bool AObeyFixed, bool ACleanOK);
+
+  // --- redraw bracket ----------------------------------------------------------------------
+  void VRX_InitDoSpec();
+  void VRX_FinitDoSpec();
+  Cardinal NestingCount() const { return FNestingCount; }
+
+  void Loaded() override;
+  // Cells and fixed counts from another grid, through the binary form; columns are not copied.
+  void Assign(TvrStringGrid& Source);
+
+  // --- files and texts ---------------------------------------------------------------------
+  void VRX_SaveToStream(TStream& Stream);
+  // Raises EvrValueOutOfValidRangeError for a damaged stream and EReadError for a short one; the
+  // grid is then left as it was.
+  void VRX_LoadFromStream(TStream& Stream);
+  void VRX_SaveToXMLStr(String& XMLStr);
+  // Raises EvrValueOutOfValidRangeError (or EConvertError for a bad data attribute) for damaged
+  // text, leaving the grid as it was.
+  void VRX_LoadFromXMLStr(const String& XMLStr);
+  void VRX_SaveToCSVStr(String& CSVStr, const String& AExportToFileAsStrType_Sep, Integer AOverrideRowStart,
+                        Integer AOverrideRowEnd);
+  void VRX_LoadFromCSVStr(const String& CSVStr);
+  // Inserts the lines as new rows below the current row.
+  void VRX_InsertFromCSVStr(const String& CSVStr);
+  void VRX_SaveToHTMLStr_MetaCharsetUTF8(String& HTMLStr, const String& ATitle);
+  void VRX_LoadFromFile(const String& FileName);
+  // False when the file could not be written; the changed flag is then kept.
+  bool VRX_SaveToFile(const String& FileName, bool AResetGridChangedToFalse);
+
+  // --- editing, selection, sizes -----------------------------------------------------------
+  bool VRX_SelectCellEx(Integer ACol, Integer ARow);
+  void VRX_ResizeCols();
+  void VRX_ResizeRows(Integer ARowIdx);
+  Integer VRX_GetWidestStrDrawCol(Integer ACol, const std::vector<String>& AExtraChecks);
+
+  // --- sorting and printing ----------------------------------------------------------------
+  bool VRX_SortEditCells(TvrGridSortBasedOn AGridSortBasedOn);
+  // Prints at the installed printer's pen position into the document the caller has begun.
+  void VRX_PrintGridInDoc();
+
+  // Extents of columns and rows as the grid lays them out (hidden ones take no room).
+  Integer VRX_GetColsExtent(Integer AFrom, Integer ATo) const;
+  Integer VRX_GetRowsExtent(Integer AFrom, Integer ATo) const;
+
+ protected:
+  bool SelectCell(int ACol, int ARow) override;
+  bool CanEditShow() override;
+  TInplaceEdit* CreateEditor() override;
+  TEditStyle GetEditStyle(int ACol, int ARow) override;
+  void SetEditText(int ACol, int ARow, const String& AValue) override;
+  void KeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
+  void Resize() override;
+  void DoEnter() override;
+  void ColumnMoved(int FromIndex, int ToIndex) override;
+  void DrawCell(QPainter& ACanvas, int ACol, int ARow, const QRect& ARect, TGridDrawState AState) override;
+
+ private:
+  friend class TvrGridInplaceEdit;
+  struct TLoadState;
+  class TLoadGuard;
+
+  TvrCollectionGridColumn& Column(Integer AIndex) { return *FVRX_Columns->GetItem(AIndex); }
+  void VRX_MaintainColumnsFromColCount(bool ACaptionsFromCells, bool AResize, Integer ACount);
+  void VRX_InitRowCellsFromList(bool AAppend);
+  void AddRowUnbracketed();
+  void ResizeColsUnbracketed();
+  void ResizeRowsUnbracketed(Integer ARowIdx);
+  Integer MeasureRowHeight(Integer ARow, Integer ADefault);
+  bool IsCellShown(Integer ACol, Integer ARow) const;
+  void SetCellColors(TGridDrawState AState, Integer ARow, QColor& ABack, QColor& AText, QColor& AReadOnlyText) const;
+
+  // Persistence helpers.
+  void SaveBegin(bool& AHadFocus, bool& AWasEnabled);
+  void SaveEnd(bool AHadFocus, bool AWasEnabled);
+  void LoadBegin(TLoadState& AState, bool AFixedFromData, Integer AFixedCols, Integer AFixedRows, bool AClear,
+                 bool ASetColCount, Integer ADataRows, Integer ADataCols);
+  void LoadEnd(const TLoadState& AState);
+  // Columns from AFromCol needed for AFields fields to land on visible columns.
+  Integer ColumnsForFields(Integer AFromCol, Integer AFields);
+  void WriteCSVFields(Integer ARow, Integer AFromCol, const std::vector<String>& AFields);
+
+  TvrGrid_SelectCell_Info FSelectCellInfo;
+  TvrGrid_KeyDown_Info FKeyDownInfo;
+  bool FHadFocus = false;
+  bool FLastSortOK = true;
+  TvrGridSortEditCellsCompareFunc FCurrentSortHandler;
+  bool FInsideMaintainColumns = false;
+  TvrGridInplaceEdit* FVRX_CellEditControlRef = nullptr;
+  std::unique_ptr<TvrCollectionGridColumns> FVRX_Columns;
+  bool FVRX_AutoResizeRows = false;
+  bool FVRX_ReadOnlyCellsGUI = false;
+  Cardinal FNestingCount = 0;
+  std::unique_ptr<TStringList> FVRX_InitRowCellsStrList;
+};
+
+}  // namespace hv

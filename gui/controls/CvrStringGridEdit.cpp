@@ -1,0 +1,501 @@
+// The grid on screen: its editor, the choice of the current cell, automatic sizes and painting.
+
+#include "gui/controls/CvrStringGrid.h"
+
+#include "base/UvrSysStr.h"
+#include "base/UvrSysStrXPAL.h"
+#include "gui/controls/CvrStringGridInternal.h"
+#include "gui/controls/UvrGraphics.h"
+#include "platform/rtl/SysUtils.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionHeader>
+
+#include <algorithm>
+#include <climits>
+
+namespace hv {
+
+namespace {
+
+Qt::Alignment ToQtAlignment(TAlignment a) {
+  switch (a) {
+    case taRightJustify: return Qt::AlignRight;
+    case taCenter: return Qt::AlignHCenter;
+    default: return Qt::AlignLeft;
+  }
+}
+
+// Texts are drawn and measured with bare line feeds.
+QString ForLayout(const String& s) {
+  QString q = ToQStr(s);
+  q.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  q.replace(QChar(u'\r'), QChar(u'\n'));
+  return q;
+}
+
+// The number at the front of a width rule; anything that is not a number counts as 0.
+Integer RuleNumber(const String& ARule, size_t ALen) { return StrToIntDef(StringView(ARule).substr(0, ALen), 0); }
+
+}  // namespace
+
+// --- editor ----------------------------------------------------------------------------------
+
+TvrGridInplaceEdit::TvrGridInplaceEdit(TvrStringGrid* AGrid) : TInplaceEdit(AGrid), FVrGrid(AGrid) {}
+
+Qt::Alignment TvrGridInplaceEdit::TextAlignment() const { return ToQtAlignment(Alignment); }
+
+void TvrGridInplaceEdit::UpdateContents() {
+  TInplaceEdit::UpdateContents();
+  if (EditCol() < 0) return;
+  TvrCollectionGridColumn& col = FVrGrid->Column(EditCol());
+  if (EditStyle() == TEditStyle::esPickList) {
+    QStringList items;
+    for (const String& s : SplitStrToDynStrArr(col.ValueCommaSepList, String(1, col.ValueCommaSepChar), true))
+      items << ToQStr(s);
+    SetPickListItems(items);
+  } else if (EditStyle() == TEditStyle::esEllipsis) {
+    OnEditButtonClick = col.OnButtonClick;
+  }
+}
+
+void TvrGridInplaceEdit::DropDown() {
+  const TvrStringGrid& g = *FVrGrid;
+  const Integer room = g.ClientHeight() - g.VRX_GetRowsExtent(0, g.FixedRows() - 1) - 2 * g.GridLineWidth();
+  SetDropDownRows(std::max(1, room / ItemHeight()));
+  TInplaceEdit::DropDown();
+}
+
+TInplaceEdit* TvrStringGrid::CreateEditor() {
+  FVRX_CellEditControlRef = new TvrGridInplaceEdit(this);
+  return FVRX_CellEditControlRef;
+}
+
+TEditStyle TvrStringGrid::GetEditStyle(int ACol, int ARow) {
+  TEditStyle style = TStringGrid::GetEditStyle(ACol, ARow);
+  if (VRX_OnGetEditStyle) {
+    VRX_OnGetEditStyle(this, ACol, ARow, style);
+    return style;
+  }
+  TvrCollectionGridColumn& col = Column(ACol);
+  if (!col.ValueCommaSepList.empty()) return TEditStyle::esPickList;
+  if (col.OnButtonClick) return TEditStyle::esEllipsis;
+  return style;
+}
+
+bool TvrStringGrid::CanEditShow() {
+  const bool result = TStringGrid::CanEditShow();
+  TvrGridInplaceEdit* ed = FVRX_CellEditControlRef;
+  if (!ed) return result;
+  if (!result) {
+    ed->SetText(String());
+    return result;
+  }
+  const String& text = Cells(Col(), Row());
+  if (ed->Text() != text) return result;
+  TvrCollectionGridColumn& col = Column(Col());
+  // Multi-line text with a button is edited through the button's dialog only.
+  const bool readOnly = col.IsReadOnly || (col.MultiLine && col.OnButtonClick);
+  const bool differs = ed->ReadOnly() != readOnly || ed->Alignment != col.ValueAlignmentHorz ||
+                       ed->MultiLine != col.MultiLine || ed->PasswordChar() != col.ValuePasswordChar;
+  ed->SetReadOnly(readOnly);
+  ed->Alignment = col.ValueAlignmentHorz;
+  ed->MultiLine = col.MultiLine;
+  ed->SetPasswordChar(col.ValuePasswordChar);
+  if (differs) {
+    ed->RecreateWnd();
+    ed->SetText(text);
+    if (!text.empty()) ed->SelectAll();
+  }
+  return result;
+}
+
+void TvrStringGrid::SetEditText(int ACol, int ARow, const String& AValue) {
+  const bool differs = Cells(ACol, ARow) != AValue;
+  TStringGrid::SetEditText(ACol, ARow, AValue);
+  if (differs) VRX_GridChanged = true;
+}
+
+// --- selection and keys ----------------------------------------------------------------------
+
+bool TvrStringGrid::IsCellShown(Integer ACol, Integer ARow) const {
+  return ColWidths(ACol) >= 1 && RowHeights(ARow) >= 1;
+}
+
+bool TvrStringGrid::SelectCell(int ACol, int ARow) { return VRX_SelectCellEx(ACol, ARow); }
+
+bool TvrStringGrid::VRX_SelectCellEx(Integer ACol, Integer ARow) {
+  TvrGrid_SelectCell_Info& info = FSelectCellInfo;
+  if (info.AreaGuarded) return true;
+  if (HasOption(goRangeSelect)) return TStringGrid::SelectCell(ACol, ARow);
+
+  const bool outermost = !info.Active;
+  if (outermost) {
+    info.Col = ACol;
+    info.Row = ARow;
+    info.Active = true;
+  } else if (ACol == info.Col && ARow == info.Row) {
+    return false;  // the search came back to where it started
+  }
+  struct TEndRequest {
+    TvrGrid_SelectCell_Info& info;
+    bool outermost;
+    ~TEndRequest() {
+      if (outermost) info.Active = false;
+    }
+  } endRequest{info, outermost};
+
+  const bool rtl = UseRightToLeftAlignment();
+  Integer c = ACol, r = ARow;
+  // Walks from a hidden cell to the next candidate until a shown cell (or none) is found.
+  for (;;) {
+    if (IsCellShown(c, r)) {
+      if (c < FixedCols() || r < FixedRows()) return false;
+      bool can = TStringGrid::SelectCell(c, r);
+      if (can) {
+        info.AreaGuarded = true;
+        try {
+          if (Col() != c) SetCol(c);
+          if (Row() != r) SetRow(r);
+        } catch (...) {
+          info.AreaGuarded = false;
+          throw;
+        }
+        info.AreaGuarded = false;
+        if (OnAfterSelectCell) OnAfterSelectCell(this);
+      }
+      info.FailedBecauseHidden = false;
+      info.IsFindingCellRecursively = false;
+      // A cell found by the search is selected here; the hidden cell asked for is refused.
+      return (c == ACol && r == ARow) ? can : false;
+    }
+    if (!info.IsFindingCellRecursively && FKeyDownInfo.Active) {
+      info.FailedBecauseHidden = true;
+      info.IsFindingCellRecursively = true;
+    }
+    Integer nc = c, nr = r;
+    if (info.IsFindingCellRecursively) {
+      const bool tab = FKeyDownInfo.Key == Qt::Key_Tab || FKeyDownInfo.Key == Qt::Key_Backtab;
+      int dir = 0;
+      if (tab) {
+        const bool back = FKeyDownInfo.Key == Qt::Key_Backtab || (FKeyDownInfo.Shift & Qt::ShiftModifier);
+        dir = back ? -1 : 1;
+        if (rtl) dir = -dir;
+      } else if (r != Row()) {
+        dir = r > Row() ? 1 : -1;
+      } else if (c != Col()) {
+        dir = c > Col() ? 1 : -1;
+      }
+      bool found = false;
+      if (dir > 0) {
+        if (c + 1 < ColCount()) {
+          nc = c + 1;
+          found = true;
+        } else if (tab) {
+          nc = FixedCols();
+          nr = r + 1 < RowCount() ? r + 1 : FixedRows();
+          found = true;
+        }
+      } else if (dir < 0) {
+        if (c - 1 >= FixedCols()) {
+          nc = c - 1;
+          found = true;
+        } else if (tab) {
+          nc = ColCount() - 1;
+          nr = r - 1 >= FixedRows() ? r - 1 : RowCount() - 1;
+          found = true;
+        }
+      }
+      if (!found) {
+        info.IsFindingCellRecursively = false;
+        return false;
+      }
+    } else if (!rtl) {
+      nc = c + 1 < ColCount() ? c + 1 : FixedCols();
+    } else {
+      nc = c - 1 >= FixedCols() ? c - 1 : ColCount() - 1;
+    }
+    if (nc == info.Col && nr == info.Row) {
+      info.IsFindingCellRecursively = false;
+      return false;
+    }
+    c = nc;
+    r = nr;
+  }
+}
+
+void TvrStringGrid::KeyDown(int& Key, Qt::KeyboardModifiers Shift) {
+  const int key = Key;
+  const Integer startRow = Row();
+  // The key is known before the base moves the cell, so that the search for a shown cell can
+  // take its direction from it.
+  FKeyDownInfo.Active = true;
+  FKeyDownInfo.Key = key;
+  FKeyDownInfo.Shift = Shift;
+  try {
+    TStringGrid::KeyDown(Key, Shift);
+  } catch (...) {
+    FKeyDownInfo.Active = false;
+    throw;
+  }
+  FKeyDownInfo.Active = false;
+  FSelectCellInfo.FailedBecauseHidden = false;
+  if (key == Qt::Key_Down && VRX_AutoAddRows && startRow == RowCount() - 1 && startRow >= FixedRows() &&
+      !VRX_IsRowEmpty(Row(), true, TvrGridCheckRowEmptyLevel::gcrelAllRowCellsEmpty)) {
+    AddRowUnbracketed();
+    const Integer c = Col(), r = startRow + 1;
+    // With range selection the answer only permits the move; the grid then makes it itself.
+    if (VRX_SelectCellEx(c, r) && (Col() != c || Row() != r)) FocusCell(c, r, true);
+    Key = 0;
+  }
+}
+
+void TvrStringGrid::DoEnter() {
+  if (VRX_AlwaysPassFocusTo) {
+    VRX_AlwaysPassFocusTo->setFocus();
+    return;
+  }
+  TStringGrid::DoEnter();
+}
+
+void TvrStringGrid::SetVRX_ReadOnlyCellsGUI(bool AValue) {
+  FVRX_ReadOnlyCellsGUI = AValue;
+  if (AValue)
+    SetSelection(TGridRect{-1, -1, -1, -1});
+  else
+    SetSelection(TGridRect{FixedCols(), FixedRows(), FixedCols(), FixedRows()});
+}
+
+// --- sizes -----------------------------------------------------------------------------------
+
+void TvrStringGrid::Resize() {
+  TStringGrid::Resize();
+  ResizeColsUnbracketed();
+  ResizeRowsUnbracketed(-1);
+}
+
+void TvrStringGrid::SetVRX_AutoResizeRows(bool AValue) {
+  FVRX_AutoResizeRows = AValue;
+  if (AValue) VRX_ResizeRows(-1);
+}
+
+void TvrStringGrid::VRX_ResizeCols() {
+  TDoSpecBracket bracket(*this);
+  ResizeColsUnbracketed();
+}
+
+void TvrStringGrid::VRX_ResizeRows(Integer ARowIdx) {
+  TDoSpecBracket bracket(*this);
+  ResizeRowsUnbracketed(ARowIdx);
+}
+
+Integer TvrStringGrid::VRX_GetWidestStrDrawCol(Integer ACol, const std::vector<String>& AExtraChecks) {
+  const QFontMetrics fm(font());
+  int widest = 0;
+  for (const String& s : AExtraChecks)
+    if (!s.empty()) widest = std::max(widest, fm.horizontalAdvance(ToQStr(s)));
+  if (ACol >= 0 && ACol < ColCount())
+    for (Integer r = 0; r < RowCount(); ++r) {
+      const String& s = Cells(ACol, r);
+      if (!s.empty()) widest = std::max(widest, fm.horizontalAdvance(ToQStr(s)));
+    }
+  return widest + 8;
+}
+
+void TvrStringGrid::ResizeColsUnbracketed() {
+  enum class Kind { Fixed, Share, Hidden };
+  struct Plan {
+    Kind kind = Kind::Fixed;
+    Integer value = 0;
+  };
+  const Integer count = ColCount();
+  std::vector<Integer> widths(static_cast<size_t>(count));
+  for (Integer i = 0; i < count; ++i) widths[size_t(i)] = ColWidths(i);
+
+  std::vector<Plan> plans(static_cast<size_t>(FVRX_Columns->Count()));
+  for (Integer i = 0; i < FVRX_Columns->Count(); ++i) {
+    TvrCollectionGridColumn& col = Column(i);
+    if (col.OnGetAutoWidth) col.AutoWidth = col.OnGetAutoWidth(i);
+    const String rule = TrimStr(col.AutoWidth);
+    Plan& p = plans[size_t(i)];
+    if (!col.Visible) {
+      p.kind = Kind::Hidden;
+    } else if (rule.empty()) {
+      p.value = i < count ? std::max(0, widths[size_t(i)]) : 0;
+    } else if (rule.back() == u'%') {
+      p.kind = Kind::Share;
+      p.value = RuleNumber(rule, rule.size() - 1);
+    } else if (rule.back() == u'+') {
+      p.value = std::max(RuleNumber(rule, rule.size() - 1), i < count ? VRX_GetWidestStrDrawCol(i, {}) : 0);
+    } else {
+      p.value = RuleNumber(rule, rule.size());
+    }
+  }
+
+  const Integer lw = GridLineWidth();
+  Integer hidden = 0, used = 0, shareTotal = 0;
+  std::fill(widths.begin(), widths.end(), 0);
+  for (Integer i = 0; i < count && i < Integer(plans.size()); ++i) {
+    const Plan& p = plans[size_t(i)];
+    if (p.kind == Kind::Hidden) {
+      widths[size_t(i)] = -lw;  // the column and its line disappear
+      ++hidden;
+    } else if (p.kind == Kind::Share) {
+      shareTotal += p.value;
+    } else {
+      widths[size_t(i)] = p.value;
+      if (p.value >= 1) used += p.value;
+    }
+  }
+  const Integer free = ClientWidth() - lw * (count - hidden + 1) - used;
+  if (free > 0 && shareTotal > 0) {
+    Integer lastShare = -1, sum = 0;
+    for (Integer i = 0; i < count && i < Integer(plans.size()); ++i) {
+      const Plan& p = plans[size_t(i)];
+      if (p.kind != Kind::Share) continue;
+      Integer w = Integer(Round(Extended(p.value) / Extended(shareTotal) * Extended(free)));
+      if (w < 1) w = 0;
+      widths[size_t(i)] = w;
+      sum += w;
+      lastShare = i;
+    }
+    if (lastShare >= 0 && sum > free) widths[size_t(lastShare)] = std::max(0, widths[size_t(lastShare)] - (sum - free));
+  }
+  for (Integer i = 0; i < count; ++i)
+    if (ColWidths(i) != widths[size_t(i)]) SetColWidths(i, widths[size_t(i)]);
+}
+
+Integer TvrStringGrid::MeasureRowHeight(Integer ARow, Integer ADefault) {
+  const QFontMetrics fm(font());
+  const Integer lw = GridLineWidth();
+  const bool fixedRow = ARow < FixedRows();
+  Integer need = ADefault;
+  for (Integer c = 0; c < ColCount(); ++c) {
+    const String text = TrimStr(Cells(c, ARow));
+    if (text.empty()) continue;
+    const int width = ColWidths(c) - 1;
+    if (width < 0) continue;  // a hidden column makes no row taller
+    int h;
+    if (!fixedRow && Column(c).MultiLine) {
+      const QString q = ForLayout(text);
+      if (!q.contains(u'\n') && fm.horizontalAdvance(q) <= width)
+        h = fm.height();
+      else
+        h = fm.boundingRect(QRect(0, 0, std::max(1, width), INT_MAX / 4), int(Qt::TextWordWrap), q).height();
+    } else {
+      h = fm.height();
+    }
+    need = std::max(need, h + 2 * lw + 2);
+  }
+  return need;
+}
+
+void TvrStringGrid::ResizeRowsUnbracketed(Integer ARowIdx) {
+  const Integer h = Font_HeightAbs(font());
+  const Integer d = std::max(Integer(Round(1.6 * h)), h + 2);
+  if (ARowIdx < 0) {
+    if (DefaultRowHeight() != d) SetDefaultRowHeight(d);
+    for (Integer r = 0; r < FixedRows(); ++r)
+      if (RowHeights(r) != d) SetRowHeights(r, d);
+    for (Integer r = FixedRows(); r < RowCount(); ++r) {
+      const Integer need = MeasureRowHeight(r, d);
+      if (RowHeights(r) != need) SetRowHeights(r, need);
+    }
+  } else if (ARowIdx < RowCount()) {
+    const Integer need = MeasureRowHeight(ARowIdx, d);
+    if (RowHeights(ARowIdx) != need) SetRowHeights(ARowIdx, need);
+  }
+}
+
+Integer TvrStringGrid::VRX_GetColsExtent(Integer AFrom, Integer ATo) const {
+  Integer ext = 0;
+  for (Integer c = std::max(0, AFrom); c <= ATo && c < ColCount(); ++c) {
+    const Integer w = ColWidths(c);
+    if (w > 0) ext += w;
+    if (w >= 1) ext += GridLineWidth();
+  }
+  return ext;
+}
+
+Integer TvrStringGrid::VRX_GetRowsExtent(Integer AFrom, Integer ATo) const {
+  Integer ext = 0;
+  for (Integer r = std::max(0, AFrom); r <= ATo && r < RowCount(); ++r) {
+    const Integer h = RowHeights(r);
+    if (h > 0) ext += h;
+    if (h >= 1) ext += GridLineWidth();
+  }
+  return ext + GridLineWidth();
+}
+
+// --- painting --------------------------------------------------------------------------------
+
+void TvrStringGrid::SetCellColors(TGridDrawState AState, Integer ARow, QColor& ABack, QColor& AText,
+                                  QColor& AReadOnlyText) const {
+  const QPalette& pal = palette();
+  const bool focusSelected = HasOption(goDrawFocusSelected);
+  if (AState & gdFixed) {
+    ABack = SysColor(TSysColor::clBtnFace, pal);
+    AText = SysColor(TSysColor::clBtnText, pal);
+    AReadOnlyText = AText;
+  } else if ((AState & gdFocused) && focusSelected) {
+    ABack = SysColor(TSysColor::clHighlight, pal);
+    AText = SysColor(TSysColor::clHighlightText, pal);
+    AReadOnlyText = SysColor(TSysColor::clCaptionText, pal);
+  } else if ((AState & gdSelected) && focusSelected) {
+    ABack = SysColor(TSysColor::clInactiveCaption, pal);
+    AText = SysColor(TSysColor::clInactiveCaptionText, pal);
+    AReadOnlyText = AText;
+  } else if (VRX_DrawMode == TvrGridDrawMode::gdmGrid && (ARow - FixedRows()) % 2 != 0) {
+    ABack = SysColor(TSysColor::clInfoBk, pal);
+    AText = SysColor(TSysColor::clInfoText, pal);
+    AReadOnlyText = SysColor(TSysColor::clBtnShadow, pal);
+  } else {
+    ABack = SysColor(TSysColor::clWindow, pal);
+    AText = SysColor(TSysColor::clWindowText, pal);
+    AReadOnlyText = SysColor(TSysColor::clBtnShadow, pal);
+  }
+}
+
+void TvrStringGrid::DrawCell(QPainter& ACanvas, int ACol, int ARow, const QRect& ARect, TGridDrawState AState) {
+  if (UseRightToLeftAlignment() || !DefaultDrawing()) {
+    TStringGrid::DrawCell(ACanvas, ACol, ARow, ARect, AState);
+    return;
+  }
+  QColor back, text, readOnlyText;
+  SetCellColors(AState, ARow, back, text, readOnlyText);
+  const bool fixed = AState & gdFixed;
+  TvrCollectionGridColumn& col = Column(ACol);
+  QString shown = ForLayout(Cells(ACol, ARow));
+  const bool masked = !fixed && col.ValuePasswordChar != 0;
+  if (masked) {
+    const String raw = Cells(ACol, ARow);
+    shown = QString(qsizetype(GetStrLenChars(raw)), QChar(col.ValuePasswordChar));
+  }
+  ACanvas.fillRect(ARect, back);
+  const QRect textRect = ARect.adjusted(2, 1, -2, -1);
+  const Qt::Alignment horz = ToQtAlignment(fixed ? col.FixedAlignmentHorz : col.ValueAlignmentHorz);
+  const bool wrap = !fixed && col.MultiLine;
+
+  if (FVRX_CellEditControlRef && ACol == Col() && ARow == Row() && FVRX_CellEditControlRef->isVisible()) return;
+  if (fixed && Ctl3D()) {
+    QStyleOptionHeader opt;
+    opt.initFrom(this);
+    opt.rect = ARect;
+    opt.text = ACanvas.fontMetrics().elidedText(shown, Qt::ElideRight, textRect.width());
+    opt.textAlignment = horz | Qt::AlignVCenter;
+    style()->drawControl(QStyle::CE_Header, &opt, &ACanvas, this);
+    return;
+  }
+  ACanvas.setPen(!fixed && col.IsReadOnly ? readOnlyText : text);
+  if (wrap) {
+    ACanvas.drawText(textRect, int(horz | Qt::AlignTop | Qt::TextWordWrap), shown);
+  } else {
+    if (!masked) shown = ACanvas.fontMetrics().elidedText(shown, Qt::ElideRight, textRect.width());
+    ACanvas.drawText(textRect, int(horz | Qt::AlignVCenter | Qt::TextSingleLine), shown);
+  }
+}
+
+}  // namespace hv

@@ -1,0 +1,806 @@
+// The grid's content formats: binary stream, XML, separated text and HTML, files and the paste.
+//
+// Readers take nothing on trust: they parse and check the whole input before the grid is touched,
+// so a damaged input fails with EvrValueOutOfValidRangeError (or the stream's read error) and the
+// grid stays as it was. Cells that fall outside the grid are dropped.
+
+#include "gui/controls/CvrStringGrid.h"
+
+#include "base/UvrStringBuilder.h"
+#include "base/UvrSysExceptions.h"
+#include "base/UvrSysFiles.h"
+#include "base/UvrSysStrCSV.h"
+#include "base/UvrSysStrXPAL.h"
+#include "gui/controls/CvrStringGridInternal.h"
+#include "platform/os/Files.h"
+#include "platform/rtl/SysUtils.h"
+
+#include <QApplication>
+
+#include <algorithm>
+#include <bit>
+
+namespace hv {
+
+namespace {
+
+static_assert(std::endian::native == std::endian::little, "cells are stored as UTF-16LE");
+
+// The maker's web host and address written into generated XML and HTML.
+constexpr StringView kMakerName = u"Vantrel";
+constexpr StringView kMakerWebHost = u"www.vantrel.com";
+constexpr StringView kMakerWebAddress = u"https://www.vantrel.com";
+constexpr StringView kCRLF = u"\r\n";
+
+// No table of the program comes near this many columns; a count above it is damage.
+constexpr Integer kMaxColumns = 10000;
+
+[[noreturn]] void Damaged(const char16_t* what) {
+  RaiseErrorClassWithMsg(EvrValueOutOfValidRangeError::StaticClass(), String(u"Damaged grid data: ") + what);
+}
+
+// Collects lines in a chunk and hands the builder whole chunks, so that a large sheet costs a few
+// thousand pieces rather than one per cell.
+class TLineWriter {
+ public:
+  explicit TLineWriter(TvrStringBuilder& ABuilder) : FBuilder(ABuilder) { FChunk.reserve(kChunk + 256); }
+  ~TLineWriter() { Flush(); }
+  void Raw(StringView AText) {
+    FChunk.append(AText);
+    if (FChunk.size() >= kChunk) Flush();
+  }
+  // A line break, `AIndent` blanks, then the text.
+  void Line(int AIndent, StringView AText) {
+    FChunk.append(kCRLF);
+    FChunk.append(size_t(AIndent), u' ');
+    Raw(AText);
+  }
+  void Flush() {
+    FBuilder.AppendStr(FChunk);
+    FChunk.clear();
+  }
+
+ private:
+  static constexpr size_t kChunk = 32768;
+  TvrStringBuilder& FBuilder;
+  String FChunk;
+};
+
+String ClassNameOf(const QObject& o) {
+  QString name = QString::fromLatin1(o.metaObject()->className());
+  const qsizetype sep = name.lastIndexOf(QStringLiteral("::"));
+  if (sep >= 0) name = name.mid(sep + 2);
+  return name.toStdU16String();
+}
+
+// Appends the escaped text to AOut.
+void AppendEscaped(String& AOut, StringView s, bool AApos) {
+  String& out = AOut;
+  for (Char ch : s) {
+    switch (ch) {
+      case u'&': out += u"&amp;"; break;
+      case u'<': out += u"&lt;"; break;
+      case u'>': out += u"&gt;"; break;
+      case u'"': out += u"&quot;"; break;
+      case u'\'':
+        if (AApos)
+          out += u"&apos;";
+        else
+          out += ch;
+        break;
+      default: out += ch;
+    }
+  }
+}
+
+String EscapeText(StringView s, bool AApos) {
+  String out;
+  out.reserve(s.size());
+  AppendEscaped(out, s, AApos);
+  return out;
+}
+
+// One pass: a character produced by an entity is not looked at again.
+String UnescapeXml(StringView s) {
+  static constexpr std::pair<StringView, Char> kEntities[] = {
+      {u"&amp;", u'&'}, {u"&lt;", u'<'}, {u"&gt;", u'>'}, {u"&quot;", u'"'}, {u"&apos;", u'\''}};
+  String out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size();) {
+    if (s[i] == u'&') {
+      bool done = false;
+      for (const auto& [entity, ch] : kEntities)
+        if (s.substr(i, entity.size()) == entity) {
+          out += ch;
+          i += entity.size();
+          done = true;
+          break;
+        }
+      if (done) continue;
+    }
+    out += s[i++];
+  }
+  return out;
+}
+
+bool IsHexText(StringView s) {
+  if (s.size() % 2 != 0) return false;
+  return std::all_of(s.begin(), s.end(), [](Char c) {
+    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
+  });
+}
+
+// Finds tags in a text without regard to ASCII letter case, moving forward only. Every tag
+// searched for starts with "<" and is given in lower case.
+class TTagScanner {
+ public:
+  explicit TTagScanner(StringView AText) : FText(AText) {}
+  size_t Find(StringView ALowerNeedle, size_t AFrom) const {
+    for (size_t p = FText.find(u'<', AFrom); p != StringView::npos; p = FText.find(u'<', p + 1))
+      if (SameAt(p, ALowerNeedle)) return p;
+    return StringView::npos;
+  }
+  size_t FindLast(StringView ALowerNeedle) const {
+    for (size_t p = FText.rfind(u'<'); p != StringView::npos; p = p == 0 ? StringView::npos : FText.rfind(u'<', p - 1))
+      if (SameAt(p, ALowerNeedle)) return p;
+    return StringView::npos;
+  }
+  StringView Text() const { return FText; }
+
+ private:
+  bool SameAt(size_t APos, StringView ALowerNeedle) const {
+    if (FText.size() - APos < ALowerNeedle.size()) return false;
+    for (size_t i = 0; i < ALowerNeedle.size(); ++i) {
+      Char c = FText[APos + i];
+      if (c >= u'A' && c <= u'Z') c = Char(c + 32);
+      if (c != ALowerNeedle[i]) return false;
+    }
+    return true;
+  }
+  StringView FText;
+};
+
+// The inner text of <AName> ... </AName> after the cursor; the cursor moves past the element.
+// A missing element gives an empty text and leaves the cursor alone.
+String ReadElement(const TTagScanner& AScan, size_t& ACursor, StringView AName) {
+  const String open = String(u"<") + String(AName) + u">";
+  const String close = String(u"</") + String(AName) + u">";
+  const size_t a = AScan.Find(open, ACursor);
+  if (a == StringView::npos) return {};
+  const size_t b = AScan.Find(close, a + open.size());
+  if (b == StringView::npos) return {};
+  ACursor = b + close.size();
+  return String(AScan.Text().substr(a + open.size(), b - a - open.size()));
+}
+
+// The value of attr="..." inside a start tag; empty when absent.
+String AttrValue(StringView ATag, StringView ALowerAttr) {
+  size_t a = StringView::npos;
+  // The attribute follows a blank inside the tag.
+  for (size_t p = ATag.find(u' '); p != StringView::npos; p = ATag.find(u' ', p + 1)) {
+    bool same = ATag.size() - p - 1 >= ALowerAttr.size();
+    for (size_t i = 0; same && i < ALowerAttr.size(); ++i) {
+      Char c = ATag[p + 1 + i];
+      if (c >= u'A' && c <= u'Z') c = Char(c + 32);
+      same = c == ALowerAttr[i];
+    }
+    if (same) {
+      a = p + 1;
+      break;
+    }
+  }
+  if (a == StringView::npos) return {};
+  const size_t v = a + ALowerAttr.size();
+  const size_t e = ATag.find(u'"', v);
+  if (e == StringView::npos) return {};
+  return String(ATag.substr(v, e - v));
+}
+
+// A field that starts and ends with a double quote loses both.
+String Unquote(const String& s) {
+  if (s.size() >= 2 && s.front() == u'"' && s.back() == u'"') return s.substr(1, s.size() - 2);
+  return s;
+}
+
+// What a parsed XML text holds. The cells of read row k are Values[k * PerRow + p] for the
+// RowCells[k] positions p present in the text.
+struct TParsedXml {
+  bool FixedInfo = false;
+  Integer FixedRows = 0, FixedCols = 0;
+  Integer Rows = 1, Cols = 1;  // data rows and columns
+  std::vector<String> Ids;
+  bool HasIds = false;
+  Integer PerRow = 0;
+  std::vector<Integer> RowCells;
+  std::vector<String> Values;
+  std::vector<String> Data;  // hexadecimal of each cell's bytes, only when asked for
+};
+
+Integer CountOf(const String& AText, Integer ADefault) { return StrToIntDef(TrimStr(AText), ADefault); }
+
+TParsedXml ParseGridXml(const String& AText, bool ANeedData) {
+  TParsedXml px;
+  const TTagScanner outer(AText);
+  const size_t open = outer.Find(u"<grid>", 0);
+  StringView work;
+  if (open != StringView::npos) {
+    const size_t close = outer.FindLast(u"</grid>");
+    if (close == StringView::npos || close < open + 6) Damaged(u"the grid element does not end");
+    work = StringView(AText).substr(open + 6, close - open - 6);
+  }
+  const TTagScanner scan(work);
+  const size_t end = work.size();
+  size_t cur = 0;
+  px.FixedInfo = StrToBool_Lenient(ReadElement(scan, cur, u"fixedinfo"));
+  if (px.FixedInfo) {
+    px.FixedRows = CountOf(ReadElement(scan, cur, u"fixedrows"), 0);
+    px.FixedCols = CountOf(ReadElement(scan, cur, u"fixedcols"), 0);
+  }
+  Integer rows = CountOf(ReadElement(scan, cur, u"rowcount"), 1);
+  Integer cols = CountOf(ReadElement(scan, cur, u"colcount"), 1);
+  // Counts larger than the text could describe are damage too: they would only make memory.
+  const Int64 room = Int64(work.size()) + 1;
+  if (px.FixedRows < 0 || px.FixedCols < 0 || rows < 1 || cols < 1 || rows > room || cols > room ||
+      cols > kMaxColumns)
+    Damaged(u"row or column count");
+  if (px.FixedInfo) {
+    if (px.FixedRows >= rows || px.FixedCols >= cols) Damaged(u"fixed row or column count");
+    rows -= px.FixedRows;
+    cols -= px.FixedCols;
+  }
+  px.Rows = rows;
+  px.Cols = cols;
+  const Integer storedCols = px.FixedInfo ? cols + px.FixedCols : cols;
+
+  const size_t colsOpen = scan.Find(u"<cols>", cur);
+  if (colsOpen != StringView::npos) {
+    const size_t colsClose = scan.Find(u"</cols>", colsOpen);
+    const size_t colsEnd = colsClose == StringView::npos ? end : colsClose;
+    size_t c = colsOpen + 6;
+    for (Integer k = 0; k < storedCols; ++k) {
+      const size_t a = scan.Find(u"<col", c);
+      if (a == StringView::npos || a >= colsEnd) break;
+      const size_t tagEnd = work.find(u'>', a);
+      const size_t b = scan.Find(u"</col>", a);
+      if (tagEnd == StringView::npos || b == StringView::npos || b > colsEnd) break;
+      String id = AttrValue(work.substr(a, tagEnd - a), u"id=\"");
+      px.HasIds = px.HasIds || !id.empty();
+      px.Ids.push_back(std::move(id));
+      c = b + 6;
+    }
+    cur = colsClose == StringView::npos ? end : colsClose + 7;
+  }
+
+  px.PerRow = px.HasIds ? Integer(px.Ids.size()) : storedCols;
+  const Integer rowsToRead = px.FixedInfo ? rows + px.FixedRows : rows;
+  for (Integer r = 0; r < rowsToRead; ++r) {
+    const size_t a = scan.Find(u"<row>", cur);
+    if (a == StringView::npos) break;
+    const size_t b = scan.Find(u"</row>", a + 5);
+    if (b == StringView::npos) Damaged(u"a row does not end");
+    px.Values.resize(px.Values.size() + size_t(px.PerRow));
+    if (ANeedData) px.Data.resize(px.Values.size());
+    const size_t base = px.Values.size() - size_t(px.PerRow);
+    Integer present = 0;
+    size_t c = a + 5;
+    for (Integer k = 0; k < px.PerRow; ++k) {
+      const size_t ca = scan.Find(u"<col", c);
+      if (ca == StringView::npos || ca >= b) break;
+      const size_t tagEnd = work.find(u'>', ca);
+      const size_t cb = scan.Find(u"</col>", ca);
+      if (tagEnd == StringView::npos || cb == StringView::npos || cb > b || tagEnd > cb) Damaged(u"a cell does not end");
+      px.Values[base + size_t(k)] = UnescapeXml(work.substr(tagEnd + 1, cb - tagEnd - 1));
+      if (ANeedData) {
+        String& data = px.Data[base + size_t(k)];
+        data = AttrValue(work.substr(ca, tagEnd - ca), u"data=\"");
+        if (!IsHexText(data)) Damaged(u"a cell's data is not hexadecimal");
+      }
+      ++present;
+      c = cb + 6;
+    }
+    px.RowCells.push_back(present);
+    cur = b + 6;
+  }
+  return px;
+}
+
+}  // namespace
+
+// --- brackets of readers and writers ---------------------------------------------------------
+
+struct TvrStringGrid::TLoadState {
+  bool HadFocus = false;
+  bool WasEnabled = true;
+  Integer StartCol = 0;
+  Integer StartRow = 0;
+};
+
+// Closes a load also when it fails half-way; the grid then counts as changed, since it no longer
+// holds what was loaded before.
+class TvrStringGrid::TLoadGuard {
+ public:
+  TLoadGuard(TvrStringGrid& AGrid, TLoadState& AState) : FGrid(AGrid), FState(AState) {}
+  ~TLoadGuard() {
+    if (FDone) return;
+    FGrid.LoadEnd(FState);
+    FGrid.VRX_GridChanged = true;
+  }
+  void Done() {
+    FDone = true;
+    FGrid.LoadEnd(FState);
+  }
+
+ private:
+  TvrStringGrid& FGrid;
+  TLoadState& FState;
+  bool FDone = false;
+};
+
+void TvrStringGrid::SaveBegin(bool& AHadFocus, bool& AWasEnabled) {
+  AHadFocus = hasFocus() || (InplaceEditor() && InplaceEditor()->focusProxy() && InplaceEditor()->focusProxy()->hasFocus());
+  AWasEnabled = isEnabled();
+  setEnabled(false);
+}
+
+void TvrStringGrid::SaveEnd(bool AHadFocus, bool AWasEnabled) {
+  setEnabled(AWasEnabled);
+  if (AHadFocus && AWasEnabled) setFocus();
+}
+
+namespace {
+// Runs SaveEnd when a writer leaves, by return or exception.
+template <typename F>
+struct TScopeExit {
+  F f;
+  ~TScopeExit() { f(); }
+};
+template <typename F>
+TScopeExit(F) -> TScopeExit<F>;
+}  // namespace
+
+void TvrStringGrid::LoadBegin(TLoadState& AState, bool AFixedFromData, Integer AFixedCols, Integer AFixedRows,
+                              bool AClear, bool ASetColCount, Integer ADataRows, Integer ADataCols) {
+  AState.HadFocus = hasFocus() || (InplaceEditor() && InplaceEditor()->focusProxy() && InplaceEditor()->focusProxy()->hasFocus());
+  AState.WasEnabled = isEnabled();
+  setEnabled(false);
+  Invalidate();
+  HideEditor();
+  if (AFixedFromData) {
+    // Room first, so that the fixed counts are always below the totals.
+    if (RowCount() <= AFixedRows) SetRowCount(AFixedRows + 1);
+    if (ColCount() <= AFixedCols) TStringGrid::SetColCount(AFixedCols + 1);
+    SetFixedCols(AFixedCols);
+    SetFixedRows(AFixedRows);
+    AState.StartCol = 0;
+    AState.StartRow = 0;
+    if (AClear) {
+      BeginCellUpdate();
+      for (Integer r = 0; r < FixedRows(); ++r)
+        for (Integer c = 0; c < ColCount(); ++c) SetCells(c, r, String());
+      EndCellUpdate();
+    }
+  } else {
+    AState.StartCol = FixedCols();
+    AState.StartRow = FixedRows();
+  }
+  if (AClear) {
+    BeginCellUpdate();
+    SetRowCount(FixedRows() + 1);
+    for (Integer c = FixedCols(); c < ColCount(); ++c) SetCells(c, FixedRows(), String());
+    for (Integer c = 0; c < FixedCols(); ++c) SetCells(c, FixedRows(), String());
+    EndCellUpdate();
+  }
+  SetRowCount(FixedRows() + std::max(1, ADataRows));
+  if (ASetColCount) SetColCount(FixedCols() + std::max(1, ADataCols));
+}
+
+void TvrStringGrid::LoadEnd(const TLoadState& AState) {
+  setEnabled(true);
+  UpdateNow();
+  setEnabled(AState.WasEnabled);
+  if (AState.HadFocus && AState.WasEnabled) setFocus();
+  VRX_GridChanged = false;
+}
+
+// --- binary ----------------------------------------------------------------------------------
+
+void TvrStringGrid::VRX_SaveToStream(TStream& Stream) {
+  bool hadFocus, wasEnabled;
+  SaveBegin(hadFocus, wasEnabled);
+  TScopeExit end{[&] { SaveEnd(hadFocus, wasEnabled); }};
+  const bool fixed = (VRX_FileOptions & gfoSaveFixedCells) != 0;
+  const Integer r0 = fixed ? 0 : FixedRows(), c0 = fixed ? 0 : FixedCols();
+  Stream.Seek(0, soBeginning);
+  StreamWrite_Integer(Stream, 4);
+  StreamWrite_Integer(Stream, 1);
+  StreamWrite_Byte(Stream, fixed ? 1 : 0);
+  if (fixed) {
+    StreamWrite_Integer(Stream, FixedRows());
+    StreamWrite_Integer(Stream, FixedCols());
+  }
+  StreamWrite_Integer(Stream, RowCount() - r0);
+  StreamWrite_Integer(Stream, ColCount() - c0);
+  for (Integer r = r0; r < RowCount(); ++r)
+    for (Integer c = c0; c < ColCount(); ++c) {
+      const String& s = Cells(c, r);
+      StreamWrite_Integer(Stream, Integer(s.size() * 2));
+      if (!s.empty()) Stream.WriteBuffer(s.data(), Int64(s.size() * 2));
+    }
+}
+
+void TvrStringGrid::VRX_LoadFromStream(TStream& Stream) {
+  Stream.Seek(0, soBeginning);
+  const Integer countWidth = StreamRead_Integer(Stream);
+  const Integer flagWidth = StreamRead_Integer(Stream);
+  if (countWidth != 4 || flagWidth < 1 || flagWidth > 4) Damaged(u"field widths");
+  uint32_t flag = 0;
+  for (Integer i = 0; i < flagWidth; ++i) {
+    uint8_t b;
+    Stream.ReadBuffer(&b, 1);
+    flag |= uint32_t(b) << (8 * i);
+  }
+  const bool withFixed = flag == 1;
+  Integer fixedRows = 0, fixedCols = 0;
+  if (withFixed) {
+    fixedRows = StreamRead_Integer(Stream);
+    fixedCols = StreamRead_Integer(Stream);
+  }
+  const Integer rows = StreamRead_Integer(Stream);
+  const Integer cols = StreamRead_Integer(Stream);
+  if (rows < 1 || cols < 1 || cols > kMaxColumns || fixedRows < 0 || fixedCols < 0 ||
+      (withFixed && (fixedRows >= rows || fixedCols >= cols)))
+    Damaged(u"row or column count");
+  // Every cell takes at least its 4-byte length.
+  const Int64 cells = Int64(rows) * Int64(cols);
+  if (cells * 4 > Stream.Size() - Stream.Position()) throw EReadError(u"Stream read error: the grid data ends early");
+  std::vector<String> texts(static_cast<size_t>(cells));
+  for (String& t : texts) {
+    const Integer len = StreamRead_Integer(Stream);
+    if (len < 0) Damaged(u"cell length");
+    if (len > Stream.Size() - Stream.Position()) throw EReadError(u"Stream read error: the grid data ends early");
+    t.resize(size_t(len / 2));
+    if (len > 0) Stream.ReadBuffer(t.data(), len / 2 * 2);
+    if (len % 2) Stream.Seek(1, soCurrent);
+  }
+
+  TLoadState st;
+  LoadBegin(st, withFixed, fixedCols, fixedRows, true, true, rows - fixedRows, cols - fixedCols);
+  TLoadGuard guard(*this, st);
+  BeginCellUpdate();
+  size_t i = 0;
+  for (Integer r = st.StartRow; r < st.StartRow + rows; ++r)
+    for (Integer c = st.StartCol; c < st.StartCol + cols; ++c) SetCells(c, r, std::move(texts[i++]));
+  EndCellUpdate();
+  guard.Done();
+}
+
+// --- XML -------------------------------------------------------------------------------------
+
+void TvrStringGrid::VRX_SaveToXMLStr(String& XMLStr) {
+  bool hadFocus, wasEnabled;
+  SaveBegin(hadFocus, wasEnabled);
+  TScopeExit end{[&] { SaveEnd(hadFocus, wasEnabled); }};
+  const bool fixed = (VRX_FileOptions & gfoSaveFixedCells) != 0;
+  const Integer r0 = fixed ? 0 : FixedRows(), c0 = fixed ? 0 : FixedCols();
+  TvrStringBuilder sb;
+  TLineWriter w(sb);
+  auto put = [&](int indent, StringView text) { w.Line(indent, text); };
+  w.Raw(u"<?xml version=\"1.0\" ?>\r\n<grid>");
+  put(2, u"<createdata>");
+  put(4, u"<generator>");
+  put(6, u"<name>" + String(kMakerName) + u" " + ClassNameOf(*this) + u"</name>");
+  put(6, u"<version>2012-01</version>");
+  put(6, u"<url>" + String(kMakerWebHost) + u"</url>");
+  put(4, u"</generator>");
+  put(2, u"</createdata>");
+  put(2, u"<metadata>");
+  put(4, u"<fixedinfo>" + String(fixed ? u"True" : u"False") + u"</fixedinfo>");
+  if (fixed) {
+    put(4, u"<fixedrows>" + IntToStr(FixedRows()) + u"</fixedrows>");
+    put(4, u"<fixedcols>" + IntToStr(FixedCols()) + u"</fixedcols>");
+  }
+  put(4, u"<rowcount>" + IntToStr(RowCount() - r0) + u"</rowcount>");
+  put(4, u"<colcount>" + IntToStr(ColCount() - c0) + u"</colcount>");
+  put(4, u"<cols>");
+  for (Integer c = c0; c < ColCount(); ++c) put(6, u"<col id=\"" + Column(c).NameID() + u"\"></col>");
+  put(4, u"</cols>");
+  put(2, u"</metadata>");
+  put(2, u"<rows>");
+  TvrMemoryStream data;
+  String value, cell;
+  for (Integer r = r0; r < RowCount(); ++r) {
+    put(4, u"<row>");
+    for (Integer c = c0; c < ColCount(); ++c) {
+      cell.assign(u"<col data=\"");
+      if (OnSaveCell) {
+        value = Cells(c, r);
+        data.SetSize(0);
+        OnSaveCell(this, c, r, data, value);
+        cell.append(MemStreamToHexStr(data));
+        cell.append(u"\">");
+        AppendEscaped(cell, value, true);
+      } else {
+        cell.append(u"\">");
+        AppendEscaped(cell, Cells(c, r), true);
+      }
+      cell.append(u"</col>");
+      put(6, cell);
+    }
+    put(4, u"</row>");
+  }
+  put(2, u"</rows>");
+  put(0, u"</grid>");
+  w.Flush();
+  XMLStr = sb.GetFullStr();
+}
+
+void TvrStringGrid::VRX_LoadFromXMLStr(const String& XMLStr) {
+  TParsedXml px = ParseGridXml(XMLStr, bool(OnLoadCell));
+  TLoadState st;
+  LoadBegin(st, px.FixedInfo, px.FixedCols, px.FixedRows, true, false, px.Rows, px.Cols);
+  TLoadGuard guard(*this, st);
+  BeginCellUpdate();
+  TvrMemoryStream data;
+  const Integer rowsToRead = RowCount() - st.StartRow;
+  // Columns by NameID are looked up once.
+  std::vector<Integer> idCols;
+  for (const String& id : px.Ids) idCols.push_back(FVRX_Columns->GetItemIdxByNameID(id));
+  for (Integer k = 0; k < rowsToRead && k < Integer(px.RowCells.size()); ++k) {
+    const Integer gridRow = st.StartRow + k;
+    for (Integer p = 0; p < px.RowCells[size_t(k)]; ++p) {
+      const size_t at = size_t(k) * size_t(px.PerRow) + size_t(p);
+      Integer col = px.HasIds ? idCols[size_t(p)] : st.StartCol + p;
+      Integer row = gridRow;
+      String& value = px.Values[at];
+      if (OnLoadCell) {
+        data.SetSize(0);
+        if (!px.Data[at].empty()) HexStrToStream(px.Data[at], data, false);
+        data.Seek(0, soBeginning);
+        OnLoadCell(this, col, row, px.HasIds ? px.Ids[size_t(p)] : String(), data, value);
+      }
+      if (col >= 0 && col < ColCount() && row >= 0 && row < RowCount()) SetCells(col, row, std::move(value));
+    }
+  }
+  EndCellUpdate();
+  if (px.FixedInfo) VRX_MaintainColumnsFromColCount(true, true, ColCount());
+  guard.Done();
+}
+
+// --- separated text --------------------------------------------------------------------------
+
+void TvrStringGrid::VRX_SaveToCSVStr(String& CSVStr, const String& AExportToFileAsStrType_Sep,
+                                     Integer AOverrideRowStart, Integer AOverrideRowEnd) {
+  bool hadFocus, wasEnabled;
+  SaveBegin(hadFocus, wasEnabled);
+  TScopeExit end{[&] { SaveEnd(hadFocus, wasEnabled); }};
+  std::vector<Integer> visible;
+  for (Integer c = FixedCols(); c < ColCount(); ++c)
+    if (Column(c).Visible) visible.push_back(c);
+  const size_t n = visible.size();
+  const Integer first = AOverrideRowStart < 0 ? FixedRows() : AOverrideRowStart;
+  const Integer last = std::min(AOverrideRowEnd < 0 ? RowCount() - 1 : AOverrideRowEnd, RowCount() - 1);
+  TvrDynTypeStringStringArray matrix;
+  for (Integer r = std::max(0, first); r <= last; ++r) {
+    TvrDynStringArray& fields = matrix.emplace_back();
+    fields.reserve(n);
+    for (Integer c : visible) fields.push_back(TrimStr(Cells(c, r)));
+  }
+  if (matrix.empty() || n == 0) return;
+  const Char sep = AExportToFileAsStrType_Sep.empty() ? u',' : AExportToFileAsStrType_Sep.front();
+  const String text = SaveStrMatrixToCSVStr(matrix, sep, true);
+  if (CSVStr.empty())
+    CSVStr = text;
+  else
+    CSVStr += String(kCRLF) + text;
+}
+
+Integer TvrStringGrid::ColumnsForFields(Integer AFromCol, Integer AFields) {
+  Integer visible = 0, c = AFromCol;
+  while (visible < AFields) {
+    if (Column(c).Visible) ++visible;
+    ++c;
+  }
+  return c;
+}
+
+void TvrStringGrid::WriteCSVFields(Integer ARow, Integer AFromCol, const std::vector<String>& AFields) {
+  Integer c = AFromCol;
+  for (const String& field : AFields) {
+    while (c < ColCount() && !Column(c).Visible) ++c;
+    if (c >= ColCount()) break;  // fields beyond the visible columns are dropped
+    SetCells(c, ARow, Unquote(field));
+    ++c;
+  }
+}
+
+void TvrStringGrid::VRX_LoadFromCSVStr(const String& CSVStr) {
+  TvrDynTypeStringStringArray rows = LoadStrMatrixFromCSVStr(CSVStr);
+  if (rows.empty()) return;
+  const size_t firstWidth = rows.front().size();
+  if (Int64(firstWidth) > kMaxColumns) Damaged(u"field count");
+  bool headerDropped = false;
+  if (FixedRows() > 0) {
+    const std::vector<String> captions = TStringGrid::Rows(0);
+    const auto& line = rows.front();
+    headerDropped = std::all_of(line.begin(), line.end(), [&](const String& f) {
+      return std::find(captions.begin(), captions.end(), f) != captions.end();
+    });
+    if (headerDropped) rows.erase(rows.begin());
+  }
+  TLoadState st;
+  const bool fixedFromText = (VRX_FileOptions & gfoLoadFixedCells) && !headerDropped;
+  // Fields fill the visible columns in order, so the grid keeps as many columns as that takes,
+  // hidden ones included.
+  if (fixedFromText) {
+    const Integer cols = ColumnsForFields(0, Integer(firstWidth));
+    LoadBegin(st, true, FixedCols(), FixedRows(), true, true, Integer(rows.size()) - FixedRows(), cols - FixedCols());
+  } else {
+    const Integer cols = ColumnsForFields(FixedCols(), Integer(firstWidth));
+    LoadBegin(st, false, 0, 0, true, true, Integer(rows.size()), cols - FixedCols());
+  }
+  TLoadGuard guard(*this, st);
+  BeginCellUpdate();
+  for (size_t i = 0; i < rows.size() && st.StartRow + Integer(i) < RowCount(); ++i)
+    WriteCSVFields(st.StartRow + Integer(i), st.StartCol, rows[i]);
+  EndCellUpdate();
+  if (fixedFromText) VRX_MaintainColumnsFromColCount(true, true, ColCount());
+  guard.Done();
+}
+
+void TvrStringGrid::VRX_InsertFromCSVStr(const String& CSVStr) {
+  if (Row() < FixedRows()) FocusCell(std::max(Col(), FixedCols()), FixedRows(), true);
+  const TvrDynTypeStringStringArray rows = LoadStrMatrixFromCSVStr(CSVStr);
+  if (rows.empty()) return;
+  const bool hadFocus = hasFocus();
+  const bool wasEnabled = isEnabled();
+  setEnabled(false);
+  Invalidate();
+  TScopeExit end{[&] {
+    UpdateNow();
+    setEnabled(wasEnabled);
+    if (hadFocus && wasEnabled) setFocus();
+    VRX_GridChanged = true;
+  }};
+  // The lines go into new rows directly below the current row, which stays current and untouched.
+  const Integer at = std::max(Row() + 1, FixedRows());
+  const Integer n = Integer(rows.size());
+  InsertRows(at, n);
+  BeginCellUpdate();
+  for (Integer i = 0; i < n; ++i) {
+    VRX_LoadInitColDefaultValues(at + i);
+    WriteCSVFields(at + i, FixedCols(), rows[size_t(i)]);
+  }
+  EndCellUpdate();
+}
+
+// --- HTML ------------------------------------------------------------------------------------
+
+void TvrStringGrid::VRX_SaveToHTMLStr_MetaCharsetUTF8(String& HTMLStr, const String& ATitle) {
+  bool hadFocus, wasEnabled;
+  SaveBegin(hadFocus, wasEnabled);
+  TScopeExit end{[&] { SaveEnd(hadFocus, wasEnabled); }};
+  const bool withFixed = (VRX_FileOptions & gfoSaveFixedCells) != 0;
+  TvrStringBuilder sb;
+  TLineWriter w(sb);
+  auto put = [&](int indent, StringView text) { w.Line(indent, text); };
+  w.Raw(u"<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\r\n<html>");
+  put(2, u"<head>");
+  put(4, u"<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">");
+  put(4, u"<meta http-equiv=\"Content-Style-Type\" content=\"text/css\">");
+  put(4, u"<meta name=\"Generator\" content=\"" + String(kMakerName) + u" " + ClassNameOf(*this) + u" - " +
+             String(kMakerWebAddress) + u"\">");
+  put(4, u"<title>" + EscapeText(ATitle, false) + u"</title>");
+  put(2, u"</head>");
+  put(2, u"<body>");
+  put(4, u"<table width=\"100%\" border=\"1\" cellspacing=\"2\" cellpadding=\"2\" summary=\"Data\">");
+  TvrMemoryStream data;
+  String value, cell;
+  for (Integer r = 0; r < RowCount(); ++r) {
+    const bool fixedRow = r < FixedRows();
+    // Without the fixed cells, the fixed rows are left out altogether.
+    if (fixedRow && !withFixed) {
+      if (OnSaveCell)
+        for (Integer c = 0; c < ColCount(); ++c) {
+          value = Cells(c, r);
+          data.SetSize(0);
+          OnSaveCell(this, c, r, data, value);
+        }
+      continue;
+    }
+    put(6, u"<tr>");
+    for (Integer c = 0; c < ColCount(); ++c) {
+      TvrCollectionGridColumn& col = Column(c);
+      value = Cells(c, r);
+      if (OnSaveCell) {
+        data.SetSize(0);
+        OnSaveCell(this, c, r, data, value);
+      }
+      if (!col.Visible) continue;
+      const String text = value.empty() ? String(u"&nbsp;") : EscapeText(value, false);
+      const StringView tag = fixedRow ? u"th" : u"td";
+      cell.assign(u"<");
+      cell.append(tag);
+      cell.append(u" align=\"");
+      cell.append(AlignmentToHtmlAlignStr(fixedRow ? col.FixedAlignmentHorz : col.ValueAlignmentHorz));
+      cell.append(u"\">");
+      cell.append(text);
+      cell.append(u"</");
+      cell.append(tag);
+      cell.append(u">");
+      put(8, cell);
+    }
+    put(6, u"</tr>");
+  }
+  put(4, u"</table>");
+  put(2, u"</body>");
+  put(0, u"</html>");
+  w.Flush();
+  HTMLStr = sb.GetFullStr();
+}
+
+// --- files -----------------------------------------------------------------------------------
+
+void TvrStringGrid::VRX_LoadFromFile(const String& FileName) {
+  if (VRX_FileType == TvrGridFileType::gftHTML)
+    RaiseErrorClassWithMsg(EvrValueOutOfValidRangeError::StaticClass(), u"HTML tables cannot be loaded");
+  if (!FileExists(FileName)) return;
+  if (VRX_FileType == TvrGridFileType::gftBin) {
+    TFileStream stream(FileName, fmOpenRead | fmShareDenyWrite);
+    VRX_LoadFromStream(stream);
+    return;
+  }
+  const String text = LoadTextFile_AutoDetect(FileName, LoadTextFile_Ansi);
+  if (VRX_FileType == TvrGridFileType::gftXML)
+    VRX_LoadFromXMLStr(text);
+  else
+    VRX_LoadFromCSVStr(text);
+}
+
+bool TvrStringGrid::VRX_SaveToFile(const String& FileName, bool AResetGridChangedToFalse) {
+  bool ok = false;
+  switch (VRX_FileType) {
+    case TvrGridFileType::gftBin: {
+      TvrMemoryStream stream;
+      VRX_SaveToStream(stream);
+      try {
+        stream.SaveToFile(FileName);
+        ok = true;
+      } catch (const EStreamError&) {
+        ok = false;
+      }
+      break;
+    }
+    case TvrGridFileType::gftCSV:
+    case TvrGridFileType::gftSSV:
+    case TvrGridFileType::gftTSV: {
+      const String sep = VRX_FileType == TvrGridFileType::gftCSV   ? u","
+                         : VRX_FileType == TvrGridFileType::gftSSV ? u";"
+                                                                   : u"\t";
+      String text;
+      VRX_SaveToCSVStr(text, sep, -1, -1);
+      ok = SaveStrToFile_Utf8(FileName, text);
+      break;
+    }
+    case TvrGridFileType::gftHTML: {
+      String name = FileName;
+      const size_t slash = name.find_last_of(u'/');
+      if (slash != String::npos) name.erase(0, slash + 1);
+      const size_t dot = name.find_last_of(u'.');
+      if (dot != String::npos) name.erase(dot);
+      String text;
+      VRX_SaveToHTMLStr_MetaCharsetUTF8(text, name);
+      ok = SaveStrToFile_Utf8(FileName, text);
+      break;
+    }
+    case TvrGridFileType::gftXML: {
+      String text;
+      VRX_SaveToXMLStr(text);
+      ok = SaveStrToFile_Utf8(FileName, text);
+      break;
+    }
+  }
+  if (ok && AResetGridChangedToFalse) VRX_GridChanged = false;
+  return ok;
+}
+
+}  // namespace hv

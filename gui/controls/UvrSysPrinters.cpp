@@ -1,0 +1,81 @@
+#include "gui/controls/UvrSysPrinters.h"
+
+#include "gui/controls/UvrGraphics.h"
+
+#include <QPaintDevice>
+#include <QPainter>
+#include <QWidget>
+
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+
+namespace hv {
+
+int MulDiv(int a, int b, int c) {
+  if (c == 0) return -1;
+  const int64_t p = int64_t(a) * int64_t(b);
+  int64_t q = p / c;
+  const int64_t r = p % c;
+  if (2 * std::llabs(r) >= std::llabs(int64_t(c))) q += ((p < 0) != (c < 0)) ? -1 : 1;
+  return q < INT_MIN || q > INT_MAX ? -1 : int(q);
+}
+
+void Printer_GetDPI(QPoint& AXY) { AXY = Printer().Dpi(); }
+
+void Printer_SetMapMode(const QPaintDevice& ASource) {
+  TPrinter& prn = Printer();
+  QPainter& p = prn.Canvas().Painter();
+  if (!p.isActive()) return;
+  if (&ASource == prn.Device()) {
+    p.resetTransform();
+    return;
+  }
+  const QPoint dpi = prn.Dpi();
+  p.resetTransform();
+  p.scale(double(dpi.x()) / ASource.logicalDpiX(), double(dpi.y()) / ASource.logicalDpiY());
+}
+
+void Printer_PrintStrings(const TStrings& AStrings, const QFont& AFont) {
+  TPrinter& prn = Printer();
+  if (!prn.BeginDoc()) return;
+  TPrinterCanvas& canvas = prn.Canvas();
+  auto saved = Font_SaveAndAssign(canvas, AFont);
+  const int step = canvas.TextHeight(u"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789") +
+                   Font_HeightQuarter(QFont(AFont, prn.Device()));
+  int y = 0;
+  for (Integer i = 0; i < AStrings.Count(); ++i) {
+    canvas.TextOut(0, y, AStrings[i]);
+    y += step;
+    if (y >= prn.PageHeight()) {
+      prn.NewPage();
+      y = 0;
+    }
+  }
+  Font_RestoreSaved(canvas, saved);
+  prn.EndDoc();
+}
+
+void Printer_StretchBitmapToPage(const QImage& ABitmap) {
+  TPrinter& prn = Printer();
+  QPainter& p = prn.Canvas().Painter();
+  if (!p.isActive()) return;
+  p.save();
+  p.resetTransform();
+  p.drawImage(QRect(0, 0, prn.PageWidth(), prn.PageHeight()), ABitmap);
+  p.restore();
+}
+
+void Printer_PrintControlAsPage(QWidget& AControl) {
+  TPrinter& prn = Printer();
+  const QPoint dpi = prn.Dpi();
+  const int w = MulDiv(prn.PageWidth(), AControl.logicalDpiX(), dpi.x());
+  const int h = MulDiv(prn.PageHeight(), AControl.logicalDpiY(), dpi.y());
+  AControl.resize(w, h);
+  QImage image(w, h, QImage::Format_RGB888);
+  image.fill(Qt::black);
+  AControl.render(&image, QPoint(0, 0), QRegion(), QWidget::DrawChildren | QWidget::DrawWindowBackground);
+  Printer_StretchBitmapToPage(image);
+}
+
+}  // namespace hv

@@ -1,0 +1,38 @@
+#pragma once
+// Replacing a file so that readers see the old or the new content, never a part of it.
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+namespace hv {
+
+// Closes a descriptor when it goes out of scope.
+class TFileDescriptor {
+ public:
+  explicit TFileDescriptor(int fd = -1) : FFd(fd) {}
+  ~TFileDescriptor() { Close(); }
+  TFileDescriptor(const TFileDescriptor&) = delete;
+  TFileDescriptor& operator=(const TFileDescriptor&) = delete;
+  int Get() const { return FFd; }
+  bool Valid() const { return FFd >= 0; }
+  // Closes now and answers whether the close succeeded (a late write error shows up here).
+  bool Close();
+
+ private:
+  int FFd;
+};
+
+// Writes all `size` bytes, retrying after interruptions; false on the first error (errno set).
+bool WriteAllToFd(int fd, const void* data, size_t size);
+
+// Replaces the file at `path` (a native path) with what `fill` writes into a fresh temporary file
+// in the same folder: the temporary file is synced and renamed over the target, a link keeps
+// pointing at the new content, and the old file's permissions are kept. Answers 0 on success,
+// else the errno of the failing step, with nothing changed and no temporary file left.
+// `createFailed` tells whether the file could not even be created (folder missing, target is
+// not a regular file).
+int ReplaceFileAtomically(const std::string& path, const std::function<bool(int fd)>& fill,
+                          bool* createFailed = nullptr);
+
+}  // namespace hv

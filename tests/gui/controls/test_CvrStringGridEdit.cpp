@@ -1,0 +1,265 @@
+#include "gui/controls/CvrStringGrid.h"
+
+#include "tests/gui/controls/GridTestSupport.h"
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QLineEdit>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace hv {
+namespace {
+
+using test::PressKey;
+using test::SetUpGrid;
+
+QFont TestFont(int px) {
+  QFont f(QStringLiteral("DejaVu Sans"));
+  f.setPixelSize(px);
+  return f;
+}
+
+// A grid inside a parent (widths follow the parent's grid) with a known client width.
+struct TSizedGrid {
+  QWidget parent;
+  TvrStringGrid* g = new TvrStringGrid(&parent);
+  explicit TSizedGrid(int width = 800) {
+    g->SetScrollBars(TScrollStyle::ssNone);
+    g->setFont(TestFont(12));
+    g->resize(width, 300);
+  }
+};
+
+TEST(GridWidths, RulesShareTheClientWidth) {
+  TSizedGrid s;
+  TvrStringGrid& g = *s.g;
+  SetUpGrid(g, {u"date", u"start", u"end", u"used", u"hidden", u"comment", u"junk", u"keep"}, 2);
+  const char16_t* rules[] = {u"65", u"125", u" 125 ", u"70+", u"40", u"50%", u"x", u""};
+  for (int c = 0; c < 8; ++c) g.VRX_Columns().GetItem(c)->AutoWidth = rules[c];
+  g.VRX_Columns().GetItem(4)->Visible = false;
+  g.SetColWidths(7, 33);
+  g.VRX_ResizeCols();
+  const int lw = g.GridLineWidth();
+  EXPECT_EQ(g.ColWidths(0), 65);
+  EXPECT_EQ(g.ColWidths(2), 125);
+  EXPECT_EQ(g.ColWidths(3), 70);  // every text is narrower than 62 pixels
+  EXPECT_EQ(g.ColWidths(4), -lw);
+  EXPECT_EQ(g.ColWidths(6), 0);   // not a number
+  EXPECT_EQ(g.ColWidths(7), 33);  // no rule: kept
+  // The share column takes exactly what the others and the lines of the shown columns leave.
+  const int others = 65 + 125 + 125 + 70 + 0 + 33;
+  EXPECT_EQ(g.ColWidths(5), g.ClientWidth() - others - lw * (8 - 1 + 1));
+
+  // A "+" rule grows with the widest text of the column, measured in the grid's font; also last.
+  g.VRX_Columns().GetItem(7)->AutoWidth = u"70+";
+  const String wide = u"a rather long comment text that is wide";
+  g.SetCells(7, 2, wide);
+  g.VRX_ResizeCols();
+  EXPECT_EQ(g.ColWidths(7), QFontMetrics(g.font()).horizontalAdvance(QString::fromStdU16String(wide)) + 8);
+  EXPECT_GT(g.ColWidths(7), 70);
+}
+
+TEST(GridWidths, SharesSplitInProportionAndTheAskedRuleIsUsed) {
+  TSizedGrid s(400);
+  TvrStringGrid& g = *s.g;
+  SetUpGrid(g, {u"a", u"b", u"c"}, 1);
+  g.VRX_Columns().GetItem(0)->AutoWidth = u"50%";
+  g.VRX_Columns().GetItem(1)->AutoWidth = u"25%";
+  int asked = -1;
+  g.VRX_Columns().GetItem(2)->OnGetAutoWidth = [&](Integer idx) {
+    asked = idx;
+    return String(u"100");
+  };
+  g.VRX_ResizeCols();
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(g.VRX_Columns().GetItem(2)->AutoWidth, u"100");
+  const int free = g.ClientWidth() - 4 * g.GridLineWidth() - 100;
+  EXPECT_NEAR(g.ColWidths(0), free * 2 / 3.0, 1);
+  EXPECT_NEAR(g.ColWidths(1), free / 3.0, 1);
+  EXPECT_LE(g.ColWidths(0) + g.ColWidths(1), free);
+}
+
+TEST(GridHeights, FollowTheFontAndTheTexts) {
+  TvrStringGrid g;
+  g.setFont(TestFont(11));
+  SetUpGrid(g, {u"a", u"memo", u"pin"}, 3);
+  for (int c = 0; c < 3; ++c) g.SetColWidths(c, 60);
+  g.VRX_Columns().GetItem(1)->MultiLine = true;
+  g.VRX_Columns().GetItem(2)->ValuePasswordChar = u'*';
+  g.SetCells(1, 2, u"several words that wrap inside a narrow column");
+  g.VRX_ResizeRows(-1);
+  EXPECT_EQ(g.DefaultRowHeight(), 18);  // round(1.6 x 11) beats 11 + 2
+  EXPECT_EQ(g.RowHeights(0), 18);
+  const QFontMetrics fm(g.font());
+  const int oneLine = std::max(18, fm.height() + 2 * g.GridLineWidth() + 2);
+  EXPECT_EQ(g.RowHeights(1), oneLine);
+  EXPECT_GT(g.RowHeights(2), oneLine + fm.height());  // at least three lines
+
+  // The masked column is measured on its real text; a hidden column makes no row taller.
+  g.SetCells(2, 3, u"line one\r\nline two");
+  g.VRX_Columns().GetItem(2)->MultiLine = true;
+  g.VRX_ResizeRows(3);
+  EXPECT_GT(g.RowHeights(3), oneLine);
+  g.SetColWidths(2, -g.GridLineWidth());
+  g.VRX_ResizeRows(3);
+  EXPECT_EQ(g.RowHeights(3), oneLine);
+}
+
+TEST(GridSelection, HiddenCellsAreSkippedByKeysMouseAndProgram) {
+  TSizedGrid s;
+  TvrStringGrid& g = *s.g;
+  SetUpGrid(g, {u"a", u"b", u"c", u"d"}, 3);
+  g.SetOptions((g.Options() & ~TGridOptions(goRangeSelect)) | goTabs);
+  g.SetColWidths(1, -1);
+  g.SetColWidths(3, -1);
+  g.SetCol(0);
+  g.SetRow(1);
+  int after = 0;
+  g.OnAfterSelectCell = [&](QObject*) { ++after; };
+
+  PressKey(&g, Qt::Key_Right);  // over the hidden column
+  EXPECT_EQ(g.Col(), 2);
+  EXPECT_EQ(after, 1);
+  PressKey(&g, Qt::Key_Right);  // only hidden cells to the right: stays
+  EXPECT_EQ(g.Col(), 2);
+  PressKey(&g, Qt::Key_Tab);  // wraps to the next row
+  EXPECT_EQ(g.Col(), 0);
+  EXPECT_EQ(g.Row(), 2);
+  PressKey(&g, Qt::Key_Backtab);
+  EXPECT_EQ(g.Col(), 2);
+  EXPECT_EQ(g.Row(), 1);
+  PressKey(&g, Qt::Key_Left);
+  EXPECT_EQ(g.Col(), 0);
+
+  // A program or mouse request for a hidden cell takes the next shown one to the right.
+  EXPECT_FALSE(g.VRX_SelectCellEx(3, 2));
+  EXPECT_EQ(g.Col(), 0);
+  EXPECT_EQ(g.Row(), 2);
+  EXPECT_FALSE(g.VRX_SelectCellEx(1, 3));
+  EXPECT_EQ(g.Col(), 2);
+  EXPECT_EQ(g.Row(), 3);
+  EXPECT_FALSE(g.VRX_SelectCellEx(0, 0));  // fixed
+  EXPECT_FALSE(g.SelectCellInfo().Active);
+}
+
+TEST(GridSelection, DownOnTheLastUsedRowAddsARow) {
+  TSizedGrid s;
+  TvrStringGrid& g = *s.g;
+  SetUpGrid(g, {u"a", u"b"}, 2);
+  g.VRX_Columns().GetItem(1)->ValueDefault = u"d";
+  g.VRX_Columns().GetItem(1)->IsColEmptyLike = true;
+  g.VRX_AutoAddRows = true;
+  g.SetRow(2);
+  PressKey(&g, Qt::Key_Down);
+  EXPECT_EQ(g.RowCount(), 4);
+  EXPECT_EQ(g.Row(), 3);
+  EXPECT_EQ(g.Cells(1, 3), u"d");
+  EXPECT_TRUE(g.VRX_GridChanged);
+  PressKey(&g, Qt::Key_Down);  // the new row holds text only in an empty-like column
+  EXPECT_EQ(g.RowCount(), 4);
+}
+
+TEST(GridSelection, ReadOnlyLookAndPassingTheFocusOn) {
+  QWidget top;
+  TvrStringGrid* g = new TvrStringGrid(&top);
+  QLineEdit* other = new QLineEdit(&top);
+  g->SetVRX_ReadOnlyCellsGUI(true);
+  EXPECT_EQ(g->Selection(), (TGridRect{-1, -1, -1, -1}));
+  g->SetVRX_ReadOnlyCellsGUI(false);
+  EXPECT_EQ(g->Selection(), (TGridRect{1, 1, 1, 1}));
+  g->VRX_AlwaysPassFocusTo = other;
+  top.show();
+  QApplication::setActiveWindow(&top);
+  g->setFocus();
+  EXPECT_TRUE(other->hasFocus());
+}
+
+TEST(GridEditor, FollowsTheColumn) {
+  QWidget top;
+  TvrStringGrid* g = new TvrStringGrid(&top);
+  g->resize(500, 200);
+  SetUpGrid(*g, {u"plain", u"pick", u"note"}, 2);
+  g->SetOptions(g->Options() | goEditing);
+  TvrCollectionGridColumn& pick = *g->VRX_Columns().GetItem(1);
+  pick.ValueCommaSepList = u"a,b,,c";
+  pick.ValueAlignmentHorz = taRightJustify;
+  TvrCollectionGridColumn& note = *g->VRX_Columns().GetItem(2);
+  note.MultiLine = true;
+  int clicks = 0;
+  note.OnButtonClick = [&](QObject*) { ++clicks; };
+  g->VRX_Columns().GetItem(0)->IsReadOnly = true;
+  top.show();
+
+  g->SetCol(0);
+  g->ShowEditor();
+  TvrGridInplaceEdit* ed = g->VRX_CellEditControlRef();
+  ASSERT_NE(ed, nullptr);
+  EXPECT_TRUE(ed->ReadOnly());
+  EXPECT_EQ(ed->EditStyle(), TEditStyle::esSimple);
+
+  g->SetCol(1);
+  EXPECT_EQ(ed->EditStyle(), TEditStyle::esPickList);
+  EXPECT_EQ(ed->PickListItems(), (QStringList{"a", "b", "", "c"}));
+  EXPECT_FALSE(ed->ReadOnly());
+  EXPECT_EQ(ed->Alignment, taRightJustify);
+  EXPECT_FALSE(ed->MultiLine);
+  EXPECT_EQ(ed->Text(), u"pick1");
+
+  g->SetCol(2);
+  EXPECT_EQ(ed->EditStyle(), TEditStyle::esEllipsis);
+  EXPECT_TRUE(ed->MultiLine);
+  EXPECT_TRUE(ed->ReadOnly());  // multi-line text with a button goes through the button only
+  ed->ClickButton();
+  EXPECT_EQ(clicks, 1);
+
+  // Typing changes the cell and marks the grid changed; the owner may choose the style.
+  g->SetCol(1);
+  g->VRX_GridChanged = false;
+  ed->SetText(u"typed");
+  PressKey(ed->focusProxy(), Qt::Key_X, Qt::NoModifier, "x");
+  EXPECT_EQ(g->Cells(1, 1), ed->Text());
+  EXPECT_TRUE(g->VRX_GridChanged);
+  g->VRX_OnGetEditStyle = [](TvrStringGrid*, Integer, Integer, TEditStyle& st) { st = TEditStyle::esSimple; };
+  g->SetRow(2);
+  EXPECT_EQ(ed->EditStyle(), TEditStyle::esSimple);
+}
+
+// Renders the grid and answers the colour in the middle left of a cell, clear of its text.
+QColor CellColor(TvrStringGrid& g, const QImage& img, int col, int row) {
+  const QRect r = g.CellRect(col, row);
+  return img.pixelColor(g.viewport()->mapTo(&g, QPoint(r.left() + 1, r.center().y())));
+}
+
+TEST(GridDrawing, GridModeAlternatesRowColoursAndMasksPasswords) {
+  TSizedGrid s(400);
+  TvrStringGrid& g = *s.g;
+  SetUpGrid(g, {u"a", u"pin"}, 4);
+  g.SetCtl3D(false);
+  g.VRX_DrawMode = TvrGridDrawMode::gdmGrid;
+  s.parent.show();
+  const QImage img = g.grab().toImage();
+  const QPalette& pal = g.palette();
+  EXPECT_EQ(CellColor(g, img, 0, 0), SysColor(TSysColor::clBtnFace, pal));
+  EXPECT_EQ(CellColor(g, img, 1, 1), SysColor(TSysColor::clWindow, pal));
+  EXPECT_EQ(CellColor(g, img, 1, 2), SysColor(TSysColor::clInfoBk, pal));
+  EXPECT_EQ(CellColor(g, img, 1, 3), SysColor(TSysColor::clWindow, pal));
+  g.VRX_DrawMode = TvrGridDrawMode::gdmBasic;
+  const QImage basic = g.grab().toImage();
+  EXPECT_EQ(CellColor(g, basic, 1, 2), SysColor(TSysColor::clWindow, pal));
+
+  // A masked cell of six characters looks like a plain cell of six asterisks.
+  auto cellImage = [&](int row) { return g.grab(g.CellRect(1, row).translated(g.viewport()->pos())).toImage(); };
+  g.SetCells(1, 1, u"******");
+  g.SetCells(1, 3, u"secret");
+  const QImage plain = cellImage(1);
+  g.VRX_Columns().GetItem(1)->ValuePasswordChar = u'*';
+  g.VRX_DrawMode = TvrGridDrawMode::gdmBasic;
+  EXPECT_EQ(cellImage(3), plain);
+  g.SetCells(1, 3, u"secre");
+  EXPECT_NE(cellImage(3), plain);
+}
+
+}  // namespace
+}  // namespace hv

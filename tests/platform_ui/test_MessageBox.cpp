@@ -1,0 +1,140 @@
+#include "platform/ui/MessageBox.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace hv {
+namespace {
+
+struct SetCase {
+  TMsgDlgButtons Set;
+  std::vector<TMsgDlgBtn> Order;
+  int Default;  // the button Enter presses
+  int Escape;   // the button Escape presses; -1: Escape closes the box
+};
+
+int KindAt(const TMessageBox& ABox, Integer AIndex) { return AIndex < 0 ? -1 : ABox.Buttons[AIndex].Kind; }
+
+TEST(MessageBox, ButtonSetsKeepTheirOrderDefaultAndEscapeButtons) {
+  const SetCase cases[] = {
+      {mbsOK, {mbOK}, mbOK, mbOK},
+      {mbsYesNo, {mbYes, mbNo}, mbYes, mbNo},
+      {mbsYesNoCancel, {mbYes, mbNo, mbCancel}, mbYes, mbCancel},
+      {mbsOKCancel, {mbOK, mbCancel}, mbOK, mbCancel},
+      {mbsYesNoCancelAll, {mbYes, mbNo, mbCancel, mbAll}, mbYes, mbCancel},
+      {mbsYesNoNoToAllYesToAll, {mbYes, mbNo, mbNoToAll, mbYesToAll}, mbYes, mbNo},
+      {MsgDlgButtonBit(mbAbort) | MsgDlgButtonBit(mbRetry) | MsgDlgButtonBit(mbIgnore),
+       {mbAbort, mbRetry, mbIgnore},
+       mbRetry,
+       -1},
+  };
+  for (const SetCase& c : cases) {
+    SCOPED_TRACE(c.Set);
+    TMessageBox box = CreateMessageBox(u"text", mtConfirmation, c.Set, 0);
+    ASSERT_EQ(box.Buttons.size(), c.Order.size());
+    for (size_t i = 0; i < c.Order.size(); ++i) EXPECT_EQ(box.Buttons[i].Kind, c.Order[i]);
+    EXPECT_EQ(KindAt(box, box.DefaultButton), c.Default);
+    EXPECT_EQ(KindAt(box, box.EscapeButton), c.Escape);
+  }
+  EXPECT_EQ(CreateMessageBox(u"", mtError, MsgDlgButtonBit(mbRetry), 0).EscapeResult(), mrCancel);
+}
+
+TEST(MessageBox, CaptionsResultsAndTypes) {
+  TMessageBox box = CreateMessageBox(u"Disk full", mtError, 0x7FF, 7);
+  EXPECT_EQ(box.Caption, u"Error");
+  EXPECT_EQ(box.Text, u"Disk full");
+  EXPECT_EQ(box.HelpContext, 7);
+  std::vector<std::pair<String, Integer>> got;
+  for (const auto& b : box.Buttons) got.emplace_back(b.Caption, b.ModalResult);
+  const std::vector<std::pair<String, Integer>> want = {
+      {u"&Yes", 6},        {u"&No", 7},          {u"OK", 1},      {u"Cancel", 2},
+      {u"&Abort", 3},      {u"&Retry", 4},       {u"&Ignore", 5}, {u"&All", 12},
+      {u"N&o to All", 13}, {u"Yes to &All", 14}, {u"&Help", 0},
+  };
+  EXPECT_EQ(got, want);
+  EXPECT_EQ(CreateMessageBox(u"", mtWarning, mbsOK, 0).Caption, u"Warning");
+  EXPECT_EQ(CreateMessageBox(u"", mtInformation, mbsOK, 0).Caption, u"Information");
+  EXPECT_EQ(CreateMessageBox(u"", mtConfirmation, mbsOK, 0).Caption, u"Confirm");
+  EXPECT_EQ(CreateMessageBox(u"", mtCustom, mbsOK, 0).Caption, u"");
+}
+
+TEST(MessageBox, FakeRecordsAndAnswers) {
+  TFakeMessageBoxScope scope;
+  auto ask = [](TMsgDlgButtons set) {
+    return MessageBoxPresenter().Show(CreateMessageBox(u"Save?", mtConfirmation, set, 0));
+  };
+  scope.Fake().Queue(TMessageBoxAnswer::PressButton(mbNo));
+  scope.Fake().Queue(TMessageBoxAnswer::PressEscape());
+  scope.Fake().Queue(TMessageBoxAnswer::PressEscape());
+  scope.Fake().Queue(TMessageBoxAnswer::PressEnter());
+  scope.Fake().Queue(TMessageBoxAnswer::PressButton(mbYesToAll));
+  EXPECT_EQ(ask(mbsYesNoCancel), mrNo);
+  EXPECT_EQ(ask(mbsYesNoCancel), mrCancel);
+  EXPECT_EQ(ask(mbsYesNo), mrNo);  // No is the cancel button without Cancel
+  EXPECT_EQ(ask(mbsOKCancel), mrOk);
+  EXPECT_EQ(ask(mbsYesNoNoToAllYesToAll), mrYesToAll);
+  EXPECT_EQ(ask(mbsYesNoCancelAll), mrCancel);  // nothing queued: the box is closed
+  ASSERT_EQ(scope.Fake().Shown().size(), 6u);
+  EXPECT_EQ(scope.Fake().Shown()[0].Text, u"Save?");
+}
+
+// Runs `AInspect` on the modal message box once it is shown.
+void OnModalBox(std::function<void(TMessageBoxDialog&)> AInspect) {
+  QTimer::singleShot(0, [AInspect] {
+    auto* dialog = qobject_cast<TMessageBoxDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    AInspect(*dialog);
+  });
+}
+
+TEST(QtMessageBox, ShowsTheButtonsInOrderAndClosingAnswersCancel) {
+  TQtMessageBoxPresenter presenter;
+  TMessageBox box = CreateMessageBox(u"Save changes?", mtConfirmation, mbsYesNoCancel, 0);
+  box.Buttons[2].Caption = u"Abbrechen";
+  QStringList texts;
+  std::vector<int> lefts;
+  bool centred = false;
+  OnModalBox([&](TMessageBoxDialog& dialog) {
+    for (QPushButton* b : dialog.Buttons()) {
+      texts << b->text();
+      lefts.push_back(b->mapTo(&dialog, QPoint(0, 0)).x());
+    }
+    EXPECT_TRUE(dialog.Buttons()[0]->isDefault());
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Confirm"));
+    QRect area = dialog.screen()->availableGeometry();
+    centred = std::abs(dialog.frameGeometry().center().x() - area.center().x()) <= 1 &&
+              std::abs(dialog.frameGeometry().center().y() - area.center().y()) <= 1;
+    dialog.close();
+  });
+  EXPECT_EQ(presenter.Show(box), mrCancel);
+  EXPECT_EQ(texts, (QStringList{"&Yes", "&No", "Abbrechen"}));
+  ASSERT_EQ(lefts.size(), 3u);
+  EXPECT_LT(lefts[0], lefts[1]);
+  EXPECT_LT(lefts[1], lefts[2]);
+  EXPECT_TRUE(centred);
+}
+
+TEST(QtMessageBox, KeysPressTheDefaultAndEscapeButtons) {
+  TQtMessageBoxPresenter presenter;
+  auto pressKey = [&](TMsgDlgButtons set, int key) {
+    OnModalBox([key](TMessageBoxDialog& dialog) {
+      QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+      QApplication::sendEvent(dialog.focusWidget() ? dialog.focusWidget() : &dialog, &press);
+    });
+    return presenter.Show(CreateMessageBox(u"?", mtConfirmation, set, 0));
+  };
+  EXPECT_EQ(pressKey(mbsYesNo, Qt::Key_Escape), mrNo);
+  EXPECT_EQ(pressKey(mbsYesNoCancel, Qt::Key_Escape), mrCancel);
+  EXPECT_EQ(pressKey(mbsOKCancel, Qt::Key_Return), mrOk);
+  EXPECT_EQ(pressKey(mbsYesNoNoToAllYesToAll, Qt::Key_Return), mrYes);
+}
+
+}  // namespace
+}  // namespace hv
