@@ -293,22 +293,16 @@ Integer CompareDetails(const TDetails* A, const TDetails* B) {
 }
 
 // Read or write access for a scope.
-class TReadAccess {
+class TLockAccess {
  public:
-  explicit TReadAccess(TvrMultiReadExclusiveWrite_CounterLock& ALock) : FLock(ALock) { FLock.BeginRead(); }
-  ~TReadAccess() { FLock.EndRead(); }
+  TLockAccess(TvrMultiReadExclusiveWrite_CounterLock& ALock, bool AWrite) : FLock(ALock), FWrite(AWrite) {
+    FWrite ? FLock.BeginWrite() : FLock.BeginRead();
+  }
+  ~TLockAccess() { FWrite ? FLock.EndWrite() : FLock.EndRead(); }
 
  private:
   TvrMultiReadExclusiveWrite_CounterLock& FLock;
-};
-
-class TWriteAccess {
- public:
-  explicit TWriteAccess(TvrMultiReadExclusiveWrite_CounterLock& ALock) : FLock(ALock) { FLock.BeginWrite(); }
-  ~TWriteAccess() { FLock.EndWrite(); }
-
- private:
-  TvrMultiReadExclusiveWrite_CounterLock& FLock;
+  bool FWrite;
 };
 
 bool IsFragmentSeparator(Char C) {
@@ -412,7 +406,7 @@ void TvrSharedStringsOptmizer_Core::AssignMoveDataStorage(TvrSharedStringsOptmiz
 }
 
 Integer TvrSharedStringsOptmizer_Core::FragmentCount() const {
-  TReadAccess details(*FLockDetails);
+  TLockAccess details(*FLockDetails, false);
   return FListDetails->Count();
 }
 
@@ -436,7 +430,7 @@ String TvrSharedStringsOptmizer_Core::GetAsStrFromIdxToIdx(const TvrDynIntegerAr
   const Integer to = std::min(AToIdx, Integer(AIndicesDetails.size()) - 1);
   String result;
   if (to < from) return result;
-  TReadAccess details(*FLockDetails);
+  TLockAccess details(*FLockDetails, false);
   size_t units = 0;
   for (Integer i = from; i <= to; ++i)
     if (const TDetails* d = FListDetails->Details(AIndicesDetails[size_t(i)]); d && d->BytesPtr)
@@ -476,8 +470,8 @@ void TvrSharedStringsOptmizer_Core::InternFragment(StringView AText, TvrDynInteg
   Integer index = -1;
   bool found;
   {
-    TReadAccess lookup(*FLockLookup);
-    TReadAccess details(*FLockDetails);
+    TLockAccess lookup(*FLockLookup, false);
+    TLockAccess details(*FLockDetails, false);
     found = FListLookup->FindDetailsIdx(&probe, index);
   }
   if (!found) {
@@ -485,13 +479,13 @@ void TvrSharedStringsOptmizer_Core::InternFragment(StringView AText, TvrDynInteg
     std::copy(AText.begin(), AText.end(), block.get());
     TDetails record{probe.BytesLen, block.get()};
     {
-      TWriteAccess details(*FLockDetails);
+      TLockAccess details(*FLockDetails, true);
       index = FListDetails->Add(&record);
       block.release();
     }
     // Sorting the index in compares fragments, so the details are read under their lock too.
-    TWriteAccess lookup(*FLockLookup);
-    TReadAccess details(*FLockDetails);
+    TLockAccess lookup(*FLockLookup, true);
+    TLockAccess details(*FLockDetails, false);
     FListLookup->Add(&index);
   }
   AddToDynIntArrBuffer(AIndicesDetails, index);

@@ -66,8 +66,10 @@ void MainThreadSynchronize(const std::function<void()>& Call) {
       error = std::current_exception();
     }
     {
+      // Handed over whole: once Done is set the caller owns the exception, and this thread must
+      // not touch it again.
       std::lock_guard<std::mutex> guard(q.Lock);
-      state.Error = error;
+      state.Error = std::move(error);
       state.Done = true;
     }
     q.Changed.notify_all();

@@ -132,13 +132,15 @@ TEST(SgmlTokenizer, PartPositions) {
   EXPECT_EQ(t[2].ElementExOpenData.OpePosEnd, 28);  // the "/"
 
   const String implicit = u"<a <b>";
-  const auto& close = Tokens(implicit)[0].ElementExCloseData;
+  const auto implicitTokens = Tokens(implicit);
+  const auto& close = implicitTokens[0].ElementExCloseData;
   EXPECT_TRUE(close.CloResult);
   EXPECT_EQ(close.CloPosStart, 5);
   EXPECT_EQ(close.CloPosEnd, 5);
 
   const String noValue = u"<a x=1 y>";
-  const auto& y = Tokens(noValue)[0].ElementExAttrData.ResultItemArray.at(1);
+  const auto noValueTokens = Tokens(noValue);
+  const auto& y = noValueTokens[0].ElementExAttrData.ResultItemArray.at(1);
   EXPECT_EQ(y.AttSigPosStart, -1);
   EXPECT_EQ(y.AttValPosStart, -1);
   EXPECT_EQ(R::ExtractStrInAtt_Val(noValue.c_str(), y), u"");

@@ -3,10 +3,11 @@
 #include "base/UvrSysExceptions.h"
 #include "platform/os/MainThreadQueue.h"
 
+#include "tests/support/SpinUntil.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <set>
 #include <stdexcept>
 #include <thread>
@@ -15,17 +16,7 @@
 namespace hv {
 namespace {
 
-// Spins (yielding) until `pred` holds; false after a generous limit so that a fault fails the test
-// instead of hanging it.
-template <class Pred>
-bool SpinUntil(Pred pred) {
-  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!pred()) {
-    if (std::chrono::steady_clock::now() > limit) return false;
-    std::this_thread::yield();
-  }
-  return true;
-}
+using test::SpinUntil;
 
 // --- threads ---
 
