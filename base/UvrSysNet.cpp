@@ -3,6 +3,7 @@
 #include "base/UvrSysStr.h"
 #include "base/UvrSysStrXPAL.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/rtl/Utf.h"
 
 #include <algorithm>
 #include <array>
@@ -348,6 +349,24 @@ String UrlGetHttpScheme(const String& text) {
   if (HasAt(lower, 0, u"http:")) return text.substr(0, 5);
   if (HasAt(lower, 0, u"https:")) return text.substr(0, 6);
   return String();
+}
+
+String UrlEncode_QueryValue(const String& AValue) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  String encoded;
+  for (const unsigned char byte : Utf16ToUtf8(AValue)) {
+    const bool unreserved = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+                            (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_' ||
+                            byte == '~';
+    if (unreserved) {
+      encoded += Char(byte);
+    } else {
+      encoded += u'%';
+      encoded += Char(kHex[byte >> 4]);
+      encoded += Char(kHex[byte & 0x0F]);
+    }
+  }
+  return encoded;
 }
 
 }  // namespace hv

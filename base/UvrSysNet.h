@@ -67,4 +67,7 @@ Integer UrlGetPort(const String& url);
 // "http:" or "https:" as written, or "".
 String UrlGetHttpScheme(const String& text);
 
+// A query value percent-encoded as UTF-8: only letters, digits and "-._~" stay as they are.
+String UrlEncode_QueryValue(const String& AValue);
+
 }  // namespace hv

@@ -1,6 +1,7 @@
 #include "gui/framework/UvrErrorHandling.h"
 
 #include "base/UvrShellExec.h"
+#include "base/UvrSysNet.h"
 #include "base/UvrSysStrXPAL.h"
 #include "gui/controls/UvrComponents.h"
 #include "gui/framework/C_SHAREDvrGenericStruct.h"
@@ -58,24 +59,6 @@ String ErrorBox_Text(const String& AErrorOccured, const String& AMessage,
   String text = AErrorOccured;
   if (!AMessage.empty()) text += u": \"" + AMessage + u"\"";
   return text + u"\r\n\r\n" + AOpenBrowserQuestion;
-}
-
-String UrlEncode_QueryValue(const String& AValue) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  String encoded;
-  for (const unsigned char byte : Utf16ToUtf8(AValue)) {
-    const bool unreserved = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
-                            (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_' ||
-                            byte == '~';
-    if (unreserved) {
-      encoded += Char(byte);
-    } else {
-      encoded += u'%';
-      encoded += Char(kHex[byte >> 4]);
-      encoded += Char(kHex[byte & 0x0F]);
-    }
-  }
-  return encoded;
 }
 
 String SupportPageURL(const String& ARootURL_Slashed, const TvrSupportQuery& AQuery) {

@@ -29,9 +29,6 @@ String ErrorMessage_CleanForSupport(const String& AMessage);
 // one, then an empty line and AOpenBrowserQuestion.
 String ErrorBox_Text(const String& AErrorOccured, const String& AMessage, const String& AOpenBrowserQuestion);
 
-// A query value percent-encoded as UTF-8: only letters, digits and "-._~" stay as they are.
-String UrlEncode_QueryValue(const String& AValue);
-
 // ARootURL_Slashed + "home/support.php?pn=...&pv=...&ec=...&em=...", each value encoded.
 String SupportPageURL(const String& ARootURL_Slashed, const TvrSupportQuery& AQuery);
 

@@ -1,5 +1,7 @@
 #include "platform/os/InstanceEndpoint.h"
 
+#include "platform/rtl/AtomicFile.h"
+
 #include "platform/os/Files.h"
 #include "platform/rtl/Utf.h"
 
@@ -34,27 +36,7 @@ constexpr size_t kHeaderSize = 8;
 constexpr size_t kMaxPayload = 4096;
 constexpr const char* kSocketSuffix = ".sock";
 
-class Fd {
- public:
-  explicit Fd(int fd = -1) : FFd(fd) {}
-  ~Fd() { Reset(); }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int Get() const { return FFd; }
-  bool Valid() const { return FFd >= 0; }
-  int Release() {
-    const int fd = FFd;
-    FFd = -1;
-    return fd;
-  }
-  void Reset(int fd = -1) {
-    if (FFd >= 0) ::close(FFd);
-    FFd = fd;
-  }
-
- private:
-  int FFd;
-};
+using Fd = TFileDescriptor;
 
 std::string Native(const String& path) { return ToPath(path).string(); }
 

@@ -18,6 +18,17 @@ class TFileDescriptor {
   bool Valid() const { return FFd >= 0; }
   // Closes now and answers whether the close succeeded (a late write error shows up here).
   bool Close();
+  // Gives the descriptor up without closing it.
+  int Release() {
+    const int fd = FFd;
+    FFd = -1;
+    return fd;
+  }
+  // Closes the held descriptor and takes `fd` instead.
+  void Reset(int fd = -1) {
+    Close();
+    FFd = fd;
+  }
 
  private:
   int FFd;

@@ -255,5 +255,10 @@ TEST(UrlParts, FileNamesAndSchemes) {
   EXPECT_EQ(UrlGetHttpScheme(u"ftp://x"), u"");
 }
 
+TEST(UvrSysNet, QueryValuesArePercentEncodedAsUtf8) {
+  EXPECT_EQ(UrlEncode_QueryValue(u"Az09-._~ /?&=#%+\u00C4\u20AC\U0001F600"),
+            u"Az09-._~%20%2F%3F%26%3D%23%25%2B%C3%84%E2%82%AC%F0%9F%98%80");
+}
+
 }  // namespace
 }  // namespace hv
