@@ -76,6 +76,14 @@ std::unique_ptr<TStringList> NewSortedList() {
   return list;
 }
 
+// Page files found in the data folder: names that differ only in letter case are two files here,
+// and each must show up in the lists and reports.
+std::unique_ptr<TStringList> NewPageFileList() {
+  auto list = NewSortedList();
+  list->SetCaseSensitive(true);
+  return list;
+}
+
 // Page names come from a file that may have been edited or made elsewhere: only a bare name
 // keeps its page inside the data folder.
 bool IsBarePageName(const String& AName) {
@@ -107,8 +115,8 @@ TDateTime FrameStrToTimeDef(const String& AText) {
 }  // namespace
 
 TProjectOptions::TProjectOptions()
-    : FProjectNoteFiles(NewSortedList()),
-      FProjectSheetFiles(NewSortedList()),
+    : FProjectNoteFiles(NewPageFileList()),
+      FProjectSheetFiles(NewPageFileList()),
       FTasks(NewSortedList()),
       FFilesOpen(std::make_unique<TStringList>()),
       FDayOptions(std::make_unique<TStringList>()),

@@ -95,7 +95,8 @@ class TProjectOptions : public TObject {
   bool SaveProjectFile(const String& AFileName) const;
 
   // --- Properties ---
-  // Bare names of the notes pages and time sheets found in the data folder.
+  // Bare names of the notes pages and time sheets found in the data folder, sorted; names are
+  // compared exactly, as the file system does.
   TStringList& ProjectNoteFiles() { return *FProjectNoteFiles; }
   const TStringList& ProjectNoteFiles() const { return *FProjectNoteFiles; }
   TStringList& ProjectSheetFiles() { return *FProjectSheetFiles; }

@@ -107,11 +107,12 @@ bool ExecuteExternal(const String& AFileName, const std::vector<String>& AParams
   if (IsWebAddress(AFileName)) return Launcher().OpenWithDefault(AFileName);
   String local;
   if (!LocalPathOf(AFileName, local)) return false;
-  const String dir = ADir.empty() ? FolderOf(AFileName) : ADir;
+  // The folder of the file itself: a "file://" address has no folder of its own to start in.
+  const String dir = ADir.empty() ? FolderOf(local) : ADir;
   if (IsProgramFile(local)) return Launcher().Run({local, AParams, dir, AWait});
   const bool bareName = AFileName.find(u'/') == String::npos;
   if (bareName && !PathExists(local) && !FindProgramOnPath({AFileName}).empty())
-    return Launcher().Run({AFileName, AParams, dir, AWait});
+    return Launcher().Run({AFileName, AParams, ADir, AWait});
   if (PathExists(local)) return Launcher().OpenWithDefault(local);
   return false;
 }

@@ -554,5 +554,16 @@ TEST_F(ProjectOptionsTest, SettingsFilesAreDecodedByTheirByteOrderMark) {
   }
 }
 
+TEST_F(ProjectOptionsTest, PageFilesDifferingInLetterCaseAreBothListed) {
+  TProjectOptions p;
+  for (const char16_t* name : {u"week.gtx", u"Week.gtx", u"week.gtx", u"april.gtx"})
+    p.ProjectSheetFiles().Add(name);
+  EXPECT_EQ(Lines(p.ProjectSheetFiles()), (std::vector<String>{u"april.gtx", u"week.gtx", u"Week.gtx"}));
+  EXPECT_EQ(p.ProjectSheetFiles().IndexOf(u"WEEK.gtx"), -1);
+  p.ProjectNoteFiles().Add(u"a.nrt");
+  p.ProjectNoteFiles().Add(u"A.nrt");
+  EXPECT_EQ(p.ProjectNoteFiles().Count(), 2);
+}
+
 }  // namespace
 }  // namespace hv

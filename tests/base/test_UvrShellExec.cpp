@@ -119,6 +119,12 @@ TEST_F(ShellExec, ExecuteRunsProgramsAndOpensEverythingElse) {
   FFake->RunResult = false;
   EXPECT_FALSE(ExecuteExternal(FDir / u"tools/run.sh", {}, u"", 0, false, false));
   EXPECT_EQ(FFake->Runs.size(), 3u);
+
+  // A program named by a file address starts in its own folder, not in the address's text.
+  FFake->RunResult = true;
+  EXPECT_TRUE(ExecuteExternal(u"file://" + FDir / u"tools/run.sh", {}, u"", 0, false, false));
+  ASSERT_EQ(FFake->Runs.size(), 4u);
+  EXPECT_EQ(FFake->Runs[3], (TLaunchRequest{FDir / u"tools/run.sh", {}, FDir / u"tools/", false}));
 }
 
 }  // namespace
