@@ -41,9 +41,10 @@ String ReplaceMultiInStr(const String& text, const TvrDynStringArray& olds, cons
 String ReplaceInStrUntilStable(const String& text, const String& oldStr, const String& newStr,
                                TReplaceFlags flags) {
   if (oldStr.empty() || oldStr == newStr) return text;
-  const bool ignoreCase = (flags & rfIgnoreCase) != 0;
+  // Asked of the replacing itself, so that ignoring case both match alike (a dotless i is found
+  // by "I" there, though not by a lower-cased search).
   const bool newHoldsOld =
-      ignoreCase ? PosInStr(LowerCaseStr(oldStr), LowerCaseStr(newStr)) > 0 : PosInStr(oldStr, newStr) > 0;
+      ReplaceInStr(newStr, oldStr, String(), TReplaceFlags(flags & rfIgnoreCase)) != newStr;
   if (newHoldsOld) {
     // Every pass would make a new occurrence: the loop could never end.
     Debug_ReportError(EvrParamsMisMatchError::StaticClass());

@@ -105,6 +105,7 @@ Char GetLastCharOfStr(StringView text);
 inline const Char* GetStrCharPtr(const String& text) { return text.empty() ? nullptr : text.data(); }
 inline Char* GetStrBufPtr(String& text) { return text.empty() ? nullptr : text.data(); }
 inline const char* GetAnsiStrPtr(const ByteStr& s) { return s.empty() ? nullptr : s.bytes.data(); }
+inline const Char* GetCharPtr(const String& text) { return GetStrCharPtr(text); }
 
 // 1-based unit position of `p` inside `text`.
 inline Integer GetStrPosOfCharPtr(const String& text, const Char* p) { return Integer(p - text.data()) + 1; }

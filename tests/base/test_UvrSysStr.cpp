@@ -318,6 +318,9 @@ TEST(Replacing, MultiStableAndBuilder) {
   // A new text that holds the old one would never settle: refused, the text stays.
   EXPECT_EQ(ReplaceInStrUntilStable(u"ab", u"ab", u"aab", rfReplaceAll), u"ab");
   EXPECT_EQ(ReplaceInStrUntilStable(u"a", u"a", u"xA", rfReplaceAll | rfIgnoreCase), u"a");
+  // Ignoring case, the refusal matches as the replacing does: a dotless i upper-cases to "I", so a
+  // new text holding one would grow on every pass.
+  EXPECT_EQ(ReplaceInStrUntilStable(u"I", u"I", u"x\u0131", rfReplaceAll | rfIgnoreCase), u"I");
 
   EXPECT_EQ(ReplaceInStr_ByBuilder(u"Hello hello HELLO", u"hello", u"bye", rfReplaceAll | rfIgnoreCase),
             u"bye bye bye");

@@ -257,6 +257,13 @@ TEST(StrLayerBuffers, ZeroTerminatedBuffers) {
   EXPECT_EQ(MakeStrFromCharPtr(nullptr), u"");
   EXPECT_EQ(MakeAnsiStrFromCharPtr("ab"), ByteStr("ab", CP_NONE));
   EXPECT_EQ(MakeUtf8StrFromCharPtr("ab"), ByteStr("ab", CP_UTF8));
+
+  // Raw pointers of an empty string are none, never the address of an empty buffer.
+  String empty, text = u"ab";
+  EXPECT_EQ(GetCharPtr(empty), nullptr);
+  EXPECT_EQ(GetStrBufPtr(empty), nullptr);
+  EXPECT_EQ(GetAnsiStrPtr(ByteStr()), nullptr);
+  EXPECT_EQ(GetCharPtr(text), text.data());
 }
 
 TEST(StrLayerBOM, DetectsEveryMarkInOrder) {
