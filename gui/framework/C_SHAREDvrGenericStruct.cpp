@@ -43,6 +43,16 @@ constexpr StringView kZevSection = u"Misc";
 constexpr std::initializer_list<StringView> kDataSubFolders = {
     u"temp/", u"projects/", u"logs/", u"logs/misc/", u"config/", u"reuse/", u"shortcuts/"};
 
+// A folder value stands for itself only where a path starts: at the start of the text, after a
+// separator of the stored text, or after "file://". Inside a longer path ("/mnt/opt/hv/" when the
+// value is "/opt/hv/") it is part of another folder and must stay as written.
+bool StartsAPath(const String& AText, size_t APos) {
+  if (APos == 0) return true;
+  const Char prev = AText[APos - 1];
+  if (StringView(u"=\r\n|\"'\t ,;").find(prev) != StringView::npos) return true;
+  return APos >= 7 && StringView(AText).substr(APos - 7, 7) == u"file://";
+}
+
 void ReplaceScan(const TvrDynStringArray& APairs, String& AText, bool AValuesToKeys) {
   const size_t pairs = APairs.size() / 2;
   for (size_t pos = AText.size(); pos-- > 0;) {
@@ -52,7 +62,7 @@ void ReplaceScan(const TvrDynStringArray& APairs, String& AText, bool AValuesToK
       if (key.empty() || value.empty()) continue;
       const String& from = AValuesToKeys ? value : key;
       const String& to = AValuesToKeys ? key : value;
-      if (AText.compare(pos, from.size(), from) == 0) {
+      if (AText.compare(pos, from.size(), from) == 0 && (!AValuesToKeys || StartsAPath(AText, pos))) {
         // Moving on to the left at once keeps a key that begins with some value (or the
         // reverse) from being replaced over and over at the same place.
         AText.replace(pos, from.size(), to);

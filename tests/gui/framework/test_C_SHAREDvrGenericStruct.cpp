@@ -42,6 +42,9 @@ TEST(PathPlaceholders, InnerFoldersAndSharedFoldersGetTheRightKey) {
       {pairs, u"a=/d/Hv/projects/w.hvp|/opt/hv/trans/",
        u"a=?($UserDirData)?projects/w.hvp|?($AppPath)?trans/"},
       {pairs, u"a=/d/Hvx/", u"a=/d/Hvx/"},
+      // A folder inside a longer path is another folder.
+      {pairs, u"a=/mnt/d/Hv/x|/media/opt/hv/", u"a=/mnt/d/Hv/x|/media/opt/hv/"},
+      {pairs, u"u=file:///opt/hv/help/", u"u=file://?($AppPath)?help/"},
       {pairs, u"", u""},
       {samePlace, u"p=/opt/hv/config/", u"p=?($AppPath)?config/"},
       {samePlace, u"p=/opt/hv/shortcuts/s", u"p=?($AppDirData)?s"},
@@ -59,11 +62,11 @@ TEST(PathPlaceholders, ReplacedTextIsNotReplacedAgain) {
   // A key that begins with its own value, and pairs with empty parts, must neither loop nor
   // grow the text without end.
   const TvrDynStringArray pairs{u"ab", u"a", u"", u"z", u"q", u""};
-  String text = u"xaz";
+  String text = u"x=az";
   TextConst_ValuesToKeys(pairs, text);
-  EXPECT_EQ(text, u"xabz");
+  EXPECT_EQ(text, u"x=abz");
   TextConst_KeysToValues(pairs, text);
-  EXPECT_EQ(text, u"xaz");
+  EXPECT_EQ(text, u"x=az");
 }
 
 // --- Data folders ------------------------------------------------------------------------------
