@@ -19,11 +19,12 @@ test: build
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
 
-# The thread and lock code under ThreadSanitizer (not part of CI).
+# The thread and lock code (platform and base layers) under ThreadSanitizer; not part of CI.
+# The Qt layers are left out: the Qt libraries are not built for the sanitizer.
 tsan: deps
 	@cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHV_TSAN=ON >/dev/null
-	@cmake --build build-tsan -j $(JOBS)
-	@cd build-tsan && $(TEST_ENV) ctest --output-on-failure -j $(JOBS)
+	@cmake --build build-tsan -j $(JOBS) --target test_platform test_base
+	@cd build-tsan && $(TEST_ENV) ./tests/test_platform && $(TEST_ENV) ./tests/test_base
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
