@@ -3,7 +3,7 @@
 #include "platform/os/Files.h"
 #include "platform/os/Launcher.h"
 #include "platform/os/ShellAssignments.h"
-#include "platform/os/SpecialFolders.h"
+#include "platform/os/UserFolders.h"
 #include "platform/rtl/Utf.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 #include "platform/os/AppFolders.h"
 
 #include "platform/os/Files.h"
-#include "platform/os/SpecialFolders.h"
+#include "platform/os/UserFolders.h"
 #include "platform/rtl/Utf.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 #include "platform/os/Trash.h"
 
 #include "platform/os/Clock.h"
-#include "platform/os/SpecialFolders.h"
+#include "platform/os/UserFolders.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Utf.h"
 

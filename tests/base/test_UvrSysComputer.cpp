@@ -1,6 +1,6 @@
 #include "base/UvrSysComputer.h"
 
-#include "platform/os/SpecialFolders.h"
+#include "platform/os/UserFolders.h"
 #include "tests/support/ScratchDir.h"
 
 #include <gtest/gtest.h>

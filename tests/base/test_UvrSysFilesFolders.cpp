@@ -2,7 +2,7 @@
 
 #include "platform/os/Clock.h"
 #include "platform/os/Files.h"
-#include "platform/os/SpecialFolders.h"
+#include "platform/os/UserFolders.h"
 #include "platform/rtl/DateTime.h"
 #include "tests/support/ScratchDir.h"
 

@@ -1,4 +1,4 @@
-#include "platform/os/SpecialFolders.h"
+#include "platform/os/UserFolders.h"
 
 #include "tests/support/ScratchDir.h"
 
@@ -11,7 +11,7 @@ namespace {
 
 using test::ScratchDir;
 
-TEST(SpecialFolders, XdgVariablesAndUserDirsFile) {
+TEST(UserFolders, XdgVariablesAndUserDirsFile) {
   ScratchDir d;
   const String home = d.Slashed() + u"home";
   ScratchDir::Write(d / u"cfg/user-dirs.dirs",
@@ -40,7 +40,7 @@ TEST(SpecialFolders, XdgVariablesAndUserDirsFile) {
   EXPECT_EQ(f.Download, home + u"/Downloads");
 }
 
-TEST(SpecialFolders, TestsCanReplaceTheFolders) {
+TEST(UserFolders, TestsCanReplaceTheFolders) {
   TUserFolders fake;
   fake.Documents = u"/tmp/docs";
   SetUserFolders(fake);

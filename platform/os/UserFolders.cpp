@@ -1,4 +1,4 @@
-#include "platform/os/SpecialFolders.h"
+#include "platform/os/UserFolders.h"
 
 #include "platform/os/ShellAssignments.h"
 #include "platform/rtl/Utf.h"
