@@ -348,4 +348,44 @@ String TvrlgLanguageController::MakeKeySafe(StringView AKey) {
   return result;
 }
 
+// --- Stored strings -----------------------------------------------------------------------------
+
+namespace {
+
+constexpr const Char* kSectStoredResPrefix = u"______StoredRes";
+constexpr const Char* kSuffixStr = u".Str";
+
+bool AssistantReady(const TvrlgLanguageController* AController, const TvrlgStoredString* AObj) {
+  if (AController && AObj) return true;
+  Debug_ReportError(EvrPointerRefNotAssigned::StaticClass());
+  return false;
+}
+
+}  // namespace
+
+void TvrlgLanguageAssistantStoredResources::Save_Trans_String(const String& ATransID, const String& ASection,
+                                                              const TvrlgStoredString* AObj) {
+  if (!AssistantReady(Controller(), AObj)) return;
+  Controller()->Set_TransGuiStr_Native(ATransID, kSectStoredResPrefix + ASection, AObj->Name() + kSuffixStr,
+                                       AObj->Str());
+}
+
+void TvrlgLanguageAssistantStoredResources::Load_Trans_String(const String& ATransID, const String& ASection,
+                                                              TvrlgStoredString* AObj) {
+  if (!AssistantReady(Controller(), AObj)) return;
+  AObj->SetStr(Controller()->Get_TransGuiStr(ATransID, kSectStoredResPrefix + ASection,
+                                             AObj->Name() + kSuffixStr, AObj->Str()));
+}
+
+TvrlgLanguageComposite::TvrlgLanguageComposite()
+    : FCore(std::make_unique<TvrlgLanguageController>()),
+      FStoredRes(std::make_unique<TvrlgLanguageAssistantStoredResources>()) {
+  FStoredRes->SetController(FCore.get());
+}
+
+TvrlgLanguageComposite::~TvrlgLanguageComposite() {
+  FStoredRes.reset();
+  FCore.reset();
+}
+
 }  // namespace hv

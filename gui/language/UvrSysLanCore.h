@@ -17,6 +17,8 @@
 #include "platform/rtl/IniDocument.h"
 #include "platform/rtl/RtlTypes.h"
 
+#include <QObject>
+
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -189,6 +191,54 @@ class TvrlgLanguageController : public TObject {
 
 // The controller set by Config_ControllerAsGlobalDefault; nullptr when none.
 TvrlgLanguageController* GetLanguageControllerDefault();
+
+// One translatable text that is no control's: its Name (the object name) keys it, Str holds it.
+class TvrlgStoredString : public QObject {
+ public:
+  explicit TvrlgStoredString(QObject* AOwner = nullptr) : QObject(AOwner) {}
+
+  String Name() const { return objectName().toStdU16String(); }
+  const String& Str() const { return FStr; }
+  void SetStr(const String& AValue) { FStr = AValue; }
+
+ private:
+  String FStr;
+};
+
+// The base of the assistants that register and load the texts of one kind of object.
+class TvrlgLanguageAssistant : public TObject {
+ public:
+  TvrlgLanguageController* Controller() const { return FController; }
+  void SetController(TvrlgLanguageController* AController) { FController = AController; }
+
+ private:
+  TvrlgLanguageController* FController = nullptr;
+};
+
+// Stored strings, in the control-text section "______StoredRes" + ASection under Name + ".Str".
+class TvrlgLanguageAssistantStoredResources : public TvrlgLanguageAssistant {
+ public:
+  void Save_Trans_String(const String& ATransID, const String& ASection, const TvrlgStoredString* AObj);
+  // Replaces AObj's text by its translation; the current text stays when there is none.
+  void Load_Trans_String(const String& ATransID, const String& ASection, TvrlgStoredString* AObj);
+};
+
+// A controller with the stored-resources assistant bound to it. The assistant goes before the
+// controller it uses.
+class TvrlgLanguageComposite : public TObject {
+ public:
+  TvrlgLanguageComposite();
+  ~TvrlgLanguageComposite() override;
+  TvrlgLanguageComposite(const TvrlgLanguageComposite&) = delete;
+  TvrlgLanguageComposite& operator=(const TvrlgLanguageComposite&) = delete;
+
+  TvrlgLanguageController& Core() const { return *FCore; }
+  TvrlgLanguageAssistantStoredResources& StoredRes() const { return *FStoredRes; }
+
+ private:
+  std::unique_ptr<TvrlgLanguageController> FCore;
+  std::unique_ptr<TvrlgLanguageAssistantStoredResources> FStoredRes;
+};
 
 // The three translation files of the program.
 inline constexpr const Char* kTransID_General = u"UTF8_general.ini";

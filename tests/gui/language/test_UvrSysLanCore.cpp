@@ -302,6 +302,35 @@ TEST_F(LanguageControllerTest, DeleteFirstRuleReplacesTheEnglishFiles) {
   EXPECT_EQ(C.Get_TransResStr(u"UTF8_general.ini", u"__Dlg", u"Stale", u"none", false), u"none");
 }
 
+TEST_F(LanguageControllerTest, StoredStringsRegisterAndLoadThroughTheComposite) {
+  TvrlgLanguageComposite composite;
+  TvrlgLanguageController& core = composite.Core();
+  ASSERT_EQ(composite.StoredRes().Controller(), &core);
+  core.Config_WorkRoot(Dir.Slashed() + u"trans");
+  core.Config_WorkRules(lgrTryAvoidTransBackendIfNative | lgrIgnoreEmptyGUIStrs);
+  TvrlgStoredString title, hint;
+  title.setObjectName(QStringLiteral("strTitle"));
+  title.SetStr(u"Totals");
+  hint.setObjectName(QStringLiteral("strHint"));
+  hint.SetStr(u"Pick a sheet");
+  composite.StoredRes().Save_Trans_String(kProg, u"__Main", &title);
+  composite.StoredRes().Save_Trans_String(kProg, u"__Main", &hint);
+  Integer native = core.EnsureCacheTrans(u"en-us|" + String(kProg), lgotGet);
+  ASSERT_GE(native, 0);
+  EXPECT_EQ(core.TranslationDoc(native).ReadString(u"StrsGui______StoredRes__Main", u"strTitle.Str", u""),
+            u"Totals");
+
+  WriteFile(u"de/UTF8_program.ini", "[StrsGui______StoredRes__Main]\r\nstrTitle.Str=Summen\r\n");
+  core.Config_Language_Primary(u"de", false);
+  composite.StoredRes().Load_Trans_String(kProg, u"__Main", &title);
+  composite.StoredRes().Load_Trans_String(kProg, u"__Main", &hint);
+  EXPECT_EQ(title.Str(), u"Summen");
+  EXPECT_EQ(hint.Str(), u"Pick a sheet");  // no German text: the English one
+  core.Config_Language_Primary(u"en-us", false);
+  composite.StoredRes().Load_Trans_String(kProg, u"__Main", &title);
+  EXPECT_EQ(title.Str(), u"Totals");
+}
+
 TEST(LanguageController, KeySafeNames) {
   const std::pair<const Char*, const Char*> cases[] = {
       {u"&Yes", u"Yes"},
