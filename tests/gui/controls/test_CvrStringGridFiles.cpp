@@ -181,8 +181,8 @@ TEST(GridXml, LoadsWhatIsThereFromSparseText) {
 
 // Counts that a short text could never fill: the reader must refuse them rather than make memory.
 String XmlAskingForMillionsOfCells() {
-  String xml = u"<grid><rowcount>200</rowcount><colcount>10000</colcount><rows>";
-  for (int i = 0; i < 200; ++i) xml += u"<row></row>";
+  String xml = u"<grid><rowcount>500</rowcount><colcount>5000</colcount><rows>";
+  for (int i = 0; i < 500; ++i) xml += u"<row></row>";
   return xml + u"</rows></grid>";
 }
 
