@@ -39,6 +39,14 @@ constexpr Integer kMaxColumns = 10000;
   RaiseErrorClassWithMsg(EvrValueOutOfValidRangeError::StaticClass(), String(u"Damaged grid data: ") + what);
 }
 
+// A text describes at most a few cells per character; counts that ask for more would only make
+// memory. Small grids always fit, so sparse hand-written texts still load.
+void CheckCellsFitText(Int64 ARows, Int64 ACols, size_t ATextSize) {
+  constexpr Int64 kAlwaysFits = Int64(1) << 20;
+  const Int64 limit = std::max<Int64>(kAlwaysFits, 4 * (Int64(ATextSize) + 1));
+  if (ARows < 0 || ACols < 0 || (ACols > 0 && ARows > limit / ACols)) Damaged(u"more cells than the text holds");
+}
+
 // Collects lines in a chunk and hands the builder whole chunks, so that a large sheet costs a few
 // thousand pieces rather than one per cell.
 class TLineWriter {
@@ -239,10 +247,9 @@ TParsedXml ParseGridXml(const String& AText, bool ANeedData) {
   Integer rows = CountOf(ReadElement(scan, cur, u"rowcount"), 1);
   Integer cols = CountOf(ReadElement(scan, cur, u"colcount"), 1);
   // Counts larger than the text could describe are damage too: they would only make memory.
-  const Int64 room = Int64(work.size()) + 1;
-  if (px.FixedRows < 0 || px.FixedCols < 0 || rows < 1 || cols < 1 || rows > room || cols > room ||
-      cols > kMaxColumns)
+  if (px.FixedRows < 0 || px.FixedCols < 0 || rows < 1 || cols < 1 || cols > kMaxColumns)
     Damaged(u"row or column count");
+  CheckCellsFitText(rows, cols, work.size());
   if (px.FixedInfo) {
     if (px.FixedRows >= rows || px.FixedCols >= cols) Damaged(u"fixed row or column count");
     rows -= px.FixedRows;
@@ -535,6 +542,9 @@ void TvrStringGrid::VRX_SaveToXMLStr(String& XMLStr) {
 
 void TvrStringGrid::VRX_LoadFromXMLStr(const String& XMLStr) {
   TParsedXml px = ParseGridXml(XMLStr, bool(OnLoadCell));
+  // The grid keeps its own columns, so its rows are checked against those as well.
+  CheckCellsFitText(Int64(px.FixedInfo ? px.FixedRows : FixedRows()) + px.Rows,
+                    std::max<Int64>(ColCount(), Int64(px.FixedInfo ? px.FixedCols : FixedCols()) + 1), XMLStr.size());
   TLoadState st;
   VRX_LoadBegin(st, px.FixedInfo, px.FixedCols, px.FixedRows, true, false, px.Rows, px.Cols);
   TLoadGuard guard(*this, st);
@@ -572,6 +582,7 @@ void TvrStringGrid::VRX_SaveToCSVStr(String& CSVStr, const String& AExportToFile
   bool hadFocus, wasEnabled;
   VRX_SaveBegin(hadFocus, wasEnabled);
   TScopeExit end{[&] { VRX_SaveEnd(hadFocus, wasEnabled); }};
+  CSVStr.clear();
   std::vector<Integer> visible;
   for (Integer c = FixedCols(); c < ColCount(); ++c)
     if (Column(c).Visible) visible.push_back(c);
@@ -586,11 +597,7 @@ void TvrStringGrid::VRX_SaveToCSVStr(String& CSVStr, const String& AExportToFile
   }
   if (matrix.empty() || n == 0) return;
   const Char sep = AExportToFileAsStrType_Sep.empty() ? u',' : AExportToFileAsStrType_Sep.front();
-  const String text = SaveStrMatrixToCSVStr(matrix, sep, true);
-  if (CSVStr.empty())
-    CSVStr = text;
-  else
-    CSVStr += String(kCRLF) + text;
+  CSVStr = SaveStrMatrixToCSVStr(matrix, sep, true);
 }
 
 Integer TvrStringGrid::ColumnsForFields(Integer AFromCol, Integer AFields) {
@@ -630,11 +637,12 @@ void TvrStringGrid::VRX_LoadFromCSVStr(const String& CSVStr) {
   const bool fixedFromText = (VRX_FileOptions & gfoLoadFixedCells) && !headerDropped;
   // Fields fill the visible columns in order, so the grid keeps as many columns as that takes,
   // hidden ones included.
+  const Integer cols = fixedFromText ? ColumnsForFields(0, Integer(firstWidth))
+                                     : ColumnsForFields(FixedCols(), Integer(firstWidth));
+  CheckCellsFitText(Int64(rows.size()) + (fixedFromText ? 0 : FixedRows()), cols, CSVStr.size());
   if (fixedFromText) {
-    const Integer cols = ColumnsForFields(0, Integer(firstWidth));
     VRX_LoadBegin(st, true, FixedCols(), FixedRows(), true, true, Integer(rows.size()) - FixedRows(), cols - FixedCols());
   } else {
-    const Integer cols = ColumnsForFields(FixedCols(), Integer(firstWidth));
     VRX_LoadBegin(st, false, 0, 0, true, true, Integer(rows.size()), cols - FixedCols());
   }
   TLoadGuard guard(*this, st);

@@ -179,8 +179,16 @@ TEST(GridXml, LoadsWhatIsThereFromSparseText) {
   EXPECT_EQ(g.RowCount(), 2);
 }
 
+// Counts that a short text could never fill: the reader must refuse them rather than make memory.
+String XmlAskingForMillionsOfCells() {
+  String xml = u"<grid><rowcount>500</rowcount><colcount>5000</colcount><rows>";
+  for (int i = 0; i < 500; ++i) xml += u"<row></row>";
+  return xml + u"</rows></grid>";
+}
+
 TEST(GridXml, DamagedTextFailsAndLeavesTheGridAsItWas) {
   const String cases[] = {
+      XmlAskingForMillionsOfCells(),
       u"<grid><rowcount>-4</rowcount></grid>",
       u"<grid><colcount>0</colcount></grid>",
       u"<grid><rowcount>999999999</rowcount></grid>",
@@ -309,10 +317,23 @@ TEST(GridSeparatedText, WritesVisibleColumnsTrimmedAndReadsThemBack) {
     EXPECT_EQ(RowTexts(h, 2), (std::vector<String>{u"a2", u"", u"c,d"}));
     EXPECT_FALSE(h.VRX_GridChanged);
   }
-  // A second call appends after a line break; a row range selects rows.
-  String text = u"head";
+  // The output is replaced, not added to; a row range selects rows.
+  String text = u"left over";
   g.VRX_SaveToCSVStr(text, u",", 2, 2);
-  EXPECT_EQ(text, u"head\r\na2,\"c,d\"");
+  EXPECT_EQ(text, u"a2,\"c,d\"");
+}
+
+TEST(GridSeparatedText, TextAskingForMoreCellsThanItHoldsFails) {
+  String csv(4999, u',');
+  for (int i = 0; i < 400; ++i) csv += u"\r\nx";
+  TvrStringGrid g;
+  SetUpGrid(g, {u"a", u"b"}, 2);
+  g.VRX_FileOptions = 0;
+  EXPECT_THROW(g.VRX_LoadFromCSVStr(csv), EvrValueOutOfValidRangeError);
+  EXPECT_EQ(g.ColCount(), 2);
+  EXPECT_EQ(g.RowCount(), 3);
+  EXPECT_EQ(g.Cells(1, 2), u"b2");
+  EXPECT_TRUE(g.isEnabled());
 }
 
 TEST(GridSeparatedText, CaptionLineIsDroppedOrTakenAsFixedRows) {
