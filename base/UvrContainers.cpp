@@ -119,6 +119,8 @@ void TvrListVirtual::Insert(Integer Index, const void* ValuePtr) {
     value = own.get();
   }
   if (FCount == FCapacity) Grow();
+  // A descendant's Grow that added no room must not make the copy below overrun the block.
+  if (FCount == FCapacity) TvrListVirtual::Grow();
   if (Index < FCount) std::memmove(At(Index + 1), At(Index), size_t(FCount - Index) * size_t(FItemSize));
   std::memcpy(At(Index), value, size_t(FItemSize));
   ++FCount;

@@ -175,6 +175,16 @@ TEST(TvrListVirtual, InsertTakesACopyOfItsOwnRecord) {
   }
 }
 
+TEST(TvrListVirtual, InsertMakesRoomWhenADescendantsGrowAddsNone) {
+  class TStingyList : public TIntList {
+   public:
+    void Grow() override {}
+  } list;
+  for (Integer v = 1; v <= 9; ++v) list.AddInt(v);
+  EXPECT_EQ(list.Values(), (std::vector<Integer>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+  EXPECT_GE(list.Capacity(), 9);
+}
+
 TEST(TvrListVirtual, BaseComparesAddresses) {
   TvrListVirtual list(8);
   int a[2];
