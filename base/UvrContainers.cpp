@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <new>
 #include <utility>
@@ -107,9 +108,21 @@ void TvrListVirtual::Insert(Integer Index, const void* ValuePtr) {
     Debug_ReportError(EvrParamOutOfValidRangeError::StaticClass());
     return;
   }
+  // A record copied from this list itself would move under the shift below, or vanish with the
+  // old block when the list grows: take it aside first.
+  std::unique_ptr<std::byte[]> own;
+  const auto* value = static_cast<const std::byte*>(ValuePtr);
+  if (FMemoryPtr != nullptr && std::less_equal<>()(FMemoryPtr, value) &&
+      std::less<>()(value, At(FCapacity))) {
+    own.reset(new std::byte[size_t(FItemSize)]);
+    std::memcpy(own.get(), value, size_t(FItemSize));
+    value = own.get();
+  }
   if (FCount == FCapacity) Grow();
+  // A descendant's Grow that added no room must not make the copy below overrun the block.
+  if (FCount == FCapacity) TvrListVirtual::Grow();
   if (Index < FCount) std::memmove(At(Index + 1), At(Index), size_t(FCount - Index) * size_t(FItemSize));
-  std::memcpy(At(Index), ValuePtr, size_t(FItemSize));
+  std::memcpy(At(Index), value, size_t(FItemSize));
   ++FCount;
 }
 

@@ -91,9 +91,13 @@ TCollectionItem* TCollection::Insert(Integer Index) {
 }
 
 std::unique_ptr<TCollectionItem> TCollection::RemoveAt(Integer Index) {
-  Notify(FItems[size_t(Index)].get(), TCollectionNotification::cnExtracting);
-  std::unique_ptr<TCollectionItem> item = std::move(FItems[size_t(Index)]);
-  FItems.erase(FItems.begin() + Index);
+  TCollectionItem* leaving = FItems[size_t(Index)].get();
+  Notify(leaving, TCollectionNotification::cnExtracting);
+  // As in Delete: the handler may have moved items (or removed this one already).
+  const Integer at = IndexOfItem(leaving);
+  if (at < 0) return nullptr;
+  std::unique_ptr<TCollectionItem> item = std::move(FItems[size_t(at)]);
+  FItems.erase(FItems.begin() + at);
   item->FCollection = nullptr;
   Changed();
   return item;

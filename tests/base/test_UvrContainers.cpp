@@ -161,6 +161,30 @@ TEST(TvrListVirtual, UnsortedEditing) {
   EXPECT_EQ(list.Values(), (std::vector<Integer>{15, 20, 30, 0, 0}));
 }
 
+TEST(TvrListVirtual, InsertTakesACopyOfItsOwnRecord) {
+  // Three records leave room for the shift to overwrite the source; four make the list grow
+  // (and move its block) first.
+  for (Integer n : {3, 4}) {
+    SCOPED_TRACE(n);
+    TIntList list;
+    for (Integer i = 1; i <= n; ++i) list.AddInt(i * 10);
+    std::vector<Integer> expected = list.Values();
+    expected.insert(expected.begin(), expected[1]);
+    list.Insert(0, list.Ptr(1));
+    EXPECT_EQ(list.Values(), expected);
+  }
+}
+
+TEST(TvrListVirtual, InsertMakesRoomWhenADescendantsGrowAddsNone) {
+  class TStingyList : public TIntList {
+   public:
+    void Grow() override {}
+  } list;
+  for (Integer v = 1; v <= 9; ++v) list.AddInt(v);
+  EXPECT_EQ(list.Values(), (std::vector<Integer>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+  EXPECT_GE(list.Capacity(), 9);
+}
+
 TEST(TvrListVirtual, BaseComparesAddresses) {
   TvrListVirtual list(8);
   int a[2];

@@ -63,6 +63,25 @@ TEST(Collection, AddInsertDeleteKeepOrderAndNotify) {
   EXPECT_THROW(c.Insert(3), EListError);
 }
 
+TEST(Collection, RemovalTakesTheItemItAnnounced) {
+  // A handler that reorders the items while one is being removed must not make another go.
+  struct TReordering : TLoggingCollection {
+    TCollectionNotification MoveOn = TCollectionNotification::cnAdded;
+    void Notify(TCollectionItem* Item, TCollectionNotification Action) override {
+      if (Action == MoveOn) Item->SetIndex(Count() - 1);
+    }
+  };
+  for (auto action : {TCollectionNotification::cnDeleting, TCollectionNotification::cnExtracting}) {
+    TReordering c;
+    for (const char16_t* tag : {u"A", u"B", u"C"}) c.AddTag(tag);
+    c.MoveOn = action;
+    c.Delete(0);
+    EXPECT_EQ(c.Tags(), u"BC") << int(action);
+    c.Clear();
+    EXPECT_EQ(c.Count(), 0);
+  }
+}
+
 TEST(Collection, IdsStayUniqueAfterDeletes) {
   TLoggingCollection c;
   auto* a = c.AddTag(u"A");
