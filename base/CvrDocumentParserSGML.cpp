@@ -13,21 +13,6 @@ namespace {
 
 using Reader = TvrSgmlDocReader;
 
-bool IsWs(Char C) { return C >= 1 && C <= 32; }
-
-bool IsAsciiAlnum(Char C) {
-  return (C >= u'a' && C <= u'z') || (C >= u'A' && C <= u'Z') || (C >= u'0' && C <= u'9');
-}
-
-Char AsciiLower(Char C) { return (C >= u'A' && C <= u'Z') ? Char(C + 32) : C; }
-
-// One character on; a surrogate pair is one character; never past the terminating zero.
-const Char* Step(const Char* P) {
-  if (*P == 0) return P;
-  if (P[0] >= 0xD800 && P[0] <= 0xDBFF && P[1] >= 0xDC00 && P[1] <= 0xDFFF) return P + 2;
-  return P + 1;
-}
-
 // Byte offset of P from the buffer start.
 Integer Pos(const Char* AStrPtr, const Char* P) {
   const ptrdiff_t bytes = (P - AStrPtr) * 2;
@@ -66,18 +51,18 @@ bool NameEquals(const Char* AStrPtr, const TvrElementExNameData& AName, StringVi
   if (len != ALowerName.size()) return false;
   const Char* p = AStrPtr + AName.NamPosStart / 2;
   for (size_t i = 0; i < len; ++i)
-    if (AsciiLower(p[i]) != ALowerName[i]) return false;
+    if (LowerCaseAsciiChar(p[i]) != ALowerName[i]) return false;
   return true;
 }
 
 // Steps over "&", "g"/"G", "t"/"T", each only when the one before was there; true when all three were.
 bool StepEscapedGt(const Char*& P) {
   if (*P != u'&') return false;
-  P = Step(P);
+  P = NextCharPtr(P);
   if (*P != u'g' && *P != u'G') return false;
-  P = Step(P);
+  P = NextCharPtr(P);
   if (*P != u't' && *P != u'T') return false;
-  P = Step(P);
+  P = NextCharPtr(P);
   return true;
 }
 
@@ -100,7 +85,7 @@ void ScanBody(const Char* AStrPtr, const Char* P, TvrElementExCore& R, Char AClo
       SkipWs(P, R);
       if (*P == 0 || *P == ACloseChar) break;
       c.ComPosEnd = Pos(AStrPtr, P);
-      P = Step(P);
+      P = NextCharPtr(P);
     }
     c.ComCharPtr = P;
     c.ComPosAfter = Pos(AStrPtr, P);
@@ -109,11 +94,11 @@ void ScanBody(const Char* AStrPtr, const Char* P, TvrElementExCore& R, Char AClo
     // scan goes over the run again from ComCharPtr, so line breaks met here are counted there.
     const Cardinal lines = R.CurNewLineStartedCount;
     const Char* lineStart = R.CurNewLineStartedPtr;
-    while (*P == ACloseChar) P = Step(P);
+    while (*P == ACloseChar) P = NextCharPtr(P);
     bool ends;
     if (ACloseChar == u'-') {
       SkipWs(P, R);
-      if (*P == u'!') P = Step(P);
+      if (*P == u'!') P = NextCharPtr(P);
       SkipWs(P, R);
       ends = *P == u'>' || *P == 0;
     } else {
@@ -143,7 +128,7 @@ void ScanRest(const Char* AStrPtr, const Char* P, TvrElementExCore& R, TPart& AP
     SkipWs(P, R);
     if (*P == 0 || *P == u'>') break;
     last = P;
-    P = Step(P);
+    P = NextCharPtr(P);
   }
   if (last == nullptr) return;
   APart.*APosEnd = Pos(AStrPtr, last);
@@ -160,7 +145,7 @@ bool TvrSgmlDocReader::SkipOnce_InAnyStr_WhiteSpace__Any(const Char*& ACharPtr,
                                                          Cardinal& ANewLineStartedCount,
                                                          const Char*& ANewLineStartedPtr) {
   const Char c = *ACharPtr;
-  if (!IsWs(c)) return false;
+  if (!IsCharSpaceOrControl(c)) return false;
   ++ACharPtr;
   if (c == u'\n' || c == u'\r') {
     if (c == u'\r' && *ACharPtr == u'\n') ++ACharPtr;
@@ -305,32 +290,32 @@ void TvrSgmlDocReader::SearchInTagStr_ForElementEx_Open(const Char* AStrPtr, con
   o.OpeNewLineStartedPtr = AResult.CurNewLineStartedPtr;
   if (*p == u'<') {
     o.OpePosStart = Pos(AStrPtr, p);
-    p = Step(p);
+    p = NextCharPtr(p);
     if (*p == u'/') {
       o.OpeKind = odkTagEnd;
       o.OpePosEnd = Pos(AStrPtr, p);
-      p = Step(p);
+      p = NextCharPtr(p);
     } else if (*p == u'!') {
       o.OpePosEnd = Pos(AStrPtr, p);
-      p = Step(p);
+      p = NextCharPtr(p);
       if (*p == u'-') {
         o.OpeKind = odkComment;
         while (*p == u'-') {
           o.OpePosEnd = Pos(AStrPtr, p);
-          p = Step(p);
+          p = NextCharPtr(p);
         }
       } else if (*p == u'[') {
         o.OpeKind = odkCData;
-        p = Step(p);
+        p = NextCharPtr(p);
         for (Char expected : u"CDATA[") {
-          if (expected != 0 && *p == expected) p = Step(p);
+          if (expected != 0 && *p == expected) p = NextCharPtr(p);
         }
       } else {
         o.OpeKind = odkDocType;
         o.OpePosEnd = o.OpePosStart;
       }
     } else if (*p == u'?') {
-      p = Step(p);
+      p = NextCharPtr(p);
       o.OpePosEnd = Pos(AStrPtr, p);
       o.OpeKind = odkDocChar;
     } else {
@@ -354,9 +339,9 @@ void TvrSgmlDocReader::SearchInTagStr_ForElementEx_Name(const Char* AStrPtr, con
   const Char* p = ACharPtr;
   SkipWs(p, AResult);
   n.NamPosStart = Pos(AStrPtr, p);
-  while (IsAsciiAlnum(*p) || *p == u'.' || *p == u'-' || *p == u'_' || *p == u':') {
+  while (IsCharAsciiLetterOrDigit(*p) || *p == u'.' || *p == u'-' || *p == u'_' || *p == u':') {
     n.NamPosEnd = Pos(AStrPtr, p);
-    p = Step(p);
+    p = NextCharPtr(p);
   }
   n.NamPosAfter = Pos(AStrPtr, p);
   n.NamResult = true;
@@ -375,7 +360,7 @@ void TvrSgmlDocReader::SearchInTagStr_ForElementEx_Text(const Char* AStrPtr, con
     SkipWs(p, AResult);
     if (*p == 0 || *p == u'<') break;
     t.TexPosEnd = Pos(AStrPtr, p);
-    p = Step(p);
+    p = NextCharPtr(p);
   }
   t.TexPosAfter = Pos(AStrPtr, p);
   t.TexResult = true;
@@ -415,18 +400,18 @@ void TvrSgmlDocReader::SearchInTagStr_ForElementEx_Attr(const Char* AStrPtr, con
   for (;;) {
     a = TvrElementExAttrDataItem{};
     SkipWs(p, AResult);
-    if (IsAsciiAlnum(*p) || *p == u'-') break;
+    if (IsCharAsciiLetterOrDigit(*p) || *p == u'-') break;
     if (*p == 0 || *p == u'>' || *p == u'<') {
       a.AttCharPtr = p;
       return;
     }
-    p = Step(p);  // a stray sign, a quote, "/"
+    p = NextCharPtr(p);  // a stray sign, a quote, "/"
   }
   a.AttKeyPosStart = a.AttKeyPosEnd = Pos(AStrPtr, p);
-  p = Step(p);
-  while (IsAsciiAlnum(*p) || *p == u'-' || *p == u':') {
+  p = NextCharPtr(p);
+  while (IsCharAsciiLetterOrDigit(*p) || *p == u'-' || *p == u':') {
     a.AttKeyPosEnd = Pos(AStrPtr, p);
-    p = Step(p);
+    p = NextCharPtr(p);
   }
   a.AttKeyPosAfter = Pos(AStrPtr, p);
   SkipWs(p, AResult);
@@ -436,29 +421,29 @@ void TvrSgmlDocReader::SearchInTagStr_ForElementEx_Attr(const Char* AStrPtr, con
     return;
   }
   a.AttSigPosStart = a.AttSigPosEnd = Pos(AStrPtr, p);
-  p = Step(p);
+  p = NextCharPtr(p);
   a.AttSigPosAfter = Pos(AStrPtr, p);
   SkipWs(p, AResult);
   Char closeQuote = 0;
   if (*p == u'\'' || *p == u'"') {
     closeQuote = *p;
-    p = Step(p);
+    p = NextCharPtr(p);
   } else if (*p == u'\u201C') {
     closeQuote = u'\u201D';
-    p = Step(p);
+    p = NextCharPtr(p);
   }
   a.AttValPosStart = a.AttValPosEnd = a.AttValPosAfter = Pos(AStrPtr, p);
   bool ltInside = false;
   while (*p != 0) {
     if (closeQuote != 0) {
       if (*p == closeQuote) {
-        while (*p == closeQuote) p = Step(p);
+        while (*p == closeQuote) p = NextCharPtr(p);
         break;
       }
       if (*p == u'>' && !ltInside) break;
       if (*p == u'<') ltInside = true;
     } else {
-      if (IsWs(*p)) {
+      if (IsCharSpaceOrControl(*p)) {
         SkipOnce_InAnyStr_WhiteSpace__Any(p, AResult.CurNewLineStartedCount, AResult.CurNewLineStartedPtr);
         break;
       }
@@ -469,7 +454,7 @@ void TvrSgmlDocReader::SearchInTagStr_ForElementEx_Attr(const Char* AStrPtr, con
     if (*p == u'\r' || *p == u'\n')
       SkipOnce_InAnyStr_WhiteSpace__Any(p, AResult.CurNewLineStartedCount, AResult.CurNewLineStartedPtr);
     else
-      p = Step(p);
+      p = NextCharPtr(p);
     a.AttValPosAfter = Pos(AStrPtr, p);
   }
   a.AttResult = true;
@@ -493,23 +478,23 @@ void TvrSgmlDocReader::SearchInTagStr_ForElementEx_Close(const Char* AStrPtr, co
     if (*p == u'/') {
       c.CloKind = cdkTagEnd;
       c.CloPosStart = Pos(AStrPtr, p);
-      p = Step(p);
+      p = NextCharPtr(p);
     } else if (*p == u'-') {
       c.CloPosStart = Pos(AStrPtr, p);
-      while (*p == u'-') p = Step(p);
+      while (*p == u'-') p = NextCharPtr(p);
     } else if (*p == u']') {
       c.CloPosStart = Pos(AStrPtr, p);
-      while (*p == u']') p = Step(p);
+      while (*p == u']') p = NextCharPtr(p);
       escaped = StepEscapedGt(p);
     }
     SkipWs(p, AResult);
     if (*p == u'>' || (escaped && *p == u';')) {
       c.CloPosEnd = Pos(AStrPtr, p);
       if (c.CloPosStart < 0) c.CloPosStart = c.CloPosEnd;
-      p = Step(p);
+      p = NextCharPtr(p);
     }
     if (c.CloPosStart >= 0 || *p == 0) break;
-    p = Step(p);
+    p = NextCharPtr(p);
   }
   c.CloResult = c.CloPosEnd >= 0;
   c.CloPosAfter = Pos(AStrPtr, p);

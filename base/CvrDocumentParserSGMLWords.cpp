@@ -2,23 +2,14 @@
 
 #include "base/CvrDocumentParserSGML.h"
 
+#include "base/UvrSysStrXPAL.h"
+
 #include <algorithm>
 #include <array>
 
 namespace hv {
 
 namespace {
-
-bool IsWs(Char C) { return C >= 1 && C <= 32; }
-bool IsAsciiLetter(Char C) { return (C >= u'a' && C <= u'z') || (C >= u'A' && C <= u'Z'); }
-bool IsAsciiDigit(Char C) { return C >= u'0' && C <= u'9'; }
-Char AsciiLower(Char C) { return (C >= u'A' && C <= u'Z') ? Char(C + 32) : C; }
-
-const Char* Step(const Char* P) {
-  if (*P == 0) return P;
-  if (P[0] >= 0xD800 && P[0] <= 0xDBFF && P[1] >= 0xDC00 && P[1] <= 0xDFFF) return P + 2;
-  return P + 1;
-}
 
 bool IsOneOf(Char C, StringView ASet) { return C != 0 && ASet.find(C) != StringView::npos; }
 
@@ -59,18 +50,18 @@ bool IsKnownEntity(StringView ARef, TvrxCharset ACharSet) {
   const StringView body = ARef.substr(1, ARef.size() - 2);
   if (body.front() == u'#') {
     const StringView digits = body.substr(1);
-    if (digits.empty() || digits.size() > 3 || !std::all_of(digits.begin(), digits.end(), IsAsciiDigit))
+    if (digits.empty() || digits.size() > 3 || !std::all_of(digits.begin(), digits.end(), IsCharAsciiDigit))
       return false;
     int code = 0;
     for (Char d : digits) code = code * 10 + (d - u'0');
     if (code >= 32 && code <= 127) return DecodesAscii(ACharSet);
     return code >= 160;
   }
-  if (body.size() > 6 || !IsAsciiLetter(body.front()) ||
-      !std::all_of(body.begin(), body.end(), [](Char c) { return IsAsciiLetter(c) || IsAsciiDigit(c); }))
+  if (body.size() > 6 || !IsCharAsciiLetter(body.front()) ||
+      !std::all_of(body.begin(), body.end(), [](Char c) { return IsCharAsciiLetter(c) || IsCharAsciiDigit(c); }))
     return false;
   Char buffer[6];
-  std::transform(body.begin(), body.end(), buffer, AsciiLower);
+  std::transform(body.begin(), body.end(), buffer, LowerCaseAsciiChar);
   const StringView lower(buffer, body.size());
   if (std::find(kCoreNames.begin(), kCoreNames.end(), lower) != kCoreNames.end())
     return DecodesAscii(ACharSet);
@@ -92,10 +83,10 @@ const Char* KnownEntityEnd(const Char* P, TvrxCharset ACharSet) {
 // Answers the address after "//", or nullptr.
 const Char* WebAddressBody(const Char* P) {
   for (Char expected : StringView(u"ttp")) {
-    if (AsciiLower(*P) != expected) return nullptr;
+    if (LowerCaseAsciiChar(*P) != expected) return nullptr;
     ++P;
   }
-  if (AsciiLower(*P) == u's') ++P;
+  if (LowerCaseAsciiChar(*P) == u's') ++P;
   for (Char expected : StringView(u"://")) {
     if (*P != expected) return nullptr;
     ++P;
@@ -129,7 +120,7 @@ void TvrSgmlDocReader::SearchInTextStr_ForElementEx_Word(const Char* ACharPtr, T
       }
     }
     if (IsOneOf(*p, u"!\"&(),-./:;?\\|")) {
-      p = Step(p);
+      p = NextCharPtr(p);
       continue;
     }
     break;
@@ -138,7 +129,7 @@ void TvrSgmlDocReader::SearchInTextStr_ForElementEx_Word(const Char* ACharPtr, T
 
   const Char* start = p;
   AResult.WrdPosStartPtr = start;
-  p = Step(p);
+  p = NextCharPtr(p);
   const Char* last = nullptr;  // the remembered last character
   while (*p != 0) {
     if (AHandleSGML && *p == u'&') {
@@ -155,20 +146,20 @@ void TvrSgmlDocReader::SearchInTextStr_ForElementEx_Word(const Char* ACharPtr, T
           if (*q == 0) break;
           if (*q == u'.' || *q == u',') {
             end = q;
-            q = Step(q);
+            q = NextCharPtr(q);
           }
-          if (*q == 0 || *q == u'<' || IsWs(*q)) break;
-          q = Step(q);
+          if (*q == 0 || *q == u'<' || IsCharSpaceOrControl(*q)) break;
+          q = NextCharPtr(q);
           end = q;
         }
         AResult.WrdPosAfterPtr = end;
         return;
       }
     }
-    if (IsWs(*p) || IsOneOf(*p, u"\"()/\\?!,:;")) break;
+    if (IsCharSpaceOrControl(*p) || IsOneOf(*p, u"\"()/\\?!,:;")) break;
     if ((*p == u'.' || *p == u'-') && last != nullptr && (*last == u'.' || *last == u'-')) break;
     last = p;
-    p = Step(p);
+    p = NextCharPtr(p);
   }
   AResult.WrdPosAfterPtr = (last != nullptr && (*last == u'.' || *last == u'-')) ? last : p;
 }
@@ -180,7 +171,7 @@ String TvrSgmlDocReader::ExtractStrInText_Word(const Char* AStrPtr, const TvrTex
 
 String TvrSgmlDocReader::ExtractStrInText_WordPlusOne(const Char* AStrPtr, const TvrTextExCore& AData) {
   if (AData.WrdPosStartPtr == nullptr || AData.WrdPosAfterPtr <= AData.WrdPosStartPtr) return String();
-  return String(AData.WrdPosStartPtr, size_t(Step(AData.WrdPosAfterPtr) - AData.WrdPosStartPtr));
+  return String(AData.WrdPosStartPtr, size_t(NextCharPtr(AData.WrdPosAfterPtr) - AData.WrdPosStartPtr));
 }
 
 }  // namespace hv

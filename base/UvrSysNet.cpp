@@ -2,6 +2,7 @@
 
 #include "base/UvrSysStr.h"
 #include "base/UvrSysStrXPAL.h"
+#include "platform/rtl/PercentEncoding.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Utf.h"
 
@@ -352,21 +353,7 @@ String UrlGetHttpScheme(const String& text) {
 }
 
 String UrlEncode_QueryValue(const String& AValue) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  String encoded;
-  for (const unsigned char byte : Utf16ToUtf8(AValue)) {
-    const bool unreserved = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
-                            (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_' ||
-                            byte == '~';
-    if (unreserved) {
-      encoded += Char(byte);
-    } else {
-      encoded += u'%';
-      encoded += Char(kHex[byte >> 4]);
-      encoded += Char(kHex[byte & 0x0F]);
-    }
-  }
-  return encoded;
+  return Utf8ToUtf16(PercentEncodeBytes(Utf16ToUtf8(AValue)));
 }
 
 }  // namespace hv

@@ -122,6 +122,11 @@ inline bool IsSurrogate(Char c) { return c >= 0xD800 && c <= 0xDFFF; }
 
 // 2 where a high surrogate is followed by a low one, else 1.
 Integer GetCharLenAtPtr(const Char* p);
+// The next character of a zero-terminated text (a surrogate pair is one); never past the zero.
+inline const Char* NextCharPtr(const Char* p) {
+  if (*p == 0) return p;
+  return p + ((IsHighSurrogate(p[0]) && IsLowSurrogate(p[1])) ? 2 : 1);
+}
 // 1 for a high surrogate, 2 for a low surrogate, 0 for any other unit at p[index].
 Integer GetCharByteTypeAt(const Char* p, Integer index);
 // 1 when the unit is in D800..DFFF, else 0.
@@ -183,6 +188,8 @@ inline bool IsCharAsciiDigit(Char c) { return c >= u'0' && c <= u'9'; }
 inline bool IsCharAsciiLower(Char c) { return c >= u'a' && c <= u'z'; }
 inline bool IsCharAsciiLetter(Char c) { return IsCharAsciiLower(c) || (c >= u'A' && c <= u'Z'); }
 inline bool IsCharAsciiLetterOrDigit(Char c) { return IsCharAsciiLetter(c) || IsCharAsciiDigit(c); }
+// A..Z to a..z; every other unit as it is (no locale rule ever applies).
+inline Char LowerCaseAsciiChar(Char c) { return (c >= u'A' && c <= u'Z') ? Char(c + (u'a' - u'A')) : c; }
 // Stores the low byte; true when the unit is below 128.
 inline bool TryCharToAsciiChar(Char c, uint8_t& out) {
   out = uint8_t(c & 0xFF);

@@ -36,8 +36,7 @@ bool LookUpRun(std::span<const StringView> names, E first, StringView key, E& va
 
 String LowerCaseAsciiStr(StringView text) {
   String out(text);
-  for (Char& c : out)
-    if (c >= u'A' && c <= u'Z') c = static_cast<Char>(c + (u'a' - u'A'));
+  for (Char& c : out) c = LowerCaseAsciiChar(c);
   return out;
 }
 

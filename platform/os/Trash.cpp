@@ -2,6 +2,7 @@
 
 #include "platform/os/Clock.h"
 #include "platform/os/UserFolders.h"
+#include "platform/rtl/PercentEncoding.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Utf.h"
 
@@ -47,22 +48,6 @@ fs::path MountTop(const fs::path& path, dev_t device) {
     if (up == up.root_path()) break;
   }
   return top;
-}
-
-std::string PercentEncoded(const std::string& path) {
-  static const char* hex = "0123456789ABCDEF";
-  std::string out;
-  for (const unsigned char c : path) {
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-        c == '_' || c == '~' || c == '/') {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    }
-  }
-  return out;
 }
 
 // Reserves a name in info/ by creating its info file; answers the name, or empty.
@@ -111,7 +96,7 @@ bool MoveToTrash(const String& path) {
   const std::string name = ReserveName(trash, item.filename().string(), fd);
   if (name.empty()) return false;
   const std::string info = trash + "/info/" + name + ".trashinfo";
-  const std::string content = "[Trash Info]\nPath=" + PercentEncoded(recorded) + "\nDeletionDate=" +
+  const std::string content = "[Trash Info]\nPath=" + PercentEncodeBytes(recorded, "/") + "\nDeletionDate=" +
                               Utf16ToUtf8(FormatDateTime(u"yyyy-mm-dd\"T\"hh:nn:ss", Now())) + "\n";
   bool ok = ::write(fd, content.data(), content.size()) == static_cast<ssize_t>(content.size());
   ok = ::close(fd) == 0 && ok;
