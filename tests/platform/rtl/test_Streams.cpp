@@ -1,6 +1,7 @@
 #include "platform/rtl/Streams.h"
 
 #include "platform/rtl/Utf.h"
+#include "tests/support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -8,7 +9,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 namespace hv {
@@ -29,19 +29,10 @@ void WriteStr(TStream& s, const std::string& text) {
 
 class TempDir : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("hv_streams_" + std::to_string(::getpid()) + "_" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-  String Path(const std::string& utf8Name) const { return FromPath(dir) + u"/" + Utf8ToUtf16(utf8Name); }
-  static std::string FileBytes(const String& path) {
-    std::ifstream in(ToPath(path), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
-  fs::path dir;
+  String Path(const std::string& utf8Name) const { return scratch / Utf8ToUtf16(utf8Name); }
+  static std::string FileBytes(const String& path) { return test::ScratchDir::Read(path); }
+  test::ScratchDir scratch;
+  const fs::path& dir = scratch.Path();
 };
 
 TEST(MemoryStream, ReadWriteSeekAndSize) {
