@@ -1,6 +1,8 @@
 #include "platform/ui/MenuItem.h"
 
+#include "platform/ui/Action.h"
 #include "platform/ui/ImageList.h"
+#include "platform/ui/QtText.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -38,7 +40,7 @@ void TMenuItem::SetDefault(bool AValue) { Set(FDefault, AValue); }
 void TMenuItem::SetEnabled(bool AValue) { Set(FEnabled, AValue); }
 void TMenuItem::SetVisible(bool AValue) { Set(FVisible, AValue); }
 
-void TMenuItem::SetAction(QAction* AValue) {
+void TMenuItem::SetAction(TAction* AValue) {
   if (FAction == AValue) return;
   FAction = AValue;
   NotifyChanged();
@@ -139,6 +141,9 @@ void TMenuView::Schedule() {
 }
 
 void TMenuView::ClearBuilt() {
+  for (auto& [action, shown] : FLinked)
+    if (action && shown) action->RemoveClient(shown);
+  FLinked.clear();
   if (FTarget)
     for (QAction* a : FTarget->actions()) FTarget->removeAction(a);
   // A click handler may be running inside one of these widgets: they go once it has returned.
@@ -157,21 +162,22 @@ void TMenuView::Fill(QWidget& AWidget, const TMenuItem& AParent) {
   std::map<Integer, QActionGroup*> groups;
   for (Integer i = 0; i < AParent.Count(); ++i) {
     TMenuItem* item = AParent.Items(i);
-    if (item->Action() && !item->IsLine()) {
-      AWidget.addAction(item->Action());
-      continue;
-    }
     QAction* action = nullptr;
     if (item->IsLine()) {
       action = new QAction(&AWidget);
       action->setSeparator(true);
     } else if (item->Count() > 0) {
-      auto* sub = new QMenu(QString::fromStdU16String(item->Caption()), &AWidget);
+      auto* sub = new QMenu(ToQ(item->Caption()), &AWidget);
       FBuilt.emplace_back(sub);
       Fill(*sub, *item);
       action = sub->menuAction();
+    } else if (item->Action()) {
+      action = new QAction(&AWidget);
+      if (item->ShortCut()) action->setShortcut(QKeySequence(item->ShortCut()));
+      FLinked.emplace_back(item->Action(), action);
+      item->Action()->LinkMenuItem(action);
     } else {
-      action = new QAction(QString::fromStdU16String(item->Caption()), &AWidget);
+      action = new QAction(ToQ(item->Caption()), &AWidget);
       if (item->ShortCut()) action->setShortcut(QKeySequence(item->ShortCut()));
       if (item->RadioItem() || item->Checked()) {
         action->setCheckable(true);
@@ -195,10 +201,12 @@ void TMenuView::Fill(QWidget& AWidget, const TMenuItem& AParent) {
         if (model && shown) shown->setChecked(model->Checked());
       });
     }
-    if (!action->isSeparator()) {
-      action->setStatusTip(QString::fromStdU16String(item->Hint()));
-      action->setToolTip(QString::fromStdU16String(item->Hint()));
+    if (!action->isSeparator() && !item->Action()) {
+      action->setStatusTip(ToQ(item->Hint()));
+      action->setToolTip(ToQ(item->Hint()));
       action->setEnabled(item->Enabled());
+    }
+    if (!action->isSeparator()) {
       if (item->Default()) {
         QFont font = action->font();
         font.setBold(true);
@@ -207,8 +215,8 @@ void TMenuView::Fill(QWidget& AWidget, const TMenuItem& AParent) {
       if (AParent.SubMenuImages() && item->ImageIndex() >= 0)
         action->setIcon(AParent.SubMenuImages()->Icon(item->ImageIndex()));
     }
-    action->setVisible(item->Visible());
-    action->setObjectName(QString::fromStdU16String(item->Name()));
+    if (!item->Action()) action->setVisible(item->Visible());
+    action->setObjectName(ToQ(item->Name()));
     if (!item->Count()) FBuilt.emplace_back(action);
     AWidget.addAction(action);
   }

@@ -1,8 +1,9 @@
 #pragma once
 // Menus as a model: a tree of items that programs build, copy and change without any widget, and
-// a view that shows one item's sub-items in a QMenu or a QMenuBar. An item linked to an action
-// shows that QAction itself, so menus, tool bars and the tray menu share its state; a plain item
-// gets a QAction of the view's own. Radio items of one group index form one QActionGroup.
+// a view that shows one item's sub-items in a QMenu or a QMenuBar. Every shown item is a QAction
+// of the view; one linked to an action is made that action's client, so it shows the action's
+// caption, hint and state and runs the action when chosen. Radio items of one group index form
+// one QActionGroup.
 
 #include "platform/rtl/RtlTypes.h"
 #include "platform/ui/ShortCut.h"
@@ -12,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QAction;
@@ -21,6 +23,7 @@ class QWidget;
 
 namespace hv {
 
+class TAction;
 class TImageList;
 class TMenuItem;
 
@@ -46,8 +49,8 @@ class TMenuItem : public QObject {
   // Free for the program (the reopen menu keeps the list index here).
   Int64 Tag() const { return FTag; }
   void SetTag(Int64 AValue) { FTag = AValue; }
-  QAction* Action() const { return FAction; }
-  void SetAction(QAction* AValue);
+  TAction* Action() const { return FAction; }
+  void SetAction(TAction* AValue);
   // The picture in the parent's SubMenuImages; -1 for none.
   Integer ImageIndex() const { return FImageIndex; }
   void SetImageIndex(Integer AValue);
@@ -106,7 +109,7 @@ class TMenuItem : public QObject {
   String FHint;
   TShortCut FShortCut = 0;
   Int64 FTag = 0;
-  QPointer<QAction> FAction;
+  QPointer<TAction> FAction;
   Integer FImageIndex = -1;
   QPointer<TImageList> FSubMenuImages;
   Integer FGroupIndex = 0;
@@ -142,6 +145,7 @@ class TMenuView : public QObject {
   QPointer<TMenuItem> FSource;
   QPointer<QWidget> FTarget;
   std::vector<QPointer<QObject>> FBuilt;  // actions, sub-menus and groups made here
+  std::vector<std::pair<QPointer<TAction>, QPointer<QAction>>> FLinked;
   bool FPending = false;
 };
 

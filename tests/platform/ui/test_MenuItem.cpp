@@ -1,5 +1,6 @@
 #include "platform/ui/MenuItem.h"
 
+#include "platform/ui/Action.h"
 #include "platform/ui/ImageList.h"
 
 #include <QAction>
@@ -99,15 +100,24 @@ TEST(MenuView, ShowsTheModelWithRadioGroupsAndFollowsItsChanges) {
   EXPECT_EQ(menu.actions().size(), 3);
 }
 
-TEST(MenuView, AnItemWithAnActionShowsThatAction) {
+TEST(MenuView, AnItemWithAnActionFollowsAndRunsIt) {
   TMenuItem root;
-  QAction shared(QStringLiteral("Shared"));
-  AddItem(root, u"ignored")->SetAction(&shared);
+  TAction act(u"ALI_File_Save");
+  act.SetCaption(u"&Save");
+  int runs = 0;
+  act.OnExecute = [&](TAction&) { ++runs; };
+  AddItem(root, u"ignored")->SetAction(&act);
   QMenu one, two;
   TMenuView v1(root, one), v2(root, two);
   ASSERT_EQ(one.actions().size(), 1);
-  EXPECT_EQ(one.actions()[0], &shared);
-  EXPECT_EQ(two.actions()[0], &shared);
+  EXPECT_EQ(one.actions()[0]->text(), QStringLiteral("&Save"));
+  act.SetEnabled(false);
+  EXPECT_FALSE(two.actions()[0]->isEnabled());
+  act.SetEnabled(true);
+  two.actions()[0]->trigger();
+  EXPECT_EQ(runs, 1);
+  v1.Rebuild();  // the widgets of the old build stop being clients
+  EXPECT_EQ(act.Clients().size(), 2u);
 }
 
 }  // namespace
