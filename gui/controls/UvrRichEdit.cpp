@@ -319,7 +319,7 @@ void TvrRichEdit::PaintGutter(QPaintEvent* AEvent) {
     const QRect numbers = gutter.adjusted(10, 0, -10, 0);
     p.setPen(palette().color(QPalette::ButtonText));
     for (const TVisibleLine& l : lines)
-      p.drawText(QRect(numbers.left(), l.Top, numbers.width(), lineHeight), Qt::AlignRight | Qt::AlignVCenter,
+      p.drawText(QRect(numbers.left(), l.Top, numbers.width(), lineHeight), Qt::AlignRight | Qt::AlignVCenter | Qt::TextDontClip,
                  QString::number(l.Index));
   }
 }

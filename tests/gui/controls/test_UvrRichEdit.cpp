@@ -139,3 +139,27 @@ TEST(RichEdit, CaretGutterAndAutoSizeHeight) {
 
 }  // namespace
 }  // namespace hv
+
+namespace hv {
+namespace {
+
+TEST(RichEdit, GutterAndIniColouringScreenshot) {
+  QWidget window;
+  window.resize(360, 220);
+  TvrRichEdit edit(&window);
+  edit.setGeometry(0, 0, 360, 220);
+  edit.SetText(u"[Main]\r\n; the program's settings\r\nLanguage=en-us\r\nSaveMiscSetup=1\r\n\r\n[Recent]\r\nCount=2\r\n"
+               u"Item0=/home/user/Project one.hvp\r\nnot a key");
+  edit.SetDrawGutterLineNumbers(true);
+  edit.SetDrawGutterSectionRanges(true);
+  edit.Highlight(hmIni);
+  window.show();
+  const QImage shot = window.grab().toImage();
+  EXPECT_TRUE(shot.save(QStringLiteral(HV_BUILD_DIR "/richedit-gutter-ini-screenshot.png")));
+  // The gutter is painted in the button colour left of the text, the text area stays white.
+  EXPECT_EQ(shot.pixelColor(3, 100), edit.palette().color(QPalette::Button));
+  EXPECT_EQ(shot.pixelColor(edit.GutterWidth() + 40, 200), edit.palette().color(QPalette::Base));
+}
+
+}  // namespace
+}  // namespace hv
