@@ -42,10 +42,10 @@ class TvrComboBoxDelegate : public QAbstractItemDelegate {
 
   void paint(QPainter* APainter, const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) const override {
     const bool focused = AOption.state & (QStyle::State_Selected | QStyle::State_HasFocus);
-    FCombo->DrawItem(*APainter, AOption.rect, AIndex.row(), focused, true);
+    FCombo->PaintItem(*APainter, AOption.rect, AIndex.row(), focused, true);
   }
-  QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
-    return {FCombo->CalcDropDownWidth(), FCombo->ListItemHeight()};
+  QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& AIndex) const override {
+    return {FCombo->CalcDropDownWidth(), FCombo->MeasureItem(AIndex.row())};
   }
 
  private:
@@ -519,6 +519,19 @@ Integer TvrComboBox::CalcDropDownWidth() const {
                                 scrollBar);
 }
 
+Integer TvrComboBox::MeasureItem(Integer AIndex) {
+  Integer height = FHeights.List;
+  if (OnMeasureItem) OnMeasureItem(*this, AIndex, height);
+  return height;
+}
+
+void TvrComboBox::PaintItem(QPainter& APainter, const QRect& ARect, Integer AIndex, bool AFocused, bool AListed) {
+  if (OnDrawItem)
+    OnDrawItem(*this, APainter, ARect, AIndex, AFocused, AListed);
+  else
+    DrawItem(APainter, ARect, AIndex, AFocused, AListed);
+}
+
 void TvrComboBox::DrawItem(QPainter& APainter, const QRect& ARect, Integer AIndex, bool AFocused, bool AListed) const {
   const QPalette& pal = palette();
   const bool canSelect = GetItemCanSelect(AIndex);
@@ -626,7 +639,7 @@ void TvrComboBox::paintEvent(QPaintEvent* AEvent) {
   opt.currentIcon = QIcon();
   p.drawComplexControl(QStyle::CC_ComboBox, opt);
   const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
-  DrawItem(p, field, currentIndex(), hasFocus(), false);
+  PaintItem(p, field, currentIndex(), hasFocus(), false);
 }
 
 }  // namespace hv

@@ -180,6 +180,11 @@ class TvrComboBox : public QComboBox {
   std::function<void(TvrComboBox& ASender, Integer& AIndex)> OnGetItemIndex;
   std::function<String(TvrComboBox& ASender, Integer AColumnIdx, const String& ASeparatedColumns)>
       OnGetNextColumnStr;
+  // Owner drawing taken over: the height of a list item, and the drawing of an item.
+  std::function<void(TvrComboBox& ASender, Integer AIndex, Integer& AHeight)> OnMeasureItem;
+  std::function<void(TvrComboBox& ASender, QPainter& APainter, const QRect& ARect, Integer AIndex, bool AFocused,
+                     bool AListed)>
+      OnDrawItem;
   // Leaving the control; without a handler a selected item that cannot be selected is replaced by
   // the one selected before the drop-down.
   std::function<void(TvrComboBox& ASender)> OnExit;
@@ -212,6 +217,10 @@ class TvrComboBox : public QComboBox {
   Integer CalcDropDownWidth() const;
   Integer WidestItemText() const { return FWidestItemText; }
 
+  // The list item height, or OnMeasureItem's answer.
+  Integer MeasureItem(Integer AIndex);
+  // OnDrawItem when assigned, else DrawItem.
+  void PaintItem(QPainter& APainter, const QRect& ARect, Integer AIndex, bool AFocused, bool AListed);
   // Draws item AIndex into ARect: in the list (AListed) or the edit part.
   void DrawItem(QPainter& APainter, const QRect& ARect, Integer AIndex, bool AFocused, bool AListed) const;
 

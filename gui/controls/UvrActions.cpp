@@ -48,6 +48,9 @@ TEditTarget EditTargetOf(QWidget* AControl) {
   } else if (qobject_cast<QListWidget*>(AControl) || qobject_cast<QTreeWidget*>(AControl)) {
     t.Kind = TEditKind::ListView;
     t.List = qobject_cast<QAbstractItemView*>(AControl);
+  } else if (AControl->focusProxy()) {
+    // A composite editor such as the grid's cell editor: its text field.
+    return EditTargetOf(AControl->focusProxy());
   }
   return t;
 }

@@ -115,6 +115,9 @@ TEST(ComboBox, RecordsFillTheItemsAndTheMainColumn) {
   EXPECT_EQ(combo.GetItemStr(-1), u"");
   EXPECT_TRUE(combo.GetItemCanSelect(7));
   EXPECT_EQ(combo.GetItemIndentWidth(7), 0);
+  EXPECT_EQ(combo.MeasureItem(0), combo.ListItemHeight());
+  combo.OnMeasureItem = [](TvrComboBox&, Integer AIndex, Integer& AHeight) { AHeight = 30 + AIndex; };
+  EXPECT_EQ(combo.MeasureItem(1), 31);
   combo.OnGetItemIndex = [](TvrComboBox&, Integer& AIndex) { AIndex = 2; };
   EXPECT_EQ(combo.ItemIndex(), 2);
 

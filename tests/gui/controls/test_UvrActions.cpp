@@ -3,6 +3,7 @@
 #include "gui/controls/CvrMemo.h"
 #include "gui/controls/UvrRichEdit.h"
 #include "gui/language/UvrSysLan_TransCore_Dialogs_Texts.h"
+#include "platform/ui/InplaceEdit.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/PlainTextAccess.h"
 #include "platform/ui/QtText.h"
@@ -315,6 +316,14 @@ TEST(EditCommands, ActByTheKindOfControl) {
   memo.setReadOnly(true);
   EditCmd_Delete(&form, &memo);
   EXPECT_EQ(memo.Text(), u"one\r\ntwo");
+
+  // The grid's cell editor: the command reaches its text field.
+  TStringGrid grid(&form);
+  TInplaceEdit cell(&grid);
+  cell.SetText(u"cell text");
+  EditCmd_SelectAll(&form, &cell);
+  EditCmd_Delete(&form, &cell);
+  EXPECT_EQ(cell.Text(), u"");
 }
 
 class CountingClient : public TActionClient {
