@@ -7,6 +7,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/PlainTextAccess.h"
 #include "platform/ui/QtText.h"
+#include "tests/platform/ui/CountingActionClient.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -326,27 +327,7 @@ TEST(EditCommands, ActByTheKindOfControl) {
   EXPECT_EQ(cell.Text(), u"");
 }
 
-class CountingClient : public TActionClient {
- public:
-  QObject* Target() const override { return const_cast<QObject*>(&FTarget); }
-  bool IsMenuItem() const override { return true; }
-  bool GetEnabled() const override { return Enabled; }
-  void SetEnabled(bool v) override { Enabled = v, ++Writes; }
-  bool GetVisible() const override { return Visible; }
-  void SetVisible(bool v) override { Visible = v, ++Writes; }
-  bool GetChecked() const override { return false; }
-  void SetChecked(bool) override {}
-  String GetCaption() const override { return String(); }
-  void SetCaption(const String&) override {}
-  String GetHint() const override { return String(); }
-  void SetHint(const String&) override {}
-
-  bool Enabled = true, Visible = true;
-  int Writes = 0;
-
- private:
-  QObject FTarget;
-};
+using CountingClient = test::CountingActionClient;
 
 TEST(ActionClients, DetachedClientsGetTheFinalStateOnceWhenReattached) {
   TActionList list;
