@@ -1,5 +1,6 @@
 #include "gui/controls/CvrComboBox.h"
 
+#include "platform/ui/ImageList.h"
 #include "platform/ui/QtText.h"
 
 #include <QApplication>
@@ -234,6 +235,25 @@ TEST(ComboBox, OpenListWidensToItsColumnsScreenshot) {
   EXPECT_GT(wanted, combo.width());
   EXPECT_GE(popup->width(), wanted);
   EXPECT_EQ(combo.view()->visualRect(combo.model()->index(0, 0)).height(), combo.ListItemHeight());
+
+  // A drop-down list style with images: the edit part shows the selected item's columns.
+  TImageList images;
+  QImage square(16, 16, QImage::Format_ARGB32);
+  square.fill(QColor(0, 128, 0));
+  images.Add(square);
+  TvrComboBox list(&window);
+  list.setGeometry(200, 10, 200, 24);
+  list.SetStyle(csOwnerDrawFixed);
+  list.SetImages(&images);
+  EXPECT_EQ(list.TextStartX(), 20);
+  EXPECT_EQ(list.ListItemHeight(), std::max(18, list.ItemHeight()));
+  list.Columns().Add();
+  list.Columns().Add()->SetDrawWhenSelected(false);
+  list.SetItemsAutoManage(cbimMainColumn);
+  list.ItemsEx().AddRecordEx(u"Weekdays,Mon-Fri", 0, 0, true);
+  list.ItemsEx().AddRecordEx(u"Weekend,Sat-Sun", -1, 8, true);
+  list.SetItemIndex(0);
+  list.show();
 
   QImage shot(window.size().expandedTo(QSize(popup->width() + 20, 40 + popup->height())), QImage::Format_ARGB32);
   shot.fill(Qt::white);
