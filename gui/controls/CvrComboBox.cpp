@@ -20,7 +20,8 @@ namespace hv {
 
 namespace {
 
-const QString kHeightSample = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
+const QString kHeightSample =
+    QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
 const QColor kNotSelectableBack(128, 128, 128);
 
 Qt::Alignment ToQtAlignment(TAlignment AAlignment) {
@@ -40,7 +41,8 @@ class TvrComboBoxDelegate : public QAbstractItemDelegate {
  public:
   explicit TvrComboBoxDelegate(TvrComboBox* ACombo) : QAbstractItemDelegate(ACombo), FCombo(ACombo) {}
 
-  void paint(QPainter* APainter, const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) const override {
+  void paint(QPainter* APainter, const QStyleOptionViewItem& AOption,
+             const QModelIndex& AIndex) const override {
     const bool focused = AOption.state & (QStyle::State_Selected | QStyle::State_HasFocus);
     FCombo->PaintItem(*APainter, AOption.rect, AIndex.row(), focused, true);
   }
@@ -157,7 +159,8 @@ TvrCollectionComboBoxRecord* TvrCollectionComboBoxRecords::AddRecord(const Strin
 }
 
 TvrCollectionComboBoxRecord* TvrCollectionComboBoxRecords::AddRecordEx(const String& AColumnsStr,
-                                                                       Integer AImageIndex, Integer AIndentWidth,
+                                                                       Integer AImageIndex,
+                                                                       Integer AIndentWidth,
                                                                        bool ACanSelect) {
   BeginUpdate();
   TvrCollectionComboBoxRecord* r = Add();
@@ -189,7 +192,8 @@ TvrComboItemHeights ComboBox_ItemHeights(Integer AFontHeight, Integer ASampleHei
 }
 
 Integer ComboBox_DropDownWidth(const std::vector<Integer>& AListedColumnWidths, Integer AWidestItemText,
-                               bool AHasItems, Integer ATextStartX, bool AListScrolls, Integer AScrollBarWidth) {
+                               bool AHasItems, Integer ATextStartX, bool AListScrolls,
+                               Integer AScrollBarWidth) {
   Integer w = 0;
   Integer k = -1;
   if (!AListedColumnWidths.empty()) {
@@ -205,8 +209,8 @@ Integer ComboBox_DropDownWidth(const std::vector<Integer>& AListedColumnWidths, 
 }
 
 TvrComboItemLayout ComboBox_LayoutItem(const QRect& AItemRect, Integer ATextStartX, Integer AIndent,
-                                       const std::vector<TvrComboColumnSlot>& AColumns, Integer AListItemHeight,
-                                       Integer ATextHeight) {
+                                       const std::vector<TvrComboColumnSlot>& AColumns,
+                                       Integer AListItemHeight, Integer ATextHeight) {
   TvrComboItemLayout layout;
   const Integer n = Integer(AColumns.size());
   const Integer top = AItemRect.top() + (AListItemHeight - ATextHeight) / 2;
@@ -219,8 +223,8 @@ TvrComboItemLayout ComboBox_LayoutItem(const QRect& AItemRect, Integer ATextStar
     // A column's alignment works within its own width; the last column runs to the edge.
     const Integer right = i == n - 1 ? rightEdge - 5 : std::min(rightEdge, left + c.Width);
     layout.Texts.push_back({i, QRect(left, top, std::max(0, right - left), ATextHeight)});
-    const bool laterDrawn =
-        std::any_of(AColumns.begin() + i + 1, AColumns.end(), [](const TvrComboColumnSlot& s) { return s.Drawn; });
+    const bool laterDrawn = std::any_of(AColumns.begin() + i + 1, AColumns.end(),
+                                        [](const TvrComboColumnSlot& s) { return s.Drawn; });
     if (i < n - 1 && laterDrawn) {
       x += c.Width + 5;
       layout.LineXs.push_back(AItemRect.left() + x);
@@ -294,7 +298,9 @@ void TvrComboBox::SetImages(TImageList* AValue) {
   update();
 }
 
-void TvrComboBox::UpdateTextStartX() { FTextStartX = FImages && FImages->Count() > 0 ? FImages->Width() + 4 : 4; }
+void TvrComboBox::UpdateTextStartX() {
+  FTextStartX = FImages && FImages->Count() > 0 ? FImages->Width() + 4 : 4;
+}
 
 void TvrComboBox::SetItemsAutoManage(TvrComboBoxItemsManage AValue) {
   FItemsAutoManage = AValue;
@@ -341,7 +347,8 @@ String TvrComboBox::GetMainColumnText(const String& ASeparatedColumns) {
   return FMainColumn < 0 ? String() : GetSpecColumnText(FMainColumn, ASeparatedColumns);
 }
 
-String TvrComboBox::SetSpecColumnText(Integer AColumn, const String& ASeparatedColumns, const String& AValue) const {
+String TvrComboBox::SetSpecColumnText(Integer AColumn, const String& ASeparatedColumns,
+                                      const String& AValue) const {
   return SetColumnTextInSepStr(ASeparatedColumns, AColumn, FColumnSeparator, AValue);
 }
 
@@ -515,8 +522,8 @@ Integer TvrComboBox::CalcDropDownWidth() const {
     if (FColumns.Items(c)->DrawWhenListed()) listed.push_back(FColumns.Items(c)->Width());
   Integer scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
   if (scrollBar <= 0) scrollBar = 14;
-  return ComboBox_DropDownWidth(listed, FWidestItemText, count() > 0, FTextStartX, count() > maxVisibleItems(),
-                                scrollBar);
+  return ComboBox_DropDownWidth(listed, FWidestItemText, count() > 0, FTextStartX,
+                                count() > maxVisibleItems(), scrollBar);
 }
 
 Integer TvrComboBox::MeasureItem(Integer AIndex) {
@@ -525,14 +532,16 @@ Integer TvrComboBox::MeasureItem(Integer AIndex) {
   return height;
 }
 
-void TvrComboBox::PaintItem(QPainter& APainter, const QRect& ARect, Integer AIndex, bool AFocused, bool AListed) {
+void TvrComboBox::PaintItem(QPainter& APainter, const QRect& ARect, Integer AIndex, bool AFocused,
+                            bool AListed) {
   if (OnDrawItem)
     OnDrawItem(*this, APainter, ARect, AIndex, AFocused, AListed);
   else
     DrawItem(APainter, ARect, AIndex, AFocused, AListed);
 }
 
-void TvrComboBox::DrawItem(QPainter& APainter, const QRect& ARect, Integer AIndex, bool AFocused, bool AListed) const {
+void TvrComboBox::DrawItem(QPainter& APainter, const QRect& ARect, Integer AIndex, bool AFocused,
+                           bool AListed) const {
   const QPalette& pal = palette();
   const bool canSelect = GetItemCanSelect(AIndex);
   QColor back = pal.color(QPalette::Base), fore = pal.color(QPalette::Text);
@@ -552,8 +561,8 @@ void TvrComboBox::DrawItem(QPainter& APainter, const QRect& ARect, Integer AInde
   const TvrCollectionComboBoxRecord* record = AIndex < FItemsEx.Count() ? FItemsEx.Items(AIndex) : nullptr;
   if (FImages && FImages->Count() > 0 && record && record->ImageIndex() >= 0) {
     const QIcon icon = FImages->Icon(record->ImageIndex());
-    const QPixmap pix = icon.pixmap(QSize(FImages->Width(), FImages->Height()),
-                                    canSelect ? QIcon::Normal : QIcon::Disabled);
+    const QPixmap pix =
+        icon.pixmap(QSize(FImages->Width(), FImages->Height()), canSelect ? QIcon::Normal : QIcon::Disabled);
     APainter.drawPixmap(ARect.left() + 2, ARect.top() + 1, pix);
   }
   std::vector<TvrComboColumnSlot> columnSlots;
@@ -576,8 +585,9 @@ void TvrComboBox::DrawItem(QPainter& APainter, const QRect& ARect, Integer AInde
   APainter.setPen(fore);
   for (const TvrComboItemLayout::TText& t : layout.Texts) {
     const QString text = ToQ(self->GetNextColumnText_Fixed(t.Column, itemStr));
-    APainter.drawText(t.Rect, int(ToQtAlignment(alignments[size_t(t.Column)]) | Qt::AlignVCenter | Qt::TextSingleLine),
-                      text);
+    APainter.drawText(
+        t.Rect, int(ToQtAlignment(alignments[size_t(t.Column)]) | Qt::AlignVCenter | Qt::TextSingleLine),
+        text);
   }
   const QColor frame = pal.color(QPalette::WindowText);
   APainter.setPen(frame);

@@ -57,7 +57,8 @@ class TvrCollectionComboBoxColumns : public TvrCollection {
   TvrCollectionComboBoxColumn* Add();
   // True when a column in AStartColIdx .. AEndColIdx is drawn in the edit part (ASelected) or in
   // the list (AListed); false for an empty range.
-  bool More_DrawWhen_Cond_Columns(Integer AStartColIdx, Integer AEndColIdx, bool ASelected, bool AListed) const;
+  bool More_DrawWhen_Cond_Columns(Integer AStartColIdx, Integer AEndColIdx, bool ASelected,
+                                  bool AListed) const;
 };
 
 class TvrCollectionComboBoxRecord : public TvrCollectionItemEx {
@@ -89,8 +90,8 @@ class TvrCollectionComboBoxRecords : public TvrCollection {
   TvrCollectionComboBoxRecord* Items(Integer AIndex) const;
   TvrCollectionComboBoxRecord* Add();
   TvrCollectionComboBoxRecord* AddRecord(const String& AColumnsStr);
-  TvrCollectionComboBoxRecord* AddRecordEx(const String& AColumnsStr, Integer AImageIndex, Integer AIndentWidth,
-                                           bool ACanSelect);
+  TvrCollectionComboBoxRecord* AddRecordEx(const String& AColumnsStr, Integer AImageIndex,
+                                           Integer AIndentWidth, bool ACanSelect);
 };
 
 // ---- Plain layout functions ----
@@ -114,7 +115,8 @@ TvrComboItemHeights ComboBox_ItemHeights(Integer AFontHeight, Integer ASampleHei
 // when none is drawn but there are items), 11 pixels per line between them, the text start, 8,
 // and AScrollBarWidth when the list scrolls.
 Integer ComboBox_DropDownWidth(const std::vector<Integer>& AListedColumnWidths, Integer AWidestItemText,
-                               bool AHasItems, Integer ATextStartX, bool AListScrolls, Integer AScrollBarWidth);
+                               bool AHasItems, Integer ATextStartX, bool AListScrolls,
+                               Integer AScrollBarWidth);
 
 struct TvrComboColumnSlot {
   Integer Width = 0;
@@ -134,8 +136,8 @@ struct TvrComboItemLayout {
 // vertically centred over the list item height; after a drawn column that a later drawn column
 // follows, 5 pixels, a line, 6 pixels.
 TvrComboItemLayout ComboBox_LayoutItem(const QRect& AItemRect, Integer ATextStartX, Integer AIndent,
-                                       const std::vector<TvrComboColumnSlot>& AColumns, Integer AListItemHeight,
-                                       Integer ATextHeight);
+                                       const std::vector<TvrComboColumnSlot>& AColumns,
+                                       Integer AListItemHeight, Integer ATextHeight);
 
 // ---- The control ----
 
@@ -182,8 +184,8 @@ class TvrComboBox : public QComboBox {
       OnGetNextColumnStr;
   // Owner drawing taken over: the height of a list item, and the drawing of an item.
   std::function<void(TvrComboBox& ASender, Integer AIndex, Integer& AHeight)> OnMeasureItem;
-  std::function<void(TvrComboBox& ASender, QPainter& APainter, const QRect& ARect, Integer AIndex, bool AFocused,
-                     bool AListed)>
+  std::function<void(TvrComboBox& ASender, QPainter& APainter, const QRect& ARect, Integer AIndex,
+                     bool AFocused, bool AListed)>
       OnDrawItem;
   // Leaving the control; without a handler a selected item that cannot be selected is replaced by
   // the one selected before the drop-down.

@@ -227,7 +227,8 @@ String DialogMessage(const Char* AKey, std::initializer_list<std::pair<const Cha
     return String();
   }
   for (const auto& [name, value] : AVars)
-    c->AddTemplateVar(name, value, [value](const String&) { return value; }, true);
+    c->AddTemplateVar(
+        name, value, [value](const String&) { return value; }, true);
   return c->Get_TransResStr(TransID_DialogsTexts(), kTransSect_DialogsTexts, AKey, String(), false);
 }
 
@@ -335,21 +336,24 @@ void Edit_Replace(QWidget* AEdit, TReplaceDialog& ADialog, const TvrAskReplaceEv
 bool FindDialog_HasFindText(const TFindDialog& ADialog) { return !ADialog.FindText().empty(); }
 
 bool FindDialog_AskContinue(TFindDialog& ADialog) {
-  const String text = DialogMessage(ADialog.Down() ? u"DialogFindTextContinueTop" : u"DialogFindTextContinueBottom",
-                                    {{u"dynDialogFindText", ADialog.FindText()}});
+  const String text =
+      DialogMessage(ADialog.Down() ? u"DialogFindTextContinueTop" : u"DialogFindTextContinueBottom",
+                    {{u"dynDialogFindText", ADialog.FindText()}});
   return !text.empty() && MessageDlgTrans(text, mtConfirmation, mbsYesNo, 0) == mrYes;
 }
 
 Integer ReplaceDialog_AskReplace(TReplaceDialog& ADialog) {
-  const String text = DialogMessage(u"DialogReplaceTextContinue", {{u"dynDialogFindText", ADialog.FindText()},
-                                                                   {u"dynDialogReplaceText", ADialog.ReplaceText()}});
+  const String text = DialogMessage(
+      u"DialogReplaceTextContinue",
+      {{u"dynDialogFindText", ADialog.FindText()}, {u"dynDialogReplaceText", ADialog.ReplaceText()}});
   return text.empty() ? mrCancel : MessageDlgTrans(text, mtConfirmation, mbsYesNoCancelAll, 0);
 }
 
 void ReplaceDialog_ReportAllDone(TReplaceDialog& ADialog, Integer ACount) {
-  const String text = DialogMessage(u"DialogReplaceTextAllDone", {{u"dynDialogFindText", ADialog.FindText()},
-                                                                  {u"dynDialogReplaceText", ADialog.ReplaceText()},
-                                                                  {u"dynDialogReplaceCount", IntToStr(ACount)}});
+  const String text =
+      DialogMessage(u"DialogReplaceTextAllDone", {{u"dynDialogFindText", ADialog.FindText()},
+                                                  {u"dynDialogReplaceText", ADialog.ReplaceText()},
+                                                  {u"dynDialogReplaceCount", IntToStr(ACount)}});
   if (!text.empty()) MessageDlgTrans(text, mtConfirmation, mbsOK, 0);
 }
 

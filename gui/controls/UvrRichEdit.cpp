@@ -251,7 +251,8 @@ void TvrRichEdit::GutterNeedsCalc() {
 
 void TvrRichEdit::CalcGutter() {
   FGutterLineCount = document()->blockCount();
-  FGutterWidth = HasGutter() ? RichEdit_GutterWidth(FDrawGutterLineNumbers, FGutterLineCount, fontMetrics()) : 0;
+  FGutterWidth =
+      HasGutter() ? RichEdit_GutterWidth(FDrawGutterLineNumbers, FGutterLineCount, fontMetrics()) : 0;
   setViewportMargins(FGutterWidth, 0, 0, 0);
   const QRect cr = contentsRect();
   FGutter->setGeometry(cr.left(), cr.top(), FGutterWidth, cr.height());
@@ -302,8 +303,8 @@ void TvrRichEdit::PaintGutter(QPaintEvent* AEvent) {
     const QRect numbers = gutter.adjusted(10, 0, -10, 0);
     p.setPen(palette().color(QPalette::ButtonText));
     for (const TVisibleLine& l : lines)
-      p.drawText(QRect(numbers.left(), l.Top, numbers.width(), lineHeight), Qt::AlignRight | Qt::AlignVCenter | Qt::TextDontClip,
-                 QString::number(l.Index));
+      p.drawText(QRect(numbers.left(), l.Top, numbers.width(), lineHeight),
+                 Qt::AlignRight | Qt::AlignVCenter | Qt::TextDontClip, QString::number(l.Index));
   }
 }
 

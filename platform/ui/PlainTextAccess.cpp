@@ -46,7 +46,9 @@ String PlainText_ToControlText(StringView AText) {
   return text;
 }
 
-void PlainText_Set(QPlainTextEdit& AEdit, const String& AText) { AEdit.setPlainText(ToQ(PlainText_ToControlText(AText))); }
+void PlainText_Set(QPlainTextEdit& AEdit, const String& AText) {
+  AEdit.setPlainText(ToQ(PlainText_ToControlText(AText)));
+}
 
 Integer PlainText_CaretLine(const QPlainTextEdit& AEdit) { return AEdit.textCursor().blockNumber(); }
 

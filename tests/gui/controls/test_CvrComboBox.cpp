@@ -112,6 +112,21 @@ TEST(ComboBox, RecordsFillTheItemsAndTheMainColumn) {
   EXPECT_EQ(FromQ(combo.itemText(0)), u"Early");
   EXPECT_EQ(combo.ItemIndex(), 0);
   EXPECT_EQ(combo.MainColumnText(), u"Early");
+  // Which columns are drawn where, and copies of columns and records.
+  combo.Columns().Items(1)->SetDrawWhenListed(false);
+  combo.Columns().Items(2)->SetDrawWhenSelected(false);
+  EXPECT_TRUE(combo.Columns().More_DrawWhen_Cond_Columns(1, 2, false, true));
+  EXPECT_FALSE(combo.Columns().More_DrawWhen_Cond_Columns(1, 1, false, true));
+  EXPECT_FALSE(combo.Columns().More_DrawWhen_Cond_Columns(2, 2, true, false));
+  EXPECT_FALSE(combo.Columns().More_DrawWhen_Cond_Columns(2, 1, true, true));  // empty range
+  TvrCollectionComboBoxColumns columns;
+  columns.Add()->Assign(combo.Columns().Items(2));
+  EXPECT_FALSE(columns.Items(0)->DrawWhenSelected());
+  EXPECT_TRUE(columns.Items(0)->DrawWhenListed());
+  TvrCollectionComboBoxRecords records;
+  records.Add()->Assign(combo.ItemsEx().Items(1));
+  EXPECT_EQ(records.Items(0)->ColumnsStr(), u"12:00,13:00,Lunch");
+  EXPECT_FALSE(records.Items(0)->CanSelect());
   // Neutral answers outside the records.
   EXPECT_EQ(combo.GetItemStr(-1), u"");
   EXPECT_TRUE(combo.GetItemCanSelect(7));
@@ -255,7 +270,8 @@ TEST(ComboBox, OpenListWidensToItsColumnsScreenshot) {
   list.SetItemIndex(0);
   list.show();
 
-  QImage shot(window.size().expandedTo(QSize(popup->width() + 20, 40 + popup->height())), QImage::Format_ARGB32);
+  QImage shot(window.size().expandedTo(QSize(popup->width() + 20, 40 + popup->height())),
+              QImage::Format_ARGB32);
   shot.fill(Qt::white);
   QPainter p(&shot);
   p.drawPixmap(0, 0, window.grab());
