@@ -98,7 +98,7 @@ void IndyFtp_ChangeDirForced(IFtpClient& AFtp, const String& APath, bool AMakeMi
     base = Slashed(AFtp.RetrieveCurrentDir());
     if (!IsStrBeginningWith(base, target)) {
       AFtp.ChangeDir(u"/");
-      base = u"/";
+      base = String(1, u'/');
     }
   }
   String rest = target.substr(base.size());
