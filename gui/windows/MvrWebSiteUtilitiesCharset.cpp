@@ -14,6 +14,15 @@ namespace {
 
 using CS = TvrxCharset;
 
+// Extensions of documents whose text is scanned for declared encodings.
+const TvrDynStringArray& DeclarationScanExtensions() {
+  static const TvrDynStringArray list = SplitStrToDynStrArr(
+      u"htm,html,shtm,xhtml,shtml,jhtml,phtml,mhtml,chtml,php,php3,php4,php5,php6,asp,aspx,cfc,cfm,cfml,cms,ece,do,"
+      u"jsp,jspa,pl,mvc,cgi",
+      u",", false);
+  return list;
+}
+
 struct TDecodeState {
   CS Charset = CS::cs__Unknown;
   bool Decided = false;
@@ -222,10 +231,8 @@ void DecodeContentStream(TvrMemoryStream& ARaw, TvrMemoryStream& AOut, TvrMemory
   const CS afterDefault = st.Charset;
 
   bool scan = ext.empty();
-  if (!scan) {
-    for (const String& page : PageExtensionsArr())
-      if (LowerCaseAsciiStr(page) == u"." + ext) scan = true;
-  }
+  for (const String& page : DeclarationScanExtensions())
+    if (page == ext) scan = true;
   if (scan) {
     ScanDeclarations(st, AOut);
     ApplyDefault(st, ARaw);
