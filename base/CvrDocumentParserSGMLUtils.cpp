@@ -5,6 +5,7 @@
 #include "base/UvrSysStrRegex.h"
 
 #include <array>
+#include <functional>
 
 namespace hv {
 
@@ -104,32 +105,34 @@ size_t GroupEndIndex(TvrRegex_Base& r, const String& text, Integer AIdx) {
   return RegexPosToIndex(text, r.GetMatchPos(AIdx) + r.GetMatchLen(AIdx));
 }
 
-String RepeatedRegexReplaceEx(const String& AText, const String& AExpr) {
+// Applies one replacing step of a "gis" expression again and again while it replaces and text is
+// left; a blank text gives "" and an expression the engine refuses gives the input back.
+String RepeatRegexSteps(const String& AText, const String& AExpr,
+                        const std::function<String(TvrRegex_PerlRegEx&, const String&)>& AStep) {
   if (IsBlankText(AText)) return {};
   TvrRegex_PerlRegEx re;
   re.SetModifierStr(u"gis");
   re.SetExpression(AExpr);
   if (re.RegexErrorTest()) return AText;
-  TvrSgmlDocCallbacks callbacks;
-  auto cb = [&callbacks](TvrRegex_Base& r) { return callbacks.Sgml_RemoveInText_Ignorable_Comments(r); };
   String text = AText;
   do {
-    text = re.ReplaceEx(text, cb, false);
+    text = AStep(re, text);
   } while (re.OpResultReplace() && !text.empty());
   return text;
 }
 
+String RepeatedRegexReplaceEx(const String& AText, const String& AExpr) {
+  TvrSgmlDocCallbacks callbacks;
+  TvrRegexReplaceFunction cb = [&callbacks](TvrRegex_Base& r) {
+    return callbacks.Sgml_RemoveInText_Ignorable_Comments(r);
+  };
+  return RepeatRegexSteps(AText, AExpr,
+                          [&cb](TvrRegex_PerlRegEx& re, const String& text) { return re.ReplaceEx(text, cb, false); });
+}
+
 String RepeatedRegexRemove(const String& AText, const String& AExpr) {
-  if (IsBlankText(AText)) return {};
-  TvrRegex_PerlRegEx re;
-  re.SetModifierStr(u"gis");
-  re.SetExpression(AExpr);
-  if (re.RegexErrorTest()) return AText;
-  String text = AText;
-  do {
-    text = re.Replace(text, u"", false);
-  } while (re.OpResultReplace() && !text.empty());
-  return text;
+  return RepeatRegexSteps(AText, AExpr,
+                          [](TvrRegex_PerlRegEx& re, const String& text) { return re.Replace(text, u"", false); });
 }
 
 }  // namespace
