@@ -3,6 +3,7 @@
 #include "base/UvrSysMem.h"
 #include "base/UvrSysStr.h"
 #include "gui/windows/UvrIndyWrappers.h"
+#include "platform/rtl/PercentEncoding.h"
 #include "platform/rtl/Utf.h"
 
 #include <curl/curl.h>
@@ -140,8 +141,10 @@ void WrapInet_HeadOrGetOrPostHttp(const String& AVerb, const String& AURI, const
   if (hash != String::npos) object.resize(hash);
   if (object.empty() || object[0] != u'/') object = u"/" + object;
   if (port == 0) port = ASecure ? 443 : 80;
+  // Blanks and bytes outside ASCII are escaped so that any address the caller hands over is sent;
+  // escapes already written and the reserved signs stay as they are.
   const std::string url = std::string(ASecure ? "https://" : "http://") + Utf16ToUtf8(host) + ":" +
-                          std::to_string(port) + Utf16ToUtf8(object);
+                          std::to_string(port) + PercentEncodeBytes(Utf16ToUtf8(object), "/?&=:;,+$!*'()@%[]");
 
   GlobalInitOnce();
   CurlHandle c;

@@ -58,7 +58,7 @@ TEST_F(InetTransport, HttpsRequestCarriesItsHeadersAndReturnsRawHeadersAndBody) 
   Trust(id);
   TestHttpServer server({Reply("Content-Type: text/plain\r\n", "hello")}, id.NewServerContext());
   Call c;
-  c.Uri = Utf8ToUtf16(server.Url("/a?b=c", true)) + u"#frag";
+  c.Uri = Utf8ToUtf16(server.Url("/a?b=c", true)) + u"&d=\u00E9 f%20#frag";
   c.Secure = true;
   c.Referer = u"http://ref.example/";
   c.AcceptLanguage = u"de-AT";
@@ -73,7 +73,7 @@ TEST_F(InetTransport, HttpsRequestCarriesItsHeadersAndReturnsRawHeadersAndBody) 
   auto reqs = server.Requests();
   ASSERT_EQ(reqs.size(), 1u);
   const std::string& q = reqs[0];
-  EXPECT_EQ(q.substr(0, q.find("\r\n")), "GET /a?b=c HTTP/1.1");
+  EXPECT_EQ(q.substr(0, q.find("\r\n")), "GET /a?b=c&d=%C3%A9%20f%20 HTTP/1.1");
   for (const char* h : {"\r\nUser-Agent: Agent::2.3.3::CheckForUpdates::\r\n", "\r\nReferer: http://ref.example/\r\n",
                         "\r\nAccept-Language: de-AT\r\n", "\r\nX-One: 1\r\n", "\r\nX-Two: zwei\r\n"})
     EXPECT_NE(q.find(h), std::string::npos) << h;
