@@ -316,6 +316,8 @@ void TvrPanel::paintEvent(QPaintEvent*) {
 
 TvrButtonControl::TvrButtonControl(QWidget* AParent) : QAbstractButton(AParent) {
   setFocusPolicy(Qt::StrongFocus);
+  // The style repaints on entering and leaving.
+  setAttribute(Qt::WA_Hover);
   connect(this, &QAbstractButton::clicked, this, &TvrButtonControl::Clicked);
 }
 
