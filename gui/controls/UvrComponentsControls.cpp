@@ -33,14 +33,13 @@ void PaintStrip(TvrPanel& APanel, const String& AText, const QBrush& ABackground
   QPainter* p = APanel.Canvas();
   if (!p) return;
   const QRect r = APanel.rect().adjusted(kBorderWidth, kBorderWidth, -kBorderWidth, -kBorderWidth);
-  p->save();
+  const TvrPainterSave keep(*p);
   p->fillRect(r, ABackground);
   p->setPen(ATextColor);
   p->setFont(APanel.font());
   const Qt::Alignment h = APanel.Alignment() == taCenter ? Qt::AlignHCenter : Qt::AlignLeft;
   const QString text = p->fontMetrics().elidedText(ToQ(AText), Qt::ElideRight, r.width());
   p->drawText(r, int(h | Qt::AlignVCenter | Qt::TextSingleLine), text);
-  p->restore();
 }
 
 }  // namespace
