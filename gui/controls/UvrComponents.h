@@ -107,7 +107,7 @@ void Panel_ArrangeControlsSideBySide(QWidget& APanel, Integer AMarginLeft, Integ
 
 // Adapts a window's controls to the look: panels paint their own background, labels are
 // transparent on their parent. The gradient, transparent and no-capture switches belong to the
-// themed controls of another platform and stay off here.
+// natively themed controls, which Qt does not have here, and stay off.
 void Form_ApplyStyleLook(QWidget& AForm);
 // True when the application's widget style has a name other than the plain "windows" look.
 bool Style_IsCustomActive();

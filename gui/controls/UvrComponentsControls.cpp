@@ -95,8 +95,8 @@ void Panel_ArrangeControlsSideBySide(QWidget& APanel, Integer AMarginLeft, Integ
   }
 }
 
-// Qt draws every widget double-buffered and lets children show their parent's background, so of
-// the original steps only the ones that change something here remain.
+// Qt draws every widget double-buffered and lets children show their parent's background, so the
+// look comes down to the two steps that change something here.
 void Form_ApplyStyleLook(QWidget& AForm) {
   std::vector<QWidget*> pending{&AForm};
   while (!pending.empty()) {
