@@ -25,7 +25,8 @@ constexpr StringView kVersionMarkers = u"1.06";
 constexpr StringView kVersionInvariant = u"1.07";
 constexpr StringView kVersionElevenCols = u"1.15";
 
-bool VersionBelow(const String& AVersion, StringView ATest) { return CompareVersionStr(AVersion, String(ATest)) < 0; }
+// CompareVersionStr answers 0 for lower.
+bool VersionBelow(const String& AVersion, StringView ATest) { return CompareVersionStr(AVersion, String(ATest)) == 0; }
 
 // Loads AText into the sheet's grid with the cell hook reading cells as AVersion wrote them. The
 // grid keeps its eleven columns whatever the text held.
