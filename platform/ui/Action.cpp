@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QKeySequence>
 #include <QWidget>
 
 #include <algorithm>
@@ -77,6 +78,13 @@ void TMenuItemActionClient::SetHint(const String& AValue) {
   FItem->setToolTip(ToQ(AValue));
 }
 
+TShortCut TMenuItemActionClient::GetShortCut() const {
+  return FItem && !FItem->shortcut().isEmpty() ? FItem->shortcut()[0].toCombined() : 0;
+}
+void TMenuItemActionClient::SetShortCut(TShortCut AValue) {
+  if (FItem) FItem->setShortcut(AValue ? QKeySequence(AValue) : QKeySequence());
+}
+
 // ---- TAction ----
 
 TAction::TAction(const String& AName, QObject* AParent) : QObject(AParent), FName(AName) {
@@ -112,6 +120,12 @@ void TAction::SetCaption(const String& AValue) {
 void TAction::SetHint(const String& AValue) {
   if (FHint == AValue) return;
   FHint = AValue;
+  Changed();
+}
+
+void TAction::SetShortCut(TShortCut AValue) {
+  if (FShortCut == AValue) return;
+  FShortCut = AValue;
   Changed();
 }
 
@@ -160,6 +174,7 @@ void TAction::PushTo(TActionClient& AClient) const {
   if (!AClient.Target()) return;
   if (AClient.GetCaption() != FCaption) AClient.SetCaption(FCaption);
   if (AClient.GetHint() != FHint) AClient.SetHint(FHint);
+  if (AClient.GetShortCut() != FShortCut) AClient.SetShortCut(FShortCut);
   if (AClient.GetChecked() != FChecked) AClient.SetChecked(FChecked);
   if (AClient.GetEnabled() != FEnabled) AClient.SetEnabled(FEnabled);
   if (AClient.GetVisible() != FVisible) AClient.SetVisible(FVisible);

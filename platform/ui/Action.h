@@ -1,5 +1,5 @@
 #pragma once
-// Commands as actions: one TAction holds a command's caption, hint, image, enabled, visible and
+// Commands as actions: one TAction holds a command's caption, hint, shortcut, image, enabled, visible and
 // checked state and its execute handler; the controls and menu items that show the command are
 // its clients and follow its state. A state reaches a client only when the client shows
 // something else, so an idle pass that sets the same state again touches no widget.
@@ -9,6 +9,7 @@
 // records its state, and the last resume pushes the final state once.
 
 #include "platform/rtl/RtlTypes.h"
+#include "platform/ui/ShortCut.h"
 
 #include <QObject>
 #include <QPointer>
@@ -45,6 +46,9 @@ class TActionClient {
   virtual void SetCaption(const String& AValue) = 0;
   virtual String GetHint() const = 0;
   virtual void SetHint(const String& AValue) = 0;
+  // Only menu items show a shortcut; other clients answer 0 and ignore writes.
+  virtual TShortCut GetShortCut() const { return 0; }
+  virtual void SetShortCut(TShortCut) {}
 };
 
 using TActionClientRef = std::shared_ptr<TActionClient>;
@@ -92,6 +96,8 @@ class TMenuItemActionClient : public TActionClient {
   void SetCaption(const String& AValue) override;
   String GetHint() const override;
   void SetHint(const String& AValue) override;
+  TShortCut GetShortCut() const override;
+  void SetShortCut(TShortCut AValue) override;
 
  private:
   QPointer<QAction> FItem;
@@ -116,6 +122,8 @@ class TAction : public QObject {
   void SetCaption(const String& AValue);
   const String& Hint() const { return FHint; }
   void SetHint(const String& AValue);
+  TShortCut ShortCut() const { return FShortCut; }
+  void SetShortCut(TShortCut AValue);
   // Index into the image list of the menus and tool bars; -1: none. Not pushed to clients.
   Integer ImageIndex() const { return FImageIndex; }
   void SetImageIndex(Integer AValue) { FImageIndex = AValue; }
@@ -156,6 +164,7 @@ class TAction : public QObject {
   String FCaption;
   String FHint;
   Integer FImageIndex = -1;
+  TShortCut FShortCut = 0;
   bool FEnabled = true;
   bool FVisible = true;
   bool FChecked = false;

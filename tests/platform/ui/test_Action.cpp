@@ -88,6 +88,7 @@ TEST(Action, WidgetsAndMenuItemsShowTheStateAndExecuteTheAction) {
   a.SetCaption(u"&Tray");
   a.SetHint(u"Show the tray icon");
   a.SetChecked(true);
+  a.SetShortCut(TextToShortCut(u"Ctrl+T"));
 
   QPushButton button;
   button.setCheckable(true);
@@ -99,6 +100,7 @@ TEST(Action, WidgetsAndMenuItemsShowTheStateAndExecuteTheAction) {
   EXPECT_EQ(FromQ(item.text()), u"&Tray");
   EXPECT_EQ(FromQ(item.statusTip()), u"Show the tray icon");
   EXPECT_TRUE(item.isChecked());
+  EXPECT_EQ(ShortCutToText(item.shortcut()[0].toCombined()), u"Ctrl+T");
 
   a.SetEnabled(false);
   a.SetVisible(false);
