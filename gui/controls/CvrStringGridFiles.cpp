@@ -600,13 +600,25 @@ void TvrStringGrid::VRX_SaveToCSVStr(String& CSVStr, const String& AExportToFile
   CSVStr = SaveStrMatrixToCSVStr(matrix, sep, true);
 }
 
-Integer TvrStringGrid::ColumnsForFields(Integer AFromCol, Integer AFields) {
+Integer TvrStringGrid::ColumnsForFields(Integer AFromCol, Integer AFields) const {
+  // Asks the items without making them: a text that is refused afterwards must not have grown the
+  // column list. A column without an item yet is a default one, which is visible.
+  const TvrCollectionGridColumns& items = *FVRX_Columns;
   Integer visible = 0, c = AFromCol;
   while (visible < AFields) {
-    if (Column(c).Visible) ++visible;
+    if (c >= items.Count() || static_cast<const TvrCollectionGridColumn*>(items.TCollection::GetItem(c))->Visible)
+      ++visible;
     ++c;
   }
   return c;
+}
+
+void TvrStringGrid::CheckSeparatedTextShape(const String& AText, Integer AColumns) const {
+  // Measured before any matrix is built: every line of the matrix gets as many cells as the first
+  // two lines have fields, so a few kilobytes of delimiters and line breaks would ask for millions.
+  const TvrCSVShape shape = MeasureStrMatrixInCSVStr(AText);
+  if (Int64(shape.Fields) > kMaxColumns) Damaged(u"field count");
+  CheckCellsFitText(Int64(shape.Lines), std::max<Int64>(AColumns, Int64(shape.Fields)), AText.size());
 }
 
 void TvrStringGrid::WriteCSVFields(Integer ARow, Integer AFromCol, const std::vector<String>& AFields) {
@@ -620,6 +632,7 @@ void TvrStringGrid::WriteCSVFields(Integer ARow, Integer AFromCol, const std::ve
 }
 
 void TvrStringGrid::VRX_LoadFromCSVStr(const String& CSVStr) {
+  CheckSeparatedTextShape(CSVStr, 0);
   TvrDynTypeStringStringArray rows = LoadStrMatrixFromCSVStr(CSVStr);
   if (rows.empty()) return;
   const size_t firstWidth = rows.front().size();
@@ -655,6 +668,8 @@ void TvrStringGrid::VRX_LoadFromCSVStr(const String& CSVStr) {
 }
 
 void TvrStringGrid::VRX_InsertFromCSVStr(const String& CSVStr) {
+  // Every pasted line becomes a row of the grid's width.
+  CheckSeparatedTextShape(CSVStr, ColCount());
   if (Row() < FixedRows()) FocusCell(std::max(Col(), FixedCols()), FixedRows(), true);
   const TvrDynTypeStringStringArray rows = LoadStrMatrixFromCSVStr(CSVStr);
   if (rows.empty()) return;

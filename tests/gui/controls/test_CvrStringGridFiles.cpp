@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <ostream>
 
 namespace hv {
 namespace {
@@ -323,17 +325,47 @@ TEST(GridSeparatedText, WritesVisibleColumnsTrimmedAndReadsThemBack) {
   EXPECT_EQ(text, u"a2,\"c,d\"");
 }
 
-TEST(GridSeparatedText, TextAskingForMoreCellsThanItHoldsFails) {
-  String csv(4999, u',');
-  for (int i = 0; i < 400; ++i) csv += u"\r\nx";
-  TvrStringGrid g;
-  SetUpGrid(g, {u"a", u"b"}, 2);
-  g.VRX_FileOptions = 0;
-  EXPECT_THROW(g.VRX_LoadFromCSVStr(csv), EvrValueOutOfValidRangeError);
-  EXPECT_EQ(g.ColCount(), 2);
-  EXPECT_EQ(g.RowCount(), 3);
-  EXPECT_EQ(g.Cells(1, 2), u"b2");
-  EXPECT_TRUE(g.isEnabled());
+// Everything a refused text must leave alone: dimensions, column items, cells, current cell.
+struct TGridSnapshot {
+  Integer Cols, Rows, Items, Col, Row;
+  std::vector<std::vector<String>> Cells;
+  explicit TGridSnapshot(TvrStringGrid& g)
+      : Cols(g.ColCount()), Rows(g.RowCount()), Items(g.VRX_Columns().Count()), Col(g.Col()), Row(g.Row()) {
+    for (int r = 0; r < g.RowCount(); ++r) Cells.push_back(RowTexts(g, r));
+  }
+  bool operator==(const TGridSnapshot&) const = default;
+  friend void PrintTo(const TGridSnapshot& s, std::ostream* os) {
+    *os << s.Cols << " columns (" << s.Items << " items), " << s.Rows << " rows, current (" << s.Col << ", "
+        << s.Row << ")";
+  }
+};
+
+TEST(GridSeparatedText, TextAskingForMoreCellsThanItHoldsFailsBeforeTouchingTheGrid) {
+  String wide(4999, u',');  // 5,000 fields, then lines that each get as many cells
+  for (int i = 0; i < 400; ++i) wide += u"\r\nx";
+  // n delimiters and n line breaks: n x n cells from a few kilobytes.
+  const String square = String(4000, u',') + String(4000, u'\n') + u"x";
+  const struct {
+    const char* what;
+    const String& text;
+  } texts[] = {{"5,000 fields", wide}, {"delimiters then line breaks", square}};
+  const struct {
+    const char* what;
+    void (TvrStringGrid::*read)(const String&);
+  } readers[] = {{"load", &TvrStringGrid::VRX_LoadFromCSVStr}, {"paste", &TvrStringGrid::VRX_InsertFromCSVStr}};
+  for (const auto& t : texts)
+    for (const auto& k : readers) {
+      SCOPED_TRACE(std::string(t.what) + " / " + k.what);
+      TvrStringGrid g;
+      SetUpGrid(g, {u"a", u"b"}, 2);
+      g.VRX_FileOptions = 0;
+      g.VRX_GridChanged = false;
+      const TGridSnapshot before(g);
+      EXPECT_THROW((g.*k.read)(t.text), EvrValueOutOfValidRangeError);
+      EXPECT_EQ(TGridSnapshot(g), before);
+      EXPECT_FALSE(g.VRX_GridChanged);
+      EXPECT_TRUE(g.isEnabled());
+    }
 }
 
 TEST(GridSeparatedText, CaptionLineIsDroppedOrTakenAsFixedRows) {
