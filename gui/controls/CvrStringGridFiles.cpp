@@ -390,14 +390,17 @@ void TvrStringGrid::VRX_LoadBegin(TLoadState& AState, bool AFixedFromData, Integ
     AState.StartCol = FixedCols();
     AState.StartRow = FixedRows();
   }
+  const Integer rows = FixedRows() + std::max(1, ADataRows);
   if (AClear) {
+    // Only the data cells are emptied (data rows by data columns): the cells of fixed columns keep
+    // their texts in the rows that remain. Rows beyond the new count go, so they need no emptying.
     BeginCellUpdate();
-    SetRowCount(FixedRows() + 1);
-    for (Integer c = FixedCols(); c < ColCount(); ++c) SetCells(c, FixedRows(), String());
-    for (Integer c = 0; c < FixedCols(); ++c) SetCells(c, FixedRows(), String());
+    if (RowCount() > rows) SetRowCount(rows);
+    for (Integer r = FixedRows(); r < RowCount(); ++r)
+      for (Integer c = FixedCols(); c < ColCount(); ++c) SetCells(c, r, String());
     EndCellUpdate();
   }
-  SetRowCount(FixedRows() + std::max(1, ADataRows));
+  SetRowCount(rows);
   if (ASetColCount) SetColCount(FixedCols() + std::max(1, ADataCols));
 }
 

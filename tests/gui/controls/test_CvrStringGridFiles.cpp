@@ -181,6 +181,35 @@ TEST(GridXml, LoadsWhatIsThereFromSparseText) {
   EXPECT_EQ(g.RowCount(), 2);
 }
 
+// Loading empties the data cells only: a file without fixed cells leaves the texts of fixed
+// columns in the rows that remain.
+TEST(GridFiles, LoadingWithoutFixedCellsKeepsTheFixedColumnTexts) {
+  TvrStringGrid src;
+  SetUpGrid(src, {u"label", u"a", u"b"}, 2);
+  src.SetFixedCols(1);
+  src.VRX_FileOptions = 0;
+  String xml;
+  src.VRX_SaveToXMLStr(xml);
+  TvrMemoryStream bin;
+  src.VRX_SaveToStream(bin);
+  const struct {
+    const char* what;
+    std::function<void(TvrStringGrid&)> load;
+  } loads[] = {{"xml", [&](TvrStringGrid& g) { g.VRX_LoadFromXMLStr(xml); }},
+               {"binary", [&](TvrStringGrid& g) { g.VRX_LoadFromStream(bin); }}};
+  for (const auto& k : loads) {
+    SCOPED_TRACE(k.what);
+    TvrStringGrid g;
+    SetUpGrid(g, {u"label", u"a", u"b"}, 3);
+    g.SetFixedCols(1);
+    for (int r = 1; r <= 3; ++r) g.SetRows(r, {u"row" + IntToStr(r), u"old", u"old"});
+    k.load(g);
+    EXPECT_EQ(g.RowCount(), 3);
+    EXPECT_EQ(RowTexts(g, 1), (std::vector<String>{u"row1", u"a1", u"b1"}));
+    EXPECT_EQ(RowTexts(g, 2), (std::vector<String>{u"row2", u"a2", u"b2"}));
+  }
+}
+
 // Counts that a short text could never fill: the reader must refuse them rather than make memory.
 String XmlAskingForMillionsOfCells() {
   String xml = u"<grid><rowcount>500</rowcount><colcount>5000</colcount><rows>";
