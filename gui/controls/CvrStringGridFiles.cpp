@@ -139,14 +139,22 @@ bool IsHexText(StringView s) {
 }
 
 // Finds tags in a text without regard to ASCII letter case, moving forward only. Every tag
-// searched for starts with "<" and is given in lower case.
+// searched for starts with "<" and is given in lower case. A search inside an element stops at
+// that element's end (ALimit), so that reading stays linear whatever the text holds after it.
 class TTagScanner {
  public:
   explicit TTagScanner(StringView AText) : FText(AText) {}
-  size_t Find(StringView ALowerNeedle, size_t AFrom) const {
-    for (size_t p = FText.find(u'<', AFrom); p != StringView::npos; p = FText.find(u'<', p + 1))
+  size_t Find(StringView ALowerNeedle, size_t AFrom, size_t ALimit = StringView::npos) const {
+    const size_t limit = std::min(ALimit, FText.size());
+    if (AFrom >= limit) return StringView::npos;
+    for (size_t p = FText.find(u'<', AFrom); p < limit; p = FText.find(u'<', p + 1))
       if (SameAt(p, ALowerNeedle)) return p;
     return StringView::npos;
+  }
+  // The next `ACh` from AFrom before ALimit.
+  size_t FindChar(Char ACh, size_t AFrom, size_t ALimit) const {
+    const size_t p = FText.find(ACh, AFrom);
+    return p < std::min(ALimit, FText.size()) ? p : StringView::npos;
   }
   size_t FindLast(StringView ALowerNeedle) const {
     for (size_t p = FText.rfind(u'<'); p != StringView::npos; p = p == 0 ? StringView::npos : FText.rfind(u'<', p - 1))
@@ -265,11 +273,11 @@ TParsedXml ParseGridXml(const String& AText, bool ANeedData) {
     const size_t colsEnd = colsClose == StringView::npos ? end : colsClose;
     size_t c = colsOpen + 6;
     for (Integer k = 0; k < storedCols; ++k) {
-      const size_t a = scan.Find(u"<col", c);
-      if (a == StringView::npos || a >= colsEnd) break;
-      const size_t tagEnd = work.find(u'>', a);
-      const size_t b = scan.Find(u"</col>", a);
-      if (tagEnd == StringView::npos || b == StringView::npos || b > colsEnd) break;
+      const size_t a = scan.Find(u"<col", c, colsEnd);
+      if (a == StringView::npos) break;
+      const size_t tagEnd = scan.FindChar(u'>', a, colsEnd);
+      const size_t b = scan.Find(u"</col>", a, colsEnd);
+      if (tagEnd == StringView::npos || b == StringView::npos) break;
       String id = AttrValue(work.substr(a, tagEnd - a), u"id=\"");
       px.HasIds = px.HasIds || !id.empty();
       px.Ids.push_back(std::move(id));
@@ -291,11 +299,11 @@ TParsedXml ParseGridXml(const String& AText, bool ANeedData) {
     Integer present = 0;
     size_t c = a + 5;
     for (Integer k = 0; k < px.PerRow; ++k) {
-      const size_t ca = scan.Find(u"<col", c);
-      if (ca == StringView::npos || ca >= b) break;
-      const size_t tagEnd = work.find(u'>', ca);
-      const size_t cb = scan.Find(u"</col>", ca);
-      if (tagEnd == StringView::npos || cb == StringView::npos || cb > b || tagEnd > cb) Damaged(u"a cell does not end");
+      const size_t ca = scan.Find(u"<col", c, b);
+      if (ca == StringView::npos) break;
+      const size_t tagEnd = scan.FindChar(u'>', ca, b);
+      const size_t cb = scan.Find(u"</col>", ca, b);
+      if (tagEnd == StringView::npos || cb == StringView::npos || tagEnd > cb) Damaged(u"a cell does not end");
       px.Values[base + size_t(k)] = UnescapeXml(work.substr(tagEnd + 1, cb - tagEnd - 1));
       if (ANeedData) {
         String& data = px.Data[base + size_t(k)];

@@ -210,6 +210,20 @@ TEST(GridFiles, LoadingWithoutFixedCellsKeepsTheFixedColumnTexts) {
   }
 }
 
+// Empty rows followed by a long run of "<": a row's search for its cells must stop at the row's
+// end, or every row reads the rest of the text.
+TEST(GridXml, ReadingStaysLinearOnRowsWithoutCells) {
+  String xml = u"<grid><rowcount>20000</rowcount><colcount>2</colcount><rows>";
+  for (int i = 0; i < 20000; ++i) xml += u"<row></row>";
+  xml += String(1000000, u'<');
+  xml += u"</rows></grid>";
+  TvrStringGrid g;
+  SetUpGrid(g, {u"a", u"b"}, 1);
+  g.VRX_LoadFromXMLStr(xml);
+  EXPECT_EQ(g.RowCount(), 20001);
+  EXPECT_EQ(g.Cells(0, 1), u"");
+}
+
 // Counts that a short text could never fill: the reader must refuse them rather than make memory.
 String XmlAskingForMillionsOfCells() {
   String xml = u"<grid><rowcount>500</rowcount><colcount>5000</colcount><rows>";
