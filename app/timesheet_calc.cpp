@@ -9,7 +9,7 @@
 #include "base/UvrSysStr.h"
 #include "base/UvrSysStrXPAL.h"
 #include "gui/controls/CvrStringGrid.h"
-#include "platform/os/Clock.h"
+#include "platform/rtl/Clock.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/SysUtils.h"
 

@@ -8,7 +8,7 @@
 #include "base/UvrSysDeclars.h"
 #include "base/UvrSysStrXPAL.h"
 #include "gui/controls/CvrStringGrid.h"
-#include "platform/os/Clock.h"
+#include "platform/rtl/Clock.h"
 #include "platform/rtl/DateTime.h"
 
 #include <array>

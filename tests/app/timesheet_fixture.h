@@ -7,7 +7,7 @@
 #include "app/timesheet_core.h"
 #include "base/UvrSysDeclars.h"
 #include "gui/controls/CvrStringGrid.h"
-#include "platform/os/Clock.h"
+#include "platform/rtl/Clock.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/ui/MessageBox.h"
 
