@@ -142,8 +142,8 @@ TEST_F(TimeSheetCalc, OverlapsAndReversedPeriodsAreReportedOnceAndTotalsStillCom
 }
 
 TEST_F(TimeSheetCalc, TheRunningPeriodCountsUpToNowAndStaysOpen) {
-  // Started yesterday at 23:00; now is 10:00.
-  Clock().Set(Jan(6, 10));
+  // Started yesterday at 23:00; now is 10:00:00.7, which the end cell shows as 10:00:00.
+  Clock().Set(Jan(6, 10) + 0.7 / 86400);
   Rows({{Jan(5, 9), Jan(5, 10)}, {Jan(5, 23)}});
   ASSERT_TRUE(CalculateData(sheet, true, true));
   EXPECT_EQ(Col(sheet.F_WS_Col_Start), (Texts{Text(Jan(5, 9)), Text(Jan(5, 23)), Text(Jan(6, 0))}));
@@ -224,6 +224,7 @@ struct LocaleCase {
   std::array<const char16_t*, 3> splitStarts, splitEnds;
   const char16_t* units017;
   const char16_t* units034;
+  const char16_t* units013;
   const char16_t* money70;
 };
 
@@ -248,21 +249,26 @@ TEST_P(TimeSheetCalcLocale, PeriodsOverMidnightBecomeOneRowPerDay) {
 TEST_P(TimeSheetCalcLocale, UnitsAndMoneyTotalsAddTheRoundedCells) {
   const LocaleCase& l = GetParam();
   Frames({u"1@08:00:00@12:00:00@10@False@", u"1@12:00:00@17:00:00@20@False@"});
-  Rows({{Jan(5, 7), Jan(5, 13, 30)}, {Jan(6, 9), Jan(6, 9, 10)}, {Jan(6, 9, 20), Jan(6, 9, 30)}});
+  Rows({{Jan(5, 7), Jan(5, 13, 30)},
+        {Jan(6, 9), Jan(6, 9, 10)},
+        {Jan(6, 9, 20), Jan(6, 9, 30)},
+        {Jan(7, 9), Jan(7, 9, 7, 30)}});
   ASSERT_TRUE(CalculateData(sheet, true, true));
   EXPECT_EQ(Col(sheet.F_WS_Col_Money)[0], l.money70);
   EXPECT_EQ(Col(sheet.F_WS_Col_Time)[1], l.units017);
   EXPECT_EQ(Col(sheet.F_WS_Col_Time)[2], l.units017);
+  EXPECT_EQ(Col(sheet.F_WS_Col_Time)[3], l.units013);  // 0.125 hours: a half goes up
   EXPECT_EQ(Col(sheet.F_WS_Col_Used)[1], u"00:10:00");
   // The day totals stand on each day's last row only.
-  EXPECT_EQ(Col(sheet.F_WS_Col_TimeDailyTotal), (Texts{Col(sheet.F_WS_Col_Time)[0], u"", l.units034}));
-  EXPECT_EQ(Col(sheet.F_WS_Col_UsedDailyTotal), (Texts{u"06:30:00", u"", u"00:20:00"}));
-  EXPECT_EQ(Col(sheet.F_WS_Col_MoneyDailyTotal), (Texts{l.money70, u"", Col(sheet.F_WS_Col_Money)[2]}));
-  // 6.5 + 0.17 + 0.17 hours as the cells show them; the used time exactly.
-  EXPECT_DOUBLE_EQ(SheetTotals().F_WS_TotalTime, 6.84);
-  EXPECT_DOUBLE_EQ(SheetTotals().F_WS_TotalUsed * 1440, 410);
+  EXPECT_EQ(Col(sheet.F_WS_Col_TimeDailyTotal), (Texts{Col(sheet.F_WS_Col_Time)[0], u"", l.units034, l.units013}));
+  EXPECT_EQ(Col(sheet.F_WS_Col_UsedDailyTotal), (Texts{u"06:30:00", u"", u"00:20:00", u"00:07:30"}));
+  EXPECT_EQ(Col(sheet.F_WS_Col_MoneyDailyTotal)[0], l.money70);
+  EXPECT_EQ(Col(sheet.F_WS_Col_MoneyDailyTotal)[1], u"");
+  // 6.5 + 0.17 + 0.17 + 0.13 hours as the cells show them; the used time exactly.
+  EXPECT_DOUBLE_EQ(SheetTotals().F_WS_TotalTime, 6.97);
+  EXPECT_DOUBLE_EQ(SheetTotals().F_WS_TotalUsed * 2880, 835);
   EXPECT_DOUBLE_EQ(SheetTotals().F_WS_TotalMoney, 70);
-  EXPECT_DOUBLE_EQ(SheetTotals().F_WS_AverageTimePerDayWorked, 3.42);
+  EXPECT_DOUBLE_EQ(SheetTotals().F_WS_AverageTimePerDayWorked, 6.97 / 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -274,6 +280,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {u"1/5/2026 11:59:59 PM", u"1/6/2026 11:59:59 PM", u"1/7/2026 2:00:00 AM"},
                    u"0.17",
                    u"0.34",
+                   u"0.13",
                    u"70.00"},
         LocaleCase{"German",
                    GermanFormatSettings,
@@ -281,6 +288,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {u"05.01.2026 23:59:59", u"06.01.2026 23:59:59", u"07.01.2026 02:00:00"},
                    u"0,17",
                    u"0,34",
+                   u"0,13",
                    u"70,00"}),
     [](const ::testing::TestParamInfo<LocaleCase>& i) { return std::string(i.param.name); });
 
