@@ -83,9 +83,11 @@ struct Bench {
   TTimeSheetCore sheet{host};
 };
 
+// Arguments: rows, and 1 to type the first week last, so that every row is sorted into place.
 void BM_CalculateWithTimeFixing(benchmark::State& state) {
   Bench b;
-  const std::vector<TypedRow> rows = BusyRows(int(state.range(0)));
+  std::vector<TypedRow> rows = BusyRows(int(state.range(0)));
+  if (state.range(1) != 0) std::rotate(rows.begin(), rows.begin() + 48, rows.end());
   for (auto _ : state) {
     state.PauseTiming();
     Load(b.sheet, rows);
@@ -97,33 +99,10 @@ void BM_CalculateWithTimeFixing(benchmark::State& state) {
   state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_CalculateWithTimeFixing)
-    ->Arg(2500)
-    ->Arg(50000)
-    ->Arg(100000)
+    ->ArgsProduct({{2500, 50000, 100000}, {0, 1}})
+    ->ArgNames({"rows", "out_of_order"})
     ->Unit(benchmark::kMillisecond)
-    ->MinWarmUpTime(1)
-    ->Complexity(benchmark::oN);
-
-// The same with the first week typed last, so that every row is sorted into place.
-void BM_CalculateWithTimeFixingOutOfOrder(benchmark::State& state) {
-  Bench b;
-  std::vector<TypedRow> rows = BusyRows(int(state.range(0)));
-  std::rotate(rows.begin(), rows.begin() + 48, rows.end());
-  for (auto _ : state) {
-    state.PauseTiming();
-    Load(b.sheet, rows);
-    state.ResumeTiming();
-    if (!CalculateData(b.sheet, true, true)) state.SkipWithError("calculation failed");
-  }
-  state.SetComplexityN(state.range(0));
-}
-BENCHMARK(BM_CalculateWithTimeFixingOutOfOrder)
-    ->Arg(2500)
-    ->Arg(50000)
-    ->Arg(100000)
-    ->Unit(benchmark::kMillisecond)
-    ->MinWarmUpTime(1)
-    ->Complexity(benchmark::oN);
+    ->MinWarmUpTime(1);
 
 void BM_CalculateWithoutTimeFixing(benchmark::State& state) {
   Bench b;
