@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <ostream>
 #include <vector>
 
 namespace hv {
@@ -227,6 +228,8 @@ struct LocaleCase {
   const char16_t* units013;
   const char16_t* money70;
 };
+
+void PrintTo(const LocaleCase& ACase, std::ostream* AOut) { *AOut << ACase.name; }
 
 class TimeSheetCalcLocale : public TimeSheetCalc, public ::testing::WithParamInterface<LocaleCase> {
  protected:
