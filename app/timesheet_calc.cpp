@@ -310,8 +310,10 @@ void TCalcRun::ComputeRows() {
   FStarts.assign(size_t(std::max(t + 1, 0)), 0);
   FEnds.assign(size_t(std::max(t + 1, 0)), 0);
   for (Integer v = first; v <= t; ++v) {
+    // Read before the row is written to: a write may move the row's texts.
     const String& startText = G.Cells(S.F_WS_Col_Start, v);
     const String& endText = G.Cells(S.F_WS_Col_End, v);
+    const bool noEnd = endText.empty();
     FEnds[size_t(v)] = TimeSheet_ReadDateTime(endText);
     if (startText.empty()) continue;
     const TDateTime p = TimeSheet_ReadDateTime(startText);
@@ -319,13 +321,13 @@ void TCalcRun::ComputeRows() {
     G.SetCells(S.F_WS_Col_Date__Calc, v, FTexts.Date(DateOf(p)));
     if (v == first) sheet.F_WS_DateStart = p;
     if (v == t) sheet.F_WS_DateEnd = p;
-    if (endText.empty()) continue;
+    if (noEnd) continue;
     const TDateTime r = FEnds[size_t(v)];
     for (Integer c : {S.F_WS_Col_UsedDailyTotal, S.F_WS_Col_TimeDailyTotal, S.F_WS_Col_MoneyDailyTotal})
       if (!G.Cells(c, v).empty()) G.SetCells(c, v, String());
     if (p > r) continue;
 
-    const String& taskText = G.Cells(S.F_WS_Col_Task, v);
+    const String taskText = G.Cells(S.F_WS_Col_Task, v);
     TTaskSums& task = tasks[taskText];
     if (!task.Totals) task.Totals = &totals.GetSumTotalsByTask(taskText);
 

@@ -78,12 +78,25 @@ TEST_F(TimeSheetClock, StopTakesTheLastRunningRowUnlessMinimisedOnARunningRow) {
 }
 
 TEST_F(TimeSheetClock, StopOverMidnightGivesARowPerDayAndSelectsTheLast) {
-  Clock().Set(Jan(6, 1, 30));
-  Rows({{Jan(5, 23)}});
-  StopClock(sheet);
-  EXPECT_EQ(Col(sheet.F_WS_Col_Start), (Texts{Text(Jan(5, 23)), Text(Jan(6, 0))}));
-  EXPECT_EQ(Col(sheet.F_WS_Col_End), (Texts{Text(Jan(5, 23, 59, 59)), Text(Jan(6, 1, 30))}));
-  EXPECT_EQ(Grid().Row(), 2);
+  struct LocaleCase {
+    TFormatSettings (*settings)();
+    Texts starts, ends;
+  };
+  const LocaleCase locales[] = {
+      {UsFormatSettings, {u"1/5/2026 11:00:00 PM", u"1/6/2026 12:00:00 AM"},
+       {u"1/5/2026 11:59:59 PM", u"1/6/2026 1:30:00 AM"}},
+      {GermanFormatSettings, {u"05.01.2026 23:00:00", u"06.01.2026 00:00:00"},
+       {u"05.01.2026 23:59:59", u"06.01.2026 01:30:00"}},
+  };
+  for (const LocaleCase& l : locales) {
+    SetLibFormatSettings(l.settings());
+    Clock().Set(Jan(6, 1, 30) + 0.4 / 86400);
+    Rows({{Jan(5, 23)}});
+    StopClock(sheet);
+    EXPECT_EQ(Col(sheet.F_WS_Col_Start), l.starts);
+    EXPECT_EQ(Col(sheet.F_WS_Col_End), l.ends);
+    EXPECT_EQ(Grid().Row(), 2);
+  }
 }
 
 TEST_F(TimeSheetClock, StopWithoutARunningRowOrWithAnInvalidStartStampsNothing) {
