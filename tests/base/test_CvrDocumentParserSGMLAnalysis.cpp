@@ -121,7 +121,8 @@ TEST(KeywordDensity, ResultsPerKindLimit) {
 TEST(TextContentCharsLen, CountsVisibleAndDescriptiveText) {
   const String doc =
       u"<head><title>Ab</title><meta name=\"description\" content=\" xyz \"></head>"
-      u"<body><script>hidden</script><style>p{}</style><!-- remark --><meta name=\"description\" content=\"kk\">"
+      u"<body><script>hidden</script><style>p{}</style><!-- remark --><meta name=\"description\" "
+      u"content=\"kk\">"
       u"<p title=\"t\">A&amp;B\U0001F600</p><img alt=\"pic\" title=\"tt\"><a title='ab'>c</a></body>";
   // Ab, xyz, kk, t, A&B + one emoji, pic, tt, ab, c
   EXPECT_EQ(TvrSgmlDocUtilities::AnalyzeHTML_TextContentCharsLen(doc, csUtf8),

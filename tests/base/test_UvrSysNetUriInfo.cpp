@@ -325,7 +325,7 @@ TEST(UriInfoLists, DeletingRecordsReleasesTheirSmallArrays) {
   }
   list->Delete(0);
   ASSERT_EQ(list->Count(), 1);
-  list->SetCount(2);  // the freed place comes back zero-filled
+  list->SetCount(2);                                       // the freed place comes back zero-filled
   const TvrUriInfo_DoneToBy_Item back = *list->ItemAt(1);  // a copy: the record is packed
   EXPECT_EQ(back.Value, 0u);
   EXPECT_EQ(back.TinyArr1, nullptr);
