@@ -77,6 +77,7 @@ TEST(UvrSysFiles, DetectingLoaderEdgeCases) {
        "Gr\xFC\xDF"
        "e aus K\xF6ln",
        u"Gr\u00FC\u00DFe aus K\u00F6ln"},
+      {"short Windows-1252 word", "\x93quoted\x94", u"\u201Cquoted\u201D"},
   };
   for (const auto& c : cases) {
     ScratchDir::Write(f, c.bytes);
