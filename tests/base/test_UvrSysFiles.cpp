@@ -126,6 +126,7 @@ TEST(UvrSysFiles, WritersBytesAndFailures) {
   EXPECT_FALSE(SaveAnsiStrToFile(bad, ByteStr("x")));
   EXPECT_FALSE(SaveStrToFile_Utf8(bad, u"x", fmSaveDefault, true));
   EXPECT_FALSE(SaveStrToFile_Unicode(bad, u"x"));
+  EXPECT_EQ(LastFileError(), bad + u": Not a directory");  // what a failed save can tell the user
   EXPECT_THROW(SaveStrToFile_UnicodeCore(bad, u"x"), EFCreateError);
   EXPECT_EQ(ScratchDir::Read(d / u"blocker"), "not a folder");
 }
