@@ -258,6 +258,7 @@ class TvrStringGrid : public TStringGrid {
   friend class TvrGridInplaceEdit;
   struct TLoadState;
   class TLoadGuard;
+  class TSaveGuard;
 
   TvrCollectionGridColumn& Column(Integer AIndex) { return *FVRX_Columns->GetItem(AIndex); }
   // The grid or its editor has the focus.
@@ -281,7 +282,10 @@ class TvrStringGrid : public TStringGrid {
                  bool ASetColCount, Integer ADataRows, Integer ADataCols);
   void VRX_LoadEnd(const TLoadState& AState);
   // Columns from AFromCol needed for AFields fields to land on visible columns.
-  Integer ColumnsForFields(Integer AFromCol, Integer AFields);
+  Integer ColumnsForFields(Integer AFromCol, Integer AFields) const;
+  // Raises EvrValueOutOfValidRangeError when the separated text's matrix, AColumns wide at least,
+  // holds more cells than the text could describe.
+  void CheckSeparatedTextShape(const String& AText, Integer AColumns) const;
   void WriteCSVFields(Integer ARow, Integer AFromCol, const std::vector<String>& AFields);
 
   TvrGrid_SelectCell_Info FSelectCellInfo;

@@ -12,6 +12,7 @@
 #include "base/UvrSysStrCSV.h"
 #include "base/UvrSysStrXPAL.h"
 #include "gui/controls/CvrStringGridInternal.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/os/Files.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -139,14 +140,22 @@ bool IsHexText(StringView s) {
 }
 
 // Finds tags in a text without regard to ASCII letter case, moving forward only. Every tag
-// searched for starts with "<" and is given in lower case.
+// searched for starts with "<" and is given in lower case. A search inside an element stops at
+// that element's end (ALimit), so that reading stays linear whatever the text holds after it.
 class TTagScanner {
  public:
   explicit TTagScanner(StringView AText) : FText(AText) {}
-  size_t Find(StringView ALowerNeedle, size_t AFrom) const {
-    for (size_t p = FText.find(u'<', AFrom); p != StringView::npos; p = FText.find(u'<', p + 1))
+  size_t Find(StringView ALowerNeedle, size_t AFrom, size_t ALimit = StringView::npos) const {
+    const size_t limit = std::min(ALimit, FText.size());
+    if (AFrom >= limit) return StringView::npos;
+    for (size_t p = FText.find(u'<', AFrom); p < limit; p = FText.find(u'<', p + 1))
       if (SameAt(p, ALowerNeedle)) return p;
     return StringView::npos;
+  }
+  // The next `ACh` from AFrom before ALimit.
+  size_t FindChar(Char ACh, size_t AFrom, size_t ALimit) const {
+    const size_t p = FText.find(ACh, AFrom);
+    return p < std::min(ALimit, FText.size()) ? p : StringView::npos;
   }
   size_t FindLast(StringView ALowerNeedle) const {
     for (size_t p = FText.rfind(u'<'); p != StringView::npos; p = p == 0 ? StringView::npos : FText.rfind(u'<', p - 1))
@@ -265,11 +274,11 @@ TParsedXml ParseGridXml(const String& AText, bool ANeedData) {
     const size_t colsEnd = colsClose == StringView::npos ? end : colsClose;
     size_t c = colsOpen + 6;
     for (Integer k = 0; k < storedCols; ++k) {
-      const size_t a = scan.Find(u"<col", c);
-      if (a == StringView::npos || a >= colsEnd) break;
-      const size_t tagEnd = work.find(u'>', a);
-      const size_t b = scan.Find(u"</col>", a);
-      if (tagEnd == StringView::npos || b == StringView::npos || b > colsEnd) break;
+      const size_t a = scan.Find(u"<col", c, colsEnd);
+      if (a == StringView::npos) break;
+      const size_t tagEnd = scan.FindChar(u'>', a, colsEnd);
+      const size_t b = scan.Find(u"</col>", a, colsEnd);
+      if (tagEnd == StringView::npos || b == StringView::npos) break;
       String id = AttrValue(work.substr(a, tagEnd - a), u"id=\"");
       px.HasIds = px.HasIds || !id.empty();
       px.Ids.push_back(std::move(id));
@@ -291,11 +300,11 @@ TParsedXml ParseGridXml(const String& AText, bool ANeedData) {
     Integer present = 0;
     size_t c = a + 5;
     for (Integer k = 0; k < px.PerRow; ++k) {
-      const size_t ca = scan.Find(u"<col", c);
-      if (ca == StringView::npos || ca >= b) break;
-      const size_t tagEnd = work.find(u'>', ca);
-      const size_t cb = scan.Find(u"</col>", ca);
-      if (tagEnd == StringView::npos || cb == StringView::npos || cb > b || tagEnd > cb) Damaged(u"a cell does not end");
+      const size_t ca = scan.Find(u"<col", c, b);
+      if (ca == StringView::npos) break;
+      const size_t tagEnd = scan.FindChar(u'>', ca, b);
+      const size_t cb = scan.Find(u"</col>", ca, b);
+      if (tagEnd == StringView::npos || cb == StringView::npos || tagEnd > cb) Damaged(u"a cell does not end");
       px.Values[base + size_t(k)] = UnescapeXml(work.substr(tagEnd + 1, cb - tagEnd - 1));
       if (ANeedData) {
         String& data = px.Data[base + size_t(k)];
@@ -343,6 +352,21 @@ class TvrStringGrid::TLoadGuard {
   bool FDone = false;
 };
 
+// A writer's bracket for its scope: the grid is disabled while it writes, and its enabled state
+// and focus come back when the writer leaves, by return or by exception.
+class TvrStringGrid::TSaveGuard {
+ public:
+  explicit TSaveGuard(TvrStringGrid& AGrid) : FGrid(AGrid) { FGrid.VRX_SaveBegin(FHadFocus, FWasEnabled); }
+  ~TSaveGuard() { FGrid.VRX_SaveEnd(FHadFocus, FWasEnabled); }
+  TSaveGuard(const TSaveGuard&) = delete;
+  TSaveGuard& operator=(const TSaveGuard&) = delete;
+
+ private:
+  TvrStringGrid& FGrid;
+  bool FHadFocus = false;
+  bool FWasEnabled = true;
+};
+
 void TvrStringGrid::VRX_SaveBegin(bool& AHadFocus, bool& AWasEnabled) {
   AHadFocus = GridHasFocus();
   AWasEnabled = isEnabled();
@@ -353,17 +377,6 @@ void TvrStringGrid::VRX_SaveEnd(bool AHadFocus, bool AWasEnabled) {
   setEnabled(AWasEnabled);
   if (AHadFocus && AWasEnabled) setFocus();
 }
-
-namespace {
-// Runs SaveEnd when a writer leaves, by return or exception.
-template <typename F>
-struct TScopeExit {
-  F f;
-  ~TScopeExit() { f(); }
-};
-template <typename F>
-TScopeExit(F) -> TScopeExit<F>;
-}  // namespace
 
 void TvrStringGrid::VRX_LoadBegin(TLoadState& AState, bool AFixedFromData, Integer AFixedCols, Integer AFixedRows,
                               bool AClear, bool ASetColCount, Integer ADataRows, Integer ADataCols) {
@@ -390,14 +403,17 @@ void TvrStringGrid::VRX_LoadBegin(TLoadState& AState, bool AFixedFromData, Integ
     AState.StartCol = FixedCols();
     AState.StartRow = FixedRows();
   }
+  const Integer rows = FixedRows() + std::max(1, ADataRows);
   if (AClear) {
+    // Only the data cells are emptied (data rows by data columns): the cells of fixed columns keep
+    // their texts in the rows that remain. Rows beyond the new count go, so they need no emptying.
     BeginCellUpdate();
-    SetRowCount(FixedRows() + 1);
-    for (Integer c = FixedCols(); c < ColCount(); ++c) SetCells(c, FixedRows(), String());
-    for (Integer c = 0; c < FixedCols(); ++c) SetCells(c, FixedRows(), String());
+    if (RowCount() > rows) SetRowCount(rows);
+    for (Integer r = FixedRows(); r < RowCount(); ++r)
+      for (Integer c = FixedCols(); c < ColCount(); ++c) SetCells(c, r, String());
     EndCellUpdate();
   }
-  SetRowCount(FixedRows() + std::max(1, ADataRows));
+  SetRowCount(rows);
   if (ASetColCount) SetColCount(FixedCols() + std::max(1, ADataCols));
 }
 
@@ -411,9 +427,7 @@ void TvrStringGrid::VRX_LoadEnd(const TLoadState& AState) {
 // --- binary ----------------------------------------------------------------------------------
 
 void TvrStringGrid::VRX_SaveToStream(TStream& Stream) {
-  bool hadFocus, wasEnabled;
-  VRX_SaveBegin(hadFocus, wasEnabled);
-  TScopeExit end{[&] { VRX_SaveEnd(hadFocus, wasEnabled); }};
+  TSaveGuard saving(*this);
   const bool fixed = (VRX_FileOptions & gfoSaveFixedCells) != 0;
   const Integer r0 = fixed ? 0 : FixedRows(), c0 = fixed ? 0 : FixedCols();
   Stream.Seek(0, soBeginning);
@@ -483,9 +497,7 @@ void TvrStringGrid::VRX_LoadFromStream(TStream& Stream) {
 // --- XML -------------------------------------------------------------------------------------
 
 void TvrStringGrid::VRX_SaveToXMLStr(String& XMLStr) {
-  bool hadFocus, wasEnabled;
-  VRX_SaveBegin(hadFocus, wasEnabled);
-  TScopeExit end{[&] { VRX_SaveEnd(hadFocus, wasEnabled); }};
+  TSaveGuard saving(*this);
   const bool fixed = (VRX_FileOptions & gfoSaveFixedCells) != 0;
   const Integer r0 = fixed ? 0 : FixedRows(), c0 = fixed ? 0 : FixedCols();
   TvrStringBuilder sb;
@@ -579,9 +591,7 @@ void TvrStringGrid::VRX_LoadFromXMLStr(const String& XMLStr) {
 
 void TvrStringGrid::VRX_SaveToCSVStr(String& CSVStr, const String& AExportToFileAsStrType_Sep,
                                      Integer AOverrideRowStart, Integer AOverrideRowEnd) {
-  bool hadFocus, wasEnabled;
-  VRX_SaveBegin(hadFocus, wasEnabled);
-  TScopeExit end{[&] { VRX_SaveEnd(hadFocus, wasEnabled); }};
+  TSaveGuard saving(*this);
   CSVStr.clear();
   std::vector<Integer> visible;
   for (Integer c = FixedCols(); c < ColCount(); ++c)
@@ -600,13 +610,25 @@ void TvrStringGrid::VRX_SaveToCSVStr(String& CSVStr, const String& AExportToFile
   CSVStr = SaveStrMatrixToCSVStr(matrix, sep, true);
 }
 
-Integer TvrStringGrid::ColumnsForFields(Integer AFromCol, Integer AFields) {
+Integer TvrStringGrid::ColumnsForFields(Integer AFromCol, Integer AFields) const {
+  // Asks the items without making them: a text that is refused afterwards must not have grown the
+  // column list. A column without an item yet is a default one, which is visible.
+  const TvrCollectionGridColumns& items = *FVRX_Columns;
   Integer visible = 0, c = AFromCol;
   while (visible < AFields) {
-    if (Column(c).Visible) ++visible;
+    if (c >= items.Count() || static_cast<const TvrCollectionGridColumn*>(items.TCollection::GetItem(c))->Visible)
+      ++visible;
     ++c;
   }
   return c;
+}
+
+void TvrStringGrid::CheckSeparatedTextShape(const String& AText, Integer AColumns) const {
+  // Measured before any matrix is built: every line of the matrix gets as many cells as the first
+  // two lines have fields, so a few kilobytes of delimiters and line breaks would ask for millions.
+  const TvrCSVShape shape = MeasureStrMatrixInCSVStr(AText);
+  if (Int64(shape.Fields) > kMaxColumns) Damaged(u"field count");
+  CheckCellsFitText(Int64(shape.Lines), std::max<Int64>(AColumns, Int64(shape.Fields)), AText.size());
 }
 
 void TvrStringGrid::WriteCSVFields(Integer ARow, Integer AFromCol, const std::vector<String>& AFields) {
@@ -620,6 +642,7 @@ void TvrStringGrid::WriteCSVFields(Integer ARow, Integer AFromCol, const std::ve
 }
 
 void TvrStringGrid::VRX_LoadFromCSVStr(const String& CSVStr) {
+  CheckSeparatedTextShape(CSVStr, 0);
   TvrDynTypeStringStringArray rows = LoadStrMatrixFromCSVStr(CSVStr);
   if (rows.empty()) return;
   const size_t firstWidth = rows.front().size();
@@ -655,6 +678,8 @@ void TvrStringGrid::VRX_LoadFromCSVStr(const String& CSVStr) {
 }
 
 void TvrStringGrid::VRX_InsertFromCSVStr(const String& CSVStr) {
+  // Every pasted line becomes a row of the grid's width.
+  CheckSeparatedTextShape(CSVStr, ColCount());
   if (Row() < FixedRows()) FocusCell(std::max(Col(), FixedCols()), FixedRows(), true);
   const TvrDynTypeStringStringArray rows = LoadStrMatrixFromCSVStr(CSVStr);
   if (rows.empty()) return;
@@ -683,9 +708,7 @@ void TvrStringGrid::VRX_InsertFromCSVStr(const String& CSVStr) {
 // --- HTML ------------------------------------------------------------------------------------
 
 void TvrStringGrid::VRX_SaveToHTMLStr_MetaCharsetUTF8(String& HTMLStr, const String& ATitle) {
-  bool hadFocus, wasEnabled;
-  VRX_SaveBegin(hadFocus, wasEnabled);
-  TScopeExit end{[&] { VRX_SaveEnd(hadFocus, wasEnabled); }};
+  TSaveGuard saving(*this);
   const bool withFixed = (VRX_FileOptions & gfoSaveFixedCells) != 0;
   TvrStringBuilder sb;
   TLineWriter w(sb);
