@@ -13,6 +13,8 @@
 namespace hv {
 
 class TvrRegex_Base;
+class TvrSplitIntoWordsPhrases_All;
+struct TvrHtml_SearchInDoc_TextValues;
 
 class TvrSgmlDocUtilities {
  public:
@@ -31,7 +33,8 @@ class TvrSgmlDocUtilities {
   // Names to characters, then each of the five written as its name exactly once.
   static String PatchInText_PreDefinedEntities_FromCharsToNames_SimpleVerify(const String& AInput);
   // "&#60;" (1 to 3 digits) of one of the five codes to its name; ACharSetOrg is not used.
-  static String PatchInText_PreDefinedEntities_FromCodesToNames(const String& AInput, TvrxCharset ACharSetOrg);
+  static String PatchInText_PreDefinedEntities_FromCodesToNames(const String& AInput,
+                                                                TvrxCharset ACharSetOrg);
 
   // Decodes character references by group: the five core names, the Latin-1 and typographic
   // names, decimal codes 32-127 (AIncludeCodesAscii, or only the five with AIncludeCodesCore),
@@ -43,8 +46,8 @@ class TvrSgmlDocUtilities {
                                                    bool AIncludeCodesAscii, bool AIncludeCodesCore,
                                                    bool AIncludeCodesExtended);
   // Every group decoded, then the five characters written as names: text for UTF-8 XML.
-  static String PatchInText_HTML__Convert__ToChars__All__ThenEnsureEntitiesForUTF8XML(const String& AInput,
-                                                                                      TvrxCharset ACharSetOrg);
+  static String PatchInText_HTML__Convert__ToChars__All__ThenEnsureEntitiesForUTF8XML(
+      const String& AInput, TvrxCharset ACharSetOrg);
   // Without U+0000-U+0008, U+000B, U+000C, U+000E-U+001F; tab, LF and CR stay.
   static String PatchInText__Strip__InvalidXMLChars(const String& AInput);
 
@@ -94,10 +97,27 @@ class TvrSgmlDocUtilities {
                                                           String& AText, const String& AAddTag);
   // The value of attribute AAttrFind of the first tag ATagFind; with AInsertEmptyAttrIfNone a
   // missing attribute is inserted as AAttrFind="" after the tag name.
-  static String Sgml_GetInText_FindTag_FindAttrVal(const String& ATagFind, const String& AAttrFind, String& AText,
-                                                   bool AInsertEmptyAttrIfNone);
+  static String Sgml_GetInText_FindTag_FindAttrVal(const String& ATagFind, const String& AAttrFind,
+                                                   String& AText, bool AInsertEmptyAttrIfNone);
   // Every tag whose name begins with ATagFind removed (end tags are kept).
   static String Sgml_GetInText_FindTag_RemoveAll_ButBuggy(const String& ATagFind, const String& AText);
+
+  // ---- analyses (CvrDocumentParserSGMLAnalysis.h) ----
+
+  // Adds the phrases of the document's visible and descriptive text to AResult, each piece
+  // weighted by where it stands (AOptions_ValuesPtr; without it every piece weighs
+  // AOptions_Value). Script and style contents never count. With AResultReset AResult starts
+  // over with the range AMinWords..AMaxWords; at the end its percentages are computed and, by
+  // Val_MaxResultsPerKind, each word count cut to its best phrases.
+  static void AnalyzeHTML_KeywordDensity(const String& ADocument, TvrxCharset ACharset,
+                                         const TvrDynStringArray& AStopWords,
+                                         const TvrHtml_SearchInDoc_TextValues* AOptions_ValuesPtr,
+                                         float AOptions_Value, Integer AMinWords, Integer AMaxWords,
+                                         TvrxStopWordsMode AStopWordsMode,
+                                         TvrSplitIntoWordsPhrases_All& AResult, bool AResultReset);
+  // The characters (a surrogate pair counts once) of the same text: text, the title, description
+  // and keywords, alternative texts and title attributes.
+  static Integer AnalyzeHTML_TextContentCharsLen(const String& ADocument, TvrxCharset ACharset);
 };
 
 class TvrSgmlDocCallbacks {

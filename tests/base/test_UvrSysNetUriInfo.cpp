@@ -325,9 +325,10 @@ TEST(UriInfoLists, DeletingRecordsReleasesTheirSmallArrays) {
   }
   list->Delete(0);
   ASSERT_EQ(list->Count(), 1);
-  list->SetCount(2);  // the freed place comes back zero-filled
-  EXPECT_EQ(list->ItemAt(1)->Value, 0u);
-  EXPECT_EQ(list->ItemAt(1)->TinyArr1, nullptr);
+  list->SetCount(2);                                       // the freed place comes back zero-filled
+  const TvrUriInfo_DoneToBy_Item back = *list->ItemAt(1);  // a copy: the record is packed
+  EXPECT_EQ(back.Value, 0u);
+  EXPECT_EQ(back.TinyArr1, nullptr);
   list.reset();  // the last record's arrays go with the list
 }
 
