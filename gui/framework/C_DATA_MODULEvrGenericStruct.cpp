@@ -335,15 +335,15 @@ void TvrDataModuleGenericStruct::LanguageCulture_SetNativeOnce_Module() {
   const std::tuple<StringView, StringView, StringView> texts[] = {
       {kModuleMixed, u"Update", u"Update"},
       {kModuleMessages, u"NoErrorMessageText", u"No message"},
-      {kModuleMessages, u"ErrorOccuredDetails", u"Error occured"},
-      {kModuleMessages, u"OpenBrowserMoreInfo", u"Open browser to view more information?"},
-      {kModuleMessages, u"ProblemViewDetails", u"Problem occured. View details?"},
       {kModuleMixed, u"SelectOutputDir", u"Select output directory"},
       {kModuleMixed, u"NoHelpAvailableTopic", u"No help available for this topic."},
       {kModuleMixed, u"OpenExternalBrowserWindow", u"This will open an external browser window."},
   };
   for (const auto& [section, key, text] : texts)
     lan->Set_TransResStr_Native(kTransID_Shared, String(section), String(key), String(text), {});
+  // The error report's own texts, which it also shows before any translation is there.
+  for (const Char* key : {u"ErrorOccuredDetails", u"OpenBrowserMoreInfo", u"ProblemViewDetails"})
+    lan->Set_TransResStr_Native(kTransID_Shared, String(kModuleMessages), key, ErrorReport_NativeText(key), {});
 }
 
 void TvrDataModuleGenericStruct::LanguageCulture_SetNativeOnce_BiDiMode() {}
