@@ -184,6 +184,22 @@ TEST_F(FormBaseTest, OffScreenPlacementIsRestoredThenCentred) {
   EXPECT_EQ(damaged->geometry(), QRect(30, 6, 640, 480));
 }
 
+TEST_F(FormBaseTest, AnOffScreenSubWindowIsCentredOnTheMainWindowsScreen) {
+  Screens_->Rects = {QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 1024)};
+  auto main = MakeForm(true);
+  main->setGeometry(2000, 100, 800, 600);
+  Application_SetMainForm(main.get());
+  auto sub = MakeForm();
+  sub->setGeometry(-50, 10, 400, 300);
+  sub->UpdateVisuals();
+  EXPECT_EQ(sub->geometry(), QRect(2360, 362, 400, 300));
+  // The main window itself goes to the primary screen.
+  main->setGeometry(3100, 100, 800, 600);
+  main->UpdateVisuals();
+  EXPECT_EQ(main->geometry(), QRect(560, 240, 800, 600));
+  Application_SetMainForm(nullptr);
+}
+
 TEST_F(FormBaseTest, PlacementFileErrorsNeverRaise) {
   ScratchDir dir;
   auto form = MakeForm();

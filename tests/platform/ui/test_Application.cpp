@@ -1,0 +1,61 @@
+#include "platform/ui/Application.h"
+
+#include <QEventLoop>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace hv {
+namespace {
+
+TEST(ApplicationObject, GuardedCallsHandEveryExceptionToTheHandler) {
+  std::vector<std::pair<QObject*, String>> seen;
+  Application_SetExceptionHandler([&](QObject* ASender, const Exception& E) {
+    seen.emplace_back(ASender, E.ClassName() + u": " + E.Message());
+  });
+  QObject sender;
+  EXPECT_TRUE(Application_GuardedCall(&sender, [] {}));
+  EXPECT_FALSE(Application_GuardedCall(&sender, [] { throw EConvertError(u"bad"); }));
+  EXPECT_FALSE(Application_GuardedCall(nullptr, [] { throw std::runtime_error("std"); }));
+  EXPECT_FALSE(Application_GuardedCall(nullptr, [] { throw 42; }));
+  // A handler that fails itself is not the caller's problem.
+  Application_SetExceptionHandler([](QObject*, const Exception&) { throw std::logic_error("handler"); });
+  EXPECT_FALSE(Application_GuardedCall(nullptr, [] { throw 1; }));
+  Application_SetExceptionHandler(nullptr);
+  EXPECT_FALSE(Application_GuardedCall(nullptr, [] { throw 1; }));
+
+  const std::vector<std::pair<QObject*, String>> expected{
+      {&sender, u"EConvertError: bad"}, {nullptr, u"Exception: std"}, {nullptr, u"Exception: Unknown exception"}};
+  EXPECT_EQ(seen, expected);
+}
+
+TEST(ApplicationObject, PostedCallRunsFromTheLoopOnlyWhileItsContextLives) {
+  int runs = 0;
+  QObject kept;
+  auto* gone = new QObject;
+  Application_PostGuarded(&kept, [&] { ++runs; });
+  Application_PostGuarded(gone, [&] { runs += 10; });
+  delete gone;
+  EXPECT_EQ(runs, 0);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(runs, 1);
+}
+
+TEST(ApplicationObject, TerminateSetsTheFlagAndEndsARunningLoop) {
+  EXPECT_FALSE(Application_Terminated());
+  QEventLoop loop;
+  QTimer::singleShot(0, [] { Application_Terminate(); });
+  // Without the request the loop would run until this timer.
+  QTimer::singleShot(30000, &loop, [&] { loop.exit(7); });
+  EXPECT_EQ(loop.exec(), 0);
+  EXPECT_TRUE(Application_Terminated());
+  Application_ResetTerminated();
+  EXPECT_FALSE(Application_Terminated());
+}
+
+}  // namespace
+}  // namespace hv
