@@ -226,6 +226,19 @@ TEST_F(ModuleTest, FreedWindowsAreForgotten) {
   EXPECT_EQ(Application_MainForm(), nullptr);
 }
 
+TEST_F(ModuleTest, CreateAllThenCloseLeavesTheStandardWindowsClosedAndFreesTheMainWindow) {
+  Module->CreateFormAbout_AfterAppRun();
+  TvrFormGenericStruct* about = Module->About;
+  Module->AllFormsCreateAndClose();
+  EXPECT_EQ(Module->Front, nullptr);
+  EXPECT_EQ(Module->About, about);  // an existing window is not made again
+  for (TvrFormGenericStruct* form : {Module->About, Module->Tips, Module->Updates}) {
+    ASSERT_NE(form, nullptr);
+    EXPECT_FALSE(form->isVisible());
+  }
+  EXPECT_NE(ScratchDir::Read(OptionsIniPath).find("[FormFront]"), std::string::npos);
+}
+
 TEST_F(ModuleTest, ClosingAWindowThatDeletesItselfSavesItsPlacementAndEmptiesItsVariable) {
   Module->CreateFormAbout_AfterAppRun();
   Module->About->setAttribute(Qt::WA_DeleteOnClose);
