@@ -99,6 +99,7 @@ TEST(ViewerLinks, ClassifiedOnTheParsedAddress) {
       {"other local file", u"file:///tmp/x.html", {}, TvrViewerLinkKind::Refused},
       {"known site", u"https://www.google.com/search?q=a", {}, TvrViewerLinkKind::Inside},
       {"known site name inside another host", u"https://google.com.evil.net/", {}, TvrViewerLinkKind::External},
+      {"known site as user name of another host", u"https://www.google.com@evil.net/", {}, TvrViewerLinkKind::External},
       {"program folder in the query of an outside address", u"https://evil.net/?/opt/hour%20vane/", {}, TvrViewerLinkKind::External},
       {"blank page", u"about:blank", {}, TvrViewerLinkKind::Inside},
       {"below the web root and the sub path", u"https://www.vantrel.com/products/timesheets/updates/2.html",
