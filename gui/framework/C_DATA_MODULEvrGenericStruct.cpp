@@ -249,10 +249,19 @@ void TvrDataModuleGenericStruct::ModuleCreateFinit() {
   if (Application_Terminated()) return;
   Application_SetTitle(String(ProgramTitleConst));
   // The rest of the start-up runs once the event loop handles its first events.
-  Application_PostGuarded(FModuleWindow, [this] {
-    FrontFormCreatePostDelayed();
+  if (FModuleWindow) {
+    Application_PostGuarded(FModuleWindow, [this] {
+      FrontFormCreatePostDelayed();
+      ModuleCreatePostDelayed();
+    });
+    return;
+  }
+  FrontFormCreatePostDelayed();
+  // The optional start-up windows must not stop a start-up that runs them at once.
+  try {
     ModuleCreatePostDelayed();
-  });
+  } catch (...) {
+  }
 }
 
 void TvrDataModuleGenericStruct::FrontFormCreatePostDelayed() {

@@ -35,6 +35,19 @@ void Report(QObject* ASender, const Exception& E) {
   }
 }
 
+// Hands the exception being handled to the handler; call only inside a catch block.
+void ReportCurrentException(QObject* ASender) {
+  try {
+    throw;
+  } catch (const Exception& E) {
+    Report(ASender, E);
+  } catch (const std::exception& E) {
+    Report(ASender, Exception(Utf8ToUtf16(E.what())));
+  } catch (...) {
+    Report(ASender, Exception(u"Unknown exception"));
+  }
+}
+
 }  // namespace
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
@@ -45,9 +58,12 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
 TApplication::~TApplication() = default;
 
 bool TApplication::notify(QObject* AReceiver, QEvent* AEvent) {
-  bool handled = false;
-  Application_GuardedCall(AReceiver, [&] { handled = QApplication::notify(AReceiver, AEvent); });
-  return handled;
+  try {
+    return QApplication::notify(AReceiver, AEvent);
+  } catch (...) {
+    ReportCurrentException(AReceiver);
+    return false;
+  }
 }
 
 void Application_SetExceptionHandler(TApplicationExceptionEvent AHandler) {
@@ -58,17 +74,14 @@ bool Application_GuardedCall(QObject* ASender, const std::function<void()>& ACal
   try {
     ACall();
     return true;
-  } catch (const Exception& E) {
-    Report(ASender, E);
-  } catch (const std::exception& E) {
-    Report(ASender, Exception(Utf8ToUtf16(E.what())));
   } catch (...) {
-    Report(ASender, Exception(u"Unknown exception"));
+    ReportCurrentException(ASender);
+    return false;
   }
-  return false;
 }
 
 void Application_PostGuarded(QObject* AContext, std::function<void()> ACall) {
+  if (!AContext) return;
   QPointer<QObject> context(AContext);
   QMetaObject::invokeMethod(
       AContext,

@@ -39,8 +39,8 @@ void Application_SetExceptionHandler(TApplicationExceptionEvent AHandler);
 // Runs ACall; an exception it raises goes to the handler (any std::exception as an Exception
 // with its text, anything else as an Exception "Unknown exception"). False when one was raised.
 bool Application_GuardedCall(QObject* ASender, const std::function<void()>& ACall);
-// Runs ACall from the event loop of AContext's thread, guarded; nothing when AContext is gone by
-// then.
+// Runs ACall from the event loop of AContext's thread, guarded; nothing when AContext is null or
+// gone by then.
 void Application_PostGuarded(QObject* AContext, std::function<void()> ACall);
 
 // Runs the application's event loop until it is asked to terminate; returns at once, with 0,

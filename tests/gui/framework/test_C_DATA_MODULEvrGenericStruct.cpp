@@ -500,8 +500,8 @@ TEST_F(MinimalProgram, SecondCopyIsRefusedShowsNothingAndStillKeepsTheSettingsFi
                              QStringLiteral("start-gui"),    QStringLiteral("finit"),
                              QStringLiteral("loop-done"),    QStringLiteral("saved yes"),
                              QStringLiteral("exit 0")};
+  // "saved yes": the refused copy wrote the settings file back.
   EXPECT_EQ(lines, expected);
-  EXPECT_NE(ScratchDir::Read(OptionsIni()).find("[ProgramOptions.General]"), std::string::npos);
 
   // The refused copy asked the first one to come forward; this one ends on that request.
   const QStringList firstLines = (out + QString::fromUtf8([&] {
@@ -511,6 +511,10 @@ TEST_F(MinimalProgram, SecondCopyIsRefusedShowsNothingAndStillKeepsTheSettingsFi
                                      .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
   EXPECT_TRUE(firstLines.contains(QStringLiteral("restore-requested")));
   EXPECT_EQ(first->exitCode(), 0);
+  // Both copies rewrite the file whole as it is on disk, so it stays complete whichever wrote last.
+  const std::string ini = ScratchDir::Read(OptionsIni());
+  EXPECT_NE(ini.find("[ProgramOptions.General]"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("[FormFront]"), std::string::npos) << ini;
 }
 
 }  // namespace
