@@ -1,10 +1,12 @@
 #pragma once
 // Pure text helpers of the web side: the request outcome and its status number and display text,
 // the Content-Type header, the extensions that count as web pages, and URL tests and splitters.
-// Nothing here touches the network or the disk.
+// Nothing here touches the network or the disk. The crawler data model is declared in
+// UvrSysNetUriInfo.h, included here.
 
 #include "base/UvrSysDeclars.h"
 #include "base/UvrSysNetDeclars.h"
+#include "base/UvrSysNetUriInfo.h"
 #include "base/UvrSysStrXPALTables.h"
 
 namespace hv {

@@ -3,10 +3,11 @@
 // separated texts, the library's dynamic string arrays, version comparison, replacing, padding,
 // line breaks and extraction between markers. Positions are 1-based UTF-16 units; searches are
 // exact and case-sensitive unless an ignore-case option is named. The delimited-text reader and
-// writer are declared in UvrSysStrCSV.h, included here.
+// writer (UvrSysStrCSV.h) and the word and phrase statistics (UvrSysStrPhrases.h) are included here.
 
 #include "base/UvrSysDeclars.h"
 #include "base/UvrSysStrCSV.h"
+#include "base/UvrSysStrPhrases.h"
 #include "base/UvrSysStrXPAL.h"
 #include "base/UvrSysStrXPALTables.h"
 
