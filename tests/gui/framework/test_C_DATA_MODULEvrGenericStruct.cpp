@@ -362,6 +362,7 @@ TEST_F(StartupTest, StartsInOrderAndRunsTheDelayedStepOnTheFirstLoopPass) {
                     "[ProgramOptions.Miscellaneous]\r\nCheckUpdatesLast=2025-12-09 10:00:00\r\nStartupShowTips=1\r\n");
   StartUp();
   EXPECT_EQ(ProgramVersionStr, u"2.3.3");
+  EXPECT_DOUBLE_EQ(ProgramVersionNum, 2.33);
   EXPECT_EQ(OptionsIniPath, Dir / u"docs/Vantrel/Hourvane/config/options.ini");
   EXPECT_EQ(Module->vrLoggingProgram()->LogFile(), Dir / u"docs/Vantrel/Hourvane/logs/misc/program.log");
   ASSERT_NE(Module->Front, nullptr);
