@@ -34,7 +34,7 @@ TvrDynStringArray FontOverrideList;
 bool UpdatesOverrideUseBrowser = false;
 TvrDynStringArray PathPlaceholderPairs;
 bool CreatingMainForm = false;
-TvrDataModuleGenericStruct* ModuleGlobal = nullptr;
+IvrDataModuleGenericStruct* ModuleGlobal = nullptr;
 
 namespace {
 

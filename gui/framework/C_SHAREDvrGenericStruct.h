@@ -12,7 +12,7 @@
 
 namespace hv {
 
-class TvrDataModuleGenericStruct;
+class IvrDataModuleGenericStruct;
 
 inline constexpr StringView ProgramTitleConst = u"Hourvane Timesheets";
 inline constexpr StringView ProgramVersionConst = u"2.3.3";
@@ -42,7 +42,8 @@ extern bool UpdatesOverrideUseBrowser;
 extern TvrDynStringArray PathPlaceholderPairs;
 // True only while the main window is being created as the application's main window.
 extern bool CreatingMainForm;
-extern TvrDataModuleGenericStruct* ModuleGlobal;
+// The application module, set by it when it starts; windows of the framework cannot be made without it.
+extern IvrDataModuleGenericStruct* ModuleGlobal;
 
 // --- Placeholder pairs ------------------------------------------------------------------------
 // A pair list holds key, value, key, value ...; a trailing key without a value is ignored, and so

@@ -8,6 +8,7 @@
 #include "gui/framework/C_SHAREDvrGenericStruct.h"
 #include "platform/rtl/Clock.h"
 #include "platform/os/Files.h"
+#include "platform/os/InstanceEndpoint.h"
 #include "platform/rtl/IniDocument.h"
 
 #include <memory>
@@ -20,11 +21,17 @@ namespace {
 constexpr StringView kGeneral = u"ProgramOptions.General";
 constexpr StringView kVisuals = u"ProgramOptions.Visuals";
 constexpr StringView kMisc = u"ProgramOptions.Miscellaneous";
+constexpr Integer kSaveLockTimeoutMs = 3000;
 
 }  // namespace
 
 bool OptionsIni_Save(const String& AFileName, const TvrDynStringArray& APairs,
                      const TvrOptionsIniWriter& AWrite) {
+  // A refused second copy writes the file back while the first may be saving it too: each
+  // read-modify-write runs under a lock beside the file, so neither loses the other's keys. A lock
+  // that cannot be had in time leaves the save to go on as before.
+  TLockFile lock;
+  lock.Acquire(AFileName + u".lock", kSaveLockTimeoutMs);
   // A file that is there but cannot be read would come back without the keys of other writers.
   std::string probe;
   const bool exists = FileExists(AFileName);

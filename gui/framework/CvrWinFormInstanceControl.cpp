@@ -1,6 +1,7 @@
 #include "gui/framework/CvrWinFormInstanceControl.h"
 
 #include "base/UvrSysExceptions.h"
+#include "platform/ui/Application.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -27,8 +28,10 @@ String RuntimeFolderOrDefault(const String& AFolder) {
   return folder;
 }
 
-// The program's main window: the application's main-window widget.
+// The program's main window: the one the application knows as such, else its first main-window
+// widget.
 QWidget* MainWindow() {
+  if (QWidget* main = Application_MainForm()) return main;
   for (QWidget* w : QApplication::topLevelWidgets())
     if (qobject_cast<QMainWindow*>(w)) return w;
   return nullptr;

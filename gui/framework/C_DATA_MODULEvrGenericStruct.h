@@ -1,0 +1,228 @@
+#pragma once
+// The application module: the one object that lives for the whole run. It takes the program
+// through its start-up (three steps run by the program's module, then a delayed step on the first
+// pass of the event loop), routes every exception to the error report, reads and writes the
+// settings file, and creates, shows, tracks, refreshes and forgets the windows.
+//
+// The program's module derives from it, sets the window variables, the main-window class, the
+// translation composite and the options object, and calls the steps in this order: in its
+// creation ModuleCreateInit; ModuleGlobal := itself; the window variables and classes; the
+// composite; the options object; LoadProgramOptions; the recent-projects list;
+// ModuleCreateStartGUI; ModuleCreateFinit. In its destruction: ModuleDestroyCleanup; the
+// recent-projects list back to the options; SaveProgramOptions; free the options and composite.
+// A copy refused by the single-instance check runs all of this too but builds no window.
+
+#include "base/UvrSysDeclars.h"
+#include "gui/framework/C_DATA_MODULEvrIntf.h"
+#include "gui/framework/C_FORMvrGenericStruct.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/RtlTypes.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+#include <vector>
+
+class QWidget;
+
+namespace hv {
+
+class TMemIniFile;
+class TStringList;
+class TvrLogging;
+class TvrSharedProgramOptions;
+class TvrWinFormInstanceControl;
+class TvrlgLanguageCompositeAll;
+
+// Creation data of the standard windows.
+struct TvrFormEmpty_InitData {};
+struct TvrFormAbout_InitData {
+  String DataGridStrSep;
+  TStringList* DataGridStrListRef = nullptr;  // extra rows of the About data grid; not owned
+};
+using TvrFormFrontBase_InitData = TvrFormEmpty_InitData;
+
+enum T_Module_AppDocText : uint8_t { madtCredits, madtPortions };
+
+// The program's identifier: it names the single-instance endpoints and the install lock.
+inline constexpr StringView kApplicationIdentifier = u"Vantrel.Hourvane.Timesheets.2";
+
+// The update check is due when the whole days from ALast to ANow reach AInterval, no critical
+// update error was recorded and AInterval is not negative.
+bool Module_UpdateCheckDue(TDateTime ANow, TDateTime ALast, Integer AInterval, bool ACritErr);
+// The switches of a command line (the program's name left out): "-hide" and "-exit", trimmed and
+// in any letter case.
+void Module_ParseCommandLineArgs(const std::vector<String>& AArgs, bool& AHideAppGUI, bool& AExitAppWhenDone);
+
+class TvrDataModuleGenericStruct : public QObject, public IvrDataModuleGenericStruct {
+  Q_OBJECT
+
+ public:
+  explicit TvrDataModuleGenericStruct(QObject* AOwner = nullptr);
+  ~TvrDataModuleGenericStruct() override;
+
+  // The program log.
+  TvrLogging* vrLoggingProgram() const { return FLoggingProgram; }
+
+  // --- What the windows use ---
+  void* FormCreateInitData() const override { return FFormCreateInitData; }
+  void SetFormCreateInitData(void* AData) { FFormCreateInitData = AData; }
+  TvrlgLanguageController* LanguageController() const override;
+  String GetRootURL_Slashed() const override;
+  TWindowState ApplicationWindowState() const override { return FApplicationWindowState; }
+  void ApplicationEventsMinimize() override { FApplicationWindowState = wsMinimized; }
+  void ApplicationEventsRestore() override { FApplicationWindowState = wsNormal; }
+  void AssignFormFront(TvrFormGenericStruct* AForm) override;
+
+  // --- Window variables and classes (set by the program's module) ---
+  PvrFormGenericStruct FormFrontPointerToRef() const { return FFormFrontPointerToRef; }
+  void SetFormFrontPointerToRef(PvrFormGenericStruct ARef) { FFormFrontPointerToRef = ARef; }
+  PvrFormGenericStruct FormAboutPointerToRef() const { return FFormAboutPointerToRef; }
+  void SetFormAboutPointerToRef(PvrFormGenericStruct ARef) { FFormAboutPointerToRef = ARef; }
+  PvrFormGenericStruct FormTipOfDayPointerToRef() const { return FFormTipOfDayPointerToRef; }
+  void SetFormTipOfDayPointerToRef(PvrFormGenericStruct ARef) { FFormTipOfDayPointerToRef = ARef; }
+  PvrFormGenericStruct FormCheckUpdatesPointerToRef() const { return FFormCheckUpdatesPointerToRef; }
+  void SetFormCheckUpdatesPointerToRef(PvrFormGenericStruct ARef) { FFormCheckUpdatesPointerToRef = ARef; }
+  PvrFormGenericStruct FormCheckHelpPointerToRef() const { return FFormCheckHelpPointerToRef; }
+  void SetFormCheckHelpPointerToRef(PvrFormGenericStruct ARef) { FFormCheckHelpPointerToRef = ARef; }
+  void SetFormFrontClass(TvrFormGenericStructClass AClass) { FFormFrontClass = std::move(AClass); }
+  // The classes of the standard windows, registered by the units that build them.
+  void SetFormAboutClass(TvrFormGenericStructClass AClass) { FFormAboutClass = std::move(AClass); }
+  void SetFormTipOfDayClass(TvrFormGenericStructClass AClass) { FFormTipOfDayClass = std::move(AClass); }
+  void SetFormCheckUpdatesClass(TvrFormGenericStructClass AClass) { FFormCheckUpdatesClass = std::move(AClass); }
+  void SetFormCheckHelpClass(TvrFormGenericStructClass AClass) { FFormCheckHelpClass = std::move(AClass); }
+  TvrFormAbout_InitData& FormAbout_InitData() { return FFormAbout_InitData; }
+
+  // Not owned: the program's module creates and frees them.
+  TvrlgLanguageCompositeAll* LanguageCompositeRef() const { return FLanguageCompositeRef; }
+  void SetLanguageCompositeRef(TvrlgLanguageCompositeAll* AComposite) { FLanguageCompositeRef = AComposite; }
+  TvrSharedProgramOptions* ProgramOptionsRef() const { return FProgramOptionsRef; }
+  void SetProgramOptionsRef(TvrSharedProgramOptions* AOptions) { FProgramOptionsRef = AOptions; }
+
+  bool ModalFormDefault() const { return FModalFormDefault; }
+  bool AppParam_HideAppGUI() const { return FAppParam_HideAppGUI; }
+  bool AppParam_ExitAppWhenDone() const { return FAppParam_ExitAppWhenDone; }
+  bool IsClosingMainForm() const { return FIsClosingMainForm; }
+  bool IsInsideCreateInitFinit() const { return FIsInsideCreateInitFinit; }
+  // This copy was refused by the single-instance check.
+  bool IsRefusedInstance() const;
+
+  // Where the single-instance endpoints and the install lock live (slashed); empty: the user's
+  // runtime folder. Set before ModuleCreateInit.
+  void SetInstanceRuntimeFolder(const String& AFolder) { FInstanceRuntimeFolder = AFolder; }
+  void SetApplicationIdentifier(const String& AId) { FApplicationIdentifier = AId; }
+
+  // The window whose control receives edit commands, and that control (set by the main window).
+  QPointer<QWidget> LogicActiveFormRef;
+  QPointer<QWidget> LogicActiveControlRef;
+  QPointer<QWidget> LogicActiveWinControlRef;
+
+  // --- Virtual operations ---
+  virtual void OwnExceptionHandler(QObject* ASender, const Exception& E);
+  // The addresses of the window variables that are set: main window, About, tip of the day,
+  // update window, help viewer, then the program's own. Entries may hold no window.
+  virtual std::vector<PvrFormGenericStruct> GetAllFormsVarRefs();
+  virtual std::vector<PvrFormGenericStruct> GetCustomAppFormsVarRefs() { return {}; }
+  // The option keys into / from the settings document; the framework's keys here.
+  virtual void ProgramOptions_WriteIni(TMemIniFile& AIni);
+  virtual void ProgramOptions_ReadIni(const TMemIniFile& AIni);
+  virtual void TryLoadFormStates(TvrFormGenericStruct* AForm);
+  virtual void TryLoadMiscGUI(TvrFormGenericStruct* AForm);
+  // From the process's arguments.
+  virtual void ParseCommandLine();
+  virtual void AppParams_TerminateIfRequested();
+  virtual void LanguageCulture_SetNativeOnce_Module();
+  virtual void LanguageCulture_SetNativeOnce_BiDiMode();
+  virtual void LanguageCulture_LoadCurrent_BiDiMode();
+  virtual void AllFormsCreateAndClose();
+  virtual void ModuleDestroyCleanup();
+  virtual void ModuleCreateInit();
+  virtual void ModuleCreateStartGUI();
+  virtual void ModuleCreateFinit();
+  virtual void ModuleCreatePostDelayed();
+  virtual void FrontFormCreatePostDelayed();
+  virtual void AllFormsUpdateVisuals_Sub_WindowTitle();
+  virtual void AllFormsUpdateVisuals();
+  void TrySaveFormStates(TvrFormGenericStruct* AForm) override;
+  void TrySaveMiscGUI(TvrFormGenericStruct* AForm) override;
+  void FormBeingFreed(TvrFormGenericStruct* AForm) override;
+
+  // --- Errors ---
+  void HandleErrorException(QObject* ASenderObj, const Exception& E);
+  void HandleErrorGeneral(const String& AName);
+
+  // --- Window services ---
+  // Creates the window into its variable when it is empty, then shows it; an existing window is
+  // shown again (modeless) or, hidden, shown modally. Answers the modal result of a modal showing,
+  // else mrNone. An exception of the window's construction passes, the variable staying empty.
+  Integer CreateFormNormal(PvrFormGenericStruct AForm, const TvrFormGenericStructClass& AFormClass,
+                           void* AGenericInitData, bool AShow, bool AModal);
+  void CreateFormAbout_AfterAppRun();
+  void CreateFormTipOfDay_AfterAppRun();
+  void CreateFormCheckUpdates_AfterAppRun();
+  void CreateFormCheckHelp_AfterAppRun();
+  void CreateFormAbout_BeforeAppRun();
+  void CreateFormTipOfDay_BeforeAppRun();
+  void CreateFormCheckUpdates_BeforeAppRun();
+  void CreateFormCheckUpdates_Hidden();
+  // Restores placement and settings of a new window and shows it (unless start-up keeps the main
+  // window hidden, the command line hides every window, or AShow is false).
+  Integer PrepareAndShowForm(TvrFormGenericStruct* AForm, bool AHideFirst, bool AModal, bool AShow);
+  void CreateFormFront();
+  // Switches the look ("Windows": the look the program started with); false when nothing changed
+  // or the look is unknown (the plain look is then taken).
+  bool AllProgramUpdateStyle(const String& ATryNewStyle);
+  void LanguageCulture_ChooseNew(const String& ANew, bool AForceClearCache);
+  void TryEnableThemes(QWidget* AControl) {}
+
+  // --- Settings file ---
+  // options.ini through ProgramOptions_WriteIni / _ReadIni; false when there is no options object
+  // or the file could not be written / was not there.
+  bool SaveProgramOptions();
+  bool LoadProgramOptions();
+
+  // --- Web addresses and texts ---
+  String GetRootURL_NoSlash() const;
+  String GetHelpURL() const;
+  String GetFeedbackURL() const;
+  String GetAppDocText(T_Module_AppDocText ASelect) const;
+
+ protected:
+  // The single-instance control once ModuleCreateInit made it.
+  TvrWinFormInstanceControl* WinFormInstanceControl() const { return FWinFormInstanceControl; }
+
+ private:
+  void CreateStandardForm(PvrFormGenericStruct ARef, const TvrFormGenericStructClass& AClass, void* AData,
+                          bool AShow, bool AModal);
+  void CreateFormFront_AsMainForm();
+  bool TrySwitchStyle(const String& AStyle);
+  TvrFormEmpty_InitData FFormTipOfDay_InitData, FFormCheckUpdates_InitData, FFormCheckHelp_InitData;
+
+  TvrLogging* FLoggingProgram = nullptr;
+  PvrFormGenericStruct FFormFrontPointerToRef = nullptr;
+  PvrFormGenericStruct FFormTipOfDayPointerToRef = nullptr;
+  PvrFormGenericStruct FFormCheckUpdatesPointerToRef = nullptr;
+  PvrFormGenericStruct FFormCheckHelpPointerToRef = nullptr;
+  PvrFormGenericStruct FFormAboutPointerToRef = nullptr;
+  TvrFormGenericStructClass FFormFrontClass;
+  TvrFormGenericStructClass FFormAboutClass, FFormTipOfDayClass, FFormCheckUpdatesClass, FFormCheckHelpClass;
+  TvrFormAbout_InitData FFormAbout_InitData;
+  TvrFormFrontBase_InitData FFormFrontBase_InitData;
+  TvrWinFormInstanceControl* FWinFormInstanceControl = nullptr;
+  QPointer<QObject> FModuleWindow;
+  TvrlgLanguageCompositeAll* FLanguageCompositeRef = nullptr;
+  TvrSharedProgramOptions* FProgramOptionsRef = nullptr;
+  TWindowState FApplicationWindowState = wsNormal;
+  bool FModalFormDefault = false;
+  bool FIsInsideCreateInitFinit = false;
+  bool FIsClosingMainForm = false;
+  void* FFormCreateInitData = nullptr;
+  bool FAppParam_HideAppGUI = false;
+  bool FAppParam_ExitAppWhenDone = false;
+  String FActiveStyle = u"Windows";
+  String FInstanceRuntimeFolder;
+  String FApplicationIdentifier{kApplicationIdentifier};
+};
+
+}  // namespace hv

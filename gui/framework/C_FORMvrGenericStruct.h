@@ -1,0 +1,156 @@
+#pragma once
+// The base of every window of the program: the fixed order of its creation hooks, its font and
+// minimum size, where it goes when it would lie off the desktop, modal showing, and the empty
+// hooks for language handling and for window-specific settings. Also the window placement kept
+// in a settings file.
+//
+// A window is made in two phases, because a constructor cannot reach the hooks of the class
+// being built: construct it, then init() runs OwnCreatePre, BuildUserInterface, OwnCreate,
+// OwnCreatePost and FormCreate in this order. aboutToDestroy() runs the destruction hooks once,
+// before the window is deleted; deleteLater() and closing a window that deletes itself on close
+// run it on their own.
+
+#include "base/UvrSysDeclars.h"
+#include "gui/framework/C_DATA_MODULEvrIntf.h"
+#include "platform/rtl/RtlTypes.h"
+#include "platform/ui/Screens.h"
+
+#include <QMainWindow>
+
+#include <functional>
+#include <memory>
+
+class QEventLoop;
+
+namespace hv {
+
+// Window placement: the state and the normal (restored) bounds, also while maximised.
+struct TvrFormPlacement {
+  TWindowState State = wsNormal;
+  QRect Normal;
+  bool operator==(const TvrFormPlacement&) const = default;
+};
+
+class TvrFormGenericStruct : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // AName is the window's component name: its object name and its section in options.ini.
+  explicit TvrFormGenericStruct(const QString& AName);
+  ~TvrFormGenericStruct() override;
+
+  // Runs the creation hooks. An exception passes to the caller, who then deletes the window.
+  void init();
+  // Runs the destruction hooks, once.
+  void aboutToDestroy();
+
+  // Created as the application's main window.
+  bool IsMainForm() const { return FIsMainForm; }
+  bool IsSubWindow() const { return !FIsMainForm; }
+  // False until OwnCreatePostDelayed ran.
+  bool IsCreatedFully() const { return FIsCreatedFully; }
+  // The creation data handed over by the module; nullptr when none.
+  void* GenericInitData() const { return FGenericInitData; }
+  // init() has run to its end.
+  bool IsInitDone() const { return FIsInitDone; }
+
+  // Shows the window application-modal and returns once it is hidden, with its modal result
+  // (mrCancel when it was closed without one). Setting a modal result other than mrNone while
+  // the window is shown modally closes it.
+  Integer ShowModal();
+  Integer ModalResult() const { return FModalResult; }
+  void SetModalResult(Integer AValue);
+  bool IsShownModal() const { return FModalLoop != nullptr; }
+
+  // --- Hooks (empty unless said otherwise) ---
+  virtual void OwnCreatePre();
+  // The window's controls; the counterpart of a stored form resource.
+  virtual void BuildUserInterface() {}
+  virtual void OwnCreate() {}
+  // Font and minimum size.
+  virtual void OwnCreatePost();
+  // The window's own creation handler: runs after everything above.
+  virtual void FormCreate() {}
+  virtual void OwnErrorCritical_Mod() {}
+  // Sets IsCreatedFully; the main window adds its delayed start-up work.
+  virtual void OwnCreatePostDelayed();
+  // Called by the module right after the window was shown the first time.
+  virtual void OwnCreateAfterFirstShow() {}
+  virtual void UpdateWindowTitle() {}
+  // Centres the window on its default screen when it lies partly off the desktop.
+  virtual void UpdateVisuals();
+  virtual void SaveMiscGUI(const String& AIniFileNamePath) {}
+  virtual void LoadMiscGUI(const String& AIniFileNamePath) {}
+  virtual void LanguageCulture_LoadCurrent_GUI() {}
+  virtual void LanguageCulture_SetNativeOnce() {}
+  virtual void LanguageCulture_SetNativeOnce_GUI() {}
+
+ protected:
+  // The window's own destruction handler.
+  virtual void FormDestroy() {}
+  // The steps aboutToDestroy runs; descendants add theirs around FormDestroy.
+  virtual void RunDestroyHooks() { FormDestroy(); }
+
+  void SetGenericInitData(void* AData) { FGenericInitData = AData; }
+  // The screen the window belongs on: the primary one for the main window, the main window's
+  // for every other.
+  QRect DefaultScreenRect() const;
+
+  bool event(QEvent* AEvent) override;
+  void closeEvent(QCloseEvent* AEvent) override;
+  void hideEvent(QHideEvent* AEvent) override;
+
+ private:
+  bool FIsMainForm = false;
+  bool FIsCreatedFully = false;
+  bool FIsInitDone = false;
+  bool FDestroyHooksRan = false;
+  void* FGenericInitData = nullptr;
+  Integer FModalResult = 0;
+  QEventLoop* FModalLoop = nullptr;
+};
+
+// Makes a window (first phase only); the module runs init().
+using TvrFormGenericStructClass = std::function<std::unique_ptr<TvrFormGenericStruct>()>;
+// The variable that holds a window (or nullptr); the module keeps its address.
+using PvrFormGenericStruct = TvrFormGenericStruct**;
+
+template <class TForm>
+TvrFormGenericStructClass FormClassOf() {
+  return [] { return std::unique_ptr<TvrFormGenericStruct>(std::make_unique<TForm>()); };
+}
+
+// Runs the destruction hooks and deletes the window; nothing for nullptr.
+void FreeForm(TvrFormGenericStruct* AForm);
+
+// --- Font and size ---
+
+// The font a window uses: the first of AOverrides (each name once, letter case ignored), then
+// the system font's name, that is installed (letter case ignored), with the system font's size;
+// the system font when none is. "Segoe UI" chosen over another system font is at least 9 points.
+TSystemFont FormFont_Choose(const TvrDynStringArray& AOverrides, const std::vector<String>& AInstalled,
+                            const TSystemFont& ASystem);
+inline constexpr Integer kMainFormMinWidth = 500;
+inline constexpr Integer kMainFormMinHeight = 400;
+inline constexpr Integer kSubFormMinWidth = 400;
+inline constexpr Integer kSubFormMinHeight = 300;
+
+// --- Placement ---
+
+// True when ABounds lies partly outside ADesktop.
+bool FormPlacement_IsOffScreen(const QRect& ABounds, const QRect& ADesktop);
+// ABounds moved to the middle of AScreen (its size kept).
+QRect FormPlacement_Centred(const QRect& ABounds, const QRect& AScreen);
+
+TvrFormPlacement FormPlacement_Get(const QWidget* AForm);
+// Sets the normal bounds, then the state (a minimised state shows the window normal).
+void FormPlacement_Set(QWidget* AForm, const TvrFormPlacement& APlacement);
+// Writes "WindowState" (0 normal, 2 maximised; minimised counts as normal), "Top", "Height",
+// "Left" and "Width" into ASection of the file, replacing it atomically. False when it cannot be
+// written; nothing raises.
+bool FormPlacement_SaveToIni(const String& AIniFileName, const String& ASection, const QWidget* AForm);
+// Reads the five keys, the window's current placement serving for missing or damaged values,
+// and applies them. Nothing raises.
+void FormPlacement_LoadFromIni(const String& AIniFileName, const String& ASection, QWidget* AForm);
+
+}  // namespace hv

@@ -1,0 +1,51 @@
+#pragma once
+// The window base bound to the application module: it takes the module's creation data, runs the
+// language hooks while it is built, tells the module when it goes (so its placement and settings
+// are saved and the module forgets it), and decides which links its embedded document views may
+// follow.
+
+#include "gui/framework/C_FORMvrGenericStruct.h"
+
+namespace hv {
+
+class TvrFormGenericStructEx : public TvrFormGenericStruct {
+  Q_OBJECT
+
+ public:
+  explicit TvrFormGenericStructEx(const QString& AName);
+  ~TvrFormGenericStructEx() override;
+
+  // Binds the window to ModuleGlobal; raises EvrPointerRefNotAssigned without one.
+  void OwnCreatePre() override;
+  // Then registers the controls' English texts and shows the current language.
+  void OwnCreatePost() override;
+
+  IvrDataModuleGenericStruct* DataModule() const { return FDataModuleGenericStruct; }
+
+  // Whether an embedded view may follow AURL. Followed inside the program: files in the program
+  // or user data folder, the few sites and blank pages the views use, and, with ASubPath, pages
+  // below the maker's web root + ASubPath. Any other http or https address is offered to the
+  // system's browser after a confirmation; other addresses are refused.
+  void FilterViewerNavigation(const String& AURL, bool& AAllow, const String& ASubPath);
+
+ protected:
+  void RunDestroyHooks() override;
+  void changeEvent(QEvent* AEvent) override;
+
+ private:
+  IvrDataModuleGenericStruct* FDataModuleGenericStruct = nullptr;
+  bool FModuleTold = false;
+};
+
+// Where a link leads, as the navigation filter sorts it.
+enum class TvrViewerLinkKind : uint8_t { Inside, External, Refused };
+// The decision of FilterViewerNavigation without asking: AProgramFolders are the slashed local
+// folders whose files may be shown; ARootURL_Slashed the maker's web root.
+TvrViewerLinkKind ViewerLink_Classify(const String& AURL, const std::vector<String>& AProgramFolders,
+                                      const String& ARootURL_Slashed, const String& ASubPath);
+
+// A text of the module's section "__MixedText__Module" of "UTF8_shared.ini" in the current
+// language; ANative before the module has a controller or when the controller has none.
+String Module_SharedMixedText(IvrDataModuleGenericStruct* AModule, const String& AKey, const String& ANative);
+
+}  // namespace hv

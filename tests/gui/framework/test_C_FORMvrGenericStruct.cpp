@@ -1,0 +1,245 @@
+#include "gui/framework/C_FORMvrGenericStruct.h"
+
+#include "gui/framework/C_SHAREDvrGenericStruct.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/MessageBox.h"
+#include "tests/support/ScratchDir.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace hv {
+namespace {
+
+using test::ScratchDir;
+
+class TPlainForm : public TvrFormGenericStruct {
+ public:
+  explicit TPlainForm(const QString& AName = QStringLiteral("FormPlain")) : TvrFormGenericStruct(AName) {}
+};
+
+// One 1920x1080 screen (or the screens a test sets) and two installed fonts.
+class FormBaseTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto screens = std::make_unique<TFakeScreens>();
+    Screens_ = screens.get();
+    PrevScreens = SetScreens(std::move(screens));
+    auto fonts = std::make_unique<TFakeInstalledFonts>();
+    Fonts = fonts.get();
+    PrevFonts = SetInstalledFonts(std::move(fonts));
+    FontOverrideList.clear();
+  }
+  void TearDown() override {
+    SetScreens(std::move(PrevScreens));
+    SetInstalledFonts(std::move(PrevFonts));
+    FontOverrideList.clear();
+    CreatingMainForm = false;
+  }
+
+  std::unique_ptr<TPlainForm> MakeForm(bool AMain = false) {
+    auto form = std::make_unique<TPlainForm>();
+    CreatingMainForm = AMain;
+    form->init();
+    CreatingMainForm = false;
+    return form;
+  }
+
+  TFakeScreens* Screens_ = nullptr;
+  TFakeInstalledFonts* Fonts = nullptr;
+  std::unique_ptr<IScreens> PrevScreens;
+  std::unique_ptr<IInstalledFonts> PrevFonts;
+};
+
+TEST(FormFont, ChoosesTheFirstInstalledCandidate) {
+  const std::vector<String> installed{u"DejaVu Sans", u"Segoe UI", u"Noto Sans"};
+  const struct {
+    const char* Label;
+    TvrDynStringArray Overrides;
+    TSystemFont System;
+    TSystemFont Expected;
+  } cases[] = {
+      {"second override installed", {u" NoSuch ", u" DejaVu Sans"}, {u"Noto Sans", 10}, {u"DejaVu Sans", 10}},
+      {"letter case ignored", {u"dejavu sans"}, {u"Noto Sans", 10}, {u"dejavu sans", 10}},
+      {"none installed: system font", {u"NoSuch", u"Other"}, {u"Noto Sans", 11}, {u"Noto Sans", 11}},
+      {"no overrides", {}, {u"Noto Sans", 8}, {u"Noto Sans", 8}},
+      {"Segoe UI over another system font is 9 points at least", {u"Segoe UI"}, {u"Noto Sans", 8}, {u"Segoe UI", 9}},
+      {"Segoe UI as the system font keeps its size", {}, {u"Segoe UI", 8}, {u"Segoe UI", 8}},
+  };
+  for (const auto& c : cases) {
+    const TSystemFont f = FormFont_Choose(c.Overrides, installed, c.System);
+    EXPECT_EQ(f.Name, c.Expected.Name) << c.Label;
+    EXPECT_EQ(f.Size, c.Expected.Size) << c.Label;
+  }
+}
+
+TEST_F(FormBaseTest, WindowTakesTheOverrideFontAndMinimumSizes) {
+  FontOverrideList = {u" NoSuch ", u" DejaVu Sans"};
+  auto main = MakeForm(true);
+  EXPECT_TRUE(main->IsMainForm());
+  EXPECT_EQ(main->font().family(), QStringLiteral("DejaVu Sans"));
+  EXPECT_EQ(main->font().pointSize(), 10);
+  EXPECT_EQ(main->minimumSize(), QSize(500, 400));
+
+  auto other = MakeForm(false);
+  EXPECT_FALSE(other->IsMainForm());
+  EXPECT_EQ(other->minimumSize(), QSize(400, 300));
+
+  // A minimum the window set itself stays.
+  TPlainForm own;
+  own.setMinimumWidth(123);
+  own.init();
+  EXPECT_EQ(own.minimumSize(), QSize(123, 300));
+}
+
+TEST(FormPlacementRule, OffScreenAgainstTheWholeDesktop) {
+  const QRect desk(0, 0, 3840, 1080);  // two screens side by side
+  EXPECT_FALSE(FormPlacement_IsOffScreen(QRect(2500, 100, 600, 400), desk));  // on the second screen
+  EXPECT_FALSE(FormPlacement_IsOffScreen(QRect(0, 0, 3840, 1080), desk));
+  EXPECT_TRUE(FormPlacement_IsOffScreen(QRect(-1, 100, 600, 400), desk));
+  EXPECT_TRUE(FormPlacement_IsOffScreen(QRect(100, -1, 600, 400), desk));
+  EXPECT_TRUE(FormPlacement_IsOffScreen(QRect(3300, 100, 600, 400), desk));
+  EXPECT_TRUE(FormPlacement_IsOffScreen(QRect(100, 700, 600, 400), desk));
+  EXPECT_EQ(FormPlacement_Centred(QRect(-500, 3, 600, 400), QRect(1920, 0, 1920, 1080)),
+            QRect(2580, 340, 600, 400));
+}
+
+TEST_F(FormBaseTest, PlacementIsWrittenInItsOrderAndReadBack) {
+  ScratchDir dir;
+  const String ini = dir / u"options.ini";
+  ScratchDir::Write(ini, "[Other]\r\nKey=1\r\n");
+  auto form = MakeForm();
+  form->setGeometry(10, 20, 600, 450);
+  ASSERT_TRUE(FormPlacement_SaveToIni(ini, u"FormPlain", form.get()));
+  EXPECT_EQ(ScratchDir::Read(ini),
+            "[Other]\r\nKey=1\r\n\r\n[FormPlain]\r\nWindowState=0\r\nTop=20\r\nHeight=450\r\nLeft=10\r\nWidth=600\r\n\r\n");
+
+  auto again = MakeForm();
+  again->setGeometry(1, 1, 700, 500);
+  FormPlacement_LoadFromIni(ini, u"FormPlain", again.get());
+  EXPECT_EQ(again->geometry(), QRect(10, 20, 600, 450));
+  EXPECT_FALSE(again->isMaximized());
+}
+
+TEST_F(FormBaseTest, MaximisedReopensMaximisedWithItsNormalBoundsMinimisedReopensNormal) {
+  ScratchDir dir;
+  const String ini = dir / u"options.ini";
+  {
+    auto form = MakeForm();
+    form->setGeometry(100, 120, 640, 480);
+    form->showMaximized();
+    ASSERT_TRUE(FormPlacement_SaveToIni(ini, u"Max", form.get()));
+    form->setGeometry(200, 220, 600, 400);
+    form->show();
+    form->showMinimized();
+    ASSERT_TRUE(FormPlacement_SaveToIni(ini, u"Min", form.get()));
+  }
+  const std::string text = ScratchDir::Read(ini);
+  EXPECT_NE(text.find("[Max]\r\nWindowState=2\r\nTop=120\r\nHeight=480\r\nLeft=100\r\nWidth=640\r\n"), std::string::npos)
+      << text;
+  EXPECT_NE(text.find("[Min]\r\nWindowState=0\r\nTop=220\r\nHeight=400\r\nLeft=200\r\nWidth=600\r\n"), std::string::npos)
+      << text;
+
+  auto max = MakeForm();
+  FormPlacement_LoadFromIni(ini, u"Max", max.get());
+  max->show();
+  EXPECT_TRUE(max->isMaximized());
+  EXPECT_EQ(FormPlacement_Get(max.get()).Normal, QRect(100, 120, 640, 480));
+
+  auto min = MakeForm();
+  FormPlacement_LoadFromIni(ini, u"Min", min.get());
+  min->show();
+  EXPECT_FALSE(min->isMinimized());
+  EXPECT_FALSE(min->isMaximized());
+  EXPECT_EQ(min->geometry(), QRect(200, 220, 600, 400));
+}
+
+TEST_F(FormBaseTest, OffScreenPlacementIsRestoredThenCentred) {
+  ScratchDir dir;
+  const String ini = dir / u"options.ini";
+  ScratchDir::Write(ini, "[FormPlain]\r\nWindowState=0\r\nTop=100\r\nHeight=400\r\nLeft=-500\r\nWidth=600\r\n"
+                         "[Second]\r\nTop=100\r\nHeight=400\r\nLeft=2500\r\nWidth=600\r\n"
+                         "[Damaged]\r\nTop=x\r\nHeight=-4\r\nLeft=30\r\nWidth=\r\n");
+  auto form = MakeForm();
+  FormPlacement_LoadFromIni(ini, u"FormPlain", form.get());
+  EXPECT_EQ(form->geometry(), QRect(-500, 100, 600, 400));
+  form->UpdateVisuals();
+  EXPECT_EQ(form->geometry(), QRect(660, 340, 600, 400));
+
+  // A window on a second screen stays where it is.
+  Screens_->Rects = {QRect(0, 0, 1920, 1080), QRect(1920, 0, 1920, 1080)};
+  auto second = MakeForm();
+  FormPlacement_LoadFromIni(ini, u"Second", second.get());
+  second->UpdateVisuals();
+  EXPECT_EQ(second->geometry(), QRect(2500, 100, 600, 400));
+
+  // Values that are no placement leave the current one.
+  auto damaged = MakeForm();
+  damaged->setGeometry(5, 6, 640, 480);
+  FormPlacement_LoadFromIni(ini, u"Damaged", damaged.get());
+  EXPECT_EQ(damaged->geometry(), QRect(30, 6, 640, 480));
+}
+
+TEST_F(FormBaseTest, AnOffScreenSubWindowIsCentredOnTheMainWindowsScreen) {
+  Screens_->Rects = {QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 1024)};
+  auto main = MakeForm(true);
+  main->setGeometry(2000, 100, 800, 600);
+  Application_SetMainForm(main.get());
+  auto sub = MakeForm();
+  sub->setGeometry(-50, 10, 400, 300);
+  sub->UpdateVisuals();
+  EXPECT_EQ(sub->geometry(), QRect(2360, 362, 400, 300));
+  // The main window itself goes to the primary screen.
+  main->setGeometry(3100, 100, 800, 600);
+  main->UpdateVisuals();
+  EXPECT_EQ(main->geometry(), QRect(560, 240, 800, 600));
+  Application_SetMainForm(nullptr);
+}
+
+TEST_F(FormBaseTest, PlacementFileErrorsNeverRaise) {
+  ScratchDir dir;
+  auto form = MakeForm();
+  form->setGeometry(7, 8, 600, 400);
+  EXPECT_FALSE(FormPlacement_SaveToIni(dir / u"missing/folder/options.ini", u"FormPlain", form.get()));
+  FormPlacement_LoadFromIni(dir / u"none.ini", u"FormPlain", form.get());
+  EXPECT_EQ(form->geometry(), QRect(7, 8, 600, 400));
+}
+
+TEST_F(FormBaseTest, ShowModalAnswersTheModalResult) {
+  auto form = MakeForm();
+  QTimer::singleShot(0, form.get(), [&] { form->SetModalResult(mrOk); });
+  EXPECT_EQ(form->ShowModal(), mrOk);
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_FALSE(form->IsShownModal());
+
+  QTimer::singleShot(0, form.get(), [&] { form->close(); });
+  EXPECT_EQ(form->ShowModal(), mrCancel);
+}
+
+TEST_F(FormBaseTest, DeletedLaterRunsTheDestroyHooksOnce) {
+  struct TCounting : TPlainForm {
+    int* Count;
+    explicit TCounting(int* ACount) : Count(ACount) {}
+    void FormDestroy() override { ++*Count; }
+  };
+  int count = 0;
+  auto* form = new TCounting(&count);
+  form->init();
+  form->setAttribute(Qt::WA_DeleteOnClose);
+  form->show();
+  form->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(count, 1);
+
+  // A window that never finished its creation has nothing to say goodbye to.
+  int never = 0;
+  FreeForm(new TCounting(&never));
+  EXPECT_EQ(never, 0);
+}
+
+}  // namespace
+}  // namespace hv
