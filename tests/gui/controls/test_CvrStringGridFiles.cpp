@@ -409,7 +409,8 @@ TEST(GridSeparatedText, TextAskingForMoreCellsThanItHoldsFailsBeforeTouchingTheG
   const struct {
     const char* what;
     void (TvrStringGrid::*read)(const String&);
-  } readers[] = {{"load", &TvrStringGrid::VRX_LoadFromCSVStr}, {"paste", &TvrStringGrid::VRX_InsertFromCSVStr}};
+  } readers[] = {{"load", &TvrStringGrid::VRX_LoadFromCSVStr},
+                 {"paste", &TvrStringGrid::VRX_InsertFromCSVStr}};
   for (const auto& t : texts)
     for (const auto& k : readers) {
       SCOPED_TRACE(std::string(t.what) + " / " + k.what);
