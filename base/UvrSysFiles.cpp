@@ -162,7 +162,8 @@ String LoadTextFile_AutoDetect(const String& AFileName, TvrTextFileLoader AFallb
 }
 
 bool SaveStrToFile_Ansi(const String& AFileName, const String& AText, uint16_t AMode) {
-  return WriteOrFalse(AFileName, [&] { return WriteFileAtomic(AFileName, ConvertStrToAnsiStr(AText).bytes); });
+  return WriteOrFalse(AFileName,
+                      [&] { return WriteFileAtomic(AFileName, ConvertStrToAnsiStr(AText).bytes); });
 }
 
 bool SaveAnsiStrToFile(const String& AFileName, const ByteStr& AStr, uint16_t AMode) {
@@ -170,12 +171,14 @@ bool SaveAnsiStrToFile(const String& AFileName, const ByteStr& AStr, uint16_t AM
 }
 
 bool SaveStrToFile_Utf8(const String& AFileName, const String& AText, uint16_t AMode, bool AWithBOM) {
-  return WriteOrFalse(AFileName, [&] { return SaveUtf8StrToFile(AFileName, ConvertStrToUtf8Str(AText), AMode, AWithBOM); });
+  return WriteOrFalse(
+      AFileName, [&] { return SaveUtf8StrToFile(AFileName, ConvertStrToUtf8Str(AText), AMode, AWithBOM); });
 }
 
 bool SaveUtf8StrToFile(const String& AFileName, const ByteStr& AStr, uint16_t AMode, bool AWithBOM) {
-  return WriteOrFalse(AFileName,
-      [&] { return WriteFileAtomic(AFileName, AWithBOM ? EnsureUtf8BOM(AStr).bytes : AStr.bytes); });
+  return WriteOrFalse(AFileName, [&] {
+    return WriteFileAtomic(AFileName, AWithBOM ? EnsureUtf8BOM(AStr).bytes : AStr.bytes);
+  });
 }
 
 bool SaveStrToFile_Unicode(const String& AFileName, const String& AText, uint16_t AMode) {

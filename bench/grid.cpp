@@ -1,4 +1,5 @@
-// The string grid at time-sheet sizes: XML saving and loading, row insertion in a loop, sorting.
+// The string grid at time-sheet sizes: XML saving and loading (a crafted text too), row insertion in
+// a loop, sorting.
 
 #include "gui/controls/CvrStringGrid.h"
 #include "platform/rtl/SysUtils.h"
@@ -66,6 +67,24 @@ void BM_GridLoadXml(benchmark::State& state) {
   state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_GridLoadXml)->Arg(10000)->Arg(30000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinWarmUpTime(4)->Complexity();
+
+// A crafted text: rows without cells, then a long run of "<". Every row's search for its cells
+// stops at the row's end, so the time grows with the text, not with rows times text.
+void BM_GridLoadXmlEmptyRowsThenTags(benchmark::State& state) {
+  const int n = int(state.range(0));
+  String xml = u"<grid><rowcount>" + IntToStr(n) + u"</rowcount><colcount>2</colcount><rows>";
+  for (int i = 0; i < n; ++i) xml += u"<row></row>";
+  xml += String(size_t(n) * 50, u'<');
+  xml += u"</rows></grid>";
+  TvrStringGrid g;
+  FillSheet(g, 1);
+  for (auto _ : state) {
+    g.VRX_LoadFromXMLStr(xml);
+    benchmark::DoNotOptimize(g.RowCount());
+  }
+  state.SetComplexityN(n);
+}
+BENCHMARK(BM_GridLoadXmlEmptyRowsThenTags)->Arg(10000)->Arg(30000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 
 // Rows inserted one by one below a current row that walks down the sheet, as a calculation that
 // adds placeholder rows between periods does.

@@ -304,7 +304,8 @@ TParsedXml ParseGridXml(const String& AText, bool ANeedData) {
       if (ca == StringView::npos) break;
       const size_t tagEnd = scan.FindChar(u'>', ca, b);
       const size_t cb = scan.Find(u"</col>", ca, b);
-      if (tagEnd == StringView::npos || cb == StringView::npos || tagEnd > cb) Damaged(u"a cell does not end");
+      if (tagEnd == StringView::npos || cb == StringView::npos || tagEnd > cb)
+        Damaged(u"a cell does not end");
       px.Values[base + size_t(k)] = UnescapeXml(work.substr(tagEnd + 1, cb - tagEnd - 1));
       if (ANeedData) {
         String& data = px.Data[base + size_t(k)];
@@ -616,7 +617,8 @@ Integer TvrStringGrid::ColumnsForFields(Integer AFromCol, Integer AFields) const
   const TvrCollectionGridColumns& items = *FVRX_Columns;
   Integer visible = 0, c = AFromCol;
   while (visible < AFields) {
-    if (c >= items.Count() || static_cast<const TvrCollectionGridColumn*>(items.TCollection::GetItem(c))->Visible)
+    if (c >= items.Count() ||
+        static_cast<const TvrCollectionGridColumn*>(items.TCollection::GetItem(c))->Visible)
       ++visible;
     ++c;
   }

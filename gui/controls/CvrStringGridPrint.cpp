@@ -39,8 +39,8 @@ bool TvrStringGrid::VRX_SortEditCells(TvrGridSortBasedOn AGridSortBasedOn) {
     return r;
   };
   // The owner's comparison need not be a strict order (cells that do not parse, a random answer).
-  const std::vector<Integer> order =
-      StableSortOrder(FixedRows(), RowCount() - FixedRows(), [&](Integer a, Integer b) { return compare(a, b) < 0; });
+  const std::vector<Integer> order = StableSortOrder(FixedRows(), RowCount() - FixedRows(),
+                                                     [&](Integer a, Integer b) { return compare(a, b) < 0; });
   if (FLastSortOK) {
     PermuteRowCells(FixedRows(), order, FixedCols());
     VRX_GridChanged = true;

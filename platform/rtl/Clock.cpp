@@ -20,7 +20,8 @@ class SystemClock : public IClock {
     std::tm local{};
     localtime_r(&secs, &local);
     return EncodeDate(Word(local.tm_year + 1900), Word(local.tm_mon + 1), Word(local.tm_mday)) +
-           EncodeTime(Word(local.tm_hour), Word(local.tm_min), Word(std::min(local.tm_sec, 59)), Word(ms % 1000));
+           EncodeTime(Word(local.tm_hour), Word(local.tm_min), Word(std::min(local.tm_sec, 59)),
+                      Word(ms % 1000));
   }
   Int64 TickCountMs() override {
     using namespace std::chrono;

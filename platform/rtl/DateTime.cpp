@@ -711,5 +711,4 @@ TDateTime StrToDateTimeDef(StringView s, TDateTime defaultValue, const TFormatSe
   return ParseDateTime(s, v, fs) ? v : defaultValue;
 }
 
-
 }  // namespace hv

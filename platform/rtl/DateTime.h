@@ -10,7 +10,6 @@
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/RtlTypes.h"
 
-
 namespace hv {
 
 using Word = uint16_t;

@@ -5,7 +5,8 @@
 
 namespace hv {
 
-std::vector<Integer> StableSortOrder(Integer AFirst, Integer ACount, const std::function<bool(Integer, Integer)>& ALess) {
+std::vector<Integer> StableSortOrder(Integer AFirst, Integer ACount,
+                                     const std::function<bool(Integer, Integer)>& ALess) {
   // A bottom-up merge: every step takes from one of two ranges whose bounds the comparison cannot
   // move, so an inconsistent answer makes a wrong order, never a lost or doubled position.
   const size_t n = size_t(std::max<Integer>(0, ACount));

@@ -13,6 +13,7 @@ namespace hv {
 // (the same pair differently on two calls, "less" both ways), the result is a permutation of the
 // positions and `ALess` only ever sees positions of the run. Nothing is moved, so the comparison can
 // read the items at their places and a failing one leaves them as they were.
-std::vector<Integer> StableSortOrder(Integer AFirst, Integer ACount, const std::function<bool(Integer, Integer)>& ALess);
+std::vector<Integer> StableSortOrder(Integer AFirst, Integer ACount,
+                                     const std::function<bool(Integer, Integer)>& ALess);
 
 }  // namespace hv

@@ -31,6 +31,21 @@ String Lines(std::initializer_list<const char16_t*> lines) {
   return out;
 }
 
+// Everything a refused text must leave alone: dimensions, column items, cells, current cell.
+struct TGridSnapshot {
+  Integer Cols, Rows, Items, Col, Row;
+  std::vector<std::vector<String>> Cells;
+  explicit TGridSnapshot(TvrStringGrid& g)
+      : Cols(g.ColCount()), Rows(g.RowCount()), Items(g.VRX_Columns().Count()), Col(g.Col()), Row(g.Row()) {
+    for (int r = 0; r < g.RowCount(); ++r) Cells.push_back(RowTexts(g, r));
+  }
+  bool operator==(const TGridSnapshot&) const = default;
+  friend void PrintTo(const TGridSnapshot& s, std::ostream* os) {
+    *os << s.Cols << " columns (" << s.Items << " items), " << s.Rows << " rows, current (" << s.Col << ", "
+        << s.Row << ")";
+  }
+};
+
 // The caption row and one data row of two named columns, with awkward texts.
 void SmallGrid(TvrStringGrid& g) {
   SetUpGrid(g, {u"date", u"task"}, 1);
@@ -259,9 +274,9 @@ TEST(GridXml, DamagedTextFailsAndLeavesTheGridAsItWas) {
     TvrStringGrid g;
     SetUpGrid(g, {u"a", u"b"}, 2);
     g.VRX_GridChanged = true;
+    const TGridSnapshot before(g);
     EXPECT_THROW(g.VRX_LoadFromXMLStr(xml), EvrValueOutOfValidRangeError) << Utf16ToUtf8(xml);
-    EXPECT_EQ(g.RowCount(), 3);
-    EXPECT_EQ(g.Cells(1, 2), u"b2");
+    EXPECT_EQ(TGridSnapshot(g), before);
     EXPECT_TRUE(g.isEnabled());
     EXPECT_TRUE(g.VRX_GridChanged);
   }
@@ -337,12 +352,12 @@ TEST(GridBinary, DamagedStreamsFailAndLeaveTheGridAsItWas) {
   for (Case& k : cases) {
     TvrStringGrid g;
     SetUpGrid(g, {u"x", u"y"}, 1);
+    const TGridSnapshot before(g);
     if (k.readError)
       EXPECT_THROW(g.VRX_LoadFromStream(*k.stream), EReadError);
     else
       EXPECT_THROW(g.VRX_LoadFromStream(*k.stream), EvrValueOutOfValidRangeError);
-    EXPECT_EQ(g.RowCount(), 2);
-    EXPECT_EQ(g.Cells(1, 1), u"y1");
+    EXPECT_EQ(TGridSnapshot(g), before);
     EXPECT_TRUE(g.isEnabled());
   }
 }
@@ -382,21 +397,6 @@ TEST(GridSeparatedText, WritesVisibleColumnsTrimmedAndReadsThemBack) {
   EXPECT_EQ(text, u"a2,\"c,d\"");
 }
 
-// Everything a refused text must leave alone: dimensions, column items, cells, current cell.
-struct TGridSnapshot {
-  Integer Cols, Rows, Items, Col, Row;
-  std::vector<std::vector<String>> Cells;
-  explicit TGridSnapshot(TvrStringGrid& g)
-      : Cols(g.ColCount()), Rows(g.RowCount()), Items(g.VRX_Columns().Count()), Col(g.Col()), Row(g.Row()) {
-    for (int r = 0; r < g.RowCount(); ++r) Cells.push_back(RowTexts(g, r));
-  }
-  bool operator==(const TGridSnapshot&) const = default;
-  friend void PrintTo(const TGridSnapshot& s, std::ostream* os) {
-    *os << s.Cols << " columns (" << s.Items << " items), " << s.Rows << " rows, current (" << s.Col << ", "
-        << s.Row << ")";
-  }
-};
-
 TEST(GridSeparatedText, TextAskingForMoreCellsThanItHoldsFailsBeforeTouchingTheGrid) {
   String wide(4999, u',');  // 5,000 fields, then lines that each get as many cells
   for (int i = 0; i < 400; ++i) wide += u"\r\nx";
@@ -409,7 +409,8 @@ TEST(GridSeparatedText, TextAskingForMoreCellsThanItHoldsFailsBeforeTouchingTheG
   const struct {
     const char* what;
     void (TvrStringGrid::*read)(const String&);
-  } readers[] = {{"load", &TvrStringGrid::VRX_LoadFromCSVStr}, {"paste", &TvrStringGrid::VRX_InsertFromCSVStr}};
+  } readers[] = {{"load", &TvrStringGrid::VRX_LoadFromCSVStr},
+                 {"paste", &TvrStringGrid::VRX_InsertFromCSVStr}};
   for (const auto& t : texts)
     for (const auto& k : readers) {
       SCOPED_TRACE(std::string(t.what) + " / " + k.what);

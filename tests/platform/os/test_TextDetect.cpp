@@ -43,7 +43,7 @@ TEST(TextDetect, TellsUtf16FromEightBitAndUtf8Text) {
       // Short 8-bit texts whose byte pairs are all East Asian code points.
       {"Windows-1252 quoted word", "\x93quoted\x94", false},
       {"Windows-1252 euro signs", "\x80\x80", false},
-      {"Windows-1252 accented pair", "\xE9" "a", false},
+      {"Windows-1252 accented pair", "\xE9\x61", false},
       {"Windows-1252 capital umlaut word", "\xC4nderungen", false},
       {"Chinese sentence", Utf16LE(u"\u8FD9\u662F\u4E2D\u6587\u6587\u672C\u3002"), true},
       {"Korean", Utf16LE(u"\uD55C\uAD6D\uC5B4"), true},

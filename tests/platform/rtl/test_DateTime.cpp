@@ -30,7 +30,9 @@ void PrintTo(const Stamp& s, std::ostream* os) {
 // the one the parsers read.
 class DateTimeTest : public ::testing::Test {
  protected:
-  void SetUp() override { FPrevious = SetClock(std::make_unique<TFakeClock>(EncodeDateTime(2025, 6, 15, 23, 59, 0, 0))); }
+  void SetUp() override {
+    FPrevious = SetClock(std::make_unique<TFakeClock>(EncodeDateTime(2025, 6, 15, 23, 59, 0, 0)));
+  }
   void TearDown() override { SetClock(std::move(FPrevious)); }
 
  private:

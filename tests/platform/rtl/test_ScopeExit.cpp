@@ -9,7 +9,9 @@ namespace {
 
 TEST(ScopeExit, RunsOnReturnAndOnExceptionButNotOnceReleased) {
   int runs = 0;
-  { TScopeExit done{[&] { ++runs; }}; }
+  {
+    TScopeExit done{[&] { ++runs; }};
+  }
   EXPECT_EQ(runs, 1);
   try {
     TScopeExit done{[&] { ++runs; }};

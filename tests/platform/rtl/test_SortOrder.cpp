@@ -16,8 +16,9 @@ TEST(SortOrder, StableByTheComparisonAndAPermutationWhateverItAnswers) {
 
   // "Less" both ways and answers that flip between calls.
   unsigned calls = 0;
-  for (const auto& less : {std::function<bool(Integer, Integer)>([](Integer, Integer) { return true; }),
-                           std::function<bool(Integer, Integer)>([&](Integer, Integer) { return ++calls % 3 == 0; })}) {
+  for (const auto& less :
+       {std::function<bool(Integer, Integer)>([](Integer, Integer) { return true; }),
+        std::function<bool(Integer, Integer)>([&](Integer, Integer) { return ++calls % 3 == 0; })}) {
     std::vector<Integer> order = StableSortOrder(1, 97, [&](Integer a, Integer b) {
       EXPECT_TRUE(a >= 1 && a <= 97 && b >= 1 && b <= 97);
       return less(a, b);
