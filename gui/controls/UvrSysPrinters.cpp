@@ -43,14 +43,16 @@ void Printer_PrintStrings(const TStrings& AStrings, const QFont& AFont) {
   auto saved = Font_SaveAndAssign(canvas, AFont);
   const int step = canvas.TextHeight(u"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789") +
                    Font_HeightQuarter(QFont(AFont, prn.Device()));
+  // A line that would run past the page end starts the next page, so none is printed cut; a
+  // line taller than a whole page still gets a page of its own.
   int y = 0;
   for (Integer i = 0; i < AStrings.Count(); ++i) {
-    canvas.TextOut(0, y, AStrings[i]);
-    y += step;
-    if (y >= prn.PageHeight()) {
+    if (y > 0 && y + step > prn.PageHeight()) {
       prn.NewPage();
       y = 0;
     }
+    canvas.TextOut(0, y, AStrings[i]);
+    y += step;
   }
   Font_RestoreSaved(canvas, saved);
   prn.EndDoc();

@@ -10,9 +10,17 @@ TTabControl::TTabControl(QWidget* AParent) : QTabBar(AParent) {
 
 void TTabControl::SetTabIndex(Integer AIndex) {
   if (AIndex < -1 || AIndex >= count()) return;
-  const QSignalBlocker block(this);
-  setCurrentIndex(AIndex);
-  FTabIndex = currentIndex();
+  {
+    const QSignalBlocker block(this);
+    setCurrentIndex(AIndex);
+  }
+  Adopt(currentIndex());
+}
+
+void TTabControl::Adopt(Integer AIndex) {
+  if (AIndex == FTabIndex) return;
+  FTabIndex = AIndex;
+  emit TabIndexChanged(AIndex);
 }
 
 bool TTabControl::SelectTab(Integer ANewIndex, QObject* ASender) {
@@ -30,7 +38,7 @@ bool TTabControl::SelectTab(Integer ANewIndex, QObject* ASender) {
 void TTabControl::CurrentChanged(int AIndex) {
   if (FReverting || AIndex == FTabIndex) return;
   if (count() != FCount || FTabIndex < 0) {
-    FTabIndex = AIndex;
+    Adopt(AIndex);
     return;
   }
   QObject* sender = FSender ? FSender : this;
@@ -43,20 +51,20 @@ void TTabControl::CurrentChanged(int AIndex) {
     FReverting = false;
     return;
   }
-  FTabIndex = AIndex;
+  Adopt(AIndex);
   if (OnChange) OnChange(sender);
 }
 
 void TTabControl::tabInserted(int AIndex) {
   QTabBar::tabInserted(AIndex);
   FCount = count();
-  FTabIndex = currentIndex();
+  Adopt(currentIndex());
 }
 
 void TTabControl::tabRemoved(int AIndex) {
   QTabBar::tabRemoved(AIndex);
   FCount = count();
-  FTabIndex = currentIndex();
+  Adopt(currentIndex());
 }
 
 }  // namespace hv

@@ -31,12 +31,17 @@ class TTabControl : public QTabBar {
   TChangingEvent OnChanging;
   TChangeEvent OnChange;
 
+ signals:
+  // After every change of TabIndex, from code too.
+  void TabIndexChanged(int AIndex);
+
  protected:
   void tabInserted(int AIndex) override;
   void tabRemoved(int AIndex) override;
 
  private:
   void CurrentChanged(int AIndex);
+  void Adopt(Integer AIndex);
   Integer FTabIndex = -1;
   Integer FCount = 0;
   QObject* FSender = nullptr;

@@ -1,9 +1,11 @@
 #include "gui/controls/CvrStringGrid.h"
 
 #include "base/UvrSysExceptions.h"
+#include "gui/controls/UvrGraphics.h"
 #include "gui/controls/UvrSysPrinters.h"
 #include "platform/ui/Printer.h"
 #include "tests/gui/controls/GridTestSupport.h"
+#include "tests/support/ServiceSwap.h"
 
 #include <QFile>
 #include <QPrinter>
@@ -128,12 +130,7 @@ TEST(GridSort, AnInconsistentComparisonStillLeavesAPermutationOfTheRows) {
 
 // --- printing ------------------------------------------------------------------------------
 
-// Installs a printer for one test and puts the previous one back.
-struct TPrinterSwap {
-  explicit TPrinterSwap(std::unique_ptr<TPrinter> p) : old(SetPrinter(std::move(p))) {}
-  ~TPrinterSwap() { SetPrinter(std::move(old)); }
-  std::unique_ptr<TPrinter> old;
-};
+using TPrinterSwap = test::ServiceSwap<TPrinter, SetPrinter>;
 
 QFont TestFont() {
   QFont f(QStringLiteral("DejaVu Sans"));
@@ -297,7 +294,16 @@ TEST(Printing, StringsRunOverPagesAndMulDivRounds) {
   for (int i = 0; i < 12; ++i) lines.Add(u"line " + IntToStr(i));
   Printer_PrintStrings(lines, TestFont());
   EXPECT_FALSE(printer->Printing());
-  EXPECT_GE(printer->Pages().size(), 2u);
+  // A line that would run past the page end goes to the next page whole.
+  ASSERT_TRUE(printer->BeginDoc());
+  printer->Canvas().SetFont(TestFont());
+  const int step = printer->Canvas().TextHeight(u"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789") +
+                   Font_HeightQuarter(TestFont());
+  printer->EndDoc();
+  ASSERT_NE(100 % step, 0);
+  const size_t perPage = size_t(100 / step);
+  Printer_PrintStrings(lines, TestFont());
+  EXPECT_EQ(printer->Pages().size(), (12 + perPage - 1) / perPage);
 }
 
 }  // namespace

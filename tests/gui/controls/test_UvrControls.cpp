@@ -1,0 +1,206 @@
+#include "gui/controls/UvrControls.h"
+
+#include "base/UvrSysExceptions.h"
+#include "platform/ui/Printer.h"
+#include "tests/support/ServiceSwap.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPainter>
+#include <QStatusTipEvent>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace hv {
+namespace {
+
+using TTimerSwap = test::ServiceSwap<ITimerService, SetTimerService>;
+using TPrinterSwap = test::ServiceSwap<TPrinter, SetPrinter>;
+
+// A bar on fake time that counts what it shows.
+class StatusBarHint : public ::testing::Test {
+ protected:
+  TFakeTimerService* FTime = new TFakeTimerService;
+  TTimerSwap FSwap{std::unique_ptr<ITimerService>(FTime)};
+  std::unique_ptr<TvrStatusBar> FBar = std::make_unique<TvrStatusBar>();
+  int FShown = 0;
+
+  void SetUp() override {
+    FBar->SetAutoHintDef(u"Ready");
+    FBar->OnHint = [this](TvrStatusBar*) { ++FShown; };
+  }
+  void TearDown() override { FBar.reset(); }  // before the fake time goes
+  const String& Shown() const { return FBar->AutoHintNew(); }
+};
+
+TEST_F(StatusBarHint, DefaultReturnsOnceAfterTheFirstHintOfARun) {
+  FBar->Loaded();
+  EXPECT_EQ(Shown(), u"Ready");
+  FBar->SetAutoHintText(u"A");
+  EXPECT_EQ(Shown(), u"A");
+  FTime->Advance(1000);
+  FBar->SetAutoHintText(u"B");  // the running timer is not restarted
+  EXPECT_EQ(Shown(), u"B");
+  const int shown = FShown;
+  FBar->SetAutoHintText(u"B");  // the same hint again does nothing
+  EXPECT_EQ(FShown, shown);
+  FTime->Advance(2749);
+  EXPECT_EQ(Shown(), u"B");
+  FTime->Advance(1);
+  EXPECT_EQ(Shown(), u"Ready");
+  EXPECT_FALSE(FBar->HintTimer()->Enabled());
+
+  // The hint that timed out shows again when it comes back.
+  FBar->SetAutoHintText(u"B");
+  EXPECT_EQ(Shown(), u"B");
+  // An empty hint clears the text and the default returns later; over the default it does nothing.
+  FBar->SetAutoHintText(u"");
+  EXPECT_EQ(Shown(), u"");
+  FTime->Advance(3750);
+  EXPECT_EQ(Shown(), u"Ready");
+  const int before = FShown;
+  FBar->SetAutoHintText(u"");
+  EXPECT_EQ(FShown, before);
+}
+
+TEST_F(StatusBarHint, IntervalZeroKeepsAHintAndSettingTheDefaultEndsIt) {
+  FBar->SetAutoHintInterval(0);
+  FBar->Loaded();
+  FBar->SetAutoHintInterval(10);  // read once, when loaded
+  FBar->SetAutoHintText(u"A");
+  FTime->Advance(1000000);
+  EXPECT_EQ(Shown(), u"A");
+  FBar->SetAutoHintText(u"Ready");
+  EXPECT_EQ(Shown(), u"Ready");
+  FBar->SetAutoHintText(u"A");
+  EXPECT_EQ(Shown(), u"A");
+}
+
+TEST_F(StatusBarHint, HintPanelTakesTheWidthTheOthersLeaveAndStatusTipsArrive) {
+  FBar->OnHint = nullptr;
+  QWidget window;
+  auto* edit = new QLineEdit(&window);
+  FBar->setParent(&window);
+  FBar->AddPanel(100);
+  FBar->AddPanel(50);
+  FBar->AddPanel(10);
+  FBar->SetAutoHintPanelIndex(2);
+  FBar->SetAutoHintPanelSizeMax(true);
+  window.show();
+  FBar->resize(600, 20);
+  EXPECT_EQ(FBar->Panels(2).Width, 450);
+  EXPECT_EQ(FBar->GetPanelRect(2), QRect(150, 0, 450, 20));
+  FBar->Loaded();
+  EXPECT_EQ(FBar->Panels(2).Text, u"Ready");
+
+  FBar->SetAutoHint(true);
+  QStatusTipEvent tip(QStringLiteral("Saves the project"));
+  QApplication::sendEvent(edit, &tip);  // a control's tip climbs to the window
+  EXPECT_EQ(FBar->Panels(2).Text, u"Saves the project");
+  EXPECT_TRUE(FBar->Panels(0).Text.empty());
+  FBar->setParent(nullptr);  // the fixture owns the bar
+}
+
+// Seven panels that draw themselves and tell which ones were printed.
+struct PrintedBar {
+  TvrStatusBar bar;
+  std::vector<String> drawn;
+  PrintedBar() {
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPixelSize(12);
+    bar.setFont(f);
+    bar.resize(400, 20);
+    for (int i = 0; i < 7; ++i) bar.AddPanel(50, u"p" + String(1, Char(u'0' + i))).Style = psOwnerDraw;
+    bar.OnDrawPanel = [this](TvrStatusBar* Sender, QPainter& p, Integer i, const QRect& r) {
+      drawn.push_back(Sender->Panels(i).Text);
+      p.fillRect(r, Qt::black);
+    };
+  }
+};
+
+TEST(StatusBarPrint, PrintsTheFlaggedPanelsBelowThePositionAndTurnsThePage) {
+  auto* printer = new TImagePrinter(QSize(800, 200), 192);  // two dots per screen pixel
+  TPrinterSwap swap{std::unique_ptr<TPrinter>(printer)};
+  PrintedBar pb;
+  ASSERT_TRUE(printer->BeginDoc());
+  const QFont before = printer->Canvas().Font();
+
+  EXPECT_THROW(pb.bar.PrintStatusBarInDoc({true, false}), EvrValuesMisMatchError);
+  EXPECT_TRUE(pb.drawn.empty());
+  EXPECT_EQ(printer->Canvas().PenPos(), QPoint(0, 0));
+
+  printer->Canvas().MoveTo(0, 100);
+  pb.bar.PrintStatusBarInDoc({true, false, true, false, true, false, true});
+  EXPECT_EQ(pb.drawn, (std::vector<String>{u"p0", u"p2", u"p4", u"p6"}));
+  EXPECT_EQ(printer->Canvas().PenPos(), QPoint(0, 140));  // 20 pixels are 40 dots
+  EXPECT_EQ(printer->Canvas().Font(), before);
+  EXPECT_EQ(printer->PageNumber(), 1);
+
+  // 60 dots are left: the next bar fits, the one after it goes to the top of a new page.
+  pb.bar.PrintStatusBarInDoc(std::vector<bool>(7, false));
+  EXPECT_EQ(printer->Canvas().PenPos(), QPoint(0, 180));
+  pb.bar.PrintStatusBarInDoc(std::vector<bool>(7, true));
+  EXPECT_EQ(printer->PageNumber(), 2);
+  EXPECT_EQ(printer->Canvas().PenPos(), QPoint(0, 40));
+  printer->EndDoc();
+
+  ASSERT_EQ(printer->Pages().size(), 2u);
+  const QImage& first = printer->Pages()[0];
+  EXPECT_EQ(first.pixel(10, 110), qRgb(0, 0, 0));         // p0, inside the first 100 dots
+  EXPECT_NE(first.pixel(10, 90), qRgb(0, 0, 0));          // nothing above the position
+  EXPECT_EQ(printer->Pages()[1].pixel(10, 20), qRgb(0, 0, 0));
+}
+
+TEST(ButtonControl, ClicksCycleTheStateAndTheQuietSetterSkipsOnlyTheStateEvent) {
+  TvrCheckBox box;
+  box.SetAllowGrayed(true);
+  int clicks = 0, changes = 0;
+  box.OnClick = [&](TvrButtonControl*) { ++clicks; };
+  box.OnStateChange = [&](TvrButtonControl*) { ++changes; };
+  std::vector<TCheckBoxState> seen;
+  for (int i = 0; i < 3; ++i) {
+    box.click();
+    seen.push_back(box.State());
+  }
+  EXPECT_EQ(seen, (std::vector<TCheckBoxState>{cbGrayed, cbChecked, cbUnchecked}));
+  EXPECT_EQ(clicks, 3);
+  EXPECT_EQ(changes, 3);
+  box.SetChecked_NoEvents(true);
+  EXPECT_TRUE(box.Checked());
+  EXPECT_EQ(box.StateOld(), cbUnchecked);
+  EXPECT_EQ(clicks, 4);
+  EXPECT_EQ(changes, 3);
+  box.SetChecked(true);  // unchanged: nothing runs
+  EXPECT_EQ(clicks, 4);
+}
+
+TEST(SmallControls, PanelPaintEventTabsetAfterChangeAndRadioGroupIds) {
+  TvrPanel panel;
+  panel.resize(40, 20);
+  bool painted = false;
+  panel.OnPaint = [&](TvrPanel* p) { painted = p->Canvas() != nullptr; };
+  (void)panel.grab();
+  EXPECT_TRUE(painted);
+
+  TvrTabset tabs;
+  int after = 0;
+  tabs.OnAfterChange = [&](TvrTabset*) { ++after; };
+  tabs.addTab(QStringLiteral("a"));
+  tabs.addTab(QStringLiteral("b"));
+  tabs.SetTabIndex(1);
+  tabs.SelectTab(0, nullptr);
+  EXPECT_EQ(after, 3);  // the first tab, the code's change and the click
+
+  TvrRadioGroup group;
+  TStringList ids;
+  ids.Add(u"a");
+  group.SetItemsIDs(ids);
+  ids.Add(u"b");  // the group holds its own copy
+  EXPECT_EQ(group.ItemsIDs().Count(), 1);
+}
+
+}  // namespace
+}  // namespace hv
