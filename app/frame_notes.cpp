@@ -3,6 +3,7 @@
 #include "app/program_texts.h"
 #include "base/UvrSysFiles.h"
 #include "gui/controls/CvrMemo.h"
+#include "gui/controls/UvrControls.h"
 #include "gui/controls/UvrSysPrinters.h"
 #include "gui/language/UvrSysLan_TransCore_Dialogs_Vcl.h"
 #include "platform/os/Files.h"
@@ -101,7 +102,11 @@ bool TFrameNotes::ExportFrameContentData() {
   return false;
 }
 
-void TFrameNotes::UpdateStatusBarPart(TvrStatusBar& AStatusBar) { TFrameAncestor::UpdateStatusBarPart(AStatusBar); }
+void TFrameNotes::UpdateStatusBarPart(TvrStatusBar& AStatusBar) {
+  TFrameAncestor::UpdateStatusBarPart(AStatusBar);
+  const String text = CaretPanelText();
+  AStatusBar.AddPanel(AStatusBar.fontMetrics().horizontalAdvance(QString::fromStdU16String(text)) + 6, text);
+}
 
 void TFrameNotes::PrintFrame() {
   TStringList lines;

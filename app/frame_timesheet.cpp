@@ -1,6 +1,7 @@
 #include "app/frame_timesheet.h"
 
 #include "app/program_texts.h"
+#include "app/timesheet_calc.h"
 #include "app/timesheet_file.h"
 #include "base/UvrDateTime.h"
 #include "base/UvrStrLists.h"
@@ -8,7 +9,7 @@
 #include "gui/controls/CvrStrEditorDialog.h"
 #include "gui/controls/CvrStringGrid.h"
 #include "gui/language/UvrSysLanCore.h"
-#include "platform/os/Clock.h"
+#include "platform/rtl/Clock.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -104,6 +105,7 @@ bool TFrameTimeSheet::SaveFrameContentData() {
 
 void TFrameTimeSheet::UpdateShow() {
   TFrameAncestor::UpdateShow();
+  CalculateData_NoErrors_NoFixTimes_NoExplicitUserCall(*FCore);
   FGrid->VRX_DrawMode = Host().SheetRecColorSys() == u"TwoColor" ? TvrGridDrawMode::gdmGrid : TvrGridDrawMode::gdmBasic;
   FCore->ApplyProjectColumns();
 }
@@ -134,8 +136,7 @@ void TFrameTimeSheet::sgTimeSheetSelectCell(Integer, Integer, bool& CanSelect) {
   const Integer col = FGrid->Col(), row = FGrid->Row();
   if (row < FGrid->FixedRows()) return;
   if (col == FCore->F_WS_Col_Task) {
-    if (IndexOfInStrList(Host().ProjectOptions().Tasks(), FGrid->Cells(col, row)) < 0) {
-    }
+    if (IndexOfInStrList(Host().ProjectOptions().Tasks(), FGrid->Cells(col, row)) < 0) CalculateData__Tasks(*FCore);
   } else if (col == FCore->F_WS_Col_Comment) {
     FGrid->VRX_ResizeRows(row);
   }
@@ -154,17 +155,14 @@ void TFrameTimeSheet::sgTimeSheetMouseDown(Qt::MouseButton AButton, const QPoint
 }
 
 String TFrameTimeSheet::sgTimeSheetColumnsDateGetAutoWidth(Integer AGridColumnIdx) {
-  const TDateTime today = DateTime_GetDatePart(Now());
-  const String extra = FormatDateTime(GetDateFormat_Numeric(), today, LibFormatSettings());
+  const String extra = TimeSheet_DateText(DateTime_GetDatePart(Now()));
   return IntToStr(FGrid->VRX_GetWidestStrDrawCol(AGridColumnIdx, {extra})) + u"+";
 }
 
 String TFrameTimeSheet::sgTimeSheetColumnsStartEndOnGetAutoWidth(Integer AGridColumnIdx) {
   const TDateTime today = DateTime_GetDatePart(Now());
-  const String format = GetDateTimeFormat_Numeric();
   // A morning and an afternoon time, so that either AM/PM text is measured.
-  const std::vector<String> extra = {FormatDateTime(format, today + 0.2, LibFormatSettings()),
-                                     FormatDateTime(format, today + 0.8, LibFormatSettings())};
+  const std::vector<String> extra = {TimeSheet_DateTimeText(today + 0.2), TimeSheet_DateTimeText(today + 0.8)};
   return IntToStr(FGrid->VRX_GetWidestStrDrawCol(AGridColumnIdx, extra)) + u"+";
 }
 

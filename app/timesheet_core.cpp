@@ -1,6 +1,7 @@
 #include "app/timesheet_core.h"
 
 #include "app/page_host.h"
+#include "app/timesheet_calc.h"
 #include "app/timesheet_file.h"
 #include "base/UvrStrLists.h"
 #include "base/UvrSysStrXPAL.h"
@@ -69,6 +70,7 @@ TTimeSheetCore::TTimeSheetCore(IPageHost& AHost)
 TTimeSheetCore::~TTimeSheetCore() {
   FGrid.OnSaveCell = nullptr;
   FGrid.OnLoadCell = nullptr;
+  FGrid.VRX_OnSortRowsCompare = nullptr;
 }
 
 TProjectOptions& TTimeSheetCore::ProjectOptions() const { return FHost.ProjectOptions(); }
@@ -112,6 +114,9 @@ void TTimeSheetCore::Setup() {
   };
   g.OnLoadCell = [this](TvrStringGrid*, Integer& ACol, Integer& ARow, const String&, TvrMemoryStream&,
                         String& AValue) { GtxLoadCell(*this, F_GD_VersionSaved, ACol, AValue); };
+  g.VRX_OnSortRowsCompare = [this](TvrStringGrid* ASender, Integer ALine1, Integer ALine2, bool& AStopSort) {
+    return sgTimeSheetSortRowsCompare(*this, ASender, ALine1, ALine2, AStopSort);
+  };
   UpdateColumnsIndices();
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/page_host.h"
 #include "app/program_texts.h"
+#include "app/timesheet_calc.h"
 #include "app/timesheet_core.h"
 #include "base/UvrDateTime.h"
 #include "base/UvrStreams.h"
@@ -76,12 +77,11 @@ String GtxReadDiskText(const String& APath) {
 
 void GtxSaveCell(const TTimeSheetCore& ASheet, Integer ACol, Integer ARow, TvrMemoryStream& AData, String& AValue) {
   if (ARow < ASheet.Grid().FixedRows() || (ACol != ASheet.F_WS_Col_Start && ACol != ASheet.F_WS_Col_End)) return;
-  const String text = TrimStr(AValue);
-  if (text.empty()) {
+  if (TrimStr(AValue).empty()) {
     AValue.clear();
     return;
   }
-  const TDateTime value = StrToDateTimeDef(text, 0, LibFormatSettings());
+  const TDateTime value = TimeSheet_ReadDateTime(AValue);
   // A text that is no date-time is the user's and is kept as it stands.
   if (value == 0) return;
   String invariant = DateTimeToStr_Invariant(0, value);
@@ -101,7 +101,7 @@ void GtxLoadCell(const TTimeSheetCore& ASheet, const String& AVersion, Integer& 
     return;
   const TDateTime value = StrToDateTime_Invariant(AValue, 0);
   // An unreadable text stays as it was stored rather than turning into the zero date.
-  if (value != 0) AValue = FormatDateTime(GetDateTimeFormat_Numeric(), value, LibFormatSettings());
+  if (value != 0) AValue = TimeSheet_DateTimeText(value);
 }
 
 String GtxBuildText(TTimeSheetCore& ASheet) {

@@ -1,6 +1,7 @@
 #include "app/frame_notes.h"
 
 #include "gui/controls/CvrMemo.h"
+#include "gui/controls/UvrControls.h"
 #include "platform/rtl/Utf.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/MessageBox.h"
@@ -121,6 +122,11 @@ TEST_F(NotesPageTest, CaretPanel) {
   cursor.movePosition(QTextCursor::End);
   page.memNotes()->setTextCursor(cursor);
   EXPECT_EQ(page.CaretPanelText(), u" 2 : 4 ");
+  TvrStatusBar bar;
+  page.UpdateStatusBarPart(bar);
+  ASSERT_EQ(bar.PanelCount(), 1);
+  EXPECT_EQ(bar.Panels(0).Text, u" 2 : 4 ");
+  EXPECT_EQ(bar.Panels(0).Width, bar.fontMetrics().horizontalAdvance(QStringLiteral(" 2 : 4 ")) + 6);
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 #include "app/frame_timesheet.h"
 
+#include "base/UvrStrLists.h"
 #include "gui/controls/CvrStrEditorDialog.h"
 #include "gui/controls/CvrStringGrid.h"
 #include "gui/controls/UvrRichEdit.h"
-#include "platform/os/Clock.h"
+#include "platform/rtl/Clock.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -103,6 +104,26 @@ TEST_F(TimeSheetPageTest, SelectingACellRefreshesTheFrontWindow) {
   EXPECT_TRUE(page.CanOpenCelEditor());
   Grid().VRX_SelectCellEx(page.Core().F_WS_Col_Task, 2);
   EXPECT_FALSE(page.CanOpenCelEditor());
+}
+
+TEST_F(TimeSheetPageTest, LeavingANewTaskAddsItToTheProjectAndTheValueList) {
+  FillRows(2);
+  TStringList& tasks = host.ProjectOptions().Tasks();
+  tasks.Clear();
+  tasks.Add(u"Design");
+  tasks.Add(u"Review");
+  const Integer task = page.Core().F_WS_Col_Task;
+  Grid().VRX_SelectCellEx(task, 1);
+  Grid().SetCells(task, 1, u"Testing");
+  Grid().VRX_SelectCellEx(task, 2);
+  EXPECT_GE(IndexOfInStrList(tasks, u"Testing"), 0);
+  const String list = Grid().VRX_Columns().GetItem(task)->ValueCommaSepList;
+  EXPECT_NE(list.find(u"Testing"), String::npos);
+  EXPECT_NE(list.find(u"|"), String::npos);
+  // Leaving a known task changes nothing.
+  const Integer count = tasks.Count();
+  Grid().VRX_SelectCellEx(task, 1);
+  EXPECT_EQ(tasks.Count(), count);
 }
 
 TEST_F(TimeSheetPageTest, CommentEditorOkStoresTheTextAndCancelKeepsIt) {
