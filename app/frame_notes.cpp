@@ -10,6 +10,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/ui/QtText.h"
 
 #include <QKeyEvent>
 #include <QTextBlock>
@@ -105,7 +106,7 @@ bool TFrameNotes::ExportFrameContentData() {
 void TFrameNotes::UpdateStatusBarPart(TvrStatusBar& AStatusBar) {
   TFrameAncestor::UpdateStatusBarPart(AStatusBar);
   const String text = CaretPanelText();
-  AStatusBar.AddPanel(AStatusBar.fontMetrics().horizontalAdvance(QString::fromStdU16String(text)) + 6, text);
+  AStatusBar.AddPanel(AStatusBar.fontMetrics().horizontalAdvance(ToQ(text)) + 6, text);
 }
 
 void TFrameNotes::PrintFrame() {

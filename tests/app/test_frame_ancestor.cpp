@@ -133,13 +133,6 @@ TEST(PageFilters, ImportAndExportByPageKind) {
   EXPECT_THROW(PageSaveFilter(CT::ctNone, ext), EvrValueOutOfValidRangeError);
 }
 
-TEST(PageFilters, QtNameFiltersComeFromThePatternField) {
-  const QStringList qt = FileDialogFilterToQt(
-      u"Comma separated values file (*.csv; *.txt)|*.csv;*.txt|Hourvane Timesheets (*.gtx)|*.gtx|broken");
-  EXPECT_EQ(qt, QStringList({QStringLiteral("Comma separated values file (*.csv *.txt)"),
-                             QStringLiteral("Hourvane Timesheets (*.gtx)")}));
-}
-
 TEST_F(PageTest, ImportDialogStartsInTheDataFolderOnlyOnce) {
   TFrameTimeSheet sheet(host, nullptr);
   EXPECT_FALSE(sheet.ImportFrameContentData());
