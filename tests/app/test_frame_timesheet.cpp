@@ -4,9 +4,13 @@
 #include "gui/controls/CvrStrEditorDialog.h"
 #include "gui/controls/CvrStringGrid.h"
 #include "gui/controls/UvrRichEdit.h"
+#include "gui/language/UvrSysLanCore.h"
+#include "platform/rtl/IniDocument.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/SysUtils.h"
+
+#include "tests/support/ScratchDir.h"
 
 #include <QApplication>
 #include <QImage>
@@ -163,6 +167,22 @@ TEST_F(TimeSheetPageTest, DateAndTimeColumnsFitTodaysTexts) {
   const Integer width = StrToInt(start.substr(0, start.size() - 1));
   for (StringView text : {u"3/5/2024 4:48:00 AM", u"3/5/2024 7:12:00 PM"})
     EXPECT_GE(width, Grid().VRX_GetWidestStrDrawCol(page.Core().F_WS_Col_Start, {String(text)}));
+}
+
+TEST_F(TimeSheetPageTest, ColumnCaptionsAreTranslated) {
+  test::ScratchDir dir;
+  test::ScratchDir::Write(dir / u"trans/de/UTF8_program.ini",
+                          "\xEF\xBB\xBF[StrsGui__FrontMain_TimeSheet]\r\nsgTimeSheet.Columns[\"money\"]=Betrag\r\n");
+  TvrlgLanguageController controller;
+  controller.Config_WorkRoot(dir.Slashed() + u"trans");
+  controller.Config_ControllerAsGlobalDefault();
+  page.LanguageCulture_SetNativeOnce_GUI();
+  TMemIniFile& native = controller.TranslationDoc(controller.EnsureCacheTrans(u"en-us|UTF8_program.ini", lgotGet));
+  EXPECT_EQ(native.ReadString(u"StrsGui__FrontMain_TimeSheet", u"sgTimeSheet.Columns[\"task\"]", u""), u"Task / Group");
+  controller.Config_Language_Primary(u"de", false);
+  page.LanguageCulture_LoadCurrent_GUI();
+  EXPECT_EQ(Grid().Cells(page.Core().F_WS_Col_Money, 0), u"Betrag");
+  EXPECT_EQ(Grid().Cells(page.Core().F_WS_Col_Task, 0), u"Task / Group");
 }
 
 TEST_F(TimeSheetPageTest, Screenshot) {
