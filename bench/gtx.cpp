@@ -55,7 +55,13 @@ void BM_GtxSave(benchmark::State& state) {
   }
   state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_GtxSave)->Arg(2500)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinWarmUpTime(1)->Complexity();
+BENCHMARK(BM_GtxSave)
+    ->Arg(2500)
+    ->Arg(25000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->MinWarmUpTime(1)
+    ->Complexity();
 
 void BM_GtxLoad(benchmark::State& state) {
   TFakePageHost host;
@@ -73,7 +79,13 @@ void BM_GtxLoad(benchmark::State& state) {
   }
   state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_GtxLoad)->Arg(2500)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinWarmUpTime(1)->Complexity();
+BENCHMARK(BM_GtxLoad)
+    ->Arg(2500)
+    ->Arg(25000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->MinWarmUpTime(1)
+    ->Complexity();
 
 }  // namespace
 

@@ -68,7 +68,8 @@ TEST_F(TimeSheetPageTest, UpdateShowPlacesColumnsByTheProjectWithoutMarkingTheSh
 
   // Two columns asking for the same place: the first in column order wins.
   TFrameTimeSheet other(host, nullptr);
-  for (Integer c = 0; c < kTimeSheetColCount; ++c) project.SetSheets_UserColIdx(TProjectSheetColumn(c), c + 1);
+  for (Integer c = 0; c < kTimeSheetColCount; ++c)
+    project.SetSheets_UserColIdx(TProjectSheetColumn(c), c + 1);
   project.SetSheets_UserColIdx_Task(1);
   other.sgTimeSheet()->VRX_GridChanged = true;
   other.UpdateShow();
@@ -160,7 +161,8 @@ TEST_F(TimeSheetPageTest, CommentEditorOkStoresTheTextAndCancelKeepsIt) {
 
 TEST_F(TimeSheetPageTest, DateAndTimeColumnsFitTodaysTexts) {
   // Empty columns are as wide as today's texts: a date, and an afternoon time with its PM.
-  const Integer date = StrToInt(page.sgTimeSheetColumnsDateGetAutoWidth(page.Core().F_WS_Col_Date__Calc).substr(0, 2));
+  const Integer date =
+      StrToInt(page.sgTimeSheetColumnsDateGetAutoWidth(page.Core().F_WS_Col_Date__Calc).substr(0, 2));
   const String start = page.sgTimeSheetColumnsStartEndOnGetAutoWidth(page.Core().F_WS_Col_Start);
   EXPECT_EQ(start.back(), u'+');
   EXPECT_GT(StrToInt(start.substr(0, start.size() - 1)), date);
@@ -171,14 +173,17 @@ TEST_F(TimeSheetPageTest, DateAndTimeColumnsFitTodaysTexts) {
 
 TEST_F(TimeSheetPageTest, ColumnCaptionsAreTranslated) {
   test::ScratchDir dir;
-  test::ScratchDir::Write(dir / u"trans/de/UTF8_program.ini",
-                          "\xEF\xBB\xBF[StrsGui__FrontMain_TimeSheet]\r\nsgTimeSheet.Columns[\"money\"]=Betrag\r\n");
+  test::ScratchDir::Write(
+      dir / u"trans/de/UTF8_program.ini",
+      "\xEF\xBB\xBF[StrsGui__FrontMain_TimeSheet]\r\nsgTimeSheet.Columns[\"money\"]=Betrag\r\n");
   TvrlgLanguageController controller;
   controller.Config_WorkRoot(dir.Slashed() + u"trans");
   controller.Config_ControllerAsGlobalDefault();
   page.LanguageCulture_SetNativeOnce_GUI();
-  TMemIniFile& native = controller.TranslationDoc(controller.EnsureCacheTrans(u"en-us|UTF8_program.ini", lgotGet));
-  EXPECT_EQ(native.ReadString(u"StrsGui__FrontMain_TimeSheet", u"sgTimeSheet.Columns[\"task\"]", u""), u"Task / Group");
+  TMemIniFile& native =
+      controller.TranslationDoc(controller.EnsureCacheTrans(u"en-us|UTF8_program.ini", lgotGet));
+  EXPECT_EQ(native.ReadString(u"StrsGui__FrontMain_TimeSheet", u"sgTimeSheet.Columns[\"task\"]", u""),
+            u"Task / Group");
   controller.Config_Language_Primary(u"de", false);
   page.LanguageCulture_LoadCurrent_GUI();
   EXPECT_EQ(Grid().Cells(page.Core().F_WS_Col_Money, 0), u"Betrag");
