@@ -125,6 +125,9 @@ class TTimeSheetCore {
   String FContentLoadedDisk;
   // The format version of the file being loaded; empty on a sheet that never loaded one.
   String F_GD_VersionSaved;
+  // The last save wrote the main file but not its twin: the next save writes both again even
+  // though the main file already holds the text.
+  bool FTwinWriteFailed = false;
 
   // --- rows --------------------------------------------------------------------------------
   // The last data row with a start and no end (trimmed); -1 when none.

@@ -141,10 +141,13 @@ bool GtxSaveFile(TTimeSheetCore& ASheet, const String& APath) {
                                         u"File on disk changed since loaded - overwrite anyway?");
     result = MessageDlgTrans(question, mtError, mbsYesNo, 0) == mrYes;
   }
-  if (result && disk != text) {
+  if (result && (disk != text || ASheet.FTwinWriteFailed)) {
     const String twin = APath + String(kGtxAnsiTwinSuffix);
     const bool written = SaveStrToFile_Utf8(APath, text, fmSaveDefault, true);
-    if (!written || !SaveStrToFile_Ansi(twin, text)) {
+    ASheet.FTwinWriteFailed = written && !SaveStrToFile_Ansi(twin, text);
+    // The main file holds the text now, so the next save does not take it for another's change.
+    if (written) ASheet.FContentLoadedDisk = text;
+    if (!written || ASheet.FTwinWriteFailed) {
       result = false;
       ASheet.Host().HandleException(
           EFCreateError(u"Cannot write file \"" + (written ? twin : APath) + u"\""));

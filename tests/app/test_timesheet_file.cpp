@@ -213,6 +213,20 @@ TEST_F(GtxFileTest, FailedWriteAnswersFalseKeepsTheSheetChangedAndTellsTheUser) 
   EXPECT_NE(host.Errors[0].find(u"x.gtx"), String::npos);
 }
 
+TEST_F(GtxFileTest, TwinThatCouldNotBeWrittenIsWrittenAtTheNextSave) {
+  const String path = dir / u"t.gtx";
+  std::filesystem::create_directory(ToPath(path + u".old"));
+  sheet.Grid().VRX_SetCellValueExAtIndices(sheet.F_WS_Col_Task, 1, u"t");
+  EXPECT_FALSE(GtxSaveFile(sheet, path));
+  EXPECT_TRUE(sheet.Grid().VRX_GridChanged);
+  EXPECT_EQ(host.Errors.size(), 1u);
+  std::filesystem::remove(ToPath(path + u".old"));
+  // The main file already holds the text; the twin is still written.
+  EXPECT_TRUE(GtxSaveFile(sheet, path));
+  EXPECT_EQ(ScratchDir::Read(path + u".old"), ScratchDir::Read(path).substr(3));
+  EXPECT_FALSE(sheet.Grid().VRX_GridChanged);
+}
+
 TEST_F(GtxFileTest, ImportReadsTheImportedTextsVersion) {
   // The sheet last loaded a current file; the imported text is an old 8-column one.
   GtxLoadFile(sheet, CopyFixture(dir, "v233.gtx"));
