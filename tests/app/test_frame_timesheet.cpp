@@ -82,6 +82,16 @@ TEST_F(TimeSheetPageTest, UpdateShowPlacesColumnsByTheProjectWithoutMarkingTheSh
   EXPECT_EQ(other.sgTimeSheet()->VRX_DrawMode, TvrGridDrawMode::gdmBasic);
 }
 
+TEST_F(TimeSheetPageTest, ProjectLoadedSelectsTheFirstShownCell) {
+  FillRows(3);
+  page.UpdateShow();  // the date column is hidden by default
+  Grid().VRX_SelectCellEx(4, 3);
+  page.show();
+  page.UpdateProjectLoaded();
+  EXPECT_EQ(Grid().Row(), 1);
+  EXPECT_EQ(Grid().Col(), page.Core().F_WS_Col_Start);
+}
+
 TEST_F(TimeSheetPageTest, RightClickSelectsTheDataCellAndOpensTheSheetMenu) {
   FillRows(3);
   Grid().resize(800, 300);
