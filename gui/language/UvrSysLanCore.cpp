@@ -363,6 +363,24 @@ bool AssistantReady(const TvrlgLanguageController* AController, const TvrlgStore
 
 }  // namespace
 
+void TvrlgLanguageAssistant::SaveText(const String& ATransID, const String& ASection, const String& AKey,
+                                      const String& AValue) const {
+  if (!FController) {
+    Debug_ReportError(EvrPointerRefNotAssigned::StaticClass());
+    return;
+  }
+  FController->Set_TransGuiStr_Native(ATransID, ASection, AKey, AValue);
+}
+
+String TvrlgLanguageAssistant::LoadText(const String& ATransID, const String& ASection, const String& AKey,
+                                        const String& ACurrent) const {
+  if (!FController) {
+    Debug_ReportError(EvrPointerRefNotAssigned::StaticClass());
+    return ACurrent;
+  }
+  return FController->Get_TransGuiStr(ATransID, ASection, AKey, ACurrent);
+}
+
 void TvrlgLanguageAssistantStoredResources::Save_Trans_String(const String& ATransID, const String& ASection,
                                                               const TvrlgStoredString* AObj) {
   if (!AssistantReady(Controller(), AObj)) return;

@@ -211,6 +211,13 @@ class TvrlgLanguageAssistant : public TObject {
   TvrlgLanguageController* Controller() const { return FController; }
   void SetController(TvrlgLanguageController* AController) { FController = AController; }
 
+ protected:
+  // Registers AValue as the native text of AKey in control-text section ASection (the assistant's
+  // prefix already in front). Nothing without a controller.
+  void SaveText(const String& ATransID, const String& ASection, const String& AKey, const String& AValue) const;
+  // The text of AKey in the current language; ACurrent when there is none (or no controller).
+  String LoadText(const String& ATransID, const String& ASection, const String& AKey, const String& ACurrent) const;
+
  private:
   TvrlgLanguageController* FController = nullptr;
 };

@@ -6,6 +6,8 @@
 // one QActionGroup.
 
 #include "platform/rtl/RtlTypes.h"
+#include "platform/ui/Action.h"
+#include "platform/ui/ImageList.h"
 #include "platform/ui/ShortCut.h"
 
 #include <QObject>
@@ -23,8 +25,6 @@ class QWidget;
 
 namespace hv {
 
-class TAction;
-class TImageList;
 class TMenuItem;
 
 using TMenuItemEvent = std::function<void(TMenuItem* Sender)>;

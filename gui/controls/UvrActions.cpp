@@ -1,0 +1,508 @@
+#include "gui/controls/UvrActions.h"
+
+#include "base/UvrStreams.h"
+#include "gui/language/UvrSysLan_TransCore_Dialogs_Texts.h"
+#include "gui/language/UvrSysLan_TransCore_Dialogs_Vcl.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/PlainTextAccess.h"
+#include "platform/ui/QtText.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QTreeWidget>
+
+#include <algorithm>
+
+namespace hv {
+
+// ---- Edit commands ----
+
+namespace {
+
+enum class TEditKind { None, Edit, ComboEdit, Memo, ListView };
+
+struct TEditTarget {
+  TEditKind Kind = TEditKind::None;
+  QLineEdit* Line = nullptr;
+  QPlainTextEdit* Plain = nullptr;
+  QAbstractItemView* List = nullptr;
+};
+
+TEditTarget EditTargetOf(QWidget* AControl) {
+  TEditTarget t;
+  if (!AControl) return t;
+  if (auto* combo = qobject_cast<QComboBox*>(AControl)) {
+    if (combo->lineEdit()) t = {TEditKind::ComboEdit, combo->lineEdit()};
+  } else if (auto* line = qobject_cast<QLineEdit*>(AControl)) {
+    t = {qobject_cast<QComboBox*>(line->parentWidget()) ? TEditKind::ComboEdit : TEditKind::Edit, line};
+  } else if (auto* plain = qobject_cast<QPlainTextEdit*>(AControl)) {
+    t.Kind = TEditKind::Memo;
+    t.Plain = plain;
+  } else if (qobject_cast<QListWidget*>(AControl) || qobject_cast<QTreeWidget*>(AControl)) {
+    t.Kind = TEditKind::ListView;
+    t.List = qobject_cast<QAbstractItemView*>(AControl);
+  }
+  return t;
+}
+
+QWidget* ResolveForm(QWidget* AForm) { return AForm ? AForm : QApplication::activeWindow(); }
+
+QWidget* ResolveControl(QWidget* AForm, QWidget* AControl) {
+  if (AControl) return AControl;
+  if (AForm && AForm->focusWidget()) return AForm->focusWidget();
+  return QApplication::focusWidget();
+}
+
+template <typename FLine, typename FPlain>
+QWidget* EditCmd(QWidget* AForm, QWidget* AControl, FLine ALine, FPlain APlain,
+                 const std::function<void(QAbstractItemView*)>& AList) {
+  const TEditTarget t = EditTargetOf(ResolveControl(AForm, AControl));
+  switch (t.Kind) {
+    case TEditKind::Edit:
+    case TEditKind::ComboEdit:
+      ALine(*t.Line, t.Kind == TEditKind::ComboEdit);
+      break;
+    case TEditKind::Memo:
+      APlain(*t.Plain);
+      break;
+    case TEditKind::ListView:
+      if (AList) AList(t.List);
+      break;
+    case TEditKind::None:
+      break;
+  }
+  return ResolveForm(AForm);
+}
+
+void DeleteSelectedText(QLineEdit& ALine) {
+  if (!ALine.isReadOnly() && ALine.hasSelectedText()) ALine.del();
+}
+
+}  // namespace
+
+QWidget* EditCmd_Cut(QWidget* AForm, QWidget* AControl) {
+  return EditCmd(
+      AForm, AControl, [](QLineEdit& e, bool) { e.cut(); }, [](QPlainTextEdit& e) { e.cut(); }, nullptr);
+}
+
+QWidget* EditCmd_Copy(QWidget* AForm, QWidget* AControl) {
+  return EditCmd(
+      AForm, AControl, [](QLineEdit& e, bool) { e.copy(); }, [](QPlainTextEdit& e) { e.copy(); },
+      [](QAbstractItemView* v) { QApplication::clipboard()->setText(ToQ(ListView_SelectedToText(v))); });
+}
+
+QWidget* EditCmd_Paste(QWidget* AForm, QWidget* AControl) {
+  return EditCmd(
+      AForm, AControl, [](QLineEdit& e, bool) { e.paste(); }, [](QPlainTextEdit& e) { e.paste(); }, nullptr);
+}
+
+QWidget* EditCmd_Delete(QWidget* AForm, QWidget* AControl) {
+  return EditCmd(
+      AForm, AControl, [](QLineEdit& e, bool) { DeleteSelectedText(e); },
+      [](QPlainTextEdit& e) {
+        if (!e.isReadOnly()) e.textCursor().removeSelectedText();
+      },
+      [](QAbstractItemView* v) { ListView_DeleteSelected(v); });
+}
+
+QWidget* EditCmd_SelectAll(QWidget* AForm, QWidget* AControl) {
+  return EditCmd(
+      AForm, AControl,
+      [](QLineEdit& e, bool ACombo) {
+        if (!ACombo) e.selectAll();
+      },
+      [](QPlainTextEdit& e) { e.selectAll(); }, [](QAbstractItemView* v) { v->selectAll(); });
+}
+
+QWidget* EditCmd_Undo(QWidget* AForm, QWidget* AControl) {
+  return EditCmd(
+      AForm, AControl, [](QLineEdit& e, bool) { e.undo(); }, [](QPlainTextEdit& e) { e.undo(); }, nullptr);
+}
+
+void ListView_DeleteSelected(QAbstractItemView* AListView) {
+  if (auto* list = qobject_cast<QListWidget*>(AListView)) {
+    list->setUpdatesEnabled(false);
+    for (int i = list->count() - 1; i >= 0; --i)
+      if (list->item(i)->isSelected()) delete list->takeItem(i);
+    list->setUpdatesEnabled(true);
+  } else if (auto* tree = qobject_cast<QTreeWidget*>(AListView)) {
+    tree->setUpdatesEnabled(false);
+    for (int i = tree->topLevelItemCount() - 1; i >= 0; --i)
+      if (tree->topLevelItem(i)->isSelected()) delete tree->takeTopLevelItem(i);
+    tree->setUpdatesEnabled(true);
+  }
+}
+
+String ListView_SelectedToText(QAbstractItemView* AListView) {
+  String text;
+  bool first = true;
+  const auto line = [&](const String& ALine) {
+    if (!first) text += u"\r\n";
+    first = false;
+    text += ALine;
+  };
+  if (auto* list = qobject_cast<QListWidget*>(AListView)) {
+    for (int i = 0; i < list->count(); ++i)
+      if (list->item(i)->isSelected()) line(FromQ(list->item(i)->text()));
+  } else if (auto* tree = qobject_cast<QTreeWidget*>(AListView)) {
+    const bool rows = tree->selectionBehavior() == QAbstractItemView::SelectRows;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+      const QTreeWidgetItem* item = tree->topLevelItem(i);
+      if (!item->isSelected()) continue;
+      String l = FromQ(item->text(0));
+      if (rows)
+        for (int c = 1; c < tree->columnCount(); ++c) l += u" " + FromQ(item->text(c));
+      line(l);
+    }
+  }
+  return TrimStr(text);
+}
+
+// ---- Find and replace ----
+
+namespace {
+
+// A text field or a plain-text editor, seen through its control text.
+struct TSearchEdit {
+  QLineEdit* Line = nullptr;
+  QPlainTextEdit* Plain = nullptr;
+
+  explicit TSearchEdit(QWidget* AEdit) {
+    if (auto* combo = qobject_cast<QComboBox*>(AEdit)) AEdit = combo->lineEdit();
+    Line = qobject_cast<QLineEdit*>(AEdit);
+    Plain = qobject_cast<QPlainTextEdit*>(AEdit);
+  }
+  bool Valid() const { return Line || Plain; }
+  String Text() const { return Line ? FromQ(Line->text()) : PlainText_GetControl(*Plain); }
+  Integer SelStart() const {
+    if (Plain) return PlainText_SelStart(*Plain);
+    return Line->hasSelectedText() ? Line->selectionStart() : Line->cursorPosition();
+  }
+  Integer SelLength() const {
+    if (Plain) return PlainText_SelLength(*Plain);
+    return Line->hasSelectedText() ? Integer(Line->selectedText().size()) : 0;
+  }
+  void SetSel(Integer AStart, Integer ALength) {
+    if (Plain) return PlainText_SetSel(*Plain, AStart, ALength);
+    const Integer len = Integer(Line->text().size());
+    const Integer start = std::clamp(AStart, 0, len);
+    Line->setSelection(start, std::clamp(ALength, 0, len - start));
+    if (ALength <= 0) Line->setCursorPosition(start);
+  }
+  // Replaces the selection; an editing step the user can undo.
+  void ReplaceSel(const String& AText) {
+    if (Plain)
+      Plain->textCursor().insertText(ToQ(AText));
+    else
+      Line->insert(ToQ(AText));
+  }
+  void ReplaceAllText(const String& AText) {
+    if (Plain) {
+      QTextCursor c(Plain->document());
+      c.select(QTextCursor::Document);
+      c.insertText(ToQ(AText));
+    } else {
+      Line->selectAll();
+      Line->insert(ToQ(AText));
+    }
+  }
+};
+
+// Sets a template variable so that an empty value stands as empty text, not as the bare name.
+void SetDialogVar(TvrlgLanguageController& AController, const Char* AName, const String& AValue) {
+  AController.AddTemplateVar(AName, AValue, [AValue](const String&) { return AValue; }, true);
+}
+
+String DialogText(TvrlgLanguageController& AController, const Char* AKey) {
+  return AController.Get_TransResStr(TransID_DialogsTexts(), kTransSect_DialogsTexts, AKey, String(), false);
+}
+
+}  // namespace
+
+TvrFindOptions FindDialog_Options(const TFindDialog& ADialog) {
+  return {ADialog.Down(), ADialog.MatchCase(), ADialog.WholeWord()};
+}
+
+void FindDialog_InitSearch(TvrStrSearch& ASearch, const TvrFindOptions& AOptions, const String& AFindText,
+                           const String& AText, Integer AStart) {
+  if (AOptions.MatchCase)
+    StrSearch_Init(AFindText, AText, AStart, ASearch);
+  else
+    StrSearch_Init(LowerCaseStr(AFindText), LowerCaseStr(AText), AStart, ASearch);
+}
+
+Integer FindDialog_FindInText(const TvrFindOptions& AOptions, const String& AFindText, const String& AText,
+                              Integer AStart) {
+  if (AFindText.empty()) return 0;
+  TvrStrSearch search;
+  FindDialog_InitSearch(search, AOptions, AFindText, AText, AStart);
+  const Integer len = Integer(AFindText.size());
+  for (;;) {
+    const bool found = AOptions.Down ? StrSearch_FindNext(search) : StrSearch_FindPrior(search);
+    if (!found) return 0;
+    const Integer p = search.CurCharPos;
+    if (!AOptions.WholeWord || IsWholeWordAtPos(search.SourceStr, p, len)) return p;
+    // One position further in the search direction.
+    search.CurCharPos = AOptions.Down ? p + 1 : p + len - 2;
+  }
+}
+
+bool Edit_FindNext(QWidget* AEdit, TFindDialog& ADialog, bool& AFoundBefore,
+                   const TvrAskContinueEvent& AAskContinue) {
+  TSearchEdit edit(AEdit);
+  if (!edit.Valid()) return false;
+  const TvrFindOptions options = FindDialog_Options(ADialog);
+  const String findText = ADialog.FindText();
+  const Integer oldStart = edit.SelStart();
+  const Integer oldLength = edit.SelLength();
+  for (;;) {
+    const String text = edit.Text();
+    Integer start = edit.SelStart();
+    // Forwards a repeated search skips the match it stands on; backwards the bound is the
+    // match's start, so the match itself and anything after it are left out.
+    Integer from;
+    if (options.Down)
+      from = start + (AFoundBefore ? 1 : 0) + 1;
+    else
+      from = start + (AFoundBefore ? 0 : 1);
+    const Integer p = FindDialog_FindInText(options, findText, text, from);
+    if (p > 0) {
+      edit.SetSel(p - 1, Integer(findText.size()));
+      AFoundBefore = true;
+      return true;
+    }
+    AFoundBefore = false;
+    edit.SetSel(oldStart, oldLength);
+    if (!AAskContinue || !AAskContinue(ADialog)) return false;
+    if (options.Down)
+      edit.SetSel(0, 0);
+    else
+      edit.SetSel(std::max(0, Integer(text.size()) - 1), 0);
+  }
+}
+
+void Edit_Replace(QWidget* AEdit, TReplaceDialog& ADialog, const TvrAskReplaceEvent& AAskReplace) {
+  TSearchEdit edit(AEdit);
+  if (!edit.Valid()) return;
+  bool foundBefore = false;
+  do {
+    if (!Edit_FindNext(AEdit, ADialog, foundBefore)) return;
+    const Integer answer = AAskReplace ? AAskReplace(ADialog) : mrYes;
+    if (answer == mrCancel) return;
+    if (answer == mrAll) {
+      const String findText = ADialog.FindText();
+      const String text = edit.Text();
+      const bool ignoreCase = !ADialog.MatchCase();
+      const Integer count =
+          ignoreCase ? CountSubStrInStr_IgnoreCase(text, findText) : CountSubStrInStr(text, findText);
+      const Integer caret = edit.SelStart();
+      edit.SetSel(caret, 0);
+      edit.ReplaceAllText(ReplaceAllInStr(text, findText, ADialog.ReplaceText(), ignoreCase));
+      edit.SetSel(std::min<Integer>(caret, Integer(edit.Text().size())), 0);
+      ReplaceDialog_ReportAllDone(ADialog, count);
+      return;
+    }
+    if (answer == mrYes) {
+      const Integer at = edit.SelStart();
+      const String replaceText = ADialog.ReplaceText();
+      edit.ReplaceSel(replaceText);
+      // Go on behind the inserted text (or before it, upwards) and never look inside it.
+      if (ADialog.Down()) {
+        edit.SetSel(at + Integer(replaceText.size()), 0);
+        foundBefore = false;
+      } else {
+        edit.SetSel(at, 0);
+        foundBefore = true;
+      }
+    }
+  } while (ADialog.ReplaceAll());
+}
+
+bool FindDialog_HasFindText(const TFindDialog& ADialog) { return !ADialog.FindText().empty(); }
+
+bool FindDialog_AskContinue(TFindDialog& ADialog) {
+  TvrlgLanguageController* c = GetLanguageControllerDefault();
+  if (!c) {
+    Debug_ReportError(EvrPointerRefNotAssigned::StaticClass());
+    return false;
+  }
+  SetDialogVar(*c, u"dynDialogFindText", ADialog.FindText());
+  const String text =
+      DialogText(*c, ADialog.Down() ? u"DialogFindTextContinueTop" : u"DialogFindTextContinueBottom");
+  return MessageDlgTrans(text, mtConfirmation, mbsYesNo, 0) == mrYes;
+}
+
+Integer ReplaceDialog_AskReplace(TReplaceDialog& ADialog) {
+  TvrlgLanguageController* c = GetLanguageControllerDefault();
+  if (!c) {
+    Debug_ReportError(EvrPointerRefNotAssigned::StaticClass());
+    return mrCancel;
+  }
+  SetDialogVar(*c, u"dynDialogFindText", ADialog.FindText());
+  SetDialogVar(*c, u"dynDialogReplaceText", ADialog.ReplaceText());
+  return MessageDlgTrans(DialogText(*c, u"DialogReplaceTextContinue"), mtConfirmation, mbsYesNoCancelAll, 0);
+}
+
+void ReplaceDialog_ReportAllDone(TReplaceDialog& ADialog, Integer ACount) {
+  TvrlgLanguageController* c = GetLanguageControllerDefault();
+  if (!c) {
+    Debug_ReportError(EvrPointerRefNotAssigned::StaticClass());
+    return;
+  }
+  SetDialogVar(*c, u"dynDialogFindText", ADialog.FindText());
+  SetDialogVar(*c, u"dynDialogReplaceText", ADialog.ReplaceText());
+  SetDialogVar(*c, u"dynDialogReplaceCount", IntToStr(ACount));
+  MessageDlgTrans(DialogText(*c, u"DialogReplaceTextAllDone"), mtConfirmation, mbsOK, 0);
+}
+
+// ---- Number edits linked to track bars ----
+
+namespace {
+
+Integer DigitCount(Integer AValue) { return Integer(IntToStr(AValue).size()) - (AValue < 0 ? 1 : 0); }
+
+// The value of the leading digits; 0 when there are none. Saturates instead of overflowing.
+Integer LeadingDigitsValue(const String& AText) {
+  Int64 v = 0;
+  for (Char c : AText) {
+    if (c < u'0' || c > u'9') break;
+    v = std::min<Int64>(v * 10 + (c - u'0'), Int64(INT32_MAX));
+  }
+  return Integer(v);
+}
+
+void SetEditText(QLineEdit* AEdit, const String& AText) {
+  if (FromQ(AEdit->text()) == AText) return;
+  const QSignalBlocker block(AEdit);
+  AEdit->setText(ToQ(AText));
+}
+
+void SetTrackPos(QSlider* ATrackBar, Integer AValue) {
+  const QSignalBlocker block(ATrackBar);
+  ATrackBar->setValue(AValue);
+}
+
+}  // namespace
+
+void EdtLinked_CheckOnExit(QLineEdit* AEdit, QSlider* ATrackBar, bool AClampMax) {
+  if (!AEdit || !ATrackBar) return;
+  const Integer n = StrToIntDef(TrimStr(FromQ(AEdit->text())), -1);
+  if (n < ATrackBar->minimum()) {
+    SetTrackPos(ATrackBar, ATrackBar->minimum());
+    SetEditText(AEdit, IntToStr(ATrackBar->minimum()));
+  } else if (n <= ATrackBar->maximum()) {
+    if (n != ATrackBar->value()) SetEditText(AEdit, IntToStr(ATrackBar->value()));
+  } else if (AClampMax) {
+    SetTrackPos(ATrackBar, ATrackBar->maximum());
+    SetEditText(AEdit, IntToStr(ATrackBar->maximum()));
+  }
+}
+
+void EdtLinked_EditChanged(QLineEdit* AEdit, QSlider* ATrackBar) {
+  if (!AEdit || !ATrackBar) return;
+  String text = TrimStr(FromQ(AEdit->text()));
+  SetEditText(AEdit, text);
+  SetTrackPos(ATrackBar, std::clamp(LeadingDigitsValue(text), ATrackBar->minimum(), ATrackBar->maximum()));
+  const size_t maxDigits = size_t(DigitCount(ATrackBar->maximum()));
+  if (text.size() > maxDigits) text.resize(maxDigits);
+  if (text.size() > size_t(DigitCount(ATrackBar->minimum()))) {
+    size_t zeros = 0;
+    while (zeros + 1 < text.size() && text[zeros] == u'0') ++zeros;
+    text.erase(0, zeros);
+  }
+  SetEditText(AEdit, text);
+}
+
+void EdtLinked_Sync(QLineEdit* AEdit, QSlider* ATrackBar, const QObject* ASender) {
+  if (!AEdit || !ATrackBar) return;
+  if (ASender == ATrackBar) {
+    SetEditText(AEdit, IntToStr(ATrackBar->value()));
+    return;
+  }
+  if (ASender != AEdit) return;
+  const String text = TrimStr(FromQ(AEdit->text()));
+  SetEditText(AEdit, text);
+  const Integer n = text.empty() ? ATrackBar->minimum() : StrToIntDef(text, ATrackBar->value());
+  SetTrackPos(ATrackBar, std::clamp(n, ATrackBar->minimum(), ATrackBar->maximum()));
+  SetEditText(AEdit, IntToStr(ATrackBar->value()));
+}
+
+Extended EdtLinked_ReadNumber(QLineEdit* AEdit, bool AIsFloat, Extended ADefault) {
+  if (!AEdit) return 0;
+  String text = TrimStr(FromQ(AEdit->text()));
+  Extended result = 0;
+  if (!text.empty()) {
+    if (AIsFloat) {
+      bool usedDefault = false;
+      result = StrToFloatDef_LenientEx(text, true, false, usedDefault, ADefault);
+    } else {
+      const Integer n = StrToIntDef_Lenient(text, ADefault);
+      result = n;
+      text = IntToStr(n);
+    }
+  }
+  SetEditText(AEdit, text);
+  return result;
+}
+
+// ---- Action clients ----
+
+void TvrcActionsClients::CreateInitLists(Integer ACount) { Lists.assign(size_t(std::max(0, ACount)), {}); }
+
+void ActionList_SetEnabledAll(TActionList& AActionList, bool AEnabled) {
+  for (Integer i = 0; i < AActionList.Count(); ++i) AActionList.Actions(i)->SetEnabled(AEnabled);
+}
+
+std::unique_ptr<TvrcActionsClients> ActionsClients_Create(const TActionList& AActionList) {
+  auto clients = std::make_unique<TvrcActionsClients>();
+  clients->CreateInitLists(AActionList.Count());
+  return clients;
+}
+
+void ActionsClients_Free(std::unique_ptr<TvrcActionsClients>& AClients) { AClients.reset(); }
+
+void ActionsClients_Detach(TActionList& AActionList, TvrcActionsClients& AClients, bool AOverwrite) {
+  if (AClients.Lists.size() < size_t(AActionList.Count())) AClients.Lists.resize(size_t(AActionList.Count()));
+  for (Integer i = 0; i < AActionList.Count(); ++i) {
+    TAction& action = *AActionList.Actions(i);
+    TActionClientList& stored = AClients.Lists[size_t(i)];
+    if (AOverwrite || stored.empty()) stored = Action_GetClients(action);
+    Action_ClearClients(action);
+  }
+}
+
+std::unique_ptr<TvrcActionsClients> ActionsClients_CreateDetached(TActionList& AActionList) {
+  auto clients = ActionsClients_Create(AActionList);
+  ActionsClients_Detach(AActionList, *clients, true);
+  return clients;
+}
+
+void ActionsClients_Reattach(TActionList& AActionList, std::unique_ptr<TvrcActionsClients>& AClients,
+                             bool AFreeClients) {
+  if (!AClients) return;
+  const Integer count = std::min(AActionList.Count(), Integer(AClients->Lists.size()));
+  for (Integer i = 0; i < count; ++i) {
+    TAction& action = *AActionList.Actions(i);
+    TActionClientList merged = AClients->Lists[size_t(i)];
+    // A menu rebuilt while the clients were away linked its new items to the action; they stay.
+    for (const TActionClientRef& c : action.Clients())
+      if (std::find(merged.begin(), merged.end(), c) == merged.end()) merged.push_back(c);
+    Action_SetClients(action, merged);
+  }
+  if (AFreeClients) ActionsClients_Free(AClients);
+}
+
+TActionClientList Action_GetClients(const TAction& AAction) { return AAction.Clients(); }
+
+void Action_SetClients(TAction& AAction, const TActionClientList& AClients) { AAction.SetClients(AClients); }
+
+void Action_ClearClients(TAction& AAction) { AAction.ClearClients(); }
+
+}  // namespace hv

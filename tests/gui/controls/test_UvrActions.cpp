@@ -1,0 +1,374 @@
+#include "gui/controls/UvrActions.h"
+
+#include "gui/controls/CvrMemo.h"
+#include "gui/controls/UvrRichEdit.h"
+#include "gui/language/UvrSysLan_TransCore_Dialogs_Texts.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/PlainTextAccess.h"
+#include "platform/ui/QtText.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSlider>
+#include <QTreeWidget>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace hv {
+namespace {
+
+TEST(FindInText, DirectionCaseAndWholeWords) {
+  struct Case {
+    const char* Label;
+    TvrFindOptions Options;
+    String Find, Text;
+    Integer Start, Expected;
+  } cases[] = {
+      {"down from the start", {true, false, false}, u"b", u"abab", 1, 2},
+      {"down from a later start", {true, false, false}, u"b", u"abab", 3, 4},
+      {"down past the last", {true, false, false}, u"b", u"abab", 5, 0},
+      {"case ignored", {true, false, false}, u"OFFICE", u"home Office", 1, 6},
+      {"case matched", {true, true, false}, u"OFFICE", u"home Office", 1, 0},
+      {"up: last match ending within the bound", {false, false, false}, u"ab", u"abab", 4, 3},
+      {"up: bound cuts the later match", {false, false, false}, u"ab", u"abab", 3, 1},
+      {"whole word down skips inside words", {true, false, true}, u"a", u"banana a", 1, 8},
+      {"whole word up stops at the standalone one", {false, false, true}, u"a", u"a banana", 8, 1},
+      {"whole word up, none", {false, false, true}, u"a", u"banana", 6, 0},
+      {"whole word: punctuation is part of the word", {true, false, true}, u"a", u"a, a", 1, 4},
+      {"empty find text", {true, false, false}, u"", u"abc", 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Label);
+    EXPECT_EQ(FindDialog_FindInText(c.Options, c.Find, c.Text, c.Start), c.Expected);
+  }
+}
+
+// The dialog texts registered on a default controller, and a fake message box.
+class FindReplace : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FController.Config_ControllerAsGlobalDefault();
+    SetNativeTexts_DialogsTexts(&FController, u"UTF8_general.ini");
+    FParent.resize(300, 200);
+  }
+
+  TFakeMessageBoxPresenter& Boxes() { return FBoxes.Fake(); }
+  std::vector<String> BoxTexts() {
+    std::vector<String> out;
+    for (const TMessageBox& b : Boxes().Shown()) out.push_back(b.Text);
+    return out;
+  }
+
+  TvrlgLanguageController FController;
+  TFakeMessageBoxScope FBoxes;
+  QWidget FParent;
+};
+
+TEST_F(FindReplace, FindDownAsksToRestartFromTheTopAndSelectsTheMatch) {
+  TvrMemo memo(&FParent);
+  memo.SetText(u"one\r\ntwo\r\nthree two");
+  TFindDialog dlg;
+  dlg.SetFindText(u"two");
+  bool found = false;
+  PlainText_SetSel(memo, 4, 0);
+  ASSERT_TRUE(Edit_FindNext(&memo, dlg, found, FindDialog_AskContinue));
+  EXPECT_EQ(PlainText_SelStart(memo), 4);  // on the second line: one unit per line break
+  EXPECT_EQ(PlainText_SelLength(memo), 3);
+  ASSERT_TRUE(Edit_FindNext(&memo, dlg, found, FindDialog_AskContinue));
+  EXPECT_EQ(PlainText_SelStart(memo), 14);
+
+  // Nothing after the last match: No keeps the selection, Yes finds the first one from the top.
+  Boxes().Queue(TMessageBoxAnswer::PressButton(mbNo));
+  EXPECT_FALSE(Edit_FindNext(&memo, dlg, found, FindDialog_AskContinue));
+  EXPECT_FALSE(found);
+  EXPECT_EQ(PlainText_SelStart(memo), 14);
+  EXPECT_EQ(PlainText_SelLength(memo), 3);
+  found = true;
+  Boxes().Queue(TMessageBoxAnswer::PressButton(mbYes));
+  EXPECT_TRUE(Edit_FindNext(&memo, dlg, found, FindDialog_AskContinue));
+  EXPECT_EQ(PlainText_SelStart(memo), 4);
+  EXPECT_EQ(BoxTexts(), (std::vector<String>(2, u"\"two\" not found. Restart search from top?")));
+  EXPECT_EQ(memo.document()->isUndoAvailable(), false);  // the search never touched the text
+}
+
+TEST_F(FindReplace, WholeWordUpwardsAndTheBottomQuestion) {
+  TvrRichEdit edit(&FParent);
+  edit.SetText(u"a banana\r\nbandana");
+  TFindDialog dlg;
+  dlg.SetFindText(u"a");
+  dlg.SetDown(false);
+  dlg.SetWholeWord(true);
+  bool found = false;
+  PlainText_SetSel(edit, 16, 0);
+  ASSERT_TRUE(Edit_FindNext(&edit, dlg, found));
+  EXPECT_EQ(PlainText_SelStart(edit), 0);
+  Boxes().Queue(TMessageBoxAnswer::PressButton(mbNo));
+  EXPECT_FALSE(Edit_FindNext(&edit, dlg, found, FindDialog_AskContinue));
+  EXPECT_EQ(BoxTexts(), (std::vector<String>{u"\"a\" not found. Restart search from bottom?"}));
+}
+
+TEST_F(FindReplace, ReplaceAllAnswerReplacesEveryOccurrenceAndReportsTheCount) {
+  TvrMemo memo(&FParent);
+  memo.SetText(u"Cat cat\r\ncAT concat");
+  TReplaceDialog dlg;
+  dlg.SetFindText(u"cat");
+  dlg.SetReplaceText(u"dog");
+  PlainText_SetSel(memo, 0, 0);
+  Boxes().Queue(TMessageBoxAnswer::PressButton(mbAll));
+  Boxes().Queue(TMessageBoxAnswer::PressButton(mbOK));
+  Edit_Replace(&memo, dlg, ReplaceDialog_AskReplace);
+  EXPECT_EQ(memo.Text(), u"dog dog\r\ndog condog");
+  EXPECT_EQ(BoxTexts(), (std::vector<String>{u"Replace \"cat\" with \"dog\"?",
+                                             u"Replaced \"cat\" with \"dog\" 4 places!"}));
+  memo.undo();  // the whole replacement is one step
+  EXPECT_EQ(memo.Text(), u"Cat cat\r\ncAT concat");
+}
+
+TEST_F(FindReplace, ReplacingGoesOnBehindTheInsertedTextAndNeverInsideIt) {
+  struct Case {
+    const char* Label;
+    String Text, Find, Replace;
+    bool Down;
+    std::vector<TMsgDlgBtn> Answers;
+    String Expected;
+  } cases[] = {
+      {"adjacent matches", u"aa", u"a", u"b", true, {mbYes, mbYes}, u"bb"},
+      {"skip then replace", u"a a a", u"a", u"b", true, {mbNo, mbYes, mbCancel}, u"a b a"},
+      {"replacement holding the find text, down", u"aa", u"a", u"aa", true, {mbYes, mbYes}, u"aaaa"},
+      {"replacement holding the find text, up", u"xa a", u"a", u"ab", false, {mbYes, mbYes}, u"xab ab"},
+      {"an empty replacement", u"abc", u"b", u"", true, {mbYes}, u"ac"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Label);
+    TvrMemo memo(&FParent);
+    memo.SetText(c.Text);
+    PlainText_SetSel(memo, c.Down ? 0 : Integer(c.Text.size()), 0);
+    TReplaceDialog dlg;
+    dlg.SetFindText(c.Find);
+    dlg.SetReplaceText(c.Replace);
+    dlg.SetDown(c.Down);
+    dlg.SetReplaceAll(true);  // go on until nothing is left
+    for (TMsgDlgBtn b : c.Answers) Boxes().Queue(TMessageBoxAnswer::PressButton(b));
+    int asked = 0;
+    Edit_Replace(&memo, dlg, [&](TReplaceDialog& d) {
+      ++asked;
+      return ReplaceDialog_AskReplace(d);
+    });
+    EXPECT_EQ(memo.Text(), c.Expected);
+    EXPECT_EQ(asked, Integer(c.Answers.size()));
+  }
+  EXPECT_EQ(BoxTexts().back(), u"Replace \"b\" with \"\"?");
+}
+
+TEST_F(FindReplace, ReplaceOncePerPassWithoutQuestionsInATextField) {
+  QLineEdit line(&FParent);
+  line.setText(QStringLiteral("x1 x2 x3"));
+  line.setCursorPosition(0);
+  TReplaceDialog dlg;
+  dlg.SetFindText(u"x");
+  dlg.SetReplaceText(u"y");
+  Edit_Replace(&line, dlg);
+  EXPECT_EQ(FromQ(line.text()), u"y1 x2 x3");
+  dlg.SetReplaceAll(true);
+  Edit_Replace(&line, dlg);
+  EXPECT_EQ(FromQ(line.text()), u"y1 y2 y3");
+  EXPECT_TRUE(Boxes().Shown().empty());
+}
+
+TEST(LinkedEdits, EditAndTrackBarStayInStep) {
+  QWidget parent;
+  QLineEdit edit(&parent);
+  QSlider track(&parent);
+  track.setRange(5, 120);
+  int trackSignals = 0;
+  QObject::connect(&track, &QSlider::valueChanged, [&] { ++trackSignals; });
+  struct Case {
+    String Typed;
+    String AfterChange;
+    Integer Position;
+    String AfterExit;
+    Integer PositionAfterExit;
+  } cases[] = {
+      {u"3", u"3", 5, u"5", 5},
+      {u"042", u"42", 42, u"42", 42},
+      {u"1205", u"120", 120, u"120", 120},
+      {u" 77 ", u"77", 77, u"77", 77},
+      {u"", u"", 5, u"5", 5},
+      {u"00", u"0", 5, u"5", 5},
+      {u"9x", u"9x", 9, u"5", 5},  // no number on leaving: the minimum
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(ToQ(c.Typed).toStdString());
+    edit.setText(ToQ(c.Typed));
+    EdtLinked_EditChanged(&edit, &track);
+    EXPECT_EQ(FromQ(edit.text()), c.AfterChange);
+    EXPECT_EQ(track.value(), c.Position);
+    EdtLinked_CheckOnExit(&edit, &track, true);
+    EXPECT_EQ(FromQ(edit.text()), c.AfterExit);
+    EXPECT_EQ(track.value(), c.PositionAfterExit);
+  }
+  EXPECT_EQ(trackSignals, 0);  // written with its signals held back
+
+  // Above the maximum without clamping: nothing changes.
+  edit.setText(QStringLiteral("500"));
+  EdtLinked_CheckOnExit(&edit, &track, false);
+  EXPECT_EQ(FromQ(edit.text()), u"500");
+
+  track.setValue(64);
+  EdtLinked_Sync(&edit, &track, &track);
+  EXPECT_EQ(FromQ(edit.text()), u"64");
+  edit.setText(QStringLiteral("abc"));
+  EdtLinked_Sync(&edit, &track, &edit);
+  EXPECT_EQ(FromQ(edit.text()), u"64");
+  edit.setText(QStringLiteral(""));
+  EdtLinked_Sync(&edit, &track, &edit);
+  EXPECT_EQ(track.value(), 5);
+  EXPECT_EQ(FromQ(edit.text()), u"5");
+}
+
+TEST(LinkedEdits, ReadNumberWritesBackTheCleanedText) {
+  QLineEdit edit;
+  struct Case {
+    String Text;
+    bool IsFloat;
+    Extended Default, Value;
+    String After;
+  } cases[] = {
+      {u" 12.5 ", true, 0, 12.5, u"12.5"},
+      {u"12.", true, 0, 12, u"12."},  // a decimal point can be typed
+      {u"1,234.5", true, 0, 1234.5, u"1234.5"},
+      {u"", true, 7, 0, u""},
+      {u"abc", true, 7, 7, u"abc"},
+      {u"2.5", false, 0, 2, u"2"},
+      {u"3.5", false, 0, 4, u"4"},
+      {u"x", false, 9, 9, u"9"},
+  };
+  for (const Case& c : cases) {
+    edit.setText(ToQ(c.Text));
+    EXPECT_DOUBLE_EQ(EdtLinked_ReadNumber(&edit, c.IsFloat, c.Default), c.Value);
+    EXPECT_EQ(FromQ(edit.text()), c.After);
+  }
+}
+
+QTreeWidget* MakeTree(QWidget* AParent) {
+  auto* tree = new QTreeWidget(AParent);
+  tree->setColumnCount(2);
+  tree->setSelectionMode(QAbstractItemView::MultiSelection);
+  for (const char* row : {" first |1", "second|2", "third |3"}) {
+    const QStringList parts = QString::fromLatin1(row).split(u'|');
+    new QTreeWidgetItem(tree, parts);
+  }
+  return tree;
+}
+
+TEST(ListView, SelectedItemsToTextAndDeletedFromTheLast) {
+  QWidget parent;
+  QTreeWidget* tree = MakeTree(&parent);
+  tree->topLevelItem(2)->setSelected(true);
+  tree->topLevelItem(0)->setSelected(true);
+  EXPECT_EQ(ListView_SelectedToText(tree), u"first  1\r\nthird  3");
+  tree->setSelectionBehavior(QAbstractItemView::SelectItems);
+  EXPECT_EQ(ListView_SelectedToText(tree), u"first \r\nthird");
+
+  EditCmd_Copy(&parent, tree);
+  EXPECT_EQ(FromQ(QApplication::clipboard()->text()), u"first \r\nthird");
+  EditCmd_Delete(&parent, tree);
+  ASSERT_EQ(tree->topLevelItemCount(), 1);
+  EXPECT_EQ(FromQ(tree->topLevelItem(0)->text(0)), u"second");
+  EXPECT_EQ(ListView_SelectedToText(tree), u"");
+}
+
+TEST(EditCommands, ActByTheKindOfControl) {
+  QWidget form;
+  QLineEdit line(&form);
+  line.setText(QStringLiteral("hello world"));
+  EXPECT_EQ(EditCmd_SelectAll(&form, &line), &form);
+  EXPECT_EQ(line.selectedText(), QStringLiteral("hello world"));
+  line.setSelection(5, 6);
+  EditCmd_Delete(&form, &line);
+  EXPECT_EQ(line.text(), QStringLiteral("hello"));
+  EditCmd_Undo(&form, &line);
+  EXPECT_EQ(line.text(), QStringLiteral("hello world"));
+
+  QComboBox combo(&form);
+  combo.setEditable(true);
+  combo.setEditText(QStringLiteral("abc"));
+  combo.lineEdit()->setCursorPosition(1);
+  EditCmd_SelectAll(&form, &combo);  // a combo box's text is not selected whole
+  EXPECT_FALSE(combo.lineEdit()->hasSelectedText());
+  combo.lineEdit()->setSelection(0, 1);
+  EditCmd_Cut(&form, &combo);
+  EXPECT_EQ(combo.currentText(), QStringLiteral("bc"));
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("a"));
+  EditCmd_Paste(&form, combo.lineEdit());
+  EXPECT_EQ(combo.currentText(), QStringLiteral("abc"));
+
+  TvrMemo memo(&form);
+  memo.SetText(u"one\r\ntwo");
+  EditCmd_SelectAll(&form, &memo);
+  EditCmd_Copy(&form, &memo);
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("one\ntwo"));
+  memo.setReadOnly(true);
+  EditCmd_Delete(&form, &memo);
+  EXPECT_EQ(memo.Text(), u"one\r\ntwo");
+}
+
+class CountingClient : public TActionClient {
+ public:
+  QObject* Target() const override { return const_cast<QObject*>(&FTarget); }
+  bool IsMenuItem() const override { return true; }
+  bool GetEnabled() const override { return Enabled; }
+  void SetEnabled(bool v) override { Enabled = v, ++Writes; }
+  bool GetVisible() const override { return Visible; }
+  void SetVisible(bool v) override { Visible = v, ++Writes; }
+  bool GetChecked() const override { return false; }
+  void SetChecked(bool) override {}
+  String GetCaption() const override { return String(); }
+  void SetCaption(const String&) override {}
+  String GetHint() const override { return String(); }
+  void SetHint(const String&) override {}
+
+  bool Enabled = true, Visible = true;
+  int Writes = 0;
+
+ private:
+  QObject FTarget;
+};
+
+TEST(ActionClients, DetachedClientsGetTheFinalStateOnceWhenReattached) {
+  TActionList list;
+  TAction* copy = list.Add(u"ALI_Edit_Copy");
+  TAction* paste = list.Add(u"ALI_Edit_Paste");
+  auto copyItem = std::make_shared<CountingClient>();
+  auto pasteItem = std::make_shared<CountingClient>();
+  copy->AddClient(copyItem);
+  paste->AddClient(pasteItem);
+
+  std::unique_ptr<TvrcActionsClients> kept = ActionsClients_CreateDetached(list);
+  EXPECT_TRUE(copy->Clients().empty());
+  for (int i = 0; i < 10; ++i) ActionList_SetEnabledAll(list, i % 2 == 0);
+  paste->SetVisible(false);
+  EXPECT_EQ(copyItem->Writes, 0);
+
+  // A second detach without overwriting keeps what was stored first.
+  ActionsClients_Detach(list, *kept, false);
+  auto lateItem = std::make_shared<CountingClient>();
+  copy->AddClient(lateItem);  // linked while the others are away
+  ActionsClients_Reattach(list, kept, true);
+  EXPECT_EQ(kept, nullptr);
+  EXPECT_FALSE(copyItem->Enabled);
+  EXPECT_EQ(copyItem->Writes, 1);
+  EXPECT_FALSE(pasteItem->Visible);
+  EXPECT_EQ(pasteItem->Writes, 2);
+  EXPECT_EQ(copy->Clients().size(), 2u);
+  copy->SetEnabled(true);
+  EXPECT_TRUE(copyItem->Enabled);
+  EXPECT_TRUE(lateItem->Enabled);
+}
+
+}  // namespace
+}  // namespace hv
