@@ -114,8 +114,16 @@ void TTimeSheetCore::Setup() {
   g.OnSaveCell = [this](TvrStringGrid*, Integer ACol, Integer ARow, TvrMemoryStream& AData, String& AValue) {
     GtxSaveCell(*this, ACol, ARow, AData, AValue);
   };
-  g.OnLoadCell = [this](TvrStringGrid*, Integer& ACol, Integer& ARow, const String&, TvrMemoryStream&,
-                        String& AValue) { GtxLoadCell(*this, F_GD_VersionSaved, ACol, AValue); };
+  // The rules follow the version of the last file loaded; worked out again only when it changed.
+  g.OnLoadCell = [this, version = String(), rules = TGtxReadRules()](TvrStringGrid*, Integer& ACol, Integer&,
+                                                                     const String&, TvrMemoryStream&,
+                                                                     String& AValue) mutable {
+    if (version != F_GD_VersionSaved) {
+      version = F_GD_VersionSaved;
+      rules = GtxReadRules(version);
+    }
+    GtxLoadCell(*this, rules, ACol, AValue);
+  };
   g.VRX_OnSortRowsCompare = [this](TvrStringGrid* ASender, Integer ALine1, Integer ALine2, bool& AStopSort) {
     return sgTimeSheetSortRowsCompare(*this, ASender, ALine1, ALine2, AStopSort);
   };
