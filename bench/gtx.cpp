@@ -41,6 +41,11 @@ void FillSheet(TTimeSheetCore& ASheet, int ARows) {
   }
 }
 
+// A busy year, ten of them, and the size the program promises to handle.
+void SheetSizes(benchmark::internal::Benchmark* b) {
+  b->Arg(2500)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinWarmUpTime(1)->Complexity();
+}
+
 void BM_GtxSave(benchmark::State& state) {
   TFakePageHost host;
   TTimeSheetCore sheet(host);
@@ -55,13 +60,7 @@ void BM_GtxSave(benchmark::State& state) {
   }
   state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_GtxSave)
-    ->Arg(2500)
-    ->Arg(25000)
-    ->Arg(100000)
-    ->Unit(benchmark::kMillisecond)
-    ->MinWarmUpTime(1)
-    ->Complexity();
+BENCHMARK(BM_GtxSave)->Apply(SheetSizes);
 
 void BM_GtxLoad(benchmark::State& state) {
   TFakePageHost host;
@@ -79,13 +78,7 @@ void BM_GtxLoad(benchmark::State& state) {
   }
   state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_GtxLoad)
-    ->Arg(2500)
-    ->Arg(25000)
-    ->Arg(100000)
-    ->Unit(benchmark::kMillisecond)
-    ->MinWarmUpTime(1)
-    ->Complexity();
+BENCHMARK(BM_GtxLoad)->Apply(SheetSizes);
 
 }  // namespace
 
