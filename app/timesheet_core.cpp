@@ -1,6 +1,7 @@
 #include "app/timesheet_core.h"
 
 #include "app/page_host.h"
+#include "app/timesheet_calc.h"
 #include "app/timesheet_file.h"
 #include "base/UvrStrLists.h"
 #include "base/UvrSysStrXPAL.h"
@@ -59,7 +60,9 @@ constexpr TColumnSetup kColumns[kTimeSheetColCount] = {
 
 }  // namespace
 
-TTimeSheetCore::TTimeSheetCore(IPageHost& AHost, TvrStringGrid& AGrid) : FHost(AHost), FGrid(AGrid) { Setup(); }
+TTimeSheetCore::TTimeSheetCore(IPageHost& AHost, TvrStringGrid& AGrid) : FHost(AHost), FGrid(AGrid) {
+  Setup();
+}
 
 TTimeSheetCore::TTimeSheetCore(IPageHost& AHost)
     : FHost(AHost), FOwnGrid(std::make_unique<TvrStringGrid>()), FGrid(*FOwnGrid) {
@@ -69,6 +72,7 @@ TTimeSheetCore::TTimeSheetCore(IPageHost& AHost)
 TTimeSheetCore::~TTimeSheetCore() {
   FGrid.OnSaveCell = nullptr;
   FGrid.OnLoadCell = nullptr;
+  FGrid.VRX_OnSortRowsCompare = nullptr;
 }
 
 TProjectOptions& TTimeSheetCore::ProjectOptions() const { return FHost.ProjectOptions(); }
@@ -83,8 +87,8 @@ void TTimeSheetCore::Setup() {
   g.SetDefaultRowHeight(18);
   g.SetDefaultColWidth(21);
   g.SetScrollBars(TScrollStyle::ssVertical);
-  g.SetOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goDrawFocusSelected | goColSizing |
-               goEditing);
+  g.SetOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goDrawFocusSelected |
+               goColSizing | goEditing);
   g.VRX_FileType = TvrGridFileType::gftXML;
   g.VRX_FileOptions = 0;
   g.VRX_RowEmptyDefaultLevel = TvrGridCheckRowEmptyLevel::gcrelAllRowCellsEmpty;
@@ -110,29 +114,43 @@ void TTimeSheetCore::Setup() {
   g.OnSaveCell = [this](TvrStringGrid*, Integer ACol, Integer ARow, TvrMemoryStream& AData, String& AValue) {
     GtxSaveCell(*this, ACol, ARow, AData, AValue);
   };
-  g.OnLoadCell = [this](TvrStringGrid*, Integer& ACol, Integer& ARow, const String&, TvrMemoryStream&,
-                        String& AValue) { GtxLoadCell(*this, F_GD_VersionSaved, ACol, AValue); };
+  // The rules follow the version of the last file loaded; worked out again only when it changed.
+  g.OnLoadCell = [this, version = String(), rules = TGtxReadRules()](TvrStringGrid*, Integer& ACol, Integer&,
+                                                                     const String&, TvrMemoryStream&,
+                                                                     String& AValue) mutable {
+    if (version != F_GD_VersionSaved) {
+      version = F_GD_VersionSaved;
+      rules = GtxReadRules(version);
+    }
+    GtxLoadCell(*this, rules, ACol, AValue);
+  };
+  g.VRX_OnSortRowsCompare = [this](TvrStringGrid* ASender, Integer ALine1, Integer ALine2, bool& AStopSort) {
+    return sgTimeSheetSortRowsCompare(*this, ASender, ALine1, ALine2, AStopSort);
+  };
   UpdateColumnsIndices();
 }
 
 Integer& TTimeSheetCore::ColIndexField(TTimeSheetDefaultCol ACol) {
   Integer* fields[kTimeSheetColCount] = {
-      &F_WS_Col_Date__Calc, &F_WS_Col_Start,          &F_WS_Col_End,   &F_WS_Col_Used,
-      &F_WS_Col_UsedDailyTotal, &F_WS_Col_Time,        &F_WS_Col_TimeDailyTotal, &F_WS_Col_Money,
-      &F_WS_Col_MoneyDailyTotal, &F_WS_Col_Task,       &F_WS_Col_Comment};
+      &F_WS_Col_Date__Calc,     &F_WS_Col_Start,          &F_WS_Col_End,
+      &F_WS_Col_Used,           &F_WS_Col_UsedDailyTotal, &F_WS_Col_Time,
+      &F_WS_Col_TimeDailyTotal, &F_WS_Col_Money,          &F_WS_Col_MoneyDailyTotal,
+      &F_WS_Col_Task,           &F_WS_Col_Comment};
   return *fields[ACol];
 }
 
 void TTimeSheetCore::UpdateColumnsIndices() {
   for (Integer c = 0; c < kTimeSheetColCount; ++c)
-    ColIndexField(TTimeSheetDefaultCol(c)) = FGrid.VRX_Columns().GetItemIdxByNameID(String(kTimeSheetColNameIDs[c]));
+    ColIndexField(TTimeSheetDefaultCol(c)) =
+        FGrid.VRX_Columns().GetItemIdxByNameID(String(kTimeSheetColNameIDs[c]));
 }
 
 // --- rows ------------------------------------------------------------------------------------
 
 Integer TTimeSheetCore::GetLastWorkSheetRowWhereTimeStartedButNotStopped() const {
   for (Integer r = FGrid.RowCount() - 1; r >= FGrid.FixedRows(); --r)
-    if (!TrimStr(FGrid.Cells(F_WS_Col_Start, r)).empty() && TrimStr(FGrid.Cells(F_WS_Col_End, r)).empty()) return r;
+    if (!TrimStr(FGrid.Cells(F_WS_Col_Start, r)).empty() && TrimStr(FGrid.Cells(F_WS_Col_End, r)).empty())
+      return r;
   return -1;
 }
 

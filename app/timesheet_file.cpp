@@ -2,6 +2,7 @@
 
 #include "app/page_host.h"
 #include "app/program_texts.h"
+#include "app/timesheet_calc.h"
 #include "app/timesheet_core.h"
 #include "base/UvrDateTime.h"
 #include "base/UvrStreams.h"
@@ -25,16 +26,51 @@ constexpr StringView kVersionMarkers = u"1.06";
 constexpr StringView kVersionInvariant = u"1.07";
 constexpr StringView kVersionElevenCols = u"1.15";
 
+// The markers in lower case; files may hold them in any letter case.
+constexpr StringView kLowerMarkerBegin = u"<!--vrhv_data_begin_marker-->";
+constexpr StringView kLowerMarkerEnd = u"<!--vrhv_data_end_marker-->";
+constexpr StringView kLowerVersionVar = u"<!--var:version=";
+
+// Whether ALowerNeedle (ASCII, lower case, starting with "<") stands at APos, ASCII letters
+// compared without case. The whole text is never copied to lower case: it may be large.
+bool SameNoCaseAt(StringView AText, size_t APos, StringView ALowerNeedle) {
+  if (AText.size() - APos < ALowerNeedle.size()) return false;
+  for (size_t i = 0; i < ALowerNeedle.size(); ++i) {
+    Char c = AText[APos + i];
+    if (c >= u'A' && c <= u'Z') c = Char(c + 32);
+    if (c != ALowerNeedle[i]) return false;
+  }
+  return true;
+}
+
+size_t FindNoCase(StringView AText, StringView ALowerNeedle, size_t AFrom) {
+  for (size_t p = AText.find(u'<', AFrom); p != StringView::npos; p = AText.find(u'<', p + 1))
+    if (SameNoCaseAt(AText, p, ALowerNeedle)) return p;
+  return StringView::npos;
+}
+
+// The last occurrence that starts at ANotBefore or later.
+size_t RFindNoCase(StringView AText, StringView ALowerNeedle, size_t ANotBefore) {
+  for (size_t p = AText.rfind(u'<'); p != StringView::npos && p >= ANotBefore;
+       p = p == 0 ? StringView::npos : AText.rfind(u'<', p - 1))
+    if (SameNoCaseAt(AText, p, ALowerNeedle)) return p;
+  return StringView::npos;
+}
+
 // CompareVersionStr answers 0 for lower.
-bool VersionBelow(const String& AVersion, StringView ATest) { return CompareVersionStr(AVersion, String(ATest)) == 0; }
+bool VersionBelow(const String& AVersion, StringView ATest) {
+  return CompareVersionStr(AVersion, String(ATest)) == 0;
+}
 
 // Loads AText into the sheet's grid with the cell hook reading cells as AVersion wrote them. The
 // grid keeps its eleven columns whatever the text held.
 void LoadGridText(TTimeSheetCore& ASheet, const String& AText, const String& AVersion) {
   TvrStringGrid& grid = ASheet.Grid();
   const TvrGridLoadCellProc own = grid.OnLoadCell;
-  grid.OnLoadCell = [&ASheet, &AVersion](TvrStringGrid*, Integer& ACol, Integer&, const String&, TvrMemoryStream&,
-                                         String& AValue) { GtxLoadCell(ASheet, AVersion, ACol, AValue); };
+  const TGtxReadRules rules = GtxReadRules(AVersion);
+  grid.OnLoadCell = [&ASheet, &rules](TvrStringGrid*, Integer& ACol, Integer&, const String&,
+                                      TvrMemoryStream&,
+                                      String& AValue) { GtxLoadCell(ASheet, rules, ACol, AValue); };
   try {
     grid.VRX_LoadFromXMLStr(AText);
   } catch (...) {
@@ -53,35 +89,40 @@ String GtxTrailer() {
 }
 
 String GtxVersionOfText(const String& AText) {
-  String version(kVersionFirst);
-  String startTag, endTag, trailer, rest;
-  bool found = false;
-  ExtractStrInBetweenEx(String(kGtxMarkerBegin), u"", String(kGtxMarkerEnd), u"", AText, true, true, startTag,
-                        endTag, trailer, rest, found);
-  if (!found) return version;
-  version = GetHigherVersionStr(version, String(kVersionMarkers));
-  String value, after;
-  if (ExtractStrInBetween(String(kGtxVersionVar), u"", u"-->", u"", trailer, true, value, after)) {
-    version = String(kVersionInvariant);
-    if (!value.empty()) version = GetHigherVersionStr(version, value);
-  }
-  return version;
+  const StringView text(AText);
+  const size_t begin = FindNoCase(text, kLowerMarkerBegin, 0);
+  if (begin == StringView::npos) return String(kVersionFirst);
+  const size_t from = begin + kLowerMarkerBegin.size();
+  const size_t end = RFindNoCase(text, kLowerMarkerEnd, from);
+  if (end == StringView::npos) return String(kVersionFirst);
+  const StringView trailer = text.substr(from, end - from);
+  String version = GetHigherVersionStr(String(kVersionFirst), String(kVersionMarkers));
+  const size_t var = FindNoCase(trailer, kLowerVersionVar, 0);
+  if (var == StringView::npos) return version;
+  const size_t valueAt = var + kLowerVersionVar.size();
+  const size_t close = trailer.find(u"-->", valueAt);
+  if (close == StringView::npos) return version;
+  version = String(kVersionInvariant);
+  const String value(trailer.substr(valueAt, close - valueAt));
+  return value.empty() ? version : GetHigherVersionStr(version, value);
 }
 
 String GtxReadDiskText(const String& APath) {
-  if (!FileExists(APath + String(kGtxAnsiTwinSuffix))) return LoadTextFile_AutoDetect(APath, LoadTextFile_Ansi);
+  if (!FileExists(APath + String(kGtxAnsiTwinSuffix)))
+    return LoadTextFile_AutoDetect(APath, LoadTextFile_Ansi);
   if (FileExists(APath)) return LoadTextFile_AutoDetect(APath, LoadTextFile_Utf8);
   return {};
 }
 
-void GtxSaveCell(const TTimeSheetCore& ASheet, Integer ACol, Integer ARow, TvrMemoryStream& AData, String& AValue) {
-  if (ARow < ASheet.Grid().FixedRows() || (ACol != ASheet.F_WS_Col_Start && ACol != ASheet.F_WS_Col_End)) return;
-  const String text = TrimStr(AValue);
-  if (text.empty()) {
+void GtxSaveCell(const TTimeSheetCore& ASheet, Integer ACol, Integer ARow, TvrMemoryStream& AData,
+                 String& AValue) {
+  if (ARow < ASheet.Grid().FixedRows() || (ACol != ASheet.F_WS_Col_Start && ACol != ASheet.F_WS_Col_End))
+    return;
+  if (TrimStr(AValue).empty()) {
     AValue.clear();
     return;
   }
-  const TDateTime value = StrToDateTimeDef(text, 0, LibFormatSettings());
+  const TDateTime value = TimeSheet_ReadDateTime(AValue);
   // A text that is no date-time is the user's and is kept as it stands.
   if (value == 0) return;
   String invariant = DateTimeToStr_Invariant(0, value);
@@ -90,18 +131,26 @@ void GtxSaveCell(const TTimeSheetCore& ASheet, Integer ACol, Integer ARow, TvrMe
   StreamWrite_Double(AData, value);
 }
 
-void GtxLoadCell(const TTimeSheetCore& ASheet, const String& AVersion, Integer& ACol, String& AValue) {
-  if (AVersion.empty()) return;
-  if (VersionBelow(AVersion, kVersionElevenCols) && ACol >= 0) {
+TGtxReadRules GtxReadRules(const String& AVersion) {
+  TGtxReadRules rules;
+  rules.Active = !AVersion.empty();
+  rules.ShiftOldColumns = rules.Active && VersionBelow(AVersion, kVersionElevenCols);
+  rules.InvariantDates = rules.Active && !VersionBelow(AVersion, kVersionInvariant);
+  return rules;
+}
+
+void GtxLoadCell(const TTimeSheetCore& ASheet, const TGtxReadRules& ARules, Integer& ACol, String& AValue) {
+  if (!ARules.Active) return;
+  if (ARules.ShiftOldColumns && ACol >= 0) {
     ++ACol;
     if (ACol >= 5) ACol += 2;
   }
-  if ((ACol != ASheet.F_WS_Col_Start && ACol != ASheet.F_WS_Col_End) || VersionBelow(AVersion, kVersionInvariant) ||
+  if ((ACol != ASheet.F_WS_Col_Start && ACol != ASheet.F_WS_Col_End) || !ARules.InvariantDates ||
       AValue.empty())
     return;
   const TDateTime value = StrToDateTime_Invariant(AValue, 0);
   // An unreadable text stays as it was stored rather than turning into the zero date.
-  if (value != 0) AValue = FormatDateTime(GetDateTimeFormat_Numeric(), value, LibFormatSettings());
+  if (value != 0) AValue = TimeSheet_DateTimeText(value);
 }
 
 String GtxBuildText(TTimeSheetCore& ASheet) {
@@ -135,12 +184,16 @@ bool GtxSaveFile(TTimeSheetCore& ASheet, const String& APath) {
                                         u"File on disk changed since loaded - overwrite anyway?");
     result = MessageDlgTrans(question, mtError, mbsYesNo, 0) == mrYes;
   }
-  if (result && disk != text) {
+  if (result && (disk != text || ASheet.FTwinWriteFailed)) {
     const String twin = APath + String(kGtxAnsiTwinSuffix);
     const bool written = SaveStrToFile_Utf8(APath, text, fmSaveDefault, true);
-    if (!written || !SaveStrToFile_Ansi(twin, text)) {
+    ASheet.FTwinWriteFailed = written && !SaveStrToFile_Ansi(twin, text);
+    // The main file holds the text now, so the next save does not take it for another's change.
+    if (written) ASheet.FContentLoadedDisk = text;
+    if (!written || ASheet.FTwinWriteFailed) {
       result = false;
-      ASheet.Host().HandleException(EFCreateError(u"Cannot write file \"" + (written ? twin : APath) + u"\""));
+      ASheet.Host().HandleException(
+          EFCreateError(u"Cannot write file \"" + (written ? twin : APath) + u"\""));
     }
   }
   if (result) {

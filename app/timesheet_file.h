@@ -34,13 +34,21 @@ String GtxVersionOfText(const String& AText);
 // as ANSI when no ".old" twin lies beside it and as UTF-8 when one does. Empty when missing.
 String GtxReadDiskText(const String& APath);
 
+// How the cells of a file of one version are read.
+struct TGtxReadRules {
+  bool Active = false;           // the version is known; without one, cells stay as read
+  bool ShiftOldColumns = false;  // before "1.15": the 8-column layout
+  bool InvariantDates = false;   // "1.07" and later: start and end in the invariant form
+};
+TGtxReadRules GtxReadRules(const String& AVersion);
+
 // The cell hooks. Saving: the start and end cells of data rows are written in the invariant
 // form with their value in the data block; a text that cannot be read as a date-time is written
 // as it stands. Loading: the column of an old 8-column file is shifted to its current index, and
-// start and end of a "1.07"+ file are turned into the display form. AVersion empty: cells stay
-// as read.
-void GtxSaveCell(const TTimeSheetCore& ASheet, Integer ACol, Integer ARow, TvrMemoryStream& AData, String& AValue);
-void GtxLoadCell(const TTimeSheetCore& ASheet, const String& AVersion, Integer& ACol, String& AValue);
+// start and end of a "1.07"+ file are turned into the display form.
+void GtxSaveCell(const TTimeSheetCore& ASheet, Integer ACol, Integer ARow, TvrMemoryStream& AData,
+                 String& AValue);
+void GtxLoadCell(const TTimeSheetCore& ASheet, const TGtxReadRules& ARules, Integer& ACol, String& AValue);
 
 // The file text of the sheet as it is now: the grid's XML and the trailer.
 String GtxBuildText(TTimeSheetCore& ASheet);

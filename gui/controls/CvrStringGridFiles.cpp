@@ -6,7 +6,6 @@
 
 #include "gui/controls/CvrStringGrid.h"
 
-#include "base/UvrStringBuilder.h"
 #include "base/UvrSysExceptions.h"
 #include "base/UvrSysFiles.h"
 #include "base/UvrSysStrCSV.h"
@@ -48,32 +47,34 @@ void CheckCellsFitText(Int64 ARows, Int64 ACols, size_t ATextSize) {
   if (ARows < 0 || ACols < 0 || (ACols > 0 && ARows > limit / ACols)) Damaged(u"more cells than the text holds");
 }
 
-// Collects lines in a chunk and hands the builder whole chunks, so that a large sheet costs a few
-// thousand pieces rather than one per cell.
+// Writes lines straight into the text being built. Building it in pieces and joining them
+// afterwards copied every character three more times, each time into fresh memory (the pieces,
+// the joined text, the copy handed out); for a large sheet those copies and their page faults
+// cost many times the formatting itself.
 class TLineWriter {
  public:
-  explicit TLineWriter(TvrStringBuilder& ABuilder) : FBuilder(ABuilder) { FChunk.reserve(kChunk + 256); }
-  ~TLineWriter() { Flush(); }
-  void Raw(StringView AText) {
-    FChunk.append(AText);
-    if (FChunk.size() >= kChunk) Flush();
-  }
+  explicit TLineWriter(String& AOut) : FOut(AOut) {}
+  void Raw(StringView AText) { FOut.append(AText); }
   // A line break, `AIndent` blanks, then the text.
   void Line(int AIndent, StringView AText) {
-    FChunk.append(kCRLF);
-    FChunk.append(size_t(AIndent), u' ');
-    Raw(AText);
-  }
-  void Flush() {
-    FBuilder.AppendStr(FChunk);
-    FChunk.clear();
+    FOut.append(kCRLF);
+    FOut.append(size_t(AIndent), u' ');
+    FOut.append(AText);
   }
 
  private:
-  static constexpr size_t kChunk = 32768;
-  TvrStringBuilder& FBuilder;
-  String FChunk;
+  String& FOut;
 };
+
+// Room for the cells' texts and their markup, so that the text is allocated once.
+size_t EstimateTextSize(const TStringGrid& AGrid, Integer ARow0, Integer ACol0, size_t APerCell) {
+  size_t n = 1024;
+  for (Integer r = ARow0; r < AGrid.RowCount(); ++r) {
+    n += 32;
+    for (Integer c = ACol0; c < AGrid.ColCount(); ++c) n += AGrid.Cells(c, r).size() + APerCell;
+  }
+  return n + n / 16;
+}
 
 String ClassNameOf(const QObject& o) {
   QString name = QString::fromLatin1(o.metaObject()->className());
@@ -501,8 +502,9 @@ void TvrStringGrid::VRX_SaveToXMLStr(String& XMLStr) {
   TSaveGuard saving(*this);
   const bool fixed = (VRX_FileOptions & gfoSaveFixedCells) != 0;
   const Integer r0 = fixed ? 0 : FixedRows(), c0 = fixed ? 0 : FixedCols();
-  TvrStringBuilder sb;
-  TLineWriter w(sb);
+  String out;
+  out.reserve(EstimateTextSize(*this, r0, c0, 32));
+  TLineWriter w(out);
   auto put = [&](int indent, StringView text) { w.Line(indent, text); };
   w.Raw(u"<?xml version=\"1.0\" ?>\r\n<grid>");
   put(2, u"<createdata>");
@@ -549,8 +551,7 @@ void TvrStringGrid::VRX_SaveToXMLStr(String& XMLStr) {
   }
   put(2, u"</rows>");
   put(0, u"</grid>");
-  w.Flush();
-  XMLStr = sb.GetFullStr();
+  XMLStr = std::move(out);
 }
 
 void TvrStringGrid::VRX_LoadFromXMLStr(const String& XMLStr) {
@@ -712,8 +713,9 @@ void TvrStringGrid::VRX_InsertFromCSVStr(const String& CSVStr) {
 void TvrStringGrid::VRX_SaveToHTMLStr_MetaCharsetUTF8(String& HTMLStr, const String& ATitle) {
   TSaveGuard saving(*this);
   const bool withFixed = (VRX_FileOptions & gfoSaveFixedCells) != 0;
-  TvrStringBuilder sb;
-  TLineWriter w(sb);
+  String out;
+  out.reserve(EstimateTextSize(*this, 0, 0, 32));
+  TLineWriter w(out);
   auto put = [&](int indent, StringView text) { w.Line(indent, text); };
   w.Raw(u"<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\r\n<html>");
   put(2, u"<head>");
@@ -766,8 +768,7 @@ void TvrStringGrid::VRX_SaveToHTMLStr_MetaCharsetUTF8(String& HTMLStr, const Str
   put(4, u"</table>");
   put(2, u"</body>");
   put(0, u"</html>");
-  w.Flush();
-  HTMLStr = sb.GetFullStr();
+  HTMLStr = std::move(out);
 }
 
 // --- files -----------------------------------------------------------------------------------

@@ -1,5 +1,7 @@
 #include "platform/ui/FileDialog.h"
 
+#include "platform/ui/QtText.h"
+
 #include <QFileDialog>
 
 #include <utility>
@@ -7,8 +9,6 @@
 namespace hv {
 
 namespace {
-
-QString ToQ(const String& s) { return QString::fromStdU16String(s); }
 
 std::unique_ptr<IFileDialogPresenter>& PresenterSlot() {
   static std::unique_ptr<IFileDialogPresenter> slot = std::make_unique<TQtFileDialogPresenter>();
@@ -41,7 +41,8 @@ QStringList FileDialogFilterToQt(const String& AFilter) {
 
 IFileDialogPresenter& FileDialogPresenter() { return *PresenterSlot(); }
 
-std::unique_ptr<IFileDialogPresenter> SetFileDialogPresenter(std::unique_ptr<IFileDialogPresenter> APresenter) {
+std::unique_ptr<IFileDialogPresenter> SetFileDialogPresenter(
+    std::unique_ptr<IFileDialogPresenter> APresenter) {
   if (!APresenter) APresenter = std::make_unique<TQtFileDialogPresenter>();
   std::swap(PresenterSlot(), APresenter);
   return APresenter;
@@ -65,7 +66,7 @@ std::optional<String> TQtFileDialogPresenter::Execute(const TFileDialogRequest& 
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   const QStringList chosen = dialog.selectedFiles();
   if (chosen.isEmpty()) return std::nullopt;
-  return chosen.front().toStdU16String();
+  return FromQ(chosen.front());
 }
 
 std::optional<String> TFakeFileDialogPresenter::Execute(const TFileDialogRequest& ARequest) {
