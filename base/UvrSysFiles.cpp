@@ -165,7 +165,15 @@ bool SaveAnsiStrToFile(const String& AFileName, const ByteStr& AStr, uint16_t AM
 }
 
 bool SaveStrToFile_Utf8(const String& AFileName, const String& AText, uint16_t AMode, bool AWithBOM) {
-  return NoThrow([&] { return SaveUtf8StrToFile(AFileName, ConvertStrToUtf8Str(AText), AMode, AWithBOM); });
+  // A text that starts with U+FEFF brings its own mark.
+  if (!AWithBOM || (!AText.empty() && AText.front() == u'\uFEFF'))
+    return NoThrow([&] { return SaveUtf8StrToFile(AFileName, ConvertStrToUtf8Str(AText), AMode, false); });
+  // The mark goes first into the same bytes, rather than into a copy of the whole text.
+  return NoThrow([&] {
+    std::string bytes("\xEF\xBB\xBF");
+    AppendStrAsUtf8(bytes, AText);
+    return WriteFileAtomic(AFileName, bytes);
+  });
 }
 
 bool SaveUtf8StrToFile(const String& AFileName, const ByteStr& AStr, uint16_t AMode, bool AWithBOM) {

@@ -68,19 +68,40 @@ Char DetectDelimiter(const std::vector<StringView>& lines) {
   return u',';
 }
 
+// The lines of a text as the matrix reader sees them, with their delimiter and the cells per row.
+// Not copied: the lines point into the body.
+struct TCsvLines {
+  String body;
+  std::vector<StringView> lines;
+  Char delim = u',';
+  size_t columns = 0;
+
+  // A U+0000 ends the text, as it would end a buffer.
+  explicit TCsvLines(const String& text) : body(TrimStr(text.substr(0, text.find(u'\0')))) {
+    if (body.empty()) return;
+    lines = SplitLines(body);
+    delim = DetectDelimiter(lines);
+    for (size_t n = 0; n < std::min<size_t>(2, lines.size()); ++n)
+      columns = std::max(columns, SplitFields(lines[n], delim).size());
+  }
+  TCsvLines(const TCsvLines&) = delete;
+  TCsvLines& operator=(const TCsvLines&) = delete;
+};
+
 }  // namespace
+
+TvrCSVShape MeasureStrMatrixInCSVStr(const String& text) {
+  const TCsvLines csv(text);
+  return {csv.lines.size(), csv.columns};
+}
 
 TvrDynTypeStringStringArray LoadStrMatrixFromCSVStr(const String& text) {
   TvrDynTypeStringStringArray matrix;
-  // A U+0000 ends the text, as it would end a buffer.
-  const String trimmed = TrimStr(text.substr(0, text.find(u'\0')));
-  if (trimmed.empty()) return matrix;
-
-  const std::vector<StringView> lines = SplitLines(trimmed);
-  const Char delim = DetectDelimiter(lines);
-  size_t columns = 0;
-  for (size_t n = 0; n < std::min<size_t>(2, lines.size()); ++n)
-    columns = std::max(columns, SplitFields(lines[n], delim).size());
+  const TCsvLines csv(text);
+  const std::vector<StringView>& lines = csv.lines;
+  const Char delim = csv.delim;
+  const size_t columns = csv.columns;
+  if (lines.empty()) return matrix;
 
   matrix.resize(lines.size());
   TvrDynStringArray fields;

@@ -15,6 +15,14 @@ namespace hv {
 // enclosed.
 TvrDynTypeStringStringArray LoadStrMatrixFromCSVStr(const String& text);
 
+// The rows and cells per row LoadStrMatrixFromCSVStr gives the text, found without building the
+// matrix, so that a caller can refuse a text whose matrix would not fit before it is made.
+struct TvrCSVShape {
+  size_t Lines = 0;
+  size_t Fields = 0;
+};
+TvrCSVShape MeasureStrMatrixInCSVStr(const String& text);
+
 // Writes delimited text: cells trimmed, line breaks as CR LF (or two blanks with
 // flattenLineBreaks), every double quote written as two apostrophes. A cell is enclosed in double
 // quotes when it holds the delimiter, a ";" or TAB (unless the delimiter is ","), or a line

@@ -418,22 +418,42 @@ ByteStr ConvertStrToAnsiStr(StringView text) { return ByteStr(Encode(CP_ACP, tex
 
 ByteStr ConvertStrToUtf8Str(StringView text) {
   ByteStr r(std::string(), CP_UTF8);
-  if (text.empty()) return r;
-  if (text.size() > size_t(INT32_MAX) / 3) {
-    r.bytes = Utf16ToUtf8(text);
-    return r;
+  AppendStrAsUtf8(r.bytes, text);
+  return r;
+}
+
+void AppendStrAsUtf8(std::string& out, StringView text) {
+  if (text.empty()) return;
+  // The exact size first: sizing for the worst case (3 bytes a unit) would fill three times the
+  // memory the text needs, which for a large file costs more than the conversion.
+  size_t bytes = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const Char c = text[i];
+    if (c < 0x80) {
+      bytes += 1;
+    } else if (c < 0x800) {
+      bytes += 2;
+    } else if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+      bytes += 4;
+      ++i;
+    } else {
+      bytes += 3;  // lone surrogates become U+FFFD, also 3 bytes
+    }
   }
-  r.bytes.resize(text.size() * 3);  // a unit takes at most 3 bytes, a pair 4
+  if (bytes > size_t(INT32_MAX) || text.size() > size_t(INT32_MAX)) {
+    out += Utf16ToUtf8(text);
+    return;
+  }
+  const size_t at = out.size();
+  out.resize(at + bytes);
   int32_t len = 0;
   UErrorCode err = U_ZERO_ERROR;
-  u_strToUTF8WithSub(r.bytes.data(), int32_t(r.bytes.size()), &len,
-                     reinterpret_cast<const UChar*>(text.data()), int32_t(text.size()), 0xFFFD, nullptr,
-                     &err);
-  if (U_SUCCESS(err))
-    r.bytes.resize(size_t(len));
-  else
-    r.bytes = Utf16ToUtf8(text);
-  return r;
+  u_strToUTF8WithSub(out.data() + at, int32_t(bytes), &len, reinterpret_cast<const UChar*>(text.data()),
+                     int32_t(text.size()), 0xFFFD, nullptr, &err);
+  if (U_FAILURE(err) || size_t(len) != bytes) {
+    out.resize(at);
+    out += Utf16ToUtf8(text);
+  }
 }
 
 ByteStr ConvertWideStrToAnsiStr(StringView text) { return ConvertStrToAnsiStr(text); }

@@ -206,6 +206,8 @@ ByteStr ConvertStrToAnsiStr(StringView text);
 inline ByteStr ConvertStrToAnsiStr2(StringView text) { return ConvertStrToAnsiStr(text); }
 // Standard UTF-8; a lone surrogate becomes U+FFFD.
 ByteStr ConvertStrToUtf8Str(StringView text);
+// Appends the UTF-8 form of text to out, growing it once to the exact size.
+void AppendStrAsUtf8(std::string& out, StringView text);
 inline WideString ConvertStrToWideStr(StringView text) { return WideString(text); }
 inline String ConvertWideStrToStr(StringView text) { return String(text); }
 ByteStr ConvertWideStrToAnsiStr(StringView text);

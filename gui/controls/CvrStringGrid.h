@@ -281,7 +281,10 @@ class TvrStringGrid : public TStringGrid {
                  bool ASetColCount, Integer ADataRows, Integer ADataCols);
   void VRX_LoadEnd(const TLoadState& AState);
   // Columns from AFromCol needed for AFields fields to land on visible columns.
-  Integer ColumnsForFields(Integer AFromCol, Integer AFields);
+  Integer ColumnsForFields(Integer AFromCol, Integer AFields) const;
+  // Raises EvrValueOutOfValidRangeError when the separated text's matrix, AColumns wide at least,
+  // holds more cells than the text could describe.
+  void CheckSeparatedTextShape(const String& AText, Integer AColumns) const;
   void WriteCSVFields(Integer ARow, Integer AFromCol, const std::vector<String>& AFields);
 
   TvrGrid_SelectCell_Info FSelectCellInfo;

@@ -6,7 +6,6 @@
 
 #include "gui/controls/CvrStringGrid.h"
 
-#include "base/UvrStringBuilder.h"
 #include "base/UvrSysExceptions.h"
 #include "base/UvrSysFiles.h"
 #include "base/UvrSysStrCSV.h"
@@ -47,32 +46,34 @@ void CheckCellsFitText(Int64 ARows, Int64 ACols, size_t ATextSize) {
   if (ARows < 0 || ACols < 0 || (ACols > 0 && ARows > limit / ACols)) Damaged(u"more cells than the text holds");
 }
 
-// Collects lines in a chunk and hands the builder whole chunks, so that a large sheet costs a few
-// thousand pieces rather than one per cell.
+// Writes lines straight into the text being built. Building it in pieces and joining them
+// afterwards copied every character three more times, each time into fresh memory (the pieces,
+// the joined text, the copy handed out); for a large sheet those copies and their page faults
+// cost many times the formatting itself.
 class TLineWriter {
  public:
-  explicit TLineWriter(TvrStringBuilder& ABuilder) : FBuilder(ABuilder) { FChunk.reserve(kChunk + 256); }
-  ~TLineWriter() { Flush(); }
-  void Raw(StringView AText) {
-    FChunk.append(AText);
-    if (FChunk.size() >= kChunk) Flush();
-  }
+  explicit TLineWriter(String& AOut) : FOut(AOut) {}
+  void Raw(StringView AText) { FOut.append(AText); }
   // A line break, `AIndent` blanks, then the text.
   void Line(int AIndent, StringView AText) {
-    FChunk.append(kCRLF);
-    FChunk.append(size_t(AIndent), u' ');
-    Raw(AText);
-  }
-  void Flush() {
-    FBuilder.AppendStr(FChunk);
-    FChunk.clear();
+    FOut.append(kCRLF);
+    FOut.append(size_t(AIndent), u' ');
+    FOut.append(AText);
   }
 
  private:
-  static constexpr size_t kChunk = 32768;
-  TvrStringBuilder& FBuilder;
-  String FChunk;
+  String& FOut;
 };
+
+// Room for the cells' texts and their markup, so that the text is allocated once.
+size_t EstimateTextSize(const TStringGrid& AGrid, Integer ARow0, Integer ACol0, size_t APerCell) {
+  size_t n = 1024;
+  for (Integer r = ARow0; r < AGrid.RowCount(); ++r) {
+    n += 32;
+    for (Integer c = ACol0; c < AGrid.ColCount(); ++c) n += AGrid.Cells(c, r).size() + APerCell;
+  }
+  return n + n / 16;
+}
 
 String ClassNameOf(const QObject& o) {
   QString name = QString::fromLatin1(o.metaObject()->className());
@@ -139,14 +140,22 @@ bool IsHexText(StringView s) {
 }
 
 // Finds tags in a text without regard to ASCII letter case, moving forward only. Every tag
-// searched for starts with "<" and is given in lower case.
+// searched for starts with "<" and is given in lower case. A search inside an element stops at
+// that element's end (ALimit), so that reading stays linear whatever the text holds after it.
 class TTagScanner {
  public:
   explicit TTagScanner(StringView AText) : FText(AText) {}
-  size_t Find(StringView ALowerNeedle, size_t AFrom) const {
-    for (size_t p = FText.find(u'<', AFrom); p != StringView::npos; p = FText.find(u'<', p + 1))
+  size_t Find(StringView ALowerNeedle, size_t AFrom, size_t ALimit = StringView::npos) const {
+    const size_t limit = std::min(ALimit, FText.size());
+    if (AFrom >= limit) return StringView::npos;
+    for (size_t p = FText.find(u'<', AFrom); p < limit; p = FText.find(u'<', p + 1))
       if (SameAt(p, ALowerNeedle)) return p;
     return StringView::npos;
+  }
+  // The next `ACh` from AFrom before ALimit.
+  size_t FindChar(Char ACh, size_t AFrom, size_t ALimit) const {
+    const size_t p = FText.find(ACh, AFrom);
+    return p < std::min(ALimit, FText.size()) ? p : StringView::npos;
   }
   size_t FindLast(StringView ALowerNeedle) const {
     for (size_t p = FText.rfind(u'<'); p != StringView::npos; p = p == 0 ? StringView::npos : FText.rfind(u'<', p - 1))
@@ -265,11 +274,11 @@ TParsedXml ParseGridXml(const String& AText, bool ANeedData) {
     const size_t colsEnd = colsClose == StringView::npos ? end : colsClose;
     size_t c = colsOpen + 6;
     for (Integer k = 0; k < storedCols; ++k) {
-      const size_t a = scan.Find(u"<col", c);
-      if (a == StringView::npos || a >= colsEnd) break;
-      const size_t tagEnd = work.find(u'>', a);
-      const size_t b = scan.Find(u"</col>", a);
-      if (tagEnd == StringView::npos || b == StringView::npos || b > colsEnd) break;
+      const size_t a = scan.Find(u"<col", c, colsEnd);
+      if (a == StringView::npos) break;
+      const size_t tagEnd = scan.FindChar(u'>', a, colsEnd);
+      const size_t b = scan.Find(u"</col>", a, colsEnd);
+      if (tagEnd == StringView::npos || b == StringView::npos) break;
       String id = AttrValue(work.substr(a, tagEnd - a), u"id=\"");
       px.HasIds = px.HasIds || !id.empty();
       px.Ids.push_back(std::move(id));
@@ -291,11 +300,11 @@ TParsedXml ParseGridXml(const String& AText, bool ANeedData) {
     Integer present = 0;
     size_t c = a + 5;
     for (Integer k = 0; k < px.PerRow; ++k) {
-      const size_t ca = scan.Find(u"<col", c);
-      if (ca == StringView::npos || ca >= b) break;
-      const size_t tagEnd = work.find(u'>', ca);
-      const size_t cb = scan.Find(u"</col>", ca);
-      if (tagEnd == StringView::npos || cb == StringView::npos || cb > b || tagEnd > cb) Damaged(u"a cell does not end");
+      const size_t ca = scan.Find(u"<col", c, b);
+      if (ca == StringView::npos) break;
+      const size_t tagEnd = scan.FindChar(u'>', ca, b);
+      const size_t cb = scan.Find(u"</col>", ca, b);
+      if (tagEnd == StringView::npos || cb == StringView::npos || tagEnd > cb) Damaged(u"a cell does not end");
       px.Values[base + size_t(k)] = UnescapeXml(work.substr(tagEnd + 1, cb - tagEnd - 1));
       if (ANeedData) {
         String& data = px.Data[base + size_t(k)];
@@ -390,14 +399,17 @@ void TvrStringGrid::VRX_LoadBegin(TLoadState& AState, bool AFixedFromData, Integ
     AState.StartCol = FixedCols();
     AState.StartRow = FixedRows();
   }
+  const Integer rows = FixedRows() + std::max(1, ADataRows);
   if (AClear) {
+    // Only the data cells are emptied (data rows by data columns): the cells of fixed columns keep
+    // their texts in the rows that remain. Rows beyond the new count go, so they need no emptying.
     BeginCellUpdate();
-    SetRowCount(FixedRows() + 1);
-    for (Integer c = FixedCols(); c < ColCount(); ++c) SetCells(c, FixedRows(), String());
-    for (Integer c = 0; c < FixedCols(); ++c) SetCells(c, FixedRows(), String());
+    if (RowCount() > rows) SetRowCount(rows);
+    for (Integer r = FixedRows(); r < RowCount(); ++r)
+      for (Integer c = FixedCols(); c < ColCount(); ++c) SetCells(c, r, String());
     EndCellUpdate();
   }
-  SetRowCount(FixedRows() + std::max(1, ADataRows));
+  SetRowCount(rows);
   if (ASetColCount) SetColCount(FixedCols() + std::max(1, ADataCols));
 }
 
@@ -488,8 +500,9 @@ void TvrStringGrid::VRX_SaveToXMLStr(String& XMLStr) {
   TScopeExit end{[&] { VRX_SaveEnd(hadFocus, wasEnabled); }};
   const bool fixed = (VRX_FileOptions & gfoSaveFixedCells) != 0;
   const Integer r0 = fixed ? 0 : FixedRows(), c0 = fixed ? 0 : FixedCols();
-  TvrStringBuilder sb;
-  TLineWriter w(sb);
+  String out;
+  out.reserve(EstimateTextSize(*this, r0, c0, 32));
+  TLineWriter w(out);
   auto put = [&](int indent, StringView text) { w.Line(indent, text); };
   w.Raw(u"<?xml version=\"1.0\" ?>\r\n<grid>");
   put(2, u"<createdata>");
@@ -536,8 +549,7 @@ void TvrStringGrid::VRX_SaveToXMLStr(String& XMLStr) {
   }
   put(2, u"</rows>");
   put(0, u"</grid>");
-  w.Flush();
-  XMLStr = sb.GetFullStr();
+  XMLStr = std::move(out);
 }
 
 void TvrStringGrid::VRX_LoadFromXMLStr(const String& XMLStr) {
@@ -600,13 +612,25 @@ void TvrStringGrid::VRX_SaveToCSVStr(String& CSVStr, const String& AExportToFile
   CSVStr = SaveStrMatrixToCSVStr(matrix, sep, true);
 }
 
-Integer TvrStringGrid::ColumnsForFields(Integer AFromCol, Integer AFields) {
+Integer TvrStringGrid::ColumnsForFields(Integer AFromCol, Integer AFields) const {
+  // Asks the items without making them: a text that is refused afterwards must not have grown the
+  // column list. A column without an item yet is a default one, which is visible.
+  const TvrCollectionGridColumns& items = *FVRX_Columns;
   Integer visible = 0, c = AFromCol;
   while (visible < AFields) {
-    if (Column(c).Visible) ++visible;
+    if (c >= items.Count() || static_cast<const TvrCollectionGridColumn*>(items.TCollection::GetItem(c))->Visible)
+      ++visible;
     ++c;
   }
   return c;
+}
+
+void TvrStringGrid::CheckSeparatedTextShape(const String& AText, Integer AColumns) const {
+  // Measured before any matrix is built: every line of the matrix gets as many cells as the first
+  // two lines have fields, so a few kilobytes of delimiters and line breaks would ask for millions.
+  const TvrCSVShape shape = MeasureStrMatrixInCSVStr(AText);
+  if (Int64(shape.Fields) > kMaxColumns) Damaged(u"field count");
+  CheckCellsFitText(Int64(shape.Lines), std::max<Int64>(AColumns, Int64(shape.Fields)), AText.size());
 }
 
 void TvrStringGrid::WriteCSVFields(Integer ARow, Integer AFromCol, const std::vector<String>& AFields) {
@@ -620,6 +644,7 @@ void TvrStringGrid::WriteCSVFields(Integer ARow, Integer AFromCol, const std::ve
 }
 
 void TvrStringGrid::VRX_LoadFromCSVStr(const String& CSVStr) {
+  CheckSeparatedTextShape(CSVStr, 0);
   TvrDynTypeStringStringArray rows = LoadStrMatrixFromCSVStr(CSVStr);
   if (rows.empty()) return;
   const size_t firstWidth = rows.front().size();
@@ -655,6 +680,8 @@ void TvrStringGrid::VRX_LoadFromCSVStr(const String& CSVStr) {
 }
 
 void TvrStringGrid::VRX_InsertFromCSVStr(const String& CSVStr) {
+  // Every pasted line becomes a row of the grid's width.
+  CheckSeparatedTextShape(CSVStr, ColCount());
   if (Row() < FixedRows()) FocusCell(std::max(Col(), FixedCols()), FixedRows(), true);
   const TvrDynTypeStringStringArray rows = LoadStrMatrixFromCSVStr(CSVStr);
   if (rows.empty()) return;
@@ -687,8 +714,9 @@ void TvrStringGrid::VRX_SaveToHTMLStr_MetaCharsetUTF8(String& HTMLStr, const Str
   VRX_SaveBegin(hadFocus, wasEnabled);
   TScopeExit end{[&] { VRX_SaveEnd(hadFocus, wasEnabled); }};
   const bool withFixed = (VRX_FileOptions & gfoSaveFixedCells) != 0;
-  TvrStringBuilder sb;
-  TLineWriter w(sb);
+  String out;
+  out.reserve(EstimateTextSize(*this, 0, 0, 32));
+  TLineWriter w(out);
   auto put = [&](int indent, StringView text) { w.Line(indent, text); };
   w.Raw(u"<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\r\n<html>");
   put(2, u"<head>");
@@ -741,8 +769,7 @@ void TvrStringGrid::VRX_SaveToHTMLStr_MetaCharsetUTF8(String& HTMLStr, const Str
   put(4, u"</table>");
   put(2, u"</body>");
   put(0, u"</html>");
-  w.Flush();
-  HTMLStr = sb.GetFullStr();
+  HTMLStr = std::move(out);
 }
 
 // --- files -----------------------------------------------------------------------------------

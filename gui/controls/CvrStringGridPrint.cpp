@@ -6,9 +6,9 @@
 #include "gui/controls/CvrStringGridInternal.h"
 #include "gui/controls/UvrGraphics.h"
 #include "gui/controls/UvrSysPrinters.h"
+#include "platform/rtl/SortOrder.h"
 
 #include <algorithm>
-#include <numeric>
 
 namespace hv {
 
@@ -40,9 +40,9 @@ bool TvrStringGrid::VRX_SortEditCells(TvrGridSortBasedOn AGridSortBasedOn) {
     }
     return r;
   };
-  std::vector<int> order(static_cast<size_t>(RowCount() - FixedRows()));
-  std::iota(order.begin(), order.end(), FixedRows());
-  std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return compare(a, b) < 0; });
+  // The owner's comparison need not be a strict order (cells that do not parse, a random answer).
+  const std::vector<Integer> order =
+      StableSortOrder(FixedRows(), RowCount() - FixedRows(), [&](Integer a, Integer b) { return compare(a, b) < 0; });
   if (FLastSortOK) {
     PermuteRowCells(FixedRows(), order, FixedCols());
     VRX_GridChanged = true;

@@ -2,7 +2,7 @@
 
 #include "base/UvrDateTime.h"
 #include "base/UvrSysFiles.h"
-#include "platform/os/Clock.h"
+#include "platform/rtl/Clock.h"
 #include "platform/os/Files.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/SysUtils.h"

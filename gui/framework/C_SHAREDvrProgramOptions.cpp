@@ -6,7 +6,7 @@
 #include "base/UvrSysFiles.h"
 #include "base/UvrSysStrXPAL.h"
 #include "gui/framework/C_SHAREDvrGenericStruct.h"
-#include "platform/os/Clock.h"
+#include "platform/rtl/Clock.h"
 #include "platform/os/Files.h"
 #include "platform/rtl/IniDocument.h"
 

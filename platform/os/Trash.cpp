@@ -1,6 +1,6 @@
 #include "platform/os/Trash.h"
 
-#include "platform/os/Clock.h"
+#include "platform/rtl/Clock.h"
 #include "platform/os/UserFolders.h"
 #include "platform/rtl/PercentEncoding.h"
 #include "platform/rtl/DateTime.h"

@@ -1,12 +1,10 @@
 #include "platform/rtl/DateTime.h"
 
+#include "platform/rtl/Clock.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <charconv>
-#include <chrono>
 #include <cmath>
-#include <ctime>
-#include <mutex>
 
 namespace hv {
 
@@ -280,27 +278,8 @@ String FormatValue(StringView format, TDateTime value, const TFormatSettings& fs
 
 // ---- parsing ----
 
-std::mutex gClockMutex;
-std::function<TDateTime()> gParseClock;
-
-TDateTime SystemNow() {
-  using namespace std::chrono;
-  const auto ms = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
-  const std::time_t secs = static_cast<std::time_t>(ms / 1000);
-  std::tm local{};
-  localtime_r(&secs, &local);
-  const Int64 day = DaysFromCivil(local.tm_year + 1900, unsigned(local.tm_mon + 1), unsigned(local.tm_mday));
-  return double(day + kEpochShift);
-}
-
 int CurrentYear() {
-  std::function<TDateTime()> clock;
-  {
-    std::lock_guard<std::mutex> lock(gClockMutex);
-    clock = gParseClock;
-  }
-  const TDateTime now = clock ? clock() : SystemNow();
-  const int year = YearOf(now);
+  const int year = YearOf(Clock().Now());
   return year > 0 ? year : 2000;
 }
 
@@ -732,9 +711,5 @@ TDateTime StrToDateTimeDef(StringView s, TDateTime defaultValue, const TFormatSe
   return ParseDateTime(s, v, fs) ? v : defaultValue;
 }
 
-void SetDateParseClock(std::function<TDateTime()> now) {
-  std::lock_guard<std::mutex> lock(gClockMutex);
-  gParseClock = std::move(now);
-}
 
 }  // namespace hv

@@ -10,7 +10,6 @@
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/RtlTypes.h"
 
-#include <functional>
 
 namespace hv {
 
@@ -109,10 +108,5 @@ TDateTime StrToTimeDef(StringView s, TDateTime defaultValue);
 TDateTime StrToTimeDef(StringView s, TDateTime defaultValue, const TFormatSettings& fs);
 TDateTime StrToDateTimeDef(StringView s, TDateTime defaultValue);
 TDateTime StrToDateTimeDef(StringView s, TDateTime defaultValue, const TFormatSettings& fs);
-
-// Where date parsing learns the current year (two-digit years, dates without a year). The run-time
-// layer cannot reach the clock service, so the program installs it here; an empty function
-// restores the system's local time.
-void SetDateParseClock(std::function<TDateTime()> now);
 
 }  // namespace hv

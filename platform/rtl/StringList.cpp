@@ -1,12 +1,12 @@
 #include "platform/rtl/StringList.h"
 
 #include "platform/rtl/Collation.h"
+#include "platform/rtl/SortOrder.h"
 #include "platform/rtl/Utf.h"
 
 #include <algorithm>
 #include <charconv>
 #include <exception>
-#include <numeric>
 
 namespace hv {
 
@@ -529,25 +529,12 @@ Integer TStringList::IndexOf(const String& s) const {
 }
 
 void TStringList::SortItems(const std::function<bool(Integer, Integer)>& less) {
-  // A bottom-up merge sort of positions: stable, and safe with a comparison that is not a strict
-  // order. The lines stay in place until the order is known, so the comparison can read them
-  // and a failing one leaves the list as it was.
-  const size_t n = size_t(Count());
-  std::vector<Integer> order(n), merged(n);
-  std::iota(order.begin(), order.end(), 0);
-  for (size_t width = 1; width < n; width *= 2) {
-    for (size_t lo = 0; lo < n; lo += 2 * width) {
-      const size_t mid = std::min(lo + width, n), hi = std::min(lo + 2 * width, n);
-      size_t i = lo, j = mid, k = lo;
-      while (i < mid && j < hi) merged[k++] = less(order[j], order[i]) ? order[j++] : order[i++];
-      while (i < mid) merged[k++] = order[i++];
-      while (j < hi) merged[k++] = order[j++];
-    }
-    order.swap(merged);
-  }
+  // The lines stay in place until the order is known, so the comparison can read them and a
+  // failing one leaves the list as it was.
+  const std::vector<Integer> order = StableSortOrder(0, Count(), less);
   std::vector<Item> items = FItems.TakeAll();
   std::vector<Item> sorted;
-  sorted.reserve(n);
+  sorted.reserve(order.size());
   for (Integer i : order) sorted.push_back(std::move(items[size_t(i)]));
   FItems.Assign(std::move(sorted));
 }

@@ -2,7 +2,7 @@
 
 #include "base/UvrIniFiles.h"
 #include "base/UvrSysDeclars.h"
-#include "platform/os/Clock.h"
+#include "platform/rtl/Clock.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Utf.h"

@@ -108,6 +108,9 @@ TEST(UvrSysFiles, WritersBytesAndFailures) {
   const String f = d / u"w.txt";
   ASSERT_TRUE(SaveStrToFile_Utf8(f, u"", fmSaveDefault, true));
   EXPECT_EQ(ScratchDir::Read(f), "\xEF\xBB\xBF");
+  // A text that starts with U+FEFF gets no second mark.
+  ASSERT_TRUE(SaveStrToFile_Utf8(f, u"\uFEFFx", fmSaveDefault, true));
+  EXPECT_EQ(ScratchDir::Read(f), "\xEF\xBB\xBFx");
   ASSERT_TRUE(SaveStrToFile_Utf8(f, u"", fmSaveDefault, false));
   EXPECT_TRUE(FileExists(f));
   EXPECT_EQ(ScratchDir::Read(f), "");

@@ -1,6 +1,6 @@
 #include "base/UvrSysFiles.h"
 
-#include "platform/os/Clock.h"
+#include "platform/rtl/Clock.h"
 #include "platform/os/Files.h"
 #include "platform/os/UserFolders.h"
 #include "platform/rtl/DateTime.h"

@@ -36,7 +36,13 @@ TEST(CsvReader, DelimiterQuotesAndShape) {
       {"trailing delimiter makes an empty last field", u"a,b,\n1", {{u"a", u"b", u""}, {u"1", u"", u""}}},
       {"blank text", u" \r\n\t ", {}},
   };
-  for (const auto& c : cases) EXPECT_EQ(LoadStrMatrixFromCSVStr(c.text), c.expected) << c.what;
+  for (const auto& c : cases) {
+    EXPECT_EQ(LoadStrMatrixFromCSVStr(c.text), c.expected) << c.what;
+    // The shape is known without the matrix.
+    const TvrCSVShape shape = MeasureStrMatrixInCSVStr(c.text);
+    EXPECT_EQ(shape.Lines, c.expected.size()) << c.what;
+    EXPECT_EQ(shape.Fields, c.expected.empty() ? 0 : c.expected.front().size()) << c.what;
+  }
 }
 
 TEST(CsvWriter, QuotingPerDelimiter) {

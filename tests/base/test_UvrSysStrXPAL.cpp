@@ -320,6 +320,9 @@ TEST(StrLayerConvert, Utf8RoundTrips) {
   EXPECT_EQ(ConvertStrToUtf8Str(u"a" + kHigh + u"b").bytes,
             "a\xEF\xBF\xBD"
             "b");
+  EXPECT_EQ(ConvertStrToUtf8Str(u"a" + kHigh).bytes, "a\xEF\xBF\xBD");
+  EXPECT_EQ(ConvertStrToUtf8Str(String(u"a") + Char(0xDC00) + kHigh + Char(0xDC00)).bytes,
+            "a\xEF\xBF\xBD\xF0\x9F\x90\x80");
   EXPECT_EQ(ConvertUtf8StrToStr("a\xFF"
                                 "b\xE2\x82"),
             u"a\uFFFDb\uFFFD");

@@ -1,6 +1,7 @@
 #include "tests/support/TestSupport.h"
 
 #include "platform/os/CodePages.h"
+#include "platform/rtl/Clock.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/FormatSettings.h"
 
@@ -9,8 +10,8 @@ namespace hv::test {
 void PinTestEnvironment() {
   SetDefaultFormatSettings(UsFormatSettings());
   SetSysAnsiCodePage(1252);
-  // Two-digit years are read relative to a fixed "today", never the wall clock.
-  SetDateParseClock([] { return EncodeDate(2026, 6, 15); });
+  // "Now" (and with it the date parsers' current year) is a fixed day, never the wall clock.
+  SetClock(std::make_unique<TFakeClock>(EncodeDate(2026, 6, 15)));
 }
 
 }  // namespace hv::test

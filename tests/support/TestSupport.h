@@ -3,8 +3,8 @@
 
 namespace hv::test {
 
-// Pins the format settings (US-like), the system ANSI code page (1252) and the date parsers'
-// "today" for the whole run, so that no test reads the machine's locale or clock.
+// Pins the format settings (US-like), the system ANSI code page (1252) and the clock service's
+// "now" for the whole run, so that no test reads the machine's locale or clock.
 void PinTestEnvironment();
 
 }  // namespace hv::test

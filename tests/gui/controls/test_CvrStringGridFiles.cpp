@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <ostream>
 
 namespace hv {
 namespace {
@@ -179,6 +181,49 @@ TEST(GridXml, LoadsWhatIsThereFromSparseText) {
   EXPECT_EQ(g.RowCount(), 2);
 }
 
+// Loading empties the data cells only: a file without fixed cells leaves the texts of fixed
+// columns in the rows that remain.
+TEST(GridFiles, LoadingWithoutFixedCellsKeepsTheFixedColumnTexts) {
+  TvrStringGrid src;
+  SetUpGrid(src, {u"label", u"a", u"b"}, 2);
+  src.SetFixedCols(1);
+  src.VRX_FileOptions = 0;
+  String xml;
+  src.VRX_SaveToXMLStr(xml);
+  TvrMemoryStream bin;
+  src.VRX_SaveToStream(bin);
+  const struct {
+    const char* what;
+    std::function<void(TvrStringGrid&)> load;
+  } loads[] = {{"xml", [&](TvrStringGrid& g) { g.VRX_LoadFromXMLStr(xml); }},
+               {"binary", [&](TvrStringGrid& g) { g.VRX_LoadFromStream(bin); }}};
+  for (const auto& k : loads) {
+    SCOPED_TRACE(k.what);
+    TvrStringGrid g;
+    SetUpGrid(g, {u"label", u"a", u"b"}, 3);
+    g.SetFixedCols(1);
+    for (int r = 1; r <= 3; ++r) g.SetRows(r, {u"row" + IntToStr(r), u"old", u"old"});
+    k.load(g);
+    EXPECT_EQ(g.RowCount(), 3);
+    EXPECT_EQ(RowTexts(g, 1), (std::vector<String>{u"row1", u"a1", u"b1"}));
+    EXPECT_EQ(RowTexts(g, 2), (std::vector<String>{u"row2", u"a2", u"b2"}));
+  }
+}
+
+// Empty rows followed by a long run of "<": a row's search for its cells must stop at the row's
+// end, or every row reads the rest of the text.
+TEST(GridXml, ReadingStaysLinearOnRowsWithoutCells) {
+  String xml = u"<grid><rowcount>20000</rowcount><colcount>2</colcount><rows>";
+  for (int i = 0; i < 20000; ++i) xml += u"<row></row>";
+  xml += String(1000000, u'<');
+  xml += u"</rows></grid>";
+  TvrStringGrid g;
+  SetUpGrid(g, {u"a", u"b"}, 1);
+  g.VRX_LoadFromXMLStr(xml);
+  EXPECT_EQ(g.RowCount(), 20001);
+  EXPECT_EQ(g.Cells(0, 1), u"");
+}
+
 // Counts that a short text could never fill: the reader must refuse them rather than make memory.
 String XmlAskingForMillionsOfCells() {
   String xml = u"<grid><rowcount>500</rowcount><colcount>5000</colcount><rows>";
@@ -323,17 +368,47 @@ TEST(GridSeparatedText, WritesVisibleColumnsTrimmedAndReadsThemBack) {
   EXPECT_EQ(text, u"a2,\"c,d\"");
 }
 
-TEST(GridSeparatedText, TextAskingForMoreCellsThanItHoldsFails) {
-  String csv(4999, u',');
-  for (int i = 0; i < 400; ++i) csv += u"\r\nx";
-  TvrStringGrid g;
-  SetUpGrid(g, {u"a", u"b"}, 2);
-  g.VRX_FileOptions = 0;
-  EXPECT_THROW(g.VRX_LoadFromCSVStr(csv), EvrValueOutOfValidRangeError);
-  EXPECT_EQ(g.ColCount(), 2);
-  EXPECT_EQ(g.RowCount(), 3);
-  EXPECT_EQ(g.Cells(1, 2), u"b2");
-  EXPECT_TRUE(g.isEnabled());
+// Everything a refused text must leave alone: dimensions, column items, cells, current cell.
+struct TGridSnapshot {
+  Integer Cols, Rows, Items, Col, Row;
+  std::vector<std::vector<String>> Cells;
+  explicit TGridSnapshot(TvrStringGrid& g)
+      : Cols(g.ColCount()), Rows(g.RowCount()), Items(g.VRX_Columns().Count()), Col(g.Col()), Row(g.Row()) {
+    for (int r = 0; r < g.RowCount(); ++r) Cells.push_back(RowTexts(g, r));
+  }
+  bool operator==(const TGridSnapshot&) const = default;
+  friend void PrintTo(const TGridSnapshot& s, std::ostream* os) {
+    *os << s.Cols << " columns (" << s.Items << " items), " << s.Rows << " rows, current (" << s.Col << ", "
+        << s.Row << ")";
+  }
+};
+
+TEST(GridSeparatedText, TextAskingForMoreCellsThanItHoldsFailsBeforeTouchingTheGrid) {
+  String wide(4999, u',');  // 5,000 fields, then lines that each get as many cells
+  for (int i = 0; i < 400; ++i) wide += u"\r\nx";
+  // n delimiters and n line breaks: n x n cells from a few kilobytes.
+  const String square = String(4000, u',') + String(4000, u'\n') + u"x";
+  const struct {
+    const char* what;
+    const String& text;
+  } texts[] = {{"5,000 fields", wide}, {"delimiters then line breaks", square}};
+  const struct {
+    const char* what;
+    void (TvrStringGrid::*read)(const String&);
+  } readers[] = {{"load", &TvrStringGrid::VRX_LoadFromCSVStr}, {"paste", &TvrStringGrid::VRX_InsertFromCSVStr}};
+  for (const auto& t : texts)
+    for (const auto& k : readers) {
+      SCOPED_TRACE(std::string(t.what) + " / " + k.what);
+      TvrStringGrid g;
+      SetUpGrid(g, {u"a", u"b"}, 2);
+      g.VRX_FileOptions = 0;
+      g.VRX_GridChanged = false;
+      const TGridSnapshot before(g);
+      EXPECT_THROW((g.*k.read)(t.text), EvrValueOutOfValidRangeError);
+      EXPECT_EQ(TGridSnapshot(g), before);
+      EXPECT_FALSE(g.VRX_GridChanged);
+      EXPECT_TRUE(g.isEnabled());
+    }
 }
 
 TEST(GridSeparatedText, CaptionLineIsDroppedOrTakenAsFixedRows) {

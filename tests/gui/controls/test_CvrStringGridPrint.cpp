@@ -11,6 +11,10 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <functional>
+#include <random>
+
 #include <gtest/gtest.h>
 
 namespace hv {
@@ -85,6 +89,43 @@ TEST(GridSort, AStoppedOrImpossibleSortLeavesTheGridUnchanged) {
   one.VRX_OnSortRowsCompare = [&](TvrStringGrid*, Integer, Integer, bool&) { return ++calls; };
   EXPECT_TRUE(one.VRX_SortEditCells(TvrGridSortBasedOn::gsboRows));
   EXPECT_EQ(calls, 0);
+}
+
+// An owner's comparison that answers the same pair differently on two calls (cells that do not
+// parse, a random one) must still end in a permutation of the rows.
+TEST(GridSort, AnInconsistentComparisonStillLeavesAPermutationOfTheRows) {
+  struct TCase {
+    const char* label;
+    std::function<Integer(std::mt19937&)> answer;
+  };
+  const TCase cases[] = {
+      {"random", [](std::mt19937& rnd) { return Integer(rnd() % 2) * 2 - 1; }},
+      {"always less", [](std::mt19937&) { return Integer(-1); }},
+  };
+  std::vector<String> all;
+  for (int r = 1; r <= 200; ++r) all.push_back(u"a" + IntToStr(r));
+  std::sort(all.begin(), all.end());
+  for (const TCase& tc : cases)
+    for (unsigned seed = 0; seed < 20; ++seed) {
+      SCOPED_TRACE(std::string(tc.label) + " " + std::to_string(seed));
+      TvrStringGrid g;
+      SetUpGrid(g, {u"a", u"b"}, 200);
+      std::mt19937 rnd(seed);
+      bool inside = true;
+      g.VRX_OnSortRowsCompare = [&](TvrStringGrid*, Integer a, Integer b, bool&) {
+        inside = inside && a >= 1 && a <= 200 && b >= 1 && b <= 200;
+        return tc.answer(rnd);
+      };
+      EXPECT_TRUE(g.VRX_SortEditCells(TvrGridSortBasedOn::gsboRows));
+      EXPECT_TRUE(inside);
+      std::vector<String> seen;
+      for (int r = 1; r < g.RowCount(); ++r) {
+        EXPECT_EQ(g.Cells(1, r), u"b" + g.Cells(0, r).substr(1));  // rows travel whole
+        seen.push_back(g.Cells(0, r));
+      }
+      std::sort(seen.begin(), seen.end());
+      EXPECT_EQ(seen, all);
+    }
 }
 
 // --- printing ------------------------------------------------------------------------------

@@ -1,7 +1,7 @@
 #include "gui/controls/UvrComponents.h"
 
 #include "base/UvrSysExceptions.h"
-#include "platform/os/Clock.h"
+#include "platform/rtl/Clock.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Utf.h"
 #include "tests/support/ScratchDir.h"

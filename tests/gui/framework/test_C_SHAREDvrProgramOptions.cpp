@@ -3,7 +3,7 @@
 #include "base/UvrIniFiles.h"
 #include "gui/framework/C_SHAREDvrGenericStruct.h"
 #include "platform/os/AppFolders.h"
-#include "platform/os/Clock.h"
+#include "platform/rtl/Clock.h"
 #include "platform/os/Files.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/IniDocument.h"

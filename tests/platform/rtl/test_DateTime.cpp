@@ -1,5 +1,6 @@
 #include "platform/rtl/DateTime.h"
 
+#include "platform/rtl/Clock.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Utf.h"
 
@@ -25,13 +26,15 @@ void PrintTo(const Stamp& s, std::ostream* os) {
   *os << s.y << "-" << s.m << "-" << s.d << " " << s.h << ":" << s.n << ":" << s.s << "." << s.ms;
 }
 
-// Parsing asks for the current year; tests pin it.
+// Parsing asks the clock service for the current year: the fixed clock a test installs there is
+// the one the parsers read.
 class DateTimeTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    SetDateParseClock([] { return EncodeDate(2025, 6, 15); });
-  }
-  void TearDown() override { SetDateParseClock({}); }
+  void SetUp() override { FPrevious = SetClock(std::make_unique<TFakeClock>(EncodeDateTime(2025, 6, 15, 23, 59, 0, 0))); }
+  void TearDown() override { SetClock(std::move(FPrevious)); }
+
+ private:
+  std::unique_ptr<IClock> FPrevious;
 };
 
 TEST(DateTime, EncodeAndDecodeAcrossTheRange) {

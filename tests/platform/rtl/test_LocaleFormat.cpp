@@ -49,7 +49,6 @@ TEST(LocaleFormat, UsAndGermanLocalesGiveTheFamiliarSettings) {
 
 // Whatever a locale looks like, the texts its settings write must read back.
 TEST(LocaleFormat, EveryLocalesTextsReadBack) {
-  SetDateParseClock([] { return EncodeDate(2025, 6, 15); });
   const TDateTime values[] = {EncodeDateTime(2014, 5, 6, 14, 5, 9, 0),
                               EncodeDateTime(1999, 12, 31, 0, 30, 0, 0),
                               EncodeDateTime(2030, 1, 2, 12, 0, 1, 0)};
@@ -66,7 +65,6 @@ TEST(LocaleFormat, EveryLocalesTextsReadBack) {
     const String number = FloatToStr(-1234.5, fs);
     EXPECT_EQ(StrToFloat(number, fs), -1234.5) << locale;
   }
-  SetDateParseClock({});
 }
 
 TEST(LocaleFormat, PatternConversion) {

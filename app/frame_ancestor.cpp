@@ -1,0 +1,166 @@
+#include "app/frame_ancestor.h"
+
+#include "app/program_texts.h"
+#include "base/UvrSysExceptions.h"
+#include "base/UvrSysFiles.h"
+#include "gui/framework/C_SHAREDvrGenericStruct.h"
+#include "gui/language/UvrSysLan_TransCore_General.h"
+#include "platform/rtl/SysUtils.h"
+
+namespace hv {
+
+namespace {
+
+using CT = TvrlDFT_ProjectFile_ContentType;
+
+// One entry of a dialog filter: the file-type name's key (empty: the program's title), its
+// English name, the brackets shown after the name, and the patterns.
+struct TFilterEntry {
+  StringView Key;
+  StringView Native;
+  StringView Shown;
+  StringView Patterns;
+};
+
+constexpr TFilterEntry kCsvImport{u"FileTypeCSV", u"Comma separated values file", u"(*.csv; *.txt)", u"*.csv;*.txt"};
+constexpr TFilterEntry kCsvExport{u"FileTypeCSV", u"Comma separated values file", u"(*.txt;*.csv)", u"*.csv;*.txt"};
+constexpr TFilterEntry kSsv{u"FileTypeSSV", u"Semi colon separated values file", u"(*.ssv)", u"*.ssv"};
+constexpr TFilterEntry kTsv{u"FileTypeTSV", u"Tab separated values file", u"(*.tsv)", u"*.tsv"};
+constexpr TFilterEntry kXml{u"FileTypeXML", u"XML file", u"(*.xml)", u"*.xml"};
+constexpr TFilterEntry kHtml{u"FileTypeHTML", u"HTML file", u"(*.htm; *.html)", u"*.htm;*.html"};
+constexpr TFilterEntry kText{u"FileTypeText", u"Text file", u"(*.txt)", u"*.txt"};
+constexpr TFilterEntry kBitmap{u"FileTypeBMP", u"Bitmap image file", u"(*.bmp)", u"*.bmp"};
+constexpr TFilterEntry kSheetFile{u"", ProgramTitleConst, u"(*.gtx)", u"*.gtx"};
+
+// The names are looked up anew for every dialog, so that filters follow the current language.
+String Filter(std::initializer_list<TFilterEntry> AEntries) {
+  String out;
+  for (const TFilterEntry& e : AEntries) {
+    const String name = e.Key.empty() ? String(e.Native) : TransText(kTransFileGeneral, kTransSect_FileTypes, e.Key, e.Native);
+    if (!out.empty()) out += u'|';
+    out += name + u" " + String(e.Shown) + u"|" + String(e.Patterns);
+  }
+  return out;
+}
+
+[[noreturn]] void UnknownContentType() {
+  RaiseErrorClassWithMsg(EvrValueOutOfValidRangeError::StaticClass(), u"The page's content type has no file dialog");
+}
+
+}  // namespace
+
+void ComputeShownTitle(String& ATitle, const String& AFileName, const String& ATitleBase, Integer& ACounter) {
+  if (!AFileName.empty()) {
+    ATitle = ExtractPathLastItem(AFileName, u'/', false, false, true, false);
+    return;
+  }
+  if (!ATitle.empty()) {
+    const size_t n = std::min(ATitle.size(), ATitleBase.size());
+    Integer number = 0;
+    if (TryStrToInt(StringView(ATitle).substr(n), number) || ATitle.substr(0, n) == ATitleBase) return;
+  }
+  ++ACounter;
+  ATitle = ATitleBase + IntToStr(ACounter);
+}
+
+String PageSaveFilter(TvrlDFT_ProjectFile_ContentType AType, String& ADefaultExt) {
+  String word;
+  switch (AType) {
+    case CT::ctTimeSheet:
+      ADefaultExt = u".gtx";
+      word = ProgramText(kTransSect_MixedFrontMain, u"TimeSheetSL", u"time sheet");
+      break;
+    case CT::ctNotes:
+      ADefaultExt = u".nrt";
+      word = ProgramText(kTransSect_MixedFrontMain, u"NotesSL", u"notes");
+      break;
+    default: UnknownContentType();
+  }
+  return String(ProgramTitleConst) + u" " + word + u" (*" + ADefaultExt + u")|*" + ADefaultExt;
+}
+
+String PageImportFilter(TvrlDFT_ProjectFile_ContentType AType, String& ADefaultExt) {
+  switch (AType) {
+    case CT::ctTimeSheet: ADefaultExt = u".csv"; return Filter({kCsvImport, kXml, kSheetFile});
+    case CT::ctNotes: ADefaultExt = u".txt"; return Filter({kText});
+    default: UnknownContentType();
+  }
+}
+
+String PageExportFilter(TvrlDecendantFrameTypes AKinds, TvrlDFT_ProjectFile_ContentType AType, String& ADefaultExt) {
+  if (AKinds & DftSet(dftProjectFile)) {
+    switch (AType) {
+      case CT::ctTimeSheet: ADefaultExt = u".csv"; return Filter({kCsvExport, kSsv, kTsv, kXml, kHtml});
+      case CT::ctNotes: ADefaultExt = u".txt"; return Filter({kText});
+      default: UnknownContentType();
+    }
+  }
+  if (AKinds & DftSet(dftProjectOverview)) {
+    switch (AType) {
+      // The billing report writes text in both modes.
+      case CT::ctBillingTextSheets:
+      case CT::ctBillingTextTotals: ADefaultExt = u".txt"; return Filter({kText});
+      case CT::ctGraphChart: ADefaultExt = u".bmp"; return Filter({kBitmap});
+      default: return {};
+    }
+  }
+  return {};
+}
+
+TFrameAncestor::TFrameAncestor(IPageHost& AHost, QWidget* AOwner) : QWidget(AOwner), FHost(AHost) { hide(); }
+
+TFrameAncestor::~TFrameAncestor() = default;
+
+String TFrameAncestor::PageFilePath() const {
+  return FHost.ProjectOptions().ProjectFilesDirPathSlashed_Current() + FProjectFileData.Name;
+}
+
+void TFrameAncestor::UpdateShownTitle(const String& AFileName, const String& ATitleBase, Integer& ACounter) {
+  ComputeShownTitle(FRepresentGUI.ShownTitle, AFileName, ATitleBase, ACounter);
+}
+
+bool TFrameAncestor::SaveFrameContentData() {
+  const String folder = FHost.ProjectOptions().ProjectFilesDirPathSlashed_Current();
+  if (FProjectFileData.Name.empty()) {
+    TFileDialogRequest& request = FHost.SaveRenameFileAsDialog().Request();
+    request.Filter = PageSaveFilter(FProjectFileData.ContentType, request.DefaultExt);
+    request.FileName.clear();
+    request.InitialDir = folder;
+    if (!FHost.SaveRenameFileAsDialog().Execute()) return false;
+    // The page always lives in the data folder, whatever folder was chosen.
+    FProjectFileData.Name =
+        ExtractPathLastItem(FHost.SaveRenameFileAsDialog().FileName(), u'/', false, false, true, false);
+  }
+  BackupFile(folder + FProjectFileData.Name, false);
+  return true;
+}
+
+bool TFrameAncestor::ImportFrameContentData() {
+  if (!(FDecendantFrameTypes & DftSet(dftProjectFile))) return false;
+  TFileDialog& dialog = FHost.ImportFileDialog();
+  dialog.Request().Filter = PageImportFilter(FProjectFileData.ContentType, dialog.Request().DefaultExt);
+  dialog.Request().FileName.clear();
+  if (dialog.Request().InitialDir.empty())
+    dialog.Request().InitialDir = FHost.ProjectOptions().ProjectFilesDirPathSlashed_Current();
+  return dialog.Execute();
+}
+
+bool TFrameAncestor::ExportFrameContentData() {
+  TFileDialog& dialog = FHost.ExportFileAsDialog();
+  String ext;
+  const String filter = PageExportFilter(FDecendantFrameTypes, FProjectFileData.ContentType, ext);
+  if (filter.empty()) return false;
+  dialog.Request().Filter = filter;
+  dialog.Request().DefaultExt = ext;
+  dialog.Request().FileName.clear();
+  if (dialog.Request().InitialDir.empty())
+    dialog.Request().InitialDir = FHost.ProjectOptions().ProjectFilesDirPathSlashed_Current();
+  return dialog.Execute();
+}
+
+void TFrameAncestor::UpdateStatusBarPart(TvrStatusBar&) {}
+
+const String& TFrameAncestor::ImportFileName() const { return FHost.ImportFileDialog().FileName(); }
+const String& TFrameAncestor::ExportFileName() const { return FHost.ExportFileAsDialog().FileName(); }
+
+}  // namespace hv

@@ -1,0 +1,143 @@
+#include "app/frame_notes.h"
+
+#include "app/program_texts.h"
+#include "base/UvrSysFiles.h"
+#include "gui/controls/CvrMemo.h"
+#include "gui/controls/UvrControls.h"
+#include "gui/controls/UvrSysPrinters.h"
+#include "gui/language/UvrSysLan_TransCore_Dialogs_Vcl.h"
+#include "platform/os/Files.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/StringList.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/QtText.h"
+
+#include <QKeyEvent>
+#include <QTextBlock>
+#include <QVBoxLayout>
+
+namespace hv {
+
+namespace {
+
+void ReportWriteFailure(IPageHost& AHost, const String& APath) {
+  AHost.HandleException(EFCreateError(u"Cannot write file \"" + APath + u"\""));
+}
+
+}  // namespace
+
+TFrameNotes::TFrameNotes(IPageHost& AHost, QWidget* AOwner) : TFrameAncestor(AHost, AOwner) {
+  FMemo = new TvrMemo(this);
+  FMemo->setObjectName(QStringLiteral("memNotes"));
+  FMemo->SetTextMargins({5, 5, 5, 5});
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(FMemo);
+  SetDecendantFrameTypes(DftSet(dftProjectFile));
+  ProjectFileData().ContentType = TvrlDFT_ProjectFile_ContentType::ctNotes;
+  connect(FMemo, &QPlainTextEdit::textChanged, this, &TFrameNotes::memNotesChange);
+  FMemo->installEventFilter(this);
+}
+
+TFrameNotes::~TFrameNotes() {
+  FMemo->removeEventFilter(this);
+  disconnect(FMemo, nullptr, this, nullptr);
+}
+
+Integer& TFrameNotes::UnsavedTitleCounter() {
+  static Integer counter = 0;
+  return counter;
+}
+
+void TFrameNotes::UpdateFrameMetaData() {
+  UpdateShownTitle(ProjectFileData().Name, ProgramText(kTransSect_MessageFrontMain, u"TitleNotes", u"Notes"),
+                   UnsavedTitleCounter());
+  ProjectFileData().ContentChanged = FContentChanged;
+}
+
+void TFrameNotes::LoadFrameContentData() {
+  const String text = LoadFileAsUnicodeStr(PageFilePath());
+  FMemo->SetText(text);
+  FContentChanged = false;
+  FContentLoadedDisk = text;
+}
+
+bool TFrameNotes::SaveFrameContentData() {
+  if (ProjectFileData().Name.empty()) FContentLoadedDisk.clear();
+  if (!TFrameAncestor::SaveFrameContentData()) return false;
+  const String path = PageFilePath();
+  const String disk = LoadFileAsUnicodeStr(path);
+  const String text = FMemo->Text();
+  bool result = true;
+  if (FileExists(path) && disk != FContentLoadedDisk) {
+    const String question = ProgramText(kTransSect_MessageFrontMain, u"DiskFileChangedOverwrite",
+                                        u"File on disk changed since loaded - overwrite anyway?");
+    result = MessageDlgTrans(question, mtError, mbsYesNo, 0) == mrYes;
+  }
+  if (result && (disk != text || disk.empty()) && !SaveStrToFile_Unicode(path, text)) {
+    result = false;
+    ReportWriteFailure(Host(), path);
+  }
+  if (result) {
+    FContentChanged = false;
+    FContentLoadedDisk = text;
+  }
+  return result;
+}
+
+bool TFrameNotes::ImportFrameContentData() {
+  const bool result = TFrameAncestor::ImportFrameContentData();
+  if (result) FMemo->SetText(LoadTextFile_AutoDetect(ImportFileName()));
+  Host().UpdateStatusBar();
+  return result;
+}
+
+bool TFrameNotes::ExportFrameContentData() {
+  if (!TFrameAncestor::ExportFrameContentData()) return false;
+  TStringList lines;
+  lines.SetText(FMemo->Text());
+  String text;
+  for (Integer i = 0; i < lines.Count(); ++i) text += lines[i] + u"\r\n";
+  if (SaveStrToFile_Utf8(ExportFileName(), text)) return true;
+  ReportWriteFailure(Host(), ExportFileName());
+  return false;
+}
+
+void TFrameNotes::UpdateStatusBarPart(TvrStatusBar& AStatusBar) {
+  TFrameAncestor::UpdateStatusBarPart(AStatusBar);
+  const String text = CaretPanelText();
+  AStatusBar.AddPanel(AStatusBar.fontMetrics().horizontalAdvance(ToQ(text)) + 6, text);
+}
+
+void TFrameNotes::PrintFrame() {
+  TStringList lines;
+  lines.SetText(FMemo->Text());
+  Printer_PrintStrings(lines, FMemo->font());
+}
+
+String TFrameNotes::CaretPanelText() const {
+  const QTextCursor cursor = FMemo->textCursor();
+  return u" " + IntToStr(Integer(cursor.blockNumber() + 1)) + u" : " + IntToStr(Integer(cursor.positionInBlock() + 1)) +
+         u" ";
+}
+
+void TFrameNotes::memNotesChange() {
+  FContentChanged = true;
+  NotifyHost();
+}
+
+void TFrameNotes::memNotesKeyDownUp() { NotifyHost(); }
+
+void TFrameNotes::NotifyHost() {
+  if (!isVisible()) return;
+  Host().ConfigActions(false);
+  Host().UpdateStatusBar();
+}
+
+bool TFrameNotes::eventFilter(QObject* AWatched, QEvent* AEvent) {
+  if (AWatched == FMemo && (AEvent->type() == QEvent::KeyPress || AEvent->type() == QEvent::KeyRelease))
+    memNotesKeyDownUp();
+  return TFrameAncestor::eventFilter(AWatched, AEvent);
+}
+
+}  // namespace hv

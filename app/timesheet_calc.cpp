@@ -1,0 +1,470 @@
+#include "app/timesheet_calc.h"
+
+#include "app/timesheet_core.h"
+#include "app/timesheet_messages.h"
+#include "app/timesheet_periods.h"
+#include "base/UvrDateTime.h"
+#include "base/UvrStrLists.h"
+#include "base/UvrSysDeclars.h"
+#include "base/UvrSysStr.h"
+#include "base/UvrSysStrXPAL.h"
+#include "gui/controls/CvrStringGrid.h"
+#include "platform/os/Clock.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/SysUtils.h"
+
+#include <array>
+#include <cmath>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace hv {
+
+namespace {
+
+constexpr StringView kHoursFormat = u"0.#0";
+// The start and end of a placeholder row, and how near to it a time of day counts as that.
+constexpr TDateTime kPlaceholderTime = 86399.0 / 86400.0;
+constexpr TDateTime kPlaceholderTolerance = 0.000001;
+
+String HoursText(Extended AValue) { return FormatFloat(kHoursFormat, AValue, LibFormatSettings()); }
+
+String DurationText(Int64 AMSecs) {
+  const String sep(1, LibFormatSettings().TimeSeparator);
+  return MSecsToDurationStr(AMSecs, sep, sep, sep, sep, String(), String());
+}
+
+bool IsPlaceholderTime(TDateTime AValue) { return std::fabs(TimeOf(AValue) - kPlaceholderTime) <= kPlaceholderTolerance; }
+
+// Whether each ISO weekday (index 1..7) always counts as a work day.
+std::array<bool, 8> AlwaysWorkDays(const TProjectOptions& AProject) {
+  std::array<bool, 8> days{};
+  const TStringList& options = AProject.DayOptions();
+  for (Integer d = 1; d <= 7 && d <= options.Count(); ++d)
+    days[size_t(d)] = GetColumnTextInSepStr(options.Get(d - 1), 0, u"@", u"0") == u"1";
+  return days;
+}
+
+// The cell's date-time, 0 when empty or unreadable: a start or end is valid exactly when this is
+// not 0.
+TDateTime CellValue(const TvrStringGrid& AGrid, Integer ACol, Integer ARow) {
+  return TimeSheet_ReadDateTime(AGrid.Cells(ACol, ARow));
+}
+
+// The redraw bracket of the grid and its cell writes for the steps that rewrite many rows.
+class TRowsBracket {
+ public:
+  explicit TRowsBracket(TvrStringGrid& AGrid) : FGrid(AGrid) {
+    FGrid.VRX_InitDoSpec();
+    FGrid.BeginCellUpdate();
+  }
+  ~TRowsBracket() {
+    FGrid.EndCellUpdate();
+    FGrid.VRX_FinitDoSpec();
+  }
+  TRowsBracket(const TRowsBracket&) = delete;
+  TRowsBracket& operator=(const TRowsBracket&) = delete;
+
+ private:
+  TvrStringGrid& FGrid;
+};
+
+// One run of the calculation. FOpenRow is the row whose end holds "now" for this run; it is
+// followed through every step that moves rows, so that exactly its end is cleared at the end.
+class TCalcRun {
+ public:
+  TCalcRun(TTimeSheetCore& ASheet, TDateTime ANow) : S(ASheet), G(ASheet.Grid()), FNow(ANow) {}
+
+  bool CheckRows();
+  void SplitRows();
+  bool SortRows();
+  void KeepPlaceholders();
+  void ComputeRows();
+  void ReportOrderProblems();
+  void ReopenRunningRow() {
+    if (FOpenRow >= 0) G.SetCells(S.F_WS_Col_End, FOpenRow, String());
+  }
+
+ private:
+  void WriteDayTotals(Integer ARow) {
+    G.SetCells(S.F_WS_Col_UsedDailyTotal, ARow, DurationText(FDayUsedMs));
+    G.SetCells(S.F_WS_Col_TimeDailyTotal, ARow, HoursText(FDayUnits));
+    G.SetCells(S.F_WS_Col_MoneyDailyTotal, ARow, HoursText(FDayMoney));
+  }
+  void RowsInserted(Integer AAt, Integer ACount) {
+    if (FOpenRow >= AAt) FOpenRow += ACount;
+  }
+  void RowDeleted(Integer AAt) {
+    if (FOpenRow > AAt)
+      --FOpenRow;
+    else if (FOpenRow == AAt)
+      FOpenRow = -1;
+  }
+
+  TTimeSheetCore& S;
+  TvrStringGrid& G;
+  const TDateTime FNow;
+  Integer FOpenRow = -1;
+  // The last row with data and the start and end values of the rows up to it as computed (0:
+  // empty or unreadable).
+  Integer FLastActive = -1;
+  std::vector<TDateTime> FStarts, FEnds;
+  Int64 FDayUsedMs = 0;
+  Extended FDayUnits = 0;
+  Extended FDayMoney = 0;
+};
+
+bool TCalcRun::CheckRows() {
+  const Integer last = G.RowCount() - 1;
+  for (Integer r = G.FixedRows(); r <= last; ++r) {
+    if (r == last && IsValidInputCell(S, S.F_WS_Col_Start, r, false, false) &&
+        !IsValidInputCell(S, S.F_WS_Col_End, r, false, true)) {
+      G.SetCells(S.F_WS_Col_End, r, TimeSheet_DateTimeText(FNow));
+      FOpenRow = r;
+    }
+    if (FOpenRow < 0 && (!IsValidInputCell(S, S.F_WS_Col_Start, r, true, true) ||
+                         !IsValidInputCell(S, S.F_WS_Col_End, r, true, true)))
+      return false;
+  }
+  return true;
+}
+
+void TCalcRun::SplitRows() {
+  for (Integer r = G.RowCount() - 1; r >= G.FixedRows(); --r) {
+    const Integer lastPart = CheckAndManageRowDateTimeSpan(S, r);
+    if (FOpenRow == r)
+      FOpenRow = lastPart;
+    else
+      RowsInserted(r + 1, lastPart - r);
+  }
+}
+
+bool TCalcRun::SortRows() {
+  // Each start is read once; the grid's sort then compares the values, in the order
+  // sgTimeSheetSortRowsCompare gives.
+  std::vector<TDateTime> keys(size_t(G.RowCount()), 0);
+  for (Integer r = G.FixedRows(); r < G.RowCount(); ++r) keys[size_t(r)] = CellValue(G, S.F_WS_Col_Start, r);
+  const TvrGridSortEditCellsCompareFunc bound = G.VRX_OnSortRowsCompare;
+  G.VRX_OnSortRowsCompare = [&keys](TvrStringGrid*, Integer ALine1, Integer ALine2, bool&) {
+    return TimeSheet_CompareStarts(keys[size_t(ALine1)], keys[size_t(ALine2)]);
+  };
+  bool sorted = false;
+  try {
+    sorted = G.VRX_SortEditCells(TvrGridSortBasedOn::gsboRows);
+  } catch (const std::exception&) {
+    sorted = false;
+  }
+  G.VRX_OnSortRowsCompare = bound;
+  if (!sorted) return false;
+  if (FOpenRow >= 0) {
+    // The sort is stable: the running row lands after every row that starts earlier and after
+    // the rows with its start that stood above it.
+    const TDateTime key = keys[size_t(FOpenRow)];
+    Integer at = G.FixedRows();
+    for (Integer r = G.FixedRows(); r < G.RowCount(); ++r)
+      if (keys[size_t(r)] < key || (keys[size_t(r)] == key && r < FOpenRow)) ++at;
+    FOpenRow = at;
+  }
+  return true;
+}
+
+void TCalcRun::KeepPlaceholders() {
+  const std::array<bool, 8> workDays = AlwaysWorkDays(S.ProjectOptions());
+  const bool anyWorkDay = std::find(workDays.begin(), workDays.end(), true) != workDays.end();
+  const Integer first = G.FixedRows();
+  // The row above is read again as the next row examined; rows change only from r down.
+  Integer cachedRow = -1;
+  TDateTime cachedStart = 0, cachedEnd = 0;
+  auto readRow = [&](Integer ARow, TDateTime& AStart, TDateTime& AEnd) {
+    if (ARow != cachedRow) {
+      cachedRow = ARow;
+      cachedStart = CellValue(G, S.F_WS_Col_Start, ARow);
+      cachedEnd = cachedStart != 0 ? CellValue(G, S.F_WS_Col_End, ARow) : 0;
+    }
+    AStart = cachedStart;
+    AEnd = cachedEnd;
+    return AStart != 0 && AEnd != 0;
+  };
+
+  Integer r = G.RowCount() - 1;
+  while (r >= first) {
+    TDateTime s, e;
+    if (!readRow(r, s, e)) {
+      --r;
+      continue;
+    }
+    const TDateTime dS = DateOf(s), dE = DateOf(e);
+    bool candidate = true;
+    TDateTime ps, pe;
+    if (anyWorkDay && r - 1 >= first && readRow(r - 1, ps, pe)) {
+      const TDateTime pS = DateOf(ps), pE = DateOf(pe);
+      if (pS <= pE && dS <= dE && pE <= dS) {
+        for (TDateTime d = dS - 1; d > pE; d -= 1) {
+          if (!workDays[DayOfTheWeek(d)]) continue;
+          G.VRX_InsertRow(r, true);
+          RowsInserted(r, 1);
+          const String text = TimeSheet_DateTimeText(d + kPlaceholderTime);
+          G.VRX_SetCellValueExAtIndices(S.F_WS_Col_Start, r, text);
+          G.VRX_SetCellValueExAtIndices(S.F_WS_Col_End, r, text);
+          candidate = false;
+        }
+      }
+    }
+    if (candidate && IsPlaceholderTime(s) && IsPlaceholderTime(e) && !workDays[DayOfTheWeek(dS)]) {
+      G.VRX_DeleteRow(r);
+      RowDeleted(r);
+      if (cachedRow >= r) cachedRow = -1;
+      // The row that moved up into r is examined again; after the last row, the one above.
+      if (r < G.RowCount()) continue;
+    }
+    --r;
+  }
+}
+
+void TCalcRun::ComputeRows() {
+  const Integer first = G.FixedRows();
+  const Integer t = S.GetLastWorkSheetActiveRowAndTrimAllCells();
+  FLastActive = t;
+  TSumTotalsSheet& totals = S.WS_SumTotalsSheet();
+  TSumTotals& sheet = totals.GetSumTotalsBySheet();
+  const TTimeSheetFrames frames(S.ProjectOptions());
+  const TFormatSettings& fs = LibFormatSettings();
+
+  struct TTaskSums {
+    TSumTotals* Totals = nullptr;
+    Int64 UsedMs = 0;
+  };
+  std::unordered_map<String, TTaskSums> tasks;
+  Int64 sheetUsedMs = 0;
+  bool haveDay = false;
+  TDateTime dayEnd = 0;
+  Integer lastComputed = -1;
+
+  FStarts.assign(size_t(std::max(t + 1, 0)), 0);
+  FEnds.assign(size_t(std::max(t + 1, 0)), 0);
+  for (Integer v = first; v <= t; ++v) {
+    const String& startText = G.Cells(S.F_WS_Col_Start, v);
+    const String& endText = G.Cells(S.F_WS_Col_End, v);
+    FEnds[size_t(v)] = TimeSheet_ReadDateTime(endText);
+    if (startText.empty()) continue;
+    const TDateTime p = TimeSheet_ReadDateTime(startText);
+    FStarts[size_t(v)] = p;
+    G.SetCells(S.F_WS_Col_Date__Calc, v, TimeSheet_DateText(p));
+    if (v == first) sheet.F_WS_DateStart = p;
+    if (v == t) sheet.F_WS_DateEnd = p;
+    if (endText.empty()) continue;
+    const TDateTime r = FEnds[size_t(v)];
+    G.SetCells(S.F_WS_Col_UsedDailyTotal, v, String());
+    G.SetCells(S.F_WS_Col_TimeDailyTotal, v, String());
+    G.SetCells(S.F_WS_Col_MoneyDailyTotal, v, String());
+    if (p > r) continue;
+
+    const String& taskText = G.Cells(S.F_WS_Col_Task, v);
+    TTaskSums& task = tasks[taskText];
+    if (!task.Totals) task.Totals = &totals.GetSumTotalsByTask(taskText);
+
+    // Days are told apart as the locale shows them; the text is made only where the days differ.
+    const bool sameDay = haveDay && (DateOf(r) == DateOf(dayEnd) ||
+                                     FormatDateTime(u"ddddd", r, fs) == FormatDateTime(u"ddddd", dayEnd, fs));
+    if (!sameDay || v == FOpenRow) {
+      if (haveDay) WriteDayTotals(lastComputed);
+      if (!sameDay) {
+        haveDay = true;
+        dayEnd = r;
+        FDayUsedMs = 0;
+        FDayUnits = 0;
+        FDayMoney = 0;
+        sheet.F_WS_TotalDays += 1;
+        task.Totals->F_WS_TotalDays += 1;
+      }
+    }
+
+    const Int64 usedMs = TimeSheet_WallMs(r) - TimeSheet_WallMs(p);
+    const String unitsText = HoursText(Extended(usedMs) / 3600000.0);
+    const String moneyText = HoursText(frames.PeriodMoney(p, r));
+    G.SetCells(S.F_WS_Col_Used, v, DurationText(usedMs));
+    G.SetCells(S.F_WS_Col_Time, v, unitsText);
+    G.SetCells(S.F_WS_Col_Money, v, moneyText);
+    // The totals add what the cells show.
+    const Extended units = StrToFloat(unitsText, fs);
+    FDayUnits += units;
+    sheet.F_WS_TotalTime += units;
+    task.Totals->F_WS_TotalTime += units;
+    FDayUsedMs += usedMs;
+    sheetUsedMs += usedMs;
+    task.UsedMs += usedMs;
+    const Extended money = StrToFloat(moneyText, fs);
+    FDayMoney += money;
+    sheet.F_WS_TotalMoney += money;
+    task.Totals->F_WS_TotalMoney += money;
+    lastComputed = v;
+  }
+  if (haveDay) WriteDayTotals(lastComputed);
+
+  sheet.F_WS_TotalUsed = double(sheetUsedMs) / double(MSecsPerDay);
+  for (auto& [text, task] : tasks) task.Totals->F_WS_TotalUsed = double(task.UsedMs) / double(MSecsPerDay);
+  auto averages = [](TSumTotals& ATotals) {
+    const bool worked = ATotals.F_WS_TotalDays > 0;
+    ATotals.F_WS_AverageUsedPerDayWorked = worked ? ATotals.F_WS_TotalUsed / ATotals.F_WS_TotalDays : 0;
+    ATotals.F_WS_AverageTimePerDayWorked = worked ? ATotals.F_WS_TotalTime / ATotals.F_WS_TotalDays : 0;
+  };
+  averages(sheet);
+  for (Integer i = 0; i < totals.FByTaskList.Count(); ++i)
+    averages(*static_cast<TSumTotals*>(totals.FByTaskList.Objects(i)));
+}
+
+void TCalcRun::ReportOrderProblems() {
+  const Integer first = G.FixedRows();
+  const Integer t = FLastActive;
+  for (Integer v = first; v < t; ++v) {
+    const TDateTime end = FEnds[size_t(v)];
+    if (end == 0 || FEnds[size_t(v + 1)] == 0) continue;
+    if (end > FStarts[size_t(v + 1)]) {
+      TimeSheet_SelectCell(G, S.F_WS_Col_Start, v + 1);
+      TimeSheetMsgShow(TimeSheetMsgText(u"TimeCollisionDetected") + u" " + IntToStr(v) + u"/" + IntToStr(v + 1) + u".",
+                       mtError);
+      return;
+    }
+  }
+  for (Integer v = first; v <= t; ++v) {
+    const TDateTime end = FEnds[size_t(v)];
+    if (end == 0 || !(FStarts[size_t(v)] > end)) continue;
+    TimeSheet_SelectCell(G, S.F_WS_Col_Start, v);
+    TimeSheetMsgShow(TimeSheetMsgText(u"EndTimeLesserDetected") + u" " + IntToStr(v) + u".", mtError);
+    return;
+  }
+}
+
+// Sets the grid's changed mark back when the run leaves, however it leaves.
+class TChangedMarkKeeper {
+ public:
+  TChangedMarkKeeper(TvrStringGrid& AGrid, bool AKeep) : FGrid(AGrid), FMark(AGrid.VRX_GridChanged), FKeep(AKeep) {}
+  ~TChangedMarkKeeper() {
+    if (FKeep) FGrid.VRX_GridChanged = FMark;
+  }
+  TChangedMarkKeeper(const TChangedMarkKeeper&) = delete;
+  TChangedMarkKeeper& operator=(const TChangedMarkKeeper&) = delete;
+
+ private:
+  TvrStringGrid& FGrid;
+  const bool FMark;
+  const bool FKeep;
+};
+
+}  // namespace
+
+String TimeSheet_DateTimeText(TDateTime AValue) {
+  return FormatDateTime(GetDateTimeFormat_Numeric(), AValue, LibFormatSettings());
+}
+
+String TimeSheet_DateText(TDateTime AValue) {
+  return FormatDateTime(GetDateFormat_Numeric(), AValue, LibFormatSettings());
+}
+
+TDateTime TimeSheet_ReadDateTime(const String& AText) { return StrToDateTimeDef(AText, 0, LibFormatSettings()); }
+
+void TimeSheet_SelectCell(TvrStringGrid& AGrid, Integer ACol, Integer ARow) {
+  AGrid.SetSelection(TGridRect{ACol, ARow, ACol, ARow});
+}
+
+bool IsValidInputCell(TTimeSheetCore& ASheet, Integer ACol, Integer ARow, bool AShowErrors, bool AMoveToErrorCell) {
+  if (ACol != ASheet.F_WS_Col_Start && ACol != ASheet.F_WS_Col_End && ACol != ASheet.F_WS_Col_Date__Calc) return true;
+  TvrStringGrid& g = ASheet.Grid();
+  const String text = TrimStr(g.Cells(ACol, ARow));
+  StringView reason;
+  if (text.empty())
+    reason = u"ErrorOccuredEmptyCell";
+  else if (TimeSheet_ReadDateTime(text) == 0)
+    reason = u"ErrorOccuredInvalidCell";
+  else
+    return true;
+  if (AMoveToErrorCell) TimeSheet_SelectCell(g, ACol, ARow);
+  if (AShowErrors) {
+    const String head = TimeSheetMsgText(u"ErrorOccuredReport") + u" " + IntToStr(ARow) + u"/" +
+                        IntToStr(g.VRX_GetVisibleIdxFromColIdx(ACol) + 1);
+    TimeSheetMsgShow(head + u" " + TimeSheetMsgText(u"ErrorOccuredWithError") + u" " + TimeSheetMsgText(reason) + u".",
+                     mtError);
+  }
+  return false;
+}
+
+Integer sgTimeSheetSortRowsCompare(const TTimeSheetCore& ASheet, TvrStringGrid*, Integer ALine1, Integer ALine2,
+                                   bool&) {
+  const TvrStringGrid& g = ASheet.Grid();
+  return TimeSheet_CompareStarts(CellValue(g, ASheet.F_WS_Col_Start, ALine1),
+                                 CellValue(g, ASheet.F_WS_Col_Start, ALine2));
+}
+
+Integer CheckAndManageRowDateTimeSpan(TTimeSheetCore& ASheet, Integer ARow) {
+  TvrStringGrid& g = ASheet.Grid();
+  const TDateTime s = CellValue(g, ASheet.F_WS_Col_Start, ARow);
+  const TDateTime e = CellValue(g, ASheet.F_WS_Col_End, ARow);
+  if (s > e) return ARow;
+  if (DateOf(s) == DateOf(e)) {
+    g.VRX_SetCellValueExAtIndices(ASheet.F_WS_Col_End, ARow, TimeSheet_DateTimeText(e));
+    return ARow;
+  }
+  const std::vector<TTimeSheetDayPart> parts = TimeSheet_SplitAtMidnight(s, e);
+  Integer row = ARow;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (i > 0) {
+      g.VRX_InsertRow(++row, true);
+      g.VRX_SetCellValueExAtIndices(ASheet.F_WS_Col_Start, row, TimeSheet_DateTimeText(parts[i].Start));
+    }
+    g.VRX_SetCellValueExAtIndices(ASheet.F_WS_Col_End, row, TimeSheet_DateTimeText(parts[i].End));
+  }
+  return row;
+}
+
+Extended CheckAndManagePhaseMoney(const TTimeSheetCore& ASheet, TDateTime ADateTimeStart, TDateTime ADateTimeEnd) {
+  return TTimeSheetFrames(ASheet.ProjectOptions()).PeriodMoney(ADateTimeStart, ADateTimeEnd);
+}
+
+void CalculateData__Tasks(TTimeSheetCore& ASheet) {
+  TvrStringGrid& g = ASheet.Grid();
+  TStringList& tasks = ASheet.ProjectOptions().Tasks();
+  // The list ignores a text it holds in any letter case; each text is offered to it once.
+  std::unordered_set<String> seen;
+  for (Integer r = g.FixedRows(); r < g.RowCount(); ++r) {
+    String task = TrimStr(g.Cells(ASheet.F_WS_Col_Task, r));
+    if (!task.empty() && seen.insert(task).second) tasks.Add(task);
+  }
+  TvrCollectionGridColumn* column = g.VRX_Columns().GetItemByNameID(String(kTSColTask));
+  if (!column) return;
+  column->ValueCommaSepList =
+      JoinDynStrArr(GetStrListAsDynStrArr(tasks, gsaTrim | gsaSkipEmpty, 0, -1), String(1, column->ValueCommaSepChar),
+                    false);
+}
+
+bool CalculateData(TTimeSheetCore& ASheet, bool AFixTimes, bool AExplicitUserCall) {
+  TvrStringGrid& g = ASheet.Grid();
+  TCalcRun run(ASheet, Now());
+  ASheet.WS_SumTotalsSheet().ClearAll();
+  const TChangedMarkKeeper mark(g, !AExplicitUserCall);
+
+  if (AFixTimes && !run.CheckRows()) return false;
+  {
+    const TRowsBracket bracket(g);
+    if (AFixTimes) {
+      run.SplitRows();
+      if (!run.SortRows()) return false;
+      run.KeepPlaceholders();
+    }
+    run.ComputeRows();
+  }
+  if (AFixTimes) run.ReportOrderProblems();
+  CalculateData__Tasks(ASheet);
+  run.ReopenRunningRow();
+  return true;
+}
+
+void CalculateData_NoErrors_NoFixTimes_NoExplicitUserCall(TTimeSheetCore& ASheet) {
+  try {
+    CalculateData(ASheet, false, false);
+  } catch (...) {  // the quiet run never interrupts what the user is doing
+  }
+}
+
+}  // namespace hv

@@ -1,0 +1,55 @@
+#pragma once
+// The calculation of a time sheet: it checks the start and end cells, closes the running period
+// at the current time for the length of the run, cuts periods at midnight, sorts the rows by
+// start, adds and removes the placeholder rows of always-work days without periods, fills the
+// computed columns (date, time used, units, money and the day totals) and the totals of the
+// sheet and of each task, reports overlapping and reversed periods and adds new tasks to the
+// project.
+//
+// The cells are the data: every run reads the texts back, so what a cell shows is what counts
+// (start and end at the precision of the locale's long time format; units and money as their
+// two-decimal texts). "Now" comes from the clock service and every message goes through the
+// message-box service.
+
+#include "platform/rtl/RtlTypes.h"
+
+namespace hv {
+
+class TTimeSheetCore;
+class TvrStringGrid;
+
+// AFixTimes: check the cells, close the running period, cut at midnight, sort, keep the
+// placeholders and report overlaps and reversed periods; without it only the computed columns
+// and the totals are renewed and no row is added, removed or moved. AExplicitUserCall: the
+// grid's changed mark stays as the run leaves it; without it the mark is set back to its value
+// before the run. False when a start or end cell is invalid or the sort failed (the totals then
+// stay cleared). A units or money text that cannot be read back raises EConvertError.
+bool CalculateData(TTimeSheetCore& ASheet, bool AFixTimes, bool AExplicitUserCall);
+// The calculation without time fixing and without the changed mark, every error dropped.
+void CalculateData_NoErrors_NoFixTimes_NoExplicitUserCall(TTimeSheetCore& ASheet);
+// Adds every row's task text, trimmed, that the project does not know yet to the project's
+// tasks, and offers the project's tasks in the task column.
+void CalculateData__Tasks(TTimeSheetCore& ASheet);
+
+// Cuts the row's period at each midnight into one row per day, the later parts in new rows
+// below it; answers the row of the last part (ARow when nothing was cut). A reversed period
+// stays as it is.
+Integer CheckAndManageRowDateTimeSpan(TTimeSheetCore& ASheet, Integer ARow);
+// The money of one period inside the project's time frames, unrounded.
+Extended CheckAndManagePhaseMoney(const TTimeSheetCore& ASheet, TDateTime ADateTimeStart, TDateTime ADateTimeEnd);
+// Checks a start, end or date cell (any other column is valid): it must hold a date-time other
+// than 0. When it does not, AMoveToErrorCell selects the cell and AShowErrors shows why.
+bool IsValidInputCell(TTimeSheetCore& ASheet, Integer ACol, Integer ARow, bool AShowErrors, bool AMoveToErrorCell);
+// The sheet's row order for the grid's sort: by ascending start (unreadable = 0).
+Integer sgTimeSheetSortRowsCompare(const TTimeSheetCore& ASheet, TvrStringGrid* Sender, Integer ALine1,
+                                   Integer ALine2, bool& AStopSort);
+
+// The cells' text forms: start and end, the date, and reading a start or end back (blanks
+// around ignored; an unreadable text reads as 0).
+String TimeSheet_DateTimeText(TDateTime AValue);
+String TimeSheet_DateText(TDateTime AValue);
+TDateTime TimeSheet_ReadDateTime(const String& AText);
+// Selects one cell of the sheet without asking the grid's selection events.
+void TimeSheet_SelectCell(TvrStringGrid& AGrid, Integer ACol, Integer ARow);
+
+}  // namespace hv

@@ -1,0 +1,153 @@
+#include "app/timesheet_file.h"
+
+#include "app/page_host.h"
+#include "app/program_texts.h"
+#include "app/timesheet_calc.h"
+#include "app/timesheet_core.h"
+#include "base/UvrDateTime.h"
+#include "base/UvrStreams.h"
+#include "base/UvrSysDeclars.h"
+#include "base/UvrSysFiles.h"
+#include "base/UvrSysStr.h"
+#include "base/UvrSysStrXPAL.h"
+#include "gui/controls/CvrStringGrid.h"
+#include "gui/framework/C_SHAREDvrGenericStruct.h"
+#include "gui/language/UvrSysLan_TransCore_Dialogs_Vcl.h"
+#include "platform/os/Files.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Exceptions.h"
+
+namespace hv {
+
+namespace {
+
+constexpr StringView kVersionFirst = u"1.05";
+constexpr StringView kVersionMarkers = u"1.06";
+constexpr StringView kVersionInvariant = u"1.07";
+constexpr StringView kVersionElevenCols = u"1.15";
+
+// CompareVersionStr answers 0 for lower.
+bool VersionBelow(const String& AVersion, StringView ATest) { return CompareVersionStr(AVersion, String(ATest)) == 0; }
+
+// Loads AText into the sheet's grid with the cell hook reading cells as AVersion wrote them. The
+// grid keeps its eleven columns whatever the text held.
+void LoadGridText(TTimeSheetCore& ASheet, const String& AText, const String& AVersion) {
+  TvrStringGrid& grid = ASheet.Grid();
+  const TvrGridLoadCellProc own = grid.OnLoadCell;
+  grid.OnLoadCell = [&ASheet, &AVersion](TvrStringGrid*, Integer& ACol, Integer&, const String&, TvrMemoryStream&,
+                                         String& AValue) { GtxLoadCell(ASheet, AVersion, ACol, AValue); };
+  try {
+    grid.VRX_LoadFromXMLStr(AText);
+  } catch (...) {
+    grid.OnLoadCell = own;
+    throw;
+  }
+  grid.OnLoadCell = own;
+  grid.SetColCount(grid.VRX_Columns().Count());
+}
+
+}  // namespace
+
+String GtxTrailer() {
+  return u"\r\n" + String(kGtxMarkerBegin) + u"\r\n" + String(kGtxVersionVar) + String(ProgramVersionConst) +
+         u"-->\r\n" + String(kGtxMarkerEnd) + u"\r\n";
+}
+
+String GtxVersionOfText(const String& AText) {
+  String version(kVersionFirst);
+  String startTag, endTag, trailer, rest;
+  bool found = false;
+  ExtractStrInBetweenEx(String(kGtxMarkerBegin), u"", String(kGtxMarkerEnd), u"", AText, true, true, startTag,
+                        endTag, trailer, rest, found);
+  if (!found) return version;
+  version = GetHigherVersionStr(version, String(kVersionMarkers));
+  String value, after;
+  if (ExtractStrInBetween(String(kGtxVersionVar), u"", u"-->", u"", trailer, true, value, after)) {
+    version = String(kVersionInvariant);
+    if (!value.empty()) version = GetHigherVersionStr(version, value);
+  }
+  return version;
+}
+
+String GtxReadDiskText(const String& APath) {
+  if (!FileExists(APath + String(kGtxAnsiTwinSuffix))) return LoadTextFile_AutoDetect(APath, LoadTextFile_Ansi);
+  if (FileExists(APath)) return LoadTextFile_AutoDetect(APath, LoadTextFile_Utf8);
+  return {};
+}
+
+void GtxSaveCell(const TTimeSheetCore& ASheet, Integer ACol, Integer ARow, TvrMemoryStream& AData, String& AValue) {
+  if (ARow < ASheet.Grid().FixedRows() || (ACol != ASheet.F_WS_Col_Start && ACol != ASheet.F_WS_Col_End)) return;
+  if (TrimStr(AValue).empty()) {
+    AValue.clear();
+    return;
+  }
+  const TDateTime value = TimeSheet_ReadDateTime(AValue);
+  // A text that is no date-time is the user's and is kept as it stands.
+  if (value == 0) return;
+  String invariant = DateTimeToStr_Invariant(0, value);
+  if (invariant.empty()) return;
+  AValue = std::move(invariant);
+  StreamWrite_Double(AData, value);
+}
+
+void GtxLoadCell(const TTimeSheetCore& ASheet, const String& AVersion, Integer& ACol, String& AValue) {
+  if (AVersion.empty()) return;
+  if (VersionBelow(AVersion, kVersionElevenCols) && ACol >= 0) {
+    ++ACol;
+    if (ACol >= 5) ACol += 2;
+  }
+  if ((ACol != ASheet.F_WS_Col_Start && ACol != ASheet.F_WS_Col_End) || VersionBelow(AVersion, kVersionInvariant) ||
+      AValue.empty())
+    return;
+  const TDateTime value = StrToDateTime_Invariant(AValue, 0);
+  // An unreadable text stays as it was stored rather than turning into the zero date.
+  if (value != 0) AValue = TimeSheet_DateTimeText(value);
+}
+
+String GtxBuildText(TTimeSheetCore& ASheet) {
+  String xml;
+  ASheet.Grid().VRX_SaveToXMLStr(xml);
+  xml += GtxTrailer();
+  return xml;
+}
+
+void GtxLoadFile(TTimeSheetCore& ASheet, const String& APath) {
+  const String text = GtxReadDiskText(APath);
+  const String version = GtxVersionOfText(text);
+  LoadGridText(ASheet, text, version);
+  ASheet.F_GD_VersionSaved = version;
+  ASheet.FContentLoadedDisk = text;
+  // Older files are rewritten in the current form at the next save.
+  ASheet.Grid().VRX_GridChanged = VersionBelow(version, kVersionInvariant);
+}
+
+void GtxImportText(TTimeSheetCore& ASheet, const String& AText) {
+  LoadGridText(ASheet, AText, GtxVersionOfText(AText));
+  ASheet.Grid().VRX_GridChanged = true;
+}
+
+bool GtxSaveFile(TTimeSheetCore& ASheet, const String& APath) {
+  const String text = GtxBuildText(ASheet);
+  const String disk = GtxReadDiskText(APath);
+  bool result = true;
+  if (FileExists(APath) && ASheet.FContentLoadedDisk != disk) {
+    const String question = ProgramText(kTransSect_MessageFrontMain, u"DiskFileChangedOverwrite",
+                                        u"File on disk changed since loaded - overwrite anyway?");
+    result = MessageDlgTrans(question, mtError, mbsYesNo, 0) == mrYes;
+  }
+  if (result && disk != text) {
+    const String twin = APath + String(kGtxAnsiTwinSuffix);
+    const bool written = SaveStrToFile_Utf8(APath, text, fmSaveDefault, true);
+    if (!written || !SaveStrToFile_Ansi(twin, text)) {
+      result = false;
+      ASheet.Host().HandleException(EFCreateError(u"Cannot write file \"" + (written ? twin : APath) + u"\""));
+    }
+  }
+  if (result) {
+    ASheet.Grid().VRX_GridChanged = false;
+    ASheet.FContentLoadedDisk = text;
+  }
+  return result;
+}
+
+}  // namespace hv

@@ -1,0 +1,63 @@
+#pragma once
+// The time-sheet file (".gtx"): the grid's XML text followed by a trailer of XML comments that
+// carries the format version, UTF-8 with a byte-order mark, and beside it a twin in the system
+// ANSI code page named after it with ".old" appended. Files of every earlier version are read:
+//
+//   "1.05"   no trailer markers; start and end in the display form of the writer's locale
+//   "1.06"   both markers, no version comment; values as 1.05
+//   "1.07"+  a version comment (empty value = "1.07"); start and end as "yyyy-mm-dd hh:mm:ss"
+//   before "1.15" the sheet had 8 columns: start, end, used, dayused, money, daymoney, task,
+//   comment (date, units and units-per-day did not exist)
+//
+// In the current version the start and end cells of data rows also carry their value as an
+// 8-byte TDateTime in the cell's data block.
+
+#include "platform/rtl/RtlTypes.h"
+
+namespace hv {
+
+class TTimeSheetCore;
+class TvrMemoryStream;
+
+inline constexpr StringView kGtxExtension = u".gtx";
+inline constexpr StringView kGtxAnsiTwinSuffix = u".old";
+inline constexpr StringView kGtxMarkerBegin = u"<!--VRHV_DATA_BEGIN_MARKER-->";
+inline constexpr StringView kGtxMarkerEnd = u"<!--VRHV_DATA_END_MARKER-->";
+inline constexpr StringView kGtxVersionVar = u"<!--VAR:Version=";
+
+// CR LF, the begin marker, CR LF, the version comment of this version, CR LF, the end marker, CR LF.
+String GtxTrailer();
+// The version a file text was written with ("1.05", "1.06", "1.07" or the comment's value when
+// higher).
+String GtxVersionOfText(const String& AText);
+// The text of the sheet file at APath: decoded by its byte-order mark or shape; without either,
+// as ANSI when no ".old" twin lies beside it and as UTF-8 when one does. Empty when missing.
+String GtxReadDiskText(const String& APath);
+
+// The cell hooks. Saving: the start and end cells of data rows are written in the invariant
+// form with their value in the data block; a text that cannot be read as a date-time is written
+// as it stands. Loading: the column of an old 8-column file is shifted to its current index, and
+// start and end of a "1.07"+ file are turned into the display form. AVersion empty: cells stay
+// as read.
+void GtxSaveCell(const TTimeSheetCore& ASheet, Integer ACol, Integer ARow, TvrMemoryStream& AData, String& AValue);
+void GtxLoadCell(const TTimeSheetCore& ASheet, const String& AVersion, Integer& ACol, String& AValue);
+
+// The file text of the sheet as it is now: the grid's XML and the trailer.
+String GtxBuildText(TTimeSheetCore& ASheet);
+
+// Loads the file into the sheet: the grid, the text on disk and the version. A sheet read from a
+// version before "1.07" (or from no file) counts as changed, so that the next save rewrites it.
+// A damaged file raises and leaves the grid as it was.
+void GtxLoadFile(TTimeSheetCore& ASheet, const String& APath);
+// Takes another sheet's file text into the sheet, read by that text's own version; the sheet's
+// own version and disk text stay.
+void GtxImportText(TTimeSheetCore& ASheet, const String& AText);
+
+// Writes the sheet to APath when its text differs from the disk: first APath (UTF-8 with byte-
+// order mark), then its ".old" twin (ANSI). When the file changed on disk since it was loaded or
+// saved, the user is asked first. True when the sheet counts as saved (also when nothing needed
+// writing); false after No or when a write failed: the sheet then stays changed and a failed
+// file is left whole.
+bool GtxSaveFile(TTimeSheetCore& ASheet, const String& APath);
+
+}  // namespace hv

@@ -1,0 +1,119 @@
+#include "app/timesheet_periods.h"
+
+#include "app/LCvrProjectOptions.h"
+#include "base/UvrSysDeclars.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/SysUtils.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace hv {
+
+namespace {
+
+// After a frame has been counted, the next one starts counting this far past its end.
+constexpr TDateTime kFrameGap = 0.000001;
+
+}  // namespace
+
+Int64 TimeSheet_WallMs(TDateTime AValue) {
+  return Int64(DateOf(AValue)) * MSecsPerDay + Int64(std::llround(TimeOf(AValue) * double(MSecsPerDay)));
+}
+
+std::vector<TTimeSheetDayPart> TimeSheet_SplitAtMidnight(TDateTime AStart, TDateTime AEnd) {
+  std::vector<TTimeSheetDayPart> parts;
+  if (AStart > AEnd) return parts;
+  const TDateTime first = DateOf(AStart);
+  const TDateTime last = DateOf(AEnd);
+  const TDateTime lastTime = TimeOf(AEnd);
+  parts.reserve(size_t(std::max(0.0, last - first)) + 1);
+  for (TDateTime d = first; d <= last; d += 1) {
+    TTimeSheetDayPart part;
+    part.Start = d == first ? AStart : d;
+    part.End = d == last ? d + lastTime : d + TimeSheet_DayLastMs;
+    parts.push_back(part);
+  }
+  return parts;
+}
+
+// --- money -----------------------------------------------------------------------------------
+
+TTimeSheetFrames::TTimeSheetFrames(const TProjectOptions& AOptions) {
+  const TFormatSettings& fs = LibFormatSettings();
+  const TStringList& zones = AOptions.WorkDayTimeZones();
+  String day, start, end, rate, mergeable;
+  for (Integer i = 0; i < zones.Count(); ++i) {
+    AOptions.GetDataFromItemStr(false, zones.Get(i), day, start, end, rate, mergeable);
+    const Integer weekday = StrToIntDef(day, -1);
+    if (weekday < 1 || weekday > 7) continue;
+    TFrame f;
+    f.Start = TimeOf(StrToTimeDef(start, 0, fs));
+    f.End = TimeOf(StrToTimeDef(end, 0, fs));
+    f.Rate = StrToFloatDef(rate, 0, fs);
+    FByDay[size_t(weekday - 1)].push_back(f);
+  }
+  for (Integer d = 1; d <= 7; ++d) FFullDay[size_t(d - 1)] = DayMoney(d, 0, 1);
+}
+
+Extended TTimeSheetFrames::DayMoney(Integer AWeekday, TDateTime AFrom, TDateTime ATo) const {
+  if (AWeekday < 1 || AWeekday > 7) return 0;  // a value outside the date range has no weekday
+  TDateTime ts = AFrom;
+  const TDateTime te = ATo;
+  Extended money = 0;
+  for (const TFrame& f : FByDay[size_t(AWeekday - 1)]) {
+    // The part of the period before the frame earns nothing.
+    if (ts < f.Start && te > f.Start) ts = f.Start;
+    if (ts >= f.Start && ts < f.End) {
+      money += f.Rate * (std::min(te, f.End) - ts) * 24;
+      if (te > f.End) ts = f.End + kFrameGap;
+    }
+  }
+  return money;
+}
+
+Extended TTimeSheetFrames::PeriodMoney(TDateTime AStart, TDateTime AEnd) const {
+  if (!(AStart < AEnd)) return 0;
+  const TDateTime first = DateOf(AStart);
+  const TDateTime last = DateOf(AEnd);
+  if (first == last) return DayMoney(DayOfTheWeek(first), TimeOf(AStart), TimeOf(AEnd));
+
+  Extended money = DayMoney(DayOfTheWeek(first), TimeOf(AStart), 1) + DayMoney(DayOfTheWeek(last), 0, TimeOf(AEnd));
+  // The whole days between: whole weeks at once, then the days left over.
+  const Int64 wholeDays = Int64(last - first) - 1;
+  Extended week = 0;
+  for (Extended m : FFullDay) week += m;
+  money += week * Extended(wholeDays / 7);
+  for (Int64 i = 0; i < wholeDays % 7; ++i) {
+    const Integer weekday = DayOfTheWeek(first + 1 + TDateTime(i));
+    money += FFullDay[size_t(weekday - 1)];
+  }
+  return money;
+}
+
+// --- merging ---------------------------------------------------------------------------------
+
+TTimeSheetMergeFit TimeSheet_PackIntoFrames(Int64 AWorkMs, const std::vector<TTimeSheetDaySpan>& AFrames,
+                                            std::vector<TTimeSheetDaySpan>& APeriods) {
+  APeriods.clear();
+  if (AFrames.empty()) return TTimeSheetMergeFit::NoFrames;
+  Int64 room = 0;
+  for (const TTimeSheetDaySpan& f : AFrames) room += std::max<Int64>(0, f.EndMs - f.StartMs);
+  if (AWorkMs > room) return TTimeSheetMergeFit::NotEnough;
+  if (AWorkMs <= 0) {
+    APeriods.push_back({AFrames.front().StartMs, AFrames.front().StartMs});
+    return TTimeSheetMergeFit::Fits;
+  }
+  Int64 remaining = AWorkMs;
+  for (const TTimeSheetDaySpan& f : AFrames) {
+    const Int64 length = f.EndMs - f.StartMs;
+    if (length <= 0) continue;
+    const Int64 use = std::min(remaining, length);
+    APeriods.push_back({f.StartMs, f.StartMs + use});
+    remaining -= use;
+    if (remaining <= 0) break;
+  }
+  return TTimeSheetMergeFit::Fits;
+}
+
+}  // namespace hv

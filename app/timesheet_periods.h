@@ -1,0 +1,77 @@
+#pragma once
+// The arithmetic of work periods that needs no sheet: periods on the wall-clock line in whole
+// milliseconds, their parts per calendar day, the money a period earns inside the project's time
+// frames, and the packing of a day's work into the mergeable frames.
+
+#include "platform/rtl/RtlTypes.h"
+
+#include <array>
+#include <vector>
+
+namespace hv {
+
+class TProjectOptions;
+
+// The value as milliseconds on a straight wall-clock line (before 1899-12-30 the encoding counts
+// the time of day away from zero; that is undone here). Rounded to the millisecond first.
+Int64 TimeSheet_WallMs(TDateTime AValue);
+
+// 23:59:59.999, where every part of a period but its last ends.
+inline constexpr TDateTime TimeSheet_DayLastMs = 86399999.0 / 86400000.0;
+
+struct TTimeSheetDayPart {
+  TDateTime Start = 0;
+  TDateTime End = 0;
+};
+
+// The period cut at each midnight, one part per calendar day: the first part keeps the start,
+// the others start at 00:00 of their day; every part but the last ends at 23:59:59.999 and the
+// last ends at the end's time of day. One part when both lie on one day; none when the start is
+// after the end.
+std::vector<TTimeSheetDayPart> TimeSheet_SplitAtMidnight(TDateTime AStart, TDateTime AEnd);
+
+// The order of rows: -1 when the second start is later, 1 when it is earlier, 0 when equal.
+inline Integer TimeSheet_CompareStarts(TDateTime AStart1, TDateTime AStart2) {
+  return AStart1 < AStart2 ? -1 : (AStart2 < AStart1 ? 1 : 0);
+}
+
+// The project's time frames with their hourly rates, read once per calculation. Frames of one
+// weekday keep the order of the project's sorted list, which is their order of start.
+class TTimeSheetFrames {
+ public:
+  explicit TTimeSheetFrames(const TProjectOptions& AOptions);
+
+  // The money the period earns inside the frames of each day it touches, at each frame's rate;
+  // time outside every frame earns nothing, and a reversed period earns 0.
+  Extended PeriodMoney(TDateTime AStart, TDateTime AEnd) const;
+
+ private:
+  struct TFrame {
+    TDateTime Start = 0;  // times of day
+    TDateTime End = 0;
+    Extended Rate = 0;
+  };
+  // Money of the time of day from AFrom to ATo (0 <= AFrom <= ATo <= 1) of an ISO weekday.
+  Extended DayMoney(Integer AWeekday, TDateTime AFrom, TDateTime ATo) const;
+
+  std::array<std::vector<TFrame>, 7> FByDay;  // index: ISO weekday - 1
+  std::array<Extended, 7> FFullDay{};         // the money of a whole day, by weekday
+};
+
+// A stretch of a day in milliseconds from its midnight.
+struct TTimeSheetDaySpan {
+  Int64 StartMs = 0;
+  Int64 EndMs = 0;
+};
+
+enum class TTimeSheetMergeFit { NoFrames, NotEnough, Fits };
+
+// Packs AWorkMs of work into the day's mergeable frames (in their order), each used frame filled
+// from its start and the last one only as far as needed; APeriods receives the new periods.
+// Durations are whole milliseconds, so work that equals the frames' length fits exactly. Frames
+// whose end is not after their start hold nothing. No work at all still gives one empty period
+// at the start of the first frame, so that the day keeps a row.
+TTimeSheetMergeFit TimeSheet_PackIntoFrames(Int64 AWorkMs, const std::vector<TTimeSheetDaySpan>& AFrames,
+                                            std::vector<TTimeSheetDaySpan>& APeriods);
+
+}  // namespace hv

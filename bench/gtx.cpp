@@ -1,0 +1,93 @@
+// Time-sheet files: saving and loading a ".gtx" of a busy year (2,500 rows) and of 100,000 rows,
+// through the page's own paths (disk text read back, grid XML with the cell hooks, the trailer,
+// the UTF-8 file and its ANSI twin).
+
+#include "app/page_host.h"
+#include "app/timesheet_core.h"
+#include "app/timesheet_file.h"
+#include "bench/BenchScratch.h"
+#include "gui/controls/CvrStringGrid.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/FormatSettings.h"
+#include "base/UvrSysDeclars.h"
+#include "platform/rtl/SysUtils.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+#include <malloc.h>
+
+namespace {
+
+using namespace hv;
+
+// Eight periods a day, with task and comment, in the US display form.
+void FillSheet(TTimeSheetCore& ASheet, int ARows) {
+  TvrStringGrid& g = ASheet.Grid();
+  g.SetRowCount(ARows + 1);
+  const TFormatSettings& fs = LibFormatSettings();
+  for (int r = 1; r <= ARows; ++r) {
+    const TDateTime day = EncodeDate(2024, 1, 1) + (r - 1) / 8;
+    const TDateTime start = day + (7 + (r - 1) % 8 * 2) / 24.0;
+    g.SetCells(ASheet.F_WS_Col_Date__Calc, r, FormatDateTime(u"m/d/yyyy", day, fs));
+    g.SetCells(ASheet.F_WS_Col_Start, r, FormatDateTime(u"m/d/yyyy h:nn:ss AM/PM", start, fs));
+    g.SetCells(ASheet.F_WS_Col_End, r, FormatDateTime(u"m/d/yyyy h:nn:ss AM/PM", start + 1.5 / 24, fs));
+    g.SetCells(ASheet.F_WS_Col_Used, r, u"01:30:00");
+    g.SetCells(ASheet.F_WS_Col_Time, r, u"1.50");
+    g.SetCells(ASheet.F_WS_Col_Money, r, u"75.00");
+    g.SetCells(ASheet.F_WS_Col_Task, r, u"Task " + IntToStr(r % 17));
+    g.SetCells(ASheet.F_WS_Col_Comment, r, u"Comment <" + IntToStr(r) + u"> & more");
+  }
+}
+
+void BM_GtxSave(benchmark::State& state) {
+  TFakePageHost host;
+  TTimeSheetCore sheet(host);
+  FillSheet(sheet, int(state.range(0)));
+  bench::Scratch dir;
+  const String path = dir.File("sheet.gtx");
+  int i = 0;
+  for (auto _ : state) {
+    // One cell differs each time, so that every save writes both files.
+    sheet.Grid().SetCells(sheet.F_WS_Col_Money, 1, IntToStr(i++));
+    benchmark::DoNotOptimize(GtxSaveFile(sheet, path));
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_GtxSave)->Arg(2500)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinWarmUpTime(1)->Complexity();
+
+void BM_GtxLoad(benchmark::State& state) {
+  TFakePageHost host;
+  bench::Scratch dir;
+  const String path = dir.File("sheet.gtx");
+  {
+    TTimeSheetCore source(host);
+    FillSheet(source, int(state.range(0)));
+    GtxSaveFile(source, path);
+  }
+  TTimeSheetCore sheet(host);
+  for (auto _ : state) {
+    GtxLoadFile(sheet, path);
+    benchmark::DoNotOptimize(sheet.Grid().RowCount());
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_GtxLoad)->Arg(2500)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinWarmUpTime(1)->Complexity();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  mallopt(M_MMAP_THRESHOLD, 1 << 30);
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QApplication app(argc, argv);
+  SetLibFormatSettings(UsFormatSettings());
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

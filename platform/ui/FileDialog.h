@@ -1,0 +1,102 @@
+#pragma once
+// File dialogs as plain data, and the one replaceable service that shows them.
+//
+// A request carries the program's own filter form: entries joined by "|", each a description and
+// a pattern list ("Text (*.txt)|*.txt|XML (*.xml)|*.xml"), patterns separated by ";". The Qt
+// presenter turns it into Qt's name filters, built from the pattern field, and makes the default
+// extension the dialog's default suffix. Tests install a fake that records each request and
+// answers with a queued file name or a cancel.
+
+#include "platform/rtl/RtlTypes.h"
+
+#include <QStringList>
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace hv {
+
+enum class TFileDialogKind : uint8_t { fdkOpen, fdkSave };
+
+struct TFileDialogRequest {
+  TFileDialogKind Kind = TFileDialogKind::fdkOpen;
+  String Title;       // empty: the platform's own
+  String FileName;    // proposed name
+  String Filter;      // "desc|patterns|desc|patterns"
+  Integer FilterIndex = 1;  // 1-based entry shown first
+  String DefaultExt;  // ".csv" or "csv"; added to a name typed without extension
+  String InitialDir;
+};
+
+// Qt's name filters of a filter text: one "description (patterns)" per entry, the patterns taken
+// from the pattern field and separated by blanks; a bracketed pattern list that ends the
+// description is replaced by them (Qt reads the patterns from the last brackets). An entry with
+// no pattern field is dropped.
+QStringList FileDialogFilterToQt(const String& AFilter);
+
+class IFileDialogPresenter {
+ public:
+  virtual ~IFileDialogPresenter() = default;
+  // Shows the dialog modally; the chosen path, or nothing when the user cancelled.
+  virtual std::optional<String> Execute(const TFileDialogRequest& ARequest) = 0;
+};
+
+IFileDialogPresenter& FileDialogPresenter();
+// Installs `APresenter` (nullptr restores the Qt presenter); answers the previous one.
+std::unique_ptr<IFileDialogPresenter> SetFileDialogPresenter(std::unique_ptr<IFileDialogPresenter> APresenter);
+
+class TQtFileDialogPresenter : public IFileDialogPresenter {
+ public:
+  std::optional<String> Execute(const TFileDialogRequest& ARequest) override;
+};
+
+// Records every request and answers the queued answers in order; without one queued, cancels.
+class TFakeFileDialogPresenter : public IFileDialogPresenter {
+ public:
+  std::optional<String> Execute(const TFileDialogRequest& ARequest) override;
+
+  void QueueChoose(const String& APath) { FAnswers.emplace_back(APath); }
+  void QueueCancel() { FAnswers.emplace_back(std::nullopt); }
+  const std::vector<TFileDialogRequest>& Shown() const { return FShown; }
+
+ private:
+  std::deque<std::optional<String>> FAnswers;
+  std::vector<TFileDialogRequest> FShown;
+};
+
+// Installs a fake presenter for the scope and restores the previous one afterwards.
+class TFakeFileDialogScope {
+ public:
+  TFakeFileDialogScope();
+  ~TFakeFileDialogScope();
+  TFakeFileDialogScope(const TFakeFileDialogScope&) = delete;
+  TFakeFileDialogScope& operator=(const TFakeFileDialogScope&) = delete;
+
+  TFakeFileDialogPresenter& Fake() { return *FFake; }
+
+ private:
+  TFakeFileDialogPresenter* FFake;
+  std::unique_ptr<IFileDialogPresenter> FPrevious;
+};
+
+// A dialog that keeps its settings between uses, as the windows' dialog components do: callers
+// set the filter and file name, Execute asks the service and, on confirmation, FileName holds the
+// chosen path.
+class TFileDialog {
+ public:
+  explicit TFileDialog(TFileDialogKind AKind) { FRequest.Kind = AKind; }
+
+  TFileDialogRequest& Request() { return FRequest; }
+  const TFileDialogRequest& Request() const { return FRequest; }
+  const String& FileName() const { return FRequest.FileName; }
+  // False when cancelled; FileName is then left as it was.
+  bool Execute();
+
+ private:
+  TFileDialogRequest FRequest;
+};
+
+}  // namespace hv

@@ -1,0 +1,133 @@
+#include "app/frame_notes.h"
+
+#include "gui/controls/CvrMemo.h"
+#include "gui/controls/UvrControls.h"
+#include "platform/rtl/Utf.h"
+#include "platform/ui/FileDialog.h"
+#include "platform/ui/MessageBox.h"
+#include "tests/support/ScratchDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace hv {
+namespace {
+
+using test::ScratchDir;
+
+void WriteBytes(const String& APath, const std::string& ABytes) {
+  std::ofstream out(ToPath(APath), std::ios::binary);
+  out << ABytes;
+}
+
+class NotesPageTest : public ::testing::Test {
+ protected:
+  NotesPageTest() {
+    host.ProjectOptions().SetProjectPathName(dir / u"proj.hvp");
+    std::filesystem::create_directory(ToPath(dir / u"proj"));
+    page.ProjectFileData().Name = u"n.nrt";
+  }
+  String PagePath() const { return dir / u"proj/n.nrt"; }
+
+  ScratchDir dir;
+  TFakePageHost host;
+  TFakeFileDialogScope dialogs;
+  TFakeMessageBoxScope boxes;
+  TFrameNotes page{host, nullptr};
+};
+
+TEST_F(NotesPageTest, SavesRawUtf16WithoutMarkAndLoadsItBack) {
+  page.memNotes()->SetText(u"ab\r\nc");
+  EXPECT_TRUE(page.ContentChanged());
+  ASSERT_TRUE(page.SaveFrameContentData());
+  EXPECT_EQ(ScratchDir::Read(PagePath()), std::string("a\0b\0\r\0\n\0c\0", 10));
+  EXPECT_FALSE(page.ContentChanged());
+
+  TFrameNotes again(host, nullptr);
+  again.ProjectFileData().Name = u"n.nrt";
+  WriteBytes(PagePath(), std::string("a\0b\0\r\0\n\0c\0d", 11));  // the odd last byte is lost
+  again.LoadFrameContentData();
+  EXPECT_EQ(again.memNotes()->Text(), u"ab\r\nc");
+  EXPECT_FALSE(again.ContentChanged());
+  again.UpdateFrameMetaData();
+  EXPECT_EQ(again.RepresentGUI().ShownTitle, u"n.nrt");
+  EXPECT_FALSE(again.ProjectFileData().ContentChanged);
+}
+
+TEST_F(NotesPageTest, UnchangedPageWritesNothingButBacksUp) {
+  page.memNotes()->SetText(u"same");
+  ASSERT_TRUE(page.SaveFrameContentData());
+  const auto stamp = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
+  std::filesystem::last_write_time(ToPath(PagePath()), stamp);
+  EXPECT_TRUE(page.SaveFrameContentData());
+  EXPECT_EQ(std::filesystem::last_write_time(ToPath(PagePath())), stamp);
+  EXPECT_TRUE(std::filesystem::exists(ToPath(dir / u"proj/n.~nrt")));
+}
+
+TEST_F(NotesPageTest, ChangedOnDiskAsksAndNoLeavesFileAndState) {
+  page.LoadFrameContentData();
+  page.memNotes()->SetText(u"mine");
+  WriteBytes(PagePath(), std::string("x\0", 2));
+  boxes.Fake().Queue(TMessageBoxAnswer::PressButton(mbNo));
+  EXPECT_FALSE(page.SaveFrameContentData());
+  ASSERT_EQ(boxes.Fake().Shown().size(), 1u);
+  EXPECT_EQ(boxes.Fake().Shown()[0].Text, u"File on disk changed since loaded - overwrite anyway?");
+  EXPECT_EQ(ScratchDir::Read(PagePath()), std::string("x\0", 2));
+  EXPECT_TRUE(page.ContentChanged());
+  boxes.Fake().Queue(TMessageBoxAnswer::PressButton(mbYes));
+  EXPECT_TRUE(page.SaveFrameContentData());
+  EXPECT_EQ(ScratchDir::Read(PagePath()), std::string("m\0i\0n\0e\0", 8));
+}
+
+TEST_F(NotesPageTest, FailedWriteKeepsThePageChanged) {
+  page.ProjectFileData().Name = u"missing folder/n.nrt";
+  page.memNotes()->SetText(u"text");
+  EXPECT_FALSE(page.SaveFrameContentData());
+  EXPECT_TRUE(page.ContentChanged());
+  EXPECT_EQ(host.Errors.size(), 1u);
+}
+
+TEST_F(NotesPageTest, ExportWritesUtf8WithCrLfAfterEachLine) {
+  page.memNotes()->SetText(u"a\r\nb");
+  dialogs.Fake().QueueChoose(dir / u"out.txt");
+  ASSERT_TRUE(page.ExportFrameContentData());
+  EXPECT_EQ(dialogs.Fake().Shown()[0].Filter, u"Text file (*.txt)|*.txt");
+  EXPECT_EQ(ScratchDir::Read(dir / u"out.txt"), "a\r\nb\r\n");
+  dialogs.Fake().QueueCancel();
+  EXPECT_FALSE(page.ExportFrameContentData());
+}
+
+TEST_F(NotesPageTest, ImportDetectsTheEncodingAndMarksThePageChanged) {
+  page.LoadFrameContentData();
+  WriteBytes(dir / u"in.txt", "\xEF\xBB\xBFgr\xC3\xBC\xC3\x9F\r\nx");
+  dialogs.Fake().QueueChoose(dir / u"in.txt");
+  const Integer bars = host.StatusBarUpdates;
+  ASSERT_TRUE(page.ImportFrameContentData());
+  EXPECT_EQ(page.memNotes()->Text(), u"grüß\r\nx");
+  EXPECT_TRUE(page.ContentChanged());
+  EXPECT_EQ(host.StatusBarUpdates, bars + 1);
+  // A cancelled import changes nothing, yet the status bar is rebuilt.
+  dialogs.Fake().QueueCancel();
+  EXPECT_FALSE(page.ImportFrameContentData());
+  EXPECT_EQ(page.memNotes()->Text(), u"grüß\r\nx");
+  EXPECT_EQ(host.StatusBarUpdates, bars + 2);
+}
+
+TEST_F(NotesPageTest, CaretPanel) {
+  EXPECT_EQ(page.CaretPanelText(), u" 1 : 1 ");
+  page.memNotes()->SetText(u"ab\r\ncde");
+  QTextCursor cursor = page.memNotes()->textCursor();
+  cursor.movePosition(QTextCursor::End);
+  page.memNotes()->setTextCursor(cursor);
+  EXPECT_EQ(page.CaretPanelText(), u" 2 : 4 ");
+  TvrStatusBar bar;
+  page.UpdateStatusBarPart(bar);
+  ASSERT_EQ(bar.PanelCount(), 1);
+  EXPECT_EQ(bar.Panels(0).Text, u" 2 : 4 ");
+  EXPECT_EQ(bar.Panels(0).Width, bar.fontMetrics().horizontalAdvance(QStringLiteral(" 2 : 4 ")) + 6);
+}
+
+}  // namespace
+}  // namespace hv

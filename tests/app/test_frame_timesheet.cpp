@@ -1,0 +1,179 @@
+#include "app/frame_timesheet.h"
+
+#include "base/UvrStrLists.h"
+#include "gui/controls/CvrStrEditorDialog.h"
+#include "gui/controls/CvrStringGrid.h"
+#include "gui/controls/UvrRichEdit.h"
+#include "platform/rtl/Clock.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/SysUtils.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace hv {
+namespace {
+
+class TimeSheetPageTest : public ::testing::Test {
+ protected:
+  TimeSheetPageTest() { previousClock = SetClock(std::make_unique<TFakeClock>(EncodeDate(2024, 3, 5))); }
+  ~TimeSheetPageTest() override { SetClock(std::move(previousClock)); }
+
+  TvrStringGrid& Grid() { return *page.sgTimeSheet(); }
+  void FillRows(Integer ACount) {
+    Grid().SetRowCount(1 + ACount);
+    for (Integer r = 1; r <= ACount; ++r) {
+      const TTimeSheetCore& s = page.Core();
+      Grid().SetCells(s.F_WS_Col_Date__Calc, r, u"3/" + IntToStr(r) + u"/2024");
+      Grid().SetCells(s.F_WS_Col_Start, r, u"3/" + IntToStr(r) + u"/2024 8:00:00 AM");
+      Grid().SetCells(s.F_WS_Col_End, r, u"3/" + IntToStr(r) + u"/2024 12:30:00 PM");
+      Grid().SetCells(s.F_WS_Col_Used, r, u"04:30:00");
+      Grid().SetCells(s.F_WS_Col_Time, r, u"4.50");
+      Grid().SetCells(s.F_WS_Col_Money, r, u"45.00");
+      Grid().SetCells(s.F_WS_Col_Task, r, r % 3 ? u"Design" : u"Review");
+      Grid().SetCells(s.F_WS_Col_Comment, r, r == 4 ? u"two\r\nlines" : u"row " + IntToStr(r));
+    }
+  }
+
+  std::unique_ptr<IClock> previousClock;
+  TFakePageHost host;
+  TFrameTimeSheet page{host, nullptr};
+};
+
+TEST_F(TimeSheetPageTest, UpdateShowPlacesColumnsByTheProjectWithoutMarkingTheSheetChanged) {
+  TProjectOptions& project = host.ProjectOptions();
+  // The defaults (1 to 11 in the default order) move nothing.
+  page.UpdateShow();
+  EXPECT_EQ(page.Core().F_WS_Col_Money, tscMoney);
+  EXPECT_FALSE(Grid().VRX_GridChanged);
+
+  project.SetSheets_UserColIdx_Money(1);
+  project.SetSheets_UserColIdx_Date(8);
+  project.SetSheets_ColVisi_Comments(false);
+  page.UpdateShow();
+  const TTimeSheetCore& s = page.Core();
+  EXPECT_EQ(s.F_WS_Col_Money, 0);
+  EXPECT_EQ(Grid().Cells(0, 0), u"Money");
+  EXPECT_EQ(s.F_WS_Col_Date__Calc, 7);
+  EXPECT_FALSE(Grid().VRX_Columns().GetItem(s.F_WS_Col_Comment)->Visible);
+  EXPECT_LT(Grid().ColWidths(s.F_WS_Col_Comment), 1);
+  EXPECT_FALSE(Grid().VRX_GridChanged);
+
+  // Two columns asking for the same place: the first in column order wins.
+  TFrameTimeSheet other(host, nullptr);
+  for (Integer c = 0; c < kTimeSheetColCount; ++c) project.SetSheets_UserColIdx(TProjectSheetColumn(c), c + 1);
+  project.SetSheets_UserColIdx_Task(1);
+  other.sgTimeSheet()->VRX_GridChanged = true;
+  other.UpdateShow();
+  EXPECT_EQ(other.Core().F_WS_Col_Date__Calc, 0);
+  EXPECT_EQ(other.Core().F_WS_Col_Task, tscTask);
+  EXPECT_TRUE(other.sgTimeSheet()->VRX_GridChanged);
+  // Draw mode follows the program option.
+  host.RecColorSys = u"OneColor";
+  other.UpdateShow();
+  EXPECT_EQ(other.sgTimeSheet()->VRX_DrawMode, TvrGridDrawMode::gdmBasic);
+}
+
+TEST_F(TimeSheetPageTest, RightClickSelectsTheDataCellAndOpensTheSheetMenu) {
+  FillRows(3);
+  Grid().resize(800, 300);
+  Grid().VRX_SelectCellEx(1, 1);
+  const QRect cell = Grid().CellRect(2, 3);
+  page.sgTimeSheetMouseDown(Qt::RightButton, cell.center(), QPoint(500, 400));
+  EXPECT_EQ(Grid().Col(), 2);
+  EXPECT_EQ(Grid().Row(), 3);
+  ASSERT_EQ(host.Popups.size(), 1u);
+  EXPECT_EQ(host.Popups[0], QPoint(500, 400));
+  // On the caption row the selection stays.
+  page.sgTimeSheetMouseDown(Qt::RightButton, Grid().CellRect(1, 0).center(), QPoint(1, 2));
+  EXPECT_EQ(Grid().Row(), 3);
+  EXPECT_EQ(host.Popups.size(), 2u);
+  page.sgTimeSheetMouseDown(Qt::LeftButton, cell.center(), QPoint(1, 2));
+  EXPECT_EQ(host.Popups.size(), 2u);
+}
+
+TEST_F(TimeSheetPageTest, SelectingACellRefreshesTheFrontWindow) {
+  FillRows(2);
+  const Integer before = host.ConfigActionsCalls;
+  Grid().VRX_SelectCellEx(page.Core().F_WS_Col_Comment, 2);
+  EXPECT_EQ(host.ConfigActionsCalls, before + 1);
+  EXPECT_GE(host.StatusBarUpdates, 1);
+  EXPECT_TRUE(page.CanOpenCelEditor());
+  Grid().VRX_SelectCellEx(page.Core().F_WS_Col_Task, 2);
+  EXPECT_FALSE(page.CanOpenCelEditor());
+}
+
+TEST_F(TimeSheetPageTest, LeavingANewTaskAddsItToTheProjectAndTheValueList) {
+  FillRows(2);
+  TStringList& tasks = host.ProjectOptions().Tasks();
+  tasks.Clear();
+  tasks.Add(u"Design");
+  tasks.Add(u"Review");
+  const Integer task = page.Core().F_WS_Col_Task;
+  Grid().VRX_SelectCellEx(task, 1);
+  Grid().SetCells(task, 1, u"Testing");
+  Grid().VRX_SelectCellEx(task, 2);
+  EXPECT_GE(IndexOfInStrList(tasks, u"Testing"), 0);
+  const String list = Grid().VRX_Columns().GetItem(task)->ValueCommaSepList;
+  EXPECT_NE(list.find(u"Testing"), String::npos);
+  EXPECT_NE(list.find(u"|"), String::npos);
+  // Leaving a known task changes nothing.
+  const Integer count = tasks.Count();
+  Grid().VRX_SelectCellEx(task, 1);
+  EXPECT_EQ(tasks.Count(), count);
+}
+
+TEST_F(TimeSheetPageTest, CommentEditorOkStoresTheTextAndCancelKeepsIt) {
+  FillRows(1);
+  const Integer col = page.Core().F_WS_Col_Comment;
+  Grid().VRX_SelectCellEx(col, 1);
+  Grid().VRX_GridChanged = false;
+  auto answer = [](bool AOk, const QString& AText) {
+    QTimer::singleShot(0, [=] {
+      auto* dialog = qobject_cast<TvrStrEditorDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Edit Cell"));
+      dialog->memEditor()->setPlainText(AText);
+      if (AOk)
+        dialog->accept();
+      else
+        dialog->reject();
+    });
+  };
+  answer(false, QStringLiteral("ignored"));
+  page.OpenCellEditor();
+  EXPECT_EQ(Grid().Cells(col, 1), u"row 1");
+  EXPECT_FALSE(Grid().VRX_GridChanged);
+  answer(true, QStringLiteral("first\nsecond"));
+  page.OpenCellEditor();
+  EXPECT_EQ(Grid().Cells(col, 1), u"first\r\nsecond");
+  EXPECT_TRUE(Grid().VRX_GridChanged);
+  EXPECT_GT(Grid().RowHeights(1), Grid().DefaultRowHeight());
+}
+
+TEST_F(TimeSheetPageTest, DateAndTimeColumnsFitTodaysTexts) {
+  // Empty columns are as wide as today's texts: a date, and an afternoon time with its PM.
+  const Integer date = StrToInt(page.sgTimeSheetColumnsDateGetAutoWidth(page.Core().F_WS_Col_Date__Calc).substr(0, 2));
+  const String start = page.sgTimeSheetColumnsStartEndOnGetAutoWidth(page.Core().F_WS_Col_Start);
+  EXPECT_EQ(start.back(), u'+');
+  EXPECT_GT(StrToInt(start.substr(0, start.size() - 1)), date);
+  const Integer width = StrToInt(start.substr(0, start.size() - 1));
+  for (StringView text : {u"3/5/2024 4:48:00 AM", u"3/5/2024 7:12:00 PM"})
+    EXPECT_GE(width, Grid().VRX_GetWidestStrDrawCol(page.Core().F_WS_Col_Start, {String(text)}));
+}
+
+TEST_F(TimeSheetPageTest, Screenshot) {
+  FillRows(12);
+  page.resize(1000, 330);
+  page.UpdateShow();
+  page.show();
+  const QImage shot = page.grab().toImage();
+  EXPECT_FALSE(shot.isNull());
+  EXPECT_TRUE(shot.save(QStringLiteral(HV_BUILD_DIR "/timesheet-page.png")));
+}
+
+}  // namespace
+}  // namespace hv

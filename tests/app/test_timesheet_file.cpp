@@ -1,0 +1,224 @@
+#include "app/timesheet_file.h"
+
+#include "app/page_host.h"
+#include "app/timesheet_core.h"
+#include "base/UvrSysDeclars.h"
+#include "gui/controls/CvrStringGrid.h"
+#include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/Utf.h"
+#include "platform/ui/MessageBox.h"
+#include "tests/support/ScratchDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace hv {
+namespace {
+
+using test::ScratchDir;
+
+const std::string kFixtures = HV_FIXTURES_DIR "/timesheet/";
+
+std::string ReadBytes(const std::string& APath) {
+  std::ifstream in(APath, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteBytes(const String& APath, const std::string& ABytes) {
+  std::ofstream out(ToPath(APath), std::ios::binary);
+  out << ABytes;
+}
+
+// Copies a fixture into the scratch folder (with its ".old" twin when it has one).
+String CopyFixture(const ScratchDir& ADir, const std::string& AName) {
+  const String path = ADir / AsciiToString(AName);
+  WriteBytes(path, ReadBytes(kFixtures + AName));
+  if (std::filesystem::exists(kFixtures + AName + ".old"))
+    WriteBytes(path + u".old", ReadBytes(kFixtures + AName + ".old"));
+  return path;
+}
+
+class GtxFileTest : public ::testing::Test {
+ protected:
+  ~GtxFileTest() override { SetLibFormatSettings(UsFormatSettings()); }
+  const String& Cell(Integer ACol, Integer ARow) { return sheet.Grid().Cells(ACol, ARow); }
+
+  ScratchDir dir;
+  TFakePageHost host;
+  TTimeSheetCore sheet{host};
+  TFakeMessageBoxScope boxes;
+};
+
+TEST_F(GtxFileTest, NewSheetIsWrittenByteForByteWithItsAnsiTwin) {
+  const String path = dir / u"week 12.gtx";
+  ASSERT_TRUE(GtxSaveFile(sheet, path));
+  const std::string golden = ReadBytes(kFixtures + "new.gtx");
+  EXPECT_EQ(ScratchDir::Read(path), golden);
+  ASSERT_EQ(golden.substr(0, 3), "\xEF\xBB\xBF");
+  EXPECT_TRUE(golden.ends_with("</grid>\r\n<!--VRHV_DATA_BEGIN_MARKER-->\r\n<!--VAR:Version=2.3.3-->\r\n"
+                               "<!--VRHV_DATA_END_MARKER-->\r\n"));
+  EXPECT_EQ(ScratchDir::Read(path + u".old"), golden.substr(3));
+  EXPECT_FALSE(sheet.Grid().VRX_GridChanged);
+}
+
+TEST_F(GtxFileTest, VersionOfText) {
+  const struct {
+    const char* Label;
+    StringView Text;
+    StringView Version;
+  } cases[] = {
+      {"no markers", u"<grid></grid>", u"1.05"},
+      {"markers only", u"</grid>\r\n<!--VRHV_DATA_BEGIN_MARKER--><!--VAR:DateTimeHexSaved=1--><!--VRHV_DATA_END_MARKER-->",
+       u"1.06"},
+      {"empty version", u"<!--VRHV_DATA_BEGIN_MARKER--><!--VAR:Version=--><!--VRHV_DATA_END_MARKER-->", u"1.07"},
+      {"lower case markers", u"<!--vrhv_data_begin_marker--><!--var:version=1.10--><!--vrhv_data_end_marker-->",
+       u"1.10"},
+      {"version below 1.07", u"<!--VRHV_DATA_BEGIN_MARKER--><!--VAR:Version=1.02--><!--VRHV_DATA_END_MARKER-->",
+       u"1.07"},
+      {"current", u"<!--VRHV_DATA_BEGIN_MARKER-->\r\n<!--VAR:Version=2.3.3-->\r\n<!--VRHV_DATA_END_MARKER-->",
+       u"2.3.3"},
+      {"end marker missing", u"<!--VRHV_DATA_BEGIN_MARKER--><!--VAR:Version=2.0-->", u"1.05"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(GtxVersionOfText(String(c.Text)), c.Version) << c.Label;
+}
+
+TEST_F(GtxFileTest, CurrentFileShowsStartInLocaleFormAndSavesItBackInvariant) {
+  SetLibFormatSettings(GermanFormatSettings());
+  const String path = CopyFixture(dir, "v233.gtx");
+  GtxLoadFile(sheet, path);
+  EXPECT_EQ(sheet.F_GD_VersionSaved, u"2.3.3");
+  EXPECT_EQ(Cell(sheet.F_WS_Col_Start, 1), u"05.03.2024 08:15:00");
+  EXPECT_EQ(Cell(sheet.F_WS_Col_End, 1), u"05.03.2024 12:00:00");
+  EXPECT_EQ(Cell(sheet.F_WS_Col_Task, 1), u"Café");
+  EXPECT_FALSE(sheet.Grid().VRX_GridChanged);
+
+  // Saving the unchanged sheet finds the same text on disk and writes nothing.
+  const auto stamp = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
+  std::filesystem::last_write_time(ToPath(path), stamp);
+  EXPECT_TRUE(GtxSaveFile(sheet, path));
+  EXPECT_EQ(std::filesystem::last_write_time(ToPath(path)), stamp);
+  EXPECT_TRUE(boxes.Fake().Shown().empty());
+
+  // An edit is written back in the invariant form with the value in the cell's data block.
+  sheet.Grid().VRX_SetCellValueExAtIndices(sheet.F_WS_Col_End, 1, u"05.03.2024 12:30:00");
+  EXPECT_TRUE(GtxSaveFile(sheet, path));
+  const std::string bytes = ScratchDir::Read(path);
+  // 2024-03-05 12:30 is day 45356.5208333..., the double 0x40E62590AAAAAAAB, written last byte first.
+  EXPECT_NE(bytes.find("<col data=\"40E62590AAAAAAAB\">2024-03-05 12:30:00</col>"), std::string::npos);
+  EXPECT_NE(bytes.find(">2024-03-05 08:15:00</col>"), std::string::npos);
+  EXPECT_FALSE(sheet.Grid().VRX_GridChanged);
+}
+
+TEST_F(GtxFileTest, OldVersionsLoadIntoTheCurrentColumns) {
+  const struct {
+    const char* Label;
+    const char* File;
+    StringView Version;
+    StringView Start, Money, Task, Comment;
+  } cases[] = {
+      // 8 columns: old column 4 lands in money, 7 in comment; the start is read invariant.
+      {"1.10, 8 columns", "v110.gtx", u"1.10", u"3/5/2010 8:15:00 AM", u"12.50", u"Build", u"old comment"},
+      // No markers, no twin, no byte-order mark: ANSI; start and end as the writer's locale showed them.
+      {"1.05, ANSI", "v105.gtx", u"1.05", u"05.03.2009 08:15", u"7.00", u"Café", u"ünïcode"},
+      // Both markers with the hexadecimal comment: texts kept as stored.
+      {"1.06", "v106.gtx", u"1.06", u"2009/03/05 8:15", u"1.00", u"A", u"B"},
+      // An empty version value counts as 1.07: 8 columns, invariant dates.
+      {"1.07, empty version", "v107.gtx", u"1.07", u"3/5/2011 9:00:00 AM", u"3.00", u"T", u"C"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Label);
+    TTimeSheetCore s{host};
+    GtxLoadFile(s, CopyFixture(dir, c.File));
+    const TvrStringGrid& g = s.Grid();
+    EXPECT_EQ(s.F_GD_VersionSaved, c.Version);
+    EXPECT_EQ(g.ColCount(), 11);
+    EXPECT_EQ(g.Cells(s.F_WS_Col_Start, 1), c.Start);
+    EXPECT_EQ(g.Cells(s.F_WS_Col_Money, 1), c.Money);
+    EXPECT_EQ(g.Cells(s.F_WS_Col_Task, 1), c.Task);
+    EXPECT_EQ(g.Cells(s.F_WS_Col_Comment, 1), c.Comment);
+    for (Integer col : {s.F_WS_Col_Date__Calc, s.F_WS_Col_Time, s.F_WS_Col_TimeDailyTotal})
+      EXPECT_EQ(g.Cells(col, 1), u"");
+    // Files before 1.07 are rewritten in the current form at the next save.
+    EXPECT_EQ(g.VRX_GridChanged, c.Version == u"1.05" || c.Version == u"1.06");
+  }
+}
+
+TEST_F(GtxFileTest, MissingFileLoadsEmptyAndCountsAsChanged) {
+  GtxLoadFile(sheet, dir / u"none.gtx");
+  EXPECT_EQ(sheet.F_GD_VersionSaved, u"1.05");
+  EXPECT_EQ(sheet.Grid().RowCount(), 2);
+  EXPECT_TRUE(sheet.Grid().VRX_GridChanged);
+}
+
+TEST_F(GtxFileTest, DamagedFileRaisesAndLeavesTheSheetAsItWas) {
+  const String path = CopyFixture(dir, "v233.gtx");
+  GtxLoadFile(sheet, path);
+  const String loaded = sheet.FContentLoadedDisk;
+  const String damaged = dir / u"damaged.gtx";
+  WriteBytes(damaged, "\xEF\xBB\xBF<grid><metadata><rowcount>3</rowcount></metadata><rows><row><col>x");
+  EXPECT_ANY_THROW(GtxLoadFile(sheet, damaged));
+  EXPECT_EQ(Cell(sheet.F_WS_Col_Task, 1), u"Café");
+  EXPECT_EQ(sheet.FContentLoadedDisk, loaded);
+  EXPECT_EQ(sheet.F_GD_VersionSaved, u"2.3.3");
+}
+
+TEST_F(GtxFileTest, StartThatIsNoDateTimeIsSavedAsWritten) {
+  const String path = dir / u"odd.gtx";
+  sheet.Grid().SetCells(sheet.F_WS_Col_Start, 1, u"tomorrow morning");
+  sheet.Grid().SetCells(sheet.F_WS_Col_End, 1, u"  ");
+  ASSERT_TRUE(GtxSaveFile(sheet, path));
+  const std::string bytes = ScratchDir::Read(path);
+  EXPECT_NE(bytes.find("<col data=\"\">tomorrow morning</col>"), std::string::npos);
+  TTimeSheetCore again{host};
+  GtxLoadFile(again, path);
+  EXPECT_EQ(again.Grid().Cells(again.F_WS_Col_Start, 1), u"tomorrow morning");
+  EXPECT_EQ(again.Grid().Cells(again.F_WS_Col_End, 1), u"");
+}
+
+TEST_F(GtxFileTest, ChangedOnDiskAsksAndNoLeavesFilesAndStateAlone) {
+  const String path = CopyFixture(dir, "v233.gtx");
+  GtxLoadFile(sheet, path);
+  sheet.Grid().VRX_SetCellValueExAtIndices(sheet.F_WS_Col_Comment, 1, u"mine");
+  const std::string outside = ReadBytes(kFixtures + "v233.gtx") + "<!-- edited -->";
+  WriteBytes(path, outside);
+  const std::string twin = ScratchDir::Read(path + u".old");
+
+  boxes.Fake().Queue(TMessageBoxAnswer::PressButton(mbNo));
+  EXPECT_FALSE(GtxSaveFile(sheet, path));
+  ASSERT_EQ(boxes.Fake().Shown().size(), 1u);
+  EXPECT_EQ(boxes.Fake().Shown()[0].Text, u"File on disk changed since loaded - overwrite anyway?");
+  EXPECT_EQ(boxes.Fake().Shown()[0].Kind, mtError);
+  EXPECT_EQ(ScratchDir::Read(path), outside);
+  EXPECT_EQ(ScratchDir::Read(path + u".old"), twin);
+  EXPECT_TRUE(sheet.Grid().VRX_GridChanged);
+
+  boxes.Fake().Queue(TMessageBoxAnswer::PressButton(mbYes));
+  EXPECT_TRUE(GtxSaveFile(sheet, path));
+  EXPECT_NE(ScratchDir::Read(path).find(">mine</col>"), std::string::npos);
+  EXPECT_FALSE(sheet.Grid().VRX_GridChanged);
+}
+
+TEST_F(GtxFileTest, FailedWriteAnswersFalseKeepsTheSheetChangedAndTellsTheUser) {
+  const String path = dir / u"no such folder/x.gtx";
+  sheet.Grid().VRX_SetCellValueExAtIndices(sheet.F_WS_Col_Task, 1, u"t");
+  EXPECT_FALSE(GtxSaveFile(sheet, path));
+  EXPECT_TRUE(sheet.Grid().VRX_GridChanged);
+  EXPECT_EQ(sheet.FContentLoadedDisk, u"");
+  ASSERT_EQ(host.Errors.size(), 1u);
+  EXPECT_NE(host.Errors[0].find(u"x.gtx"), String::npos);
+}
+
+TEST_F(GtxFileTest, ImportReadsTheImportedTextsVersion) {
+  // The sheet last loaded a current file; the imported text is an old 8-column one.
+  GtxLoadFile(sheet, CopyFixture(dir, "v233.gtx"));
+  GtxImportText(sheet, String(Utf8ToUtf16(ReadBytes(kFixtures + "v110.gtx"))));
+  EXPECT_EQ(Cell(sheet.F_WS_Col_Money, 1), u"12.50");
+  EXPECT_EQ(Cell(sheet.F_WS_Col_Comment, 1), u"old comment");
+  EXPECT_EQ(sheet.F_GD_VersionSaved, u"2.3.3");
+  EXPECT_TRUE(sheet.Grid().VRX_GridChanged);
+}
+
+}  // namespace
+}  // namespace hv
