@@ -9,10 +9,11 @@
 #include "base/UvrSysStr.h"
 #include "base/UvrSysStrXPAL.h"
 #include "gui/controls/CvrStringGrid.h"
-#include "platform/os/Clock.h"
+#include "platform/rtl/Clock.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/SysUtils.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <optional>
@@ -29,12 +30,68 @@ constexpr StringView kHoursFormat = u"0.#0";
 constexpr TDateTime kPlaceholderTime = 86399.0 / 86400.0;
 constexpr TDateTime kPlaceholderTolerance = 0.000001;
 
+// The sheet's date and date-time formats, made again only when the locale's short date changes.
+struct TSheetFormats {
+  String ShortDate;
+  String Date;
+  String DateTime;
+};
+
+const TSheetFormats& SheetFormats() {
+  thread_local TSheetFormats formats;
+  const String& shortDate = LibFormatSettings().ShortDateFormat;
+  if (formats.Date.empty() || formats.ShortDate != shortDate) {
+    formats.ShortDate = shortDate;
+    formats.Date = GetDateFormat_Numeric();
+    formats.DateTime = GetDateTimeFormat_Numeric();
+  }
+  return formats;
+}
+
 String HoursText(Extended AValue) { return FormatFloat(kHoursFormat, AValue, LibFormatSettings()); }
 
 String DurationText(Int64 AMSecs) {
   const String sep(1, LibFormatSettings().TimeSeparator);
   return MSecsToDurationStr(AMSecs, sep, sep, sep, sep, String(), String());
 }
+
+// The texts of one run: a sheet repeats the same lengths, amounts and days over and over, so
+// each is formatted (and read back) once.
+class TTextCache {
+ public:
+  struct TNumber {
+    String Text;
+    Extended Value = 0;  // the text read back
+  };
+
+  const String& Duration(Int64 AMSecs) {
+    auto [it, fresh] = FDurations.try_emplace(AMSecs);
+    if (fresh) it->second = DurationText(AMSecs);
+    return it->second;
+  }
+  // A units or money amount in "0.#0"; raises EConvertError when its text does not read back.
+  const TNumber& Hours(Extended AValue) {
+    auto [it, fresh] = FHours.try_emplace(AValue);
+    if (fresh) {
+      it->second.Text = HoursText(AValue);
+      it->second.Value = StrToFloat(it->second.Text, LibFormatSettings());
+    }
+    return it->second;
+  }
+  const String& Date(TDateTime AValue) {
+    if (FDateText.empty() || AValue != FDateValue) {
+      FDateValue = AValue;
+      FDateText = TimeSheet_DateText(AValue);
+    }
+    return FDateText;
+  }
+
+ private:
+  std::unordered_map<Int64, String> FDurations;
+  std::unordered_map<Extended, TNumber> FHours;
+  TDateTime FDateValue = 0;
+  String FDateText;
+};
 
 bool IsPlaceholderTime(TDateTime AValue) { return std::fabs(TimeOf(AValue) - kPlaceholderTime) <= kPlaceholderTolerance; }
 
@@ -45,6 +102,11 @@ std::array<bool, 8> AlwaysWorkDays(const TProjectOptions& AProject) {
   for (Integer d = 1; d <= 7 && d <= options.Count(); ++d)
     days[size_t(d)] = GetColumnTextInSepStr(options.Get(d - 1), 0, u"@", u"0") == u"1";
   return days;
+}
+
+// Writes the text only when the cell holds another (the grid then counts as changed).
+void SetCellText(TvrStringGrid& AGrid, Integer ACol, Integer ARow, const String& AText) {
+  if (AGrid.Cells(ACol, ARow) != AText) AGrid.VRX_SetCellValueExAtIndices(ACol, ARow, AText);
 }
 
 // The cell's date-time, 0 when empty or unreadable: a start or end is valid exactly when this is
@@ -89,9 +151,9 @@ class TCalcRun {
 
  private:
   void WriteDayTotals(Integer ARow) {
-    G.SetCells(S.F_WS_Col_UsedDailyTotal, ARow, DurationText(FDayUsedMs));
-    G.SetCells(S.F_WS_Col_TimeDailyTotal, ARow, HoursText(FDayUnits));
-    G.SetCells(S.F_WS_Col_MoneyDailyTotal, ARow, HoursText(FDayMoney));
+    G.SetCells(S.F_WS_Col_UsedDailyTotal, ARow, FTexts.Duration(FDayUsedMs));
+    G.SetCells(S.F_WS_Col_TimeDailyTotal, ARow, FTexts.Hours(FDayUnits).Text);
+    G.SetCells(S.F_WS_Col_MoneyDailyTotal, ARow, FTexts.Hours(FDayMoney).Text);
   }
   void RowsInserted(Integer AAt, Integer ACount) {
     if (FOpenRow >= AAt) FOpenRow += ACount;
@@ -114,6 +176,7 @@ class TCalcRun {
   Int64 FDayUsedMs = 0;
   Extended FDayUnits = 0;
   Extended FDayMoney = 0;
+  TTextCache FTexts;
 };
 
 bool TCalcRun::CheckRows() {
@@ -146,6 +209,8 @@ bool TCalcRun::SortRows() {
   // sgTimeSheetSortRowsCompare gives.
   std::vector<TDateTime> keys(size_t(G.RowCount()), 0);
   for (Integer r = G.FixedRows(); r < G.RowCount(); ++r) keys[size_t(r)] = CellValue(G, S.F_WS_Col_Start, r);
+  // Rows already in order stay as they are: the stable sort would not move one of them.
+  if (std::is_sorted(keys.begin() + G.FixedRows(), keys.end())) return true;
   const TvrGridSortEditCellsCompareFunc bound = G.VRX_OnSortRowsCompare;
   G.VRX_OnSortRowsCompare = [&keys](TvrStringGrid*, Integer ALine1, Integer ALine2, bool&) {
     return TimeSheet_CompareStarts(keys[size_t(ALine1)], keys[size_t(ALine2)]);
@@ -245,23 +310,24 @@ void TCalcRun::ComputeRows() {
   FStarts.assign(size_t(std::max(t + 1, 0)), 0);
   FEnds.assign(size_t(std::max(t + 1, 0)), 0);
   for (Integer v = first; v <= t; ++v) {
+    // Read before the row is written to: a write may move the row's texts.
     const String& startText = G.Cells(S.F_WS_Col_Start, v);
     const String& endText = G.Cells(S.F_WS_Col_End, v);
+    const bool noEnd = endText.empty();
     FEnds[size_t(v)] = TimeSheet_ReadDateTime(endText);
     if (startText.empty()) continue;
     const TDateTime p = TimeSheet_ReadDateTime(startText);
     FStarts[size_t(v)] = p;
-    G.SetCells(S.F_WS_Col_Date__Calc, v, TimeSheet_DateText(p));
+    G.SetCells(S.F_WS_Col_Date__Calc, v, FTexts.Date(DateOf(p)));
     if (v == first) sheet.F_WS_DateStart = p;
     if (v == t) sheet.F_WS_DateEnd = p;
-    if (endText.empty()) continue;
+    if (noEnd) continue;
     const TDateTime r = FEnds[size_t(v)];
-    G.SetCells(S.F_WS_Col_UsedDailyTotal, v, String());
-    G.SetCells(S.F_WS_Col_TimeDailyTotal, v, String());
-    G.SetCells(S.F_WS_Col_MoneyDailyTotal, v, String());
+    for (Integer c : {S.F_WS_Col_UsedDailyTotal, S.F_WS_Col_TimeDailyTotal, S.F_WS_Col_MoneyDailyTotal})
+      if (!G.Cells(c, v).empty()) G.SetCells(c, v, String());
     if (p > r) continue;
 
-    const String& taskText = G.Cells(S.F_WS_Col_Task, v);
+    const String taskText = G.Cells(S.F_WS_Col_Task, v);
     TTaskSums& task = tasks[taskText];
     if (!task.Totals) task.Totals = &totals.GetSumTotalsByTask(taskText);
 
@@ -282,20 +348,20 @@ void TCalcRun::ComputeRows() {
     }
 
     const Int64 usedMs = TimeSheet_WallMs(r) - TimeSheet_WallMs(p);
-    const String unitsText = HoursText(Extended(usedMs) / 3600000.0);
-    const String moneyText = HoursText(frames.PeriodMoney(p, r));
-    G.SetCells(S.F_WS_Col_Used, v, DurationText(usedMs));
-    G.SetCells(S.F_WS_Col_Time, v, unitsText);
-    G.SetCells(S.F_WS_Col_Money, v, moneyText);
+    const TTextCache::TNumber& unitsCell = FTexts.Hours(Extended(usedMs) / 3600000.0);
+    const TTextCache::TNumber& moneyCell = FTexts.Hours(frames.PeriodMoney(p, r));
+    SetCellText(G, S.F_WS_Col_Used, v, FTexts.Duration(usedMs));
+    SetCellText(G, S.F_WS_Col_Time, v, unitsCell.Text);
+    SetCellText(G, S.F_WS_Col_Money, v, moneyCell.Text);
     // The totals add what the cells show.
-    const Extended units = StrToFloat(unitsText, fs);
+    const Extended units = unitsCell.Value;
     FDayUnits += units;
     sheet.F_WS_TotalTime += units;
     task.Totals->F_WS_TotalTime += units;
     FDayUsedMs += usedMs;
     sheetUsedMs += usedMs;
     task.UsedMs += usedMs;
-    const Extended money = StrToFloat(moneyText, fs);
+    const Extended money = moneyCell.Value;
     FDayMoney += money;
     sheet.F_WS_TotalMoney += money;
     task.Totals->F_WS_TotalMoney += money;
@@ -356,12 +422,10 @@ class TChangedMarkKeeper {
 }  // namespace
 
 String TimeSheet_DateTimeText(TDateTime AValue) {
-  return FormatDateTime(GetDateTimeFormat_Numeric(), AValue, LibFormatSettings());
+  return FormatDateTime(SheetFormats().DateTime, AValue, LibFormatSettings());
 }
 
-String TimeSheet_DateText(TDateTime AValue) {
-  return FormatDateTime(GetDateFormat_Numeric(), AValue, LibFormatSettings());
-}
+String TimeSheet_DateText(TDateTime AValue) { return FormatDateTime(SheetFormats().Date, AValue, LibFormatSettings()); }
 
 TDateTime TimeSheet_ReadDateTime(const String& AText) { return StrToDateTimeDef(AText, 0, LibFormatSettings()); }
 
@@ -403,7 +467,7 @@ Integer CheckAndManageRowDateTimeSpan(TTimeSheetCore& ASheet, Integer ARow) {
   const TDateTime e = CellValue(g, ASheet.F_WS_Col_End, ARow);
   if (s > e) return ARow;
   if (DateOf(s) == DateOf(e)) {
-    g.VRX_SetCellValueExAtIndices(ASheet.F_WS_Col_End, ARow, TimeSheet_DateTimeText(e));
+    SetCellText(g, ASheet.F_WS_Col_End, ARow, TimeSheet_DateTimeText(e));
     return ARow;
   }
   const std::vector<TTimeSheetDayPart> parts = TimeSheet_SplitAtMidnight(s, e);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <ostream>
 #include <vector>
 
 namespace hv {
@@ -49,12 +50,7 @@ TEST_F(TimeSheetCalc, InvalidCellsStopTheExplicitRunWithOneMessage) {
   };
   for (const Case& c : cases) {
     TFakeMessageBoxScope boxes;
-    Grid().SetRowCount(1 + Integer(c.rows.size()));
-    for (Integer r = 1; r < Grid().RowCount(); ++r) {
-      const PeriodRow& p = c.rows[size_t(r - 1)];
-      Grid().SetCells(sheet.F_WS_Col_Start, r, p.Start != 0 ? Text(p.Start) : String());
-      Grid().SetCells(sheet.F_WS_Col_End, r, p.End != 0 ? Text(p.End) : String());
-    }
+    Rows(c.rows);
     if (c.badEnd) Grid().SetCells(sheet.F_WS_Col_End, c.badRow, c.badEnd);
     const Texts before = Col(sheet.F_WS_Col_End);
 
@@ -72,6 +68,156 @@ TEST_F(TimeSheetCalc, InvalidCellsStopTheExplicitRunWithOneMessage) {
   }
 }
 
+TEST_F(TimeSheetCalc, PlaceholdersFollowTheAlwaysWorkDays) {
+  // Friday 9th and Tuesday 13th; Saturday and Monday always count as work days, Sunday not.
+  AlwaysWork(6, true);
+  AlwaysWork(7, false);
+  AlwaysWork(1, true);
+  Rows({{Jan(9, 9), Jan(9, 17)}, {Jan(13, 9), Jan(13, 17)}});
+  ASSERT_TRUE(CalculateData(sheet, true, true));
+  const String sat = Text(Jan(10, 23, 59, 59)), mon = Text(Jan(12, 23, 59, 59));
+  EXPECT_EQ(Col(sheet.F_WS_Col_Start), (Texts{Text(Jan(9, 9)), sat, mon, Text(Jan(13, 9))}));
+  EXPECT_EQ(Col(sheet.F_WS_Col_End), (Texts{Text(Jan(9, 17)), sat, mon, Text(Jan(13, 17))}));
+  EXPECT_EQ(Col(sheet.F_WS_Col_Used), (Texts{u"08:00:00", u"00:00:00", u"00:00:00", u"08:00:00"}));
+  // A second run finds them in place.
+  ASSERT_TRUE(CalculateData(sheet, true, true));
+  EXPECT_EQ(Grid().RowCount(), 5);
+
+  // Monday no longer: only its placeholder goes.
+  AlwaysWork(1, false);
+  ASSERT_TRUE(CalculateData(sheet, true, true));
+  EXPECT_EQ(Col(sheet.F_WS_Col_Start), (Texts{Text(Jan(9, 9)), sat, Text(Jan(13, 9))}));
+
+  // A placeholder in the last row goes as well.
+  AlwaysWork(6, false);
+  Rows({{Jan(9, 9), Jan(9, 17)}, {Jan(10, 23, 59, 59), Jan(10, 23, 59, 59)}});
+  ASSERT_TRUE(CalculateData(sheet, true, true));
+  EXPECT_EQ(Col(sheet.F_WS_Col_Start), (Texts{Text(Jan(9, 9))}));
+  EXPECT_TRUE(Shown().empty());
+}
+
+TEST_F(TimeSheetCalc, OverlapsAndReversedPeriodsAreReportedOnceAndTotalsStillComputed) {
+  struct Case {
+    const char* label;
+    std::vector<PeriodRow> rows;
+    const char16_t* message;  // nullptr: none
+    Integer selectedRow;
+    double hours;
+  };
+  const Case cases[] = {
+      {"overlap",
+       {{Jan(5, 9), Jan(5, 12)}, {Jan(5, 11, 30), Jan(5, 13)}},
+       u"Time collision/overlap detected on row/col: 1/2.",
+       2,
+       4.5},
+      {"touching periods", {{Jan(5, 9), Jan(5, 10)}, {Jan(5, 10), Jan(5, 11)}}, nullptr, 0, 2},
+      {"reversed",
+       {{Jan(5, 8), Jan(5, 9)}, {Jan(5, 12), Jan(5, 11)}},
+       u"End-time is lesser than start-time detected on row: 2.",
+       2,
+       1},
+      {"an overlap is reported before a reversed period",
+       {{Jan(5, 8), Jan(5, 10)}, {Jan(5, 9), Jan(5, 9, 30)}, {Jan(5, 12), Jan(5, 11)}},
+       u"Time collision/overlap detected on row/col: 1/2.",
+       2,
+       2.5},
+  };
+  for (const Case& c : cases) {
+    TFakeMessageBoxScope boxes;
+    Rows(c.rows);
+    Grid().SetSelection(TGridRect{0, 1, 0, 1});
+    EXPECT_TRUE(CalculateData(sheet, true, true)) << c.label;
+    if (c.message) {
+      ASSERT_EQ(boxes.Fake().Shown().size(), 1u) << c.label;
+      EXPECT_EQ(boxes.Fake().Shown()[0].Text, c.message) << c.label;
+      EXPECT_EQ(Grid().Row(), c.selectedRow) << c.label;
+      EXPECT_EQ(Grid().Col(), sheet.F_WS_Col_Start) << c.label;
+    } else {
+      EXPECT_TRUE(boxes.Fake().Shown().empty()) << c.label;
+    }
+    EXPECT_DOUBLE_EQ(SheetTotals().F_WS_TotalTime, c.hours) << c.label;
+    // The quiet run reports nothing.
+    CalculateData_NoErrors_NoFixTimes_NoExplicitUserCall(sheet);
+    EXPECT_EQ(boxes.Fake().Shown().size(), c.message ? 1u : 0u) << c.label;
+  }
+}
+
+TEST_F(TimeSheetCalc, TheRunningPeriodCountsUpToNowAndStaysOpen) {
+  // Started yesterday at 23:00; now is 10:00:00.7, which the end cell shows as 10:00:00.
+  Clock().Set(Jan(6, 10) + 0.7 / 86400);
+  Rows({{Jan(5, 9), Jan(5, 10)}, {Jan(5, 23)}});
+  ASSERT_TRUE(CalculateData(sheet, true, true));
+  EXPECT_EQ(Col(sheet.F_WS_Col_Start), (Texts{Text(Jan(5, 9)), Text(Jan(5, 23)), Text(Jan(6, 0))}));
+  EXPECT_EQ(Col(sheet.F_WS_Col_End), (Texts{Text(Jan(5, 10)), Text(Jan(5, 23, 59, 59)), u""}));
+  EXPECT_EQ(Col(sheet.F_WS_Col_Used), (Texts{u"01:00:00", u"00:59:59", u"10:00:00"}));
+  EXPECT_EQ(Col(sheet.F_WS_Col_UsedDailyTotal), (Texts{u"", u"01:59:59", u"10:00:00"}));
+  EXPECT_EQ(sheet.GetLastWorkSheetRowWhereTimeStartedButNotStopped(), 3);
+
+  // The running row's own day: the day's totals stand on the row before it without it, and
+  // on it with it.
+  Clock().Set(Jan(6, 12));
+  Rows({{Jan(6, 8), Jan(6, 9)}, {Jan(6, 10)}});
+  ASSERT_TRUE(CalculateData(sheet, true, true));
+  EXPECT_EQ(Col(sheet.F_WS_Col_UsedDailyTotal), (Texts{u"01:00:00", u"03:00:00"}));
+  EXPECT_EQ(Col(sheet.F_WS_Col_End), (Texts{Text(Jan(6, 9)), u""}));
+}
+
+TEST_F(TimeSheetCalc, AFinishedPeriodSortedBelowTheRunningOneKeepsItsEnd) {
+  Clock().Set(Jan(6, 10));
+  Rows({{Jan(6, 14), Jan(6, 15)}, {Jan(6, 9)}});
+  ASSERT_TRUE(CalculateData(sheet, true, true));
+  EXPECT_EQ(Col(sheet.F_WS_Col_Start), (Texts{Text(Jan(6, 9)), Text(Jan(6, 14))}));
+  EXPECT_EQ(Col(sheet.F_WS_Col_End), (Texts{u"", Text(Jan(6, 15))}));
+  EXPECT_EQ(Col(sheet.F_WS_Col_Used), (Texts{u"01:00:00", u"01:00:00"}));
+}
+
+TEST_F(TimeSheetCalc, WithoutTimeFixingNothingMovesAndTheChangedMarkStays) {
+  Frames({u"1@22:00:00@23:00:00@10@False@", u"2@00:00:00@01:00:00@20@False@"});
+  Rows({{Jan(7, 9), Jan(7, 10)}, {Jan(5, 22), Jan(6, 2)}});
+  const Texts starts = Col(sheet.F_WS_Col_Start);
+  CalculateData_NoErrors_NoFixTimes_NoExplicitUserCall(sheet);
+  EXPECT_EQ(Col(sheet.F_WS_Col_Start), starts);
+  EXPECT_FALSE(Grid().VRX_GridChanged);
+  // A period over midnight earns on each day inside that day's frames.
+  EXPECT_EQ(Col(sheet.F_WS_Col_Money), (Texts{u"0.00", u"30.00"}));
+  EXPECT_EQ(Col(sheet.F_WS_Col_Used), (Texts{u"01:00:00", u"04:00:00"}));
+
+  // Time fixing without the explicit call keeps the mark too; the explicit run leaves it set.
+  ASSERT_TRUE(CalculateData(sheet, true, false));
+  EXPECT_EQ(Grid().RowCount(), 4);
+  EXPECT_FALSE(Grid().VRX_GridChanged);
+  Rows({{Jan(7, 9), Jan(7, 10)}, {Jan(5, 22), Jan(6, 2)}});
+  ASSERT_TRUE(CalculateData(sheet, true, true));
+  EXPECT_TRUE(Grid().VRX_GridChanged);
+}
+
+TEST_F(TimeSheetCalc, TaskTotalsCountTheDaysTheyOpen) {
+  Rows({{Jan(5, 9), Jan(5, 10), u"A"}, {Jan(6, 9), Jan(6, 10), u"B"}, {Jan(6, 11), Jan(6, 13), u"A"}});
+  ASSERT_TRUE(CalculateData(sheet, true, true));
+  TSumTotalsSheet& totals = sheet.WS_SumTotalsSheet();
+  EXPECT_EQ(totals.GetSumTotalsByTask(u"A").F_WS_TotalDays, 1);
+  EXPECT_DOUBLE_EQ(totals.GetSumTotalsByTask(u"A").F_WS_TotalTime, 3);
+  EXPECT_DOUBLE_EQ(totals.GetSumTotalsByTask(u"A").F_WS_AverageTimePerDayWorked, 3);
+  EXPECT_DOUBLE_EQ(totals.GetSumTotalsByTask(u"A").F_WS_TotalUsed * 24, 3);
+  EXPECT_EQ(totals.GetSumTotalsByTask(u"B").F_WS_TotalDays, 1);
+  EXPECT_EQ(SheetTotals().F_WS_TotalDays, 2);
+  EXPECT_EQ(SheetTotals().F_WS_DateStart, Jan(5, 9));
+  EXPECT_EQ(SheetTotals().F_WS_DateEnd, Jan(6, 11));
+  EXPECT_EQ(Col(sheet.F_WS_Col_Date__Calc), (Texts{u"1/5/2026", u"1/6/2026", u"1/6/2026"}));
+}
+
+TEST_F(TimeSheetCalc, NewTasksJoinTheProjectAndTheTaskColumn) {
+  host.ProjectOptions().Tasks().Add(u"admin");
+  Rows({{Jan(5, 9), Jan(5, 10), u" Design "}, {Jan(5, 10), Jan(5, 11), u"design"}, {Jan(5, 11), Jan(5, 12), u"Build"}});
+  CalculateData_NoErrors_NoFixTimes_NoExplicitUserCall(sheet);
+  const TStringList& tasks = host.ProjectOptions().Tasks();
+  ASSERT_EQ(tasks.Count(), 3);
+  EXPECT_EQ(tasks[0], u"admin");
+  EXPECT_EQ(tasks[1], u"Build");
+  EXPECT_EQ(tasks[2], u"Design");
+  EXPECT_EQ(Grid().VRX_Columns().GetItem(sheet.F_WS_Col_Task)->ValueCommaSepList, u"admin|Build|Design");
+}
+
 // The texts that differ between the locales.
 struct LocaleCase {
   const char* name;
@@ -79,8 +225,11 @@ struct LocaleCase {
   std::array<const char16_t*, 3> splitStarts, splitEnds;
   const char16_t* units017;
   const char16_t* units034;
+  const char16_t* units013;
   const char16_t* money70;
 };
+
+void PrintTo(const LocaleCase& ACase, std::ostream* AOut) { *AOut << ACase.name; }
 
 class TimeSheetCalcLocale : public TimeSheetCalc, public ::testing::WithParamInterface<LocaleCase> {
  protected:
@@ -103,21 +252,26 @@ TEST_P(TimeSheetCalcLocale, PeriodsOverMidnightBecomeOneRowPerDay) {
 TEST_P(TimeSheetCalcLocale, UnitsAndMoneyTotalsAddTheRoundedCells) {
   const LocaleCase& l = GetParam();
   Frames({u"1@08:00:00@12:00:00@10@False@", u"1@12:00:00@17:00:00@20@False@"});
-  Rows({{Jan(5, 7), Jan(5, 13, 30)}, {Jan(6, 9), Jan(6, 9, 10)}, {Jan(6, 9, 20), Jan(6, 9, 30)}});
+  Rows({{Jan(5, 7), Jan(5, 13, 30)},
+        {Jan(6, 9), Jan(6, 9, 10)},
+        {Jan(6, 9, 20), Jan(6, 9, 30)},
+        {Jan(7, 9), Jan(7, 9, 7, 30)}});
   ASSERT_TRUE(CalculateData(sheet, true, true));
   EXPECT_EQ(Col(sheet.F_WS_Col_Money)[0], l.money70);
   EXPECT_EQ(Col(sheet.F_WS_Col_Time)[1], l.units017);
   EXPECT_EQ(Col(sheet.F_WS_Col_Time)[2], l.units017);
+  EXPECT_EQ(Col(sheet.F_WS_Col_Time)[3], l.units013);  // 0.125 hours: a half goes up
   EXPECT_EQ(Col(sheet.F_WS_Col_Used)[1], u"00:10:00");
   // The day totals stand on each day's last row only.
-  EXPECT_EQ(Col(sheet.F_WS_Col_TimeDailyTotal), (Texts{Col(sheet.F_WS_Col_Time)[0], u"", l.units034}));
-  EXPECT_EQ(Col(sheet.F_WS_Col_UsedDailyTotal), (Texts{u"06:30:00", u"", u"00:20:00"}));
-  EXPECT_EQ(Col(sheet.F_WS_Col_MoneyDailyTotal), (Texts{l.money70, u"", Col(sheet.F_WS_Col_Money)[2]}));
-  // 6.5 + 0.17 + 0.17 hours as the cells show them; the used time exactly.
-  EXPECT_DOUBLE_EQ(SheetTotals().F_WS_TotalTime, 6.84);
-  EXPECT_DOUBLE_EQ(SheetTotals().F_WS_TotalUsed * 1440, 410);
+  EXPECT_EQ(Col(sheet.F_WS_Col_TimeDailyTotal), (Texts{Col(sheet.F_WS_Col_Time)[0], u"", l.units034, l.units013}));
+  EXPECT_EQ(Col(sheet.F_WS_Col_UsedDailyTotal), (Texts{u"06:30:00", u"", u"00:20:00", u"00:07:30"}));
+  EXPECT_EQ(Col(sheet.F_WS_Col_MoneyDailyTotal)[0], l.money70);
+  EXPECT_EQ(Col(sheet.F_WS_Col_MoneyDailyTotal)[1], u"");
+  // 6.5 + 0.17 + 0.17 + 0.13 hours as the cells show them; the used time exactly.
+  EXPECT_DOUBLE_EQ(SheetTotals().F_WS_TotalTime, 6.97);
+  EXPECT_DOUBLE_EQ(SheetTotals().F_WS_TotalUsed * 2880, 835);
   EXPECT_DOUBLE_EQ(SheetTotals().F_WS_TotalMoney, 70);
-  EXPECT_DOUBLE_EQ(SheetTotals().F_WS_AverageTimePerDayWorked, 3.42);
+  EXPECT_DOUBLE_EQ(SheetTotals().F_WS_AverageTimePerDayWorked, 6.97 / 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -129,6 +283,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {u"1/5/2026 11:59:59 PM", u"1/6/2026 11:59:59 PM", u"1/7/2026 2:00:00 AM"},
                    u"0.17",
                    u"0.34",
+                   u"0.13",
                    u"70.00"},
         LocaleCase{"German",
                    GermanFormatSettings,
@@ -136,6 +291,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {u"05.01.2026 23:59:59", u"06.01.2026 23:59:59", u"07.01.2026 02:00:00"},
                    u"0,17",
                    u"0,34",
+                   u"0,13",
                    u"70,00"}),
     [](const ::testing::TestParamInfo<LocaleCase>& i) { return std::string(i.param.name); });
 

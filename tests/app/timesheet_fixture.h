@@ -7,7 +7,7 @@
 #include "app/timesheet_core.h"
 #include "base/UvrSysDeclars.h"
 #include "gui/controls/CvrStringGrid.h"
-#include "platform/os/Clock.h"
+#include "platform/rtl/Clock.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/ui/MessageBox.h"
 
@@ -44,7 +44,7 @@ class TimeSheetFixture : public ::testing::Test {
   TvrStringGrid& Grid() { return sheet.Grid(); }
 
   // Replaces the data rows; the changed mark is cleared, as after loading.
-  void Rows(std::initializer_list<PeriodRow> rows) {
+  void Rows(const std::vector<PeriodRow>& rows) {
     TvrStringGrid& g = Grid();
     g.SetRowCount(1 + Integer(rows.size()));
     for (Integer c = 0; c < g.ColCount(); ++c)

@@ -1,0 +1,30 @@
+#pragma once
+// The commands that stamp and rewrite periods of a time sheet: the clock, merging a day's
+// periods into the project's mergeable time frames, and repeating comments into empty ones.
+//
+// The clock has no state of its own: a running period is a row with a start and no end. Which
+// row a stamp goes to depends on whether the program's window is minimised (asked of the page
+// host): a visible window starts on the selected row when it is free but always stops the last
+// running row; a minimised one (the tray) always starts a new row after the last one but stops
+// the selected row when it is running.
+
+namespace hv {
+
+class TTimeSheetCore;
+
+// Stamps the current date and date-time into the date and start cells of the chosen row and
+// selects it.
+void StartClock(TTimeSheetCore& ASheet);
+// Stamps the current date-time into the end of the chosen running row, cuts the period at
+// midnight and selects its last part. Nothing happens without a running row; an invalid start
+// is reported and selected instead.
+void StopClock(TTimeSheetCore& ASheet);
+// Rewrites each day's periods into the mergeable frames of its weekday, packed from the first
+// frame on, each new row carrying the day's distinct comments and no task. A day that does not
+// fit (no frames, or more work than they hold) stays as it is and is reported; without any
+// mergeable frame at all nothing happens but a message.
+void MergeEntries(TTimeSheetCore& ASheet);
+// Fills each empty comment with the nearest comment above it; empty rows are passed over.
+void FillComments(TTimeSheetCore& ASheet);
+
+}  // namespace hv

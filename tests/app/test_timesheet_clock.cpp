@@ -1,0 +1,214 @@
+#include "app/timesheet_clock.h"
+
+#include "platform/rtl/FormatSettings.h"
+#include "tests/app/timesheet_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace hv {
+namespace {
+
+using test::Jan;
+using test::PeriodRow;
+using test::TimeSheetFixture;
+
+using Texts = std::vector<String>;
+
+class TimeSheetClock : public TimeSheetFixture {
+ protected:
+  String Text(TDateTime AValue) { return TimeSheet_DateTimeText(AValue); }
+  void Select(Integer ARow) { Grid().SetSelection(TGridRect{sheet.F_WS_Col_Comment, ARow, sheet.F_WS_Col_Comment, ARow}); }
+};
+
+TEST_F(TimeSheetClock, StartTakesTheFreeSelectedRowOnlyWhileTheWindowIsShown) {
+  struct Case {
+    const char* label;
+    bool minimized;
+    std::vector<PeriodRow> rows;
+    Integer selected;
+    Integer stamped;
+    Integer rowCount;
+  };
+  const PeriodRow done{Jan(5, 9), Jan(5, 10)};
+  const Case cases[] = {
+      {"free selected row above periods", false, {{}, done}, 1, 1, 3},
+      {"selected row holds a period: a new row", false, {done, {}}, 1, 2, 3},
+      {"selected row holds a period: the sheet grows", false, {done, done}, 1, 3, 4},
+      {"minimised: always after the last period", true, {{}, done}, 1, 3, 4},
+  };
+  for (const Case& c : cases) {
+    host.Minimized = c.minimized;
+    Rows(c.rows);
+    Select(c.selected);
+    Clock().Set(Jan(6, 8, 15, 30));
+    StartClock(sheet);
+    EXPECT_EQ(Grid().RowCount(), c.rowCount) << c.label;
+    EXPECT_EQ(Grid().Cells(sheet.F_WS_Col_Start, c.stamped), Text(Jan(6, 8, 15, 30))) << c.label;
+    EXPECT_EQ(Grid().Cells(sheet.F_WS_Col_Date__Calc, c.stamped), u"1/6/2026") << c.label;
+    EXPECT_EQ(Grid().Row(), c.stamped) << c.label;
+    EXPECT_TRUE(Grid().VRX_GridChanged) << c.label;
+  }
+}
+
+TEST_F(TimeSheetClock, StopTakesTheLastRunningRowUnlessMinimisedOnARunningRow) {
+  struct Case {
+    const char* label;
+    bool minimized;
+    Integer selected;
+    Integer stopped;
+  };
+  const Case cases[] = {
+      {"shown, running row 2 selected", false, 2, 5},
+      {"minimised, running row 2 selected", true, 2, 2},
+      {"minimised, a finished row selected", true, 1, 5},
+  };
+  for (const Case& c : cases) {
+    host.Minimized = c.minimized;
+    Rows({{Jan(5, 8), Jan(5, 9)}, {Jan(5, 9)}, {Jan(5, 10), Jan(5, 11)}, {Jan(5, 11), Jan(5, 11, 30)}, {Jan(5, 11, 45)}});
+    Select(c.selected);
+    StopClock(sheet);
+    for (Integer r : {2, 5})
+      EXPECT_EQ(Grid().Cells(sheet.F_WS_Col_End, r), r == c.stopped ? Text(Jan(5, 12)) : u"") << c.label;
+    EXPECT_EQ(Grid().Row(), c.stopped) << c.label;
+    EXPECT_EQ(Grid().RowCount(), 6) << c.label;
+  }
+  EXPECT_TRUE(Shown().empty());
+}
+
+TEST_F(TimeSheetClock, StopOverMidnightGivesARowPerDayAndSelectsTheLast) {
+  struct LocaleCase {
+    TFormatSettings (*settings)();
+    Texts starts, ends;
+  };
+  const LocaleCase locales[] = {
+      {UsFormatSettings, {u"1/5/2026 11:00:00 PM", u"1/6/2026 12:00:00 AM"},
+       {u"1/5/2026 11:59:59 PM", u"1/6/2026 1:30:00 AM"}},
+      {GermanFormatSettings, {u"05.01.2026 23:00:00", u"06.01.2026 00:00:00"},
+       {u"05.01.2026 23:59:59", u"06.01.2026 01:30:00"}},
+  };
+  for (const LocaleCase& l : locales) {
+    SetLibFormatSettings(l.settings());
+    Clock().Set(Jan(6, 1, 30) + 0.4 / 86400);
+    Rows({{Jan(5, 23)}});
+    StopClock(sheet);
+    EXPECT_EQ(Col(sheet.F_WS_Col_Start), l.starts);
+    EXPECT_EQ(Col(sheet.F_WS_Col_End), l.ends);
+    EXPECT_EQ(Grid().Row(), 2);
+  }
+}
+
+TEST_F(TimeSheetClock, StopWithoutARunningRowOrWithAnInvalidStartStampsNothing) {
+  Rows({{Jan(5, 8), Jan(5, 9)}});
+  StopClock(sheet);
+  EXPECT_EQ(Col(sheet.F_WS_Col_End), (Texts{Text(Jan(5, 9))}));
+  EXPECT_TRUE(Shown().empty());
+
+  Rows({{Jan(5, 8), Jan(5, 9)}, {}});
+  Grid().SetCells(sheet.F_WS_Col_Start, 2, u"soon");
+  StopClock(sheet);
+  EXPECT_EQ(Grid().Cells(sheet.F_WS_Col_End, 2), u"");
+  ASSERT_EQ(Shown().size(), 1u);
+  EXPECT_EQ(Shown()[0].Text, u"Error occured on row/col: 2/2 with error: Value in cell is invalid.");
+  EXPECT_EQ(Grid().Row(), 2);
+  EXPECT_EQ(Grid().Col(), sheet.F_WS_Col_Start);
+}
+
+TEST_F(TimeSheetClock, FillCommentsRepeatsTheNearestCommentAbove) {
+  const PeriodRow p{Jan(5, 8), Jan(5, 9)};
+  Rows({{p.Start, p.End, u"", u" A "}, p, {}, p, {p.Start, p.End, u"", u"B"}, p});
+  FillComments(sheet);
+  // The empty row neither receives a comment nor stops the repetition.
+  EXPECT_EQ(Col(sheet.F_WS_Col_Comment), (Texts{u" A ", u"A", u"", u"A", u"B", u"B"}));
+}
+
+class TimeSheetMerge : public TimeSheetClock {
+ protected:
+  void Frames(std::initializer_list<const char16_t*> items) {
+    for (const char16_t* i : items) host.ProjectOptions().WorkDayTimeZones().Add(i);
+  }
+};
+
+TEST_F(TimeSheetMerge, DaysArePackedIntoTheirFramesWithTheirComments) {
+  Frames({u"1@08:00:00@12:00:00@10@True@", u"1@13:00:00@17:00:00@10@True@", u"1@18:00:00@19:00:00@10@False@",
+          u"2@08:00:00@12:00:00@10@True@"});
+  Rows({{Jan(5, 9), Jan(5, 11), u"T", u"X"},
+        {Jan(5, 14), Jan(5, 17, 30), u"T", u"Y"},
+        {Jan(6, 9), Jan(6, 10), u"T", u"Z"},
+        {Jan(6, 10), Jan(6, 11), u"T", u"Z"}});
+  MergeEntries(sheet);
+  EXPECT_EQ(Col(sheet.F_WS_Col_Start), (Texts{Text(Jan(5, 8)), Text(Jan(5, 13)), Text(Jan(6, 8))}));
+  EXPECT_EQ(Col(sheet.F_WS_Col_End), (Texts{Text(Jan(5, 12)), Text(Jan(5, 14, 30)), Text(Jan(6, 10))}));
+  EXPECT_EQ(Col(sheet.F_WS_Col_Comment), (Texts{u"X\r\nY", u"X\r\nY", u"Z"}));
+  EXPECT_EQ(Col(sheet.F_WS_Col_Task), (Texts{u"", u"", u""}));
+  // The final calculation filled the new rows.
+  EXPECT_EQ(Col(sheet.F_WS_Col_Used), (Texts{u"04:00:00", u"01:30:00", u"02:00:00"}));
+  EXPECT_TRUE(Shown().empty());
+}
+
+TEST_F(TimeSheetMerge, WorkThatFillsTheFramesExactlyFitsWithoutAnEmptyRow) {
+  Frames({u"1@08:00:00@12:00:00@10@True@", u"1@13:00:00@17:00:00@10@True@"});
+  Rows({{Jan(5, 9), Jan(5, 11, 40)}, {Jan(5, 12), Jan(5, 14, 40)}, {Jan(5, 15), Jan(5, 17, 40)}});
+  MergeEntries(sheet);
+  EXPECT_EQ(Col(sheet.F_WS_Col_Start), (Texts{Text(Jan(5, 8)), Text(Jan(5, 13))}));
+  EXPECT_EQ(Col(sheet.F_WS_Col_End), (Texts{Text(Jan(5, 12)), Text(Jan(5, 17))}));
+  EXPECT_TRUE(Shown().empty());
+}
+
+TEST_F(TimeSheetMerge, DaysThatDoNotFitStayAndAreReportedEach) {
+  struct LocaleCase {
+    TFormatSettings (*settings)();
+    const char16_t* notEnough;
+    const char16_t* noFrames;
+  };
+  const LocaleCase locales[] = {
+      {UsFormatSettings, u"Did not enough \"mergeable\" time for: 1/5/2026.",
+       u"Did not find any \"mergeable\" time for: 1/7/2026."},
+      {GermanFormatSettings, u"Did not enough \"mergeable\" time for: 05.01.2026.",
+       u"Did not find any \"mergeable\" time for: 07.01.2026."},
+  };
+  Frames({u"1@08:00:00@12:00:00@10@True@", u"1@13:00:00@17:00:00@10@True@", u"2@08:00:00@12:00:00@10@True@"});
+  for (const LocaleCase& l : locales) {
+    SetLibFormatSettings(l.settings());
+    TFakeMessageBoxScope boxes;
+    // Monday: 9 hours; Tuesday fits; Wednesday has no frames.
+    Rows({{Jan(5, 8), Jan(5, 17)}, {Jan(6, 9), Jan(6, 10)}, {Jan(7, 9), Jan(7, 10)}});
+    const Texts starts = Col(sheet.F_WS_Col_Start);
+    MergeEntries(sheet);
+    EXPECT_EQ(Col(sheet.F_WS_Col_Start), (Texts{starts[0], Text(Jan(6, 8)), starts[2]}));
+    ASSERT_EQ(boxes.Fake().Shown().size(), 2u);
+    EXPECT_EQ(boxes.Fake().Shown()[0].Text, l.notEnough);
+    EXPECT_EQ(boxes.Fake().Shown()[0].Kind, mtInformation);
+    EXPECT_EQ(boxes.Fake().Shown()[1].Text, l.noFrames);
+  }
+}
+
+TEST_F(TimeSheetMerge, NothingMergesWithoutAMergeableFrameOrWithAnInvalidRow) {
+  Frames({u"1@08:00:00@12:00:00@10@False@"});
+  Rows({{Jan(5, 9), Jan(5, 10)}});
+  MergeEntries(sheet);
+  ASSERT_EQ(Shown().size(), 1u);
+  EXPECT_EQ(Shown()[0].Text, u"For merging to work, see options in \"Tools -> Project Options -> Work\".");
+  EXPECT_EQ(Shown()[0].Kind, mtError);
+  EXPECT_EQ(Col(sheet.F_WS_Col_Start), (Texts{Text(Jan(5, 9))}));
+
+  Frames({u"1@08:00:00@12:00:00@10@True@"});
+  Rows({{Jan(5, 9)}, {Jan(5, 10), Jan(5, 11)}});
+  MergeEntries(sheet);
+  ASSERT_EQ(Shown().size(), 2u);
+  EXPECT_EQ(Shown()[1].Text, u"Error occured on row/col: 1/3 with error: You can not have en empty cell here.");
+  EXPECT_EQ(Col(sheet.F_WS_Col_Start), (Texts{Text(Jan(5, 9)), Text(Jan(5, 10))}));
+}
+
+TEST_F(TimeSheetMerge, APlaceholderDayBecomesAnEmptyPeriodAtItsFirstFrame) {
+  host.ProjectOptions().DayOptions().Put(5, u"1");  // Saturday
+  Frames({u"5@08:00:00@12:00:00@10@True@", u"6@10:00:00@12:00:00@10@True@", u"1@08:00:00@12:00:00@10@True@"});
+  Rows({{Jan(9, 9), Jan(9, 10)}, {Jan(12, 9), Jan(12, 10)}});
+  MergeEntries(sheet);
+  EXPECT_EQ(Col(sheet.F_WS_Col_Start), (Texts{Text(Jan(9, 8)), Text(Jan(10, 10)), Text(Jan(12, 8))}));
+  EXPECT_EQ(Col(sheet.F_WS_Col_End), (Texts{Text(Jan(9, 9)), Text(Jan(10, 10)), Text(Jan(12, 9))}));
+}
+
+}  // namespace
+}  // namespace hv
