@@ -1,5 +1,7 @@
 #pragma once
-// Non-visual components: the program log and the margins of text controls.
+// Components and helpers of the windows: the program log, the margins of text controls, and the
+// routines that arrange, dress and paint controls (tab and panel helpers, the style look, heading
+// and information strips, tool bar set-up, the resolution rescale of image lists).
 
 #include "base/CvrThread.h"
 #include "platform/rtl/Exceptions.h"
@@ -8,7 +10,14 @@
 
 #include <QObject>
 
+#include <initializer_list>
 #include <memory>
+#include <vector>
+
+class QAction;
+class QTabWidget;
+class QToolBar;
+class QWidget;
 
 namespace hv {
 
@@ -67,5 +76,54 @@ class TvrLogging : public QObject {
 // The class name a sender is logged with: the name of its most derived class, without the
 // program's namespace.
 String LogSenderClassName(const QObject* ASender);
+
+// --- Control helpers ----------------------------------------------------------------------------
+
+class TImageList;
+class TTabControl;
+class TvrPanel;
+
+using TvrDynControlsArray = std::vector<QWidget*>;
+// Columns of controls.
+using TvrDynControlsArray2D = std::vector<TvrDynControlsArray>;
+
+// Changes the tab as a click would: the tab control's OnChanging may refuse; when allowed the tab
+// changes and OnChange runs, both with ASender as the sender.
+void TabControl_SetTabIndexEx(TTabControl& ATabControl, Integer ANewIndex, QObject* ASender);
+// The pages stay, their tabs are no longer shown (the current page is kept).
+void PageControl_HideTabs(QTabWidget& APageControl);
+// No frame and no margins.
+void WinControl_ClearBorders(QWidget& AControl);
+TvrDynControlsArray ControlsArr_FromOpenArray(std::initializer_list<QWidget*> AControls);
+// One column per control.
+TvrDynControlsArray2D ControlsArr_ToColumns(const TvrDynControlsArray& AControls);
+// The panel's own child controls in their order; with AVisibleOnly only those not hidden.
+TvrDynControlsArray Panel_GetChildControls(const QWidget& APanel, bool AVisibleOnly);
+// Equal-width columns across the panel: width (panel width - margins - gaps) div n, column i at
+// left AMarginLeft + 1 + i * (width + AGap); every control of a column gets that left and width.
+// Without AColumns the panel's child controls make one column each.
+void Panel_ArrangeControlsSideBySide(QWidget& APanel, Integer AMarginLeft, Integer AMarginRight,
+                                     const TvrDynControlsArray2D* AColumns, bool AVisibleOnly, Integer AGap);
+
+// Adapts a window's controls to the look: panels paint their own background, labels are
+// transparent on their parent. The gradient, transparent and no-capture switches belong to the
+// natively themed controls, which Qt does not have here, and stay off.
+void Form_ApplyStyleLook(QWidget& AForm);
+// True when the application's widget style has a name other than the plain "windows" look.
+bool Style_IsCustomActive();
+// Paint inside the panel's OnPaint (on its Canvas): a caption-like heading, the text centred when
+// the panel's alignment is centre, on the highlight colours as a gradient (the inactive ones when
+// not AActive); an information strip in the tool-tip colours.
+void Panel_PaintHeading(TvrPanel& APanel, const String& AText, bool AActive, bool AUseStyle);
+void Panel_PaintInfo(TvrPanel& APanel, const String& AText);
+// Sizes a tool bar and its buttons (scaled for the screen with AScaleByDPI): the bar's height,
+// each plain button's width and height; buttons keep their captions only when listed in
+// ATextButtons and already showing text; AList puts captions beside the pictures.
+void ToolBar_SetupButtons(QToolBar& AToolBar, Integer AHeight, bool AList, Integer AButtonWidth,
+                          Integer AButtonHeight, const std::vector<QAction*>& ATextButtons, bool AScaleByDPI);
+// Scales the pictures of a list of 2, 16, 18 or 20 by 2, 16 or 18 pixels for the screen's
+// resolution (nothing at 96 pixels per inch): centred on the larger size up to 150 %, stretched
+// above.
+void ImageList_RescaleForDPI(TImageList& AImageList);
 
 }  // namespace hv

@@ -177,7 +177,7 @@ void TvrStatusBar::FitHintPanel() {
 }
 
 void TvrStatusBar::PaintTo(QPainter& APainter) {
-  APainter.save();
+  const TvrPainterSave keep(APainter);
   APainter.setFont(font());
   APainter.fillRect(QRect(0, 0, width(), height()), palette().window());
   APainter.setPen(palette().color(QPalette::WindowText));
@@ -191,17 +191,15 @@ void TvrStatusBar::PaintTo(QPainter& APainter) {
       if (r.isEmpty()) continue;
       if (panel.Bevel != pbNone) qDrawShadePanel(&APainter, r, palette(), panel.Bevel == pbLowered, 1);
       const QRect inner = r.adjusted(1, 1, -1, -1);
-      APainter.save();
+      const TvrPainterSave keepPanel(APainter);
       APainter.setClipRect(inner);
       if (panel.Style == psOwnerDraw && OnDrawPanel)
         OnDrawPanel(this, APainter, i, inner);
       else
         APainter.drawText(inner.adjusted(2, 0, -2, 0),
                           QtAlignment(panel.Alignment) | Qt::AlignVCenter | Qt::TextSingleLine, ToQ(panel.Text));
-      APainter.restore();
     }
   }
-  APainter.restore();
 }
 
 void TvrStatusBar::paintEvent(QPaintEvent*) {
@@ -257,7 +255,12 @@ void TvrStatusBar::PrintStatusBarInDoc(const std::vector<bool>& APrintPanels) {
 
   TPrinter& prn = Printer();
   TPrinterCanvas& canvas = prn.Canvas();
-  auto savedFont = Font_SaveAndAssign(canvas, font());
+  // The printer's font comes back also when a panel's drawing handler raises.
+  struct TFontRestore {
+    TPrinterCanvas& Canvas;
+    std::unique_ptr<QFont> Saved;
+    ~TFontRestore() { Font_RestoreSaved(Canvas, Saved); }
+  } fontRestore{canvas, Font_SaveAndAssign(canvas, font())};
   const QPoint prnDpi = prn.Dpi();
   const int dpiX = logicalDpiX();
   const int dpiY = logicalDpiY();
@@ -268,12 +271,11 @@ void TvrStatusBar::PrintStatusBarInDoc(const std::vector<bool>& APrintPanels) {
     const QPoint pos = canvas.PenPos();
     if (prn.PageHeight() - pos.y() >= barDots) {
       QPainter& p = canvas.Painter();
-      p.save();
+      const TvrPainterSave keep(p);
       p.resetTransform();
       p.translate(pos);
       p.scale(double(prnDpi.x()) / dpiX, double(prnDpi.y()) / dpiY);
       copy.PaintTo(p);
-      p.restore();
       canvas.MoveTo(pos.x(), pos.y() + barDots);
       break;
     }
@@ -282,7 +284,6 @@ void TvrStatusBar::PrintStatusBarInDoc(const std::vector<bool>& APrintPanels) {
       canvas.MoveTo(0, 0);
     }
   }
-  Font_RestoreSaved(canvas, savedFont);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -316,6 +317,8 @@ void TvrPanel::paintEvent(QPaintEvent*) {
 
 TvrButtonControl::TvrButtonControl(QWidget* AParent) : QAbstractButton(AParent) {
   setFocusPolicy(Qt::StrongFocus);
+  // The style repaints on entering and leaving.
+  setAttribute(Qt::WA_Hover);
   connect(this, &QAbstractButton::clicked, this, &TvrButtonControl::Clicked);
 }
 
@@ -392,6 +395,11 @@ void TvrButtonControl::Clicked() {
     return;
   }
   Toggle();
+}
+
+void TvrButtonControl::changeEvent(QEvent* AEvent) {
+  QAbstractButton::changeEvent(AEvent);
+  if (AEvent->type() == QEvent::FontChange) AdjustSize();
 }
 
 void TvrButtonControl::mouseDoubleClickEvent(QMouseEvent* AEvent) {

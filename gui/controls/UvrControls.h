@@ -219,6 +219,7 @@ class TvrButtonControl : public QAbstractButton {
  protected:
   void paintEvent(QPaintEvent* AEvent) override;
   void mouseDoubleClickEvent(QMouseEvent* AEvent) override;
+  void changeEvent(QEvent* AEvent) override;
 
  private:
   enum class TKind { Button, Check, Radio, PushCheck, PushRadio };

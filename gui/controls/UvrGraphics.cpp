@@ -1,5 +1,6 @@
 #include "gui/controls/UvrGraphics.h"
 
+#include "base/UvrMath.h"
 #include "platform/ui/ScreenDpi.h"
 
 #include <QFontInfo>
@@ -69,7 +70,8 @@ void Canvas_FillRectBandsHorz(QPainter& ACanvas, const QRect& ARect, const QColo
 
 void Bitmap_DrawCentered(const QImage& ASrc, QImage& ADest) {
   QPainter p(&ADest);
-  p.drawImage(QPoint((ADest.width() - ASrc.width()) / 2, (ADest.height() - ASrc.height()) / 2), ASrc);
+  p.drawImage(QPoint(CalcCenterOffset(ADest.width(), ASrc.width()), CalcCenterOffset(ADest.height(), ASrc.height())),
+              ASrc);
 }
 
 namespace {

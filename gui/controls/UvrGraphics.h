@@ -7,11 +7,24 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QPainter>
 #include <QRect>
 
 #include <memory>
 
 namespace hv {
+
+// Saves the painter's state and restores it when the scope ends, also when drawing raises.
+class TvrPainterSave {
+ public:
+  explicit TvrPainterSave(QPainter& APainter) : FPainter(APainter) { FPainter.save(); }
+  ~TvrPainterSave() { FPainter.restore(); }
+  TvrPainterSave(const TvrPainterSave&) = delete;
+  TvrPainterSave& operator=(const TvrPainterSave&) = delete;
+
+ private:
+  QPainter& FPainter;
+};
 
 // A copy of AFont's settings; AFont then takes ANewFont's settings.
 std::unique_ptr<QFont> Font_SaveAndAssign(QFont& AFont, const QFont& ANewFont);

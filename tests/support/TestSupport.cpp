@@ -14,4 +14,10 @@ void PinTestEnvironment() {
   SetClock(std::make_unique<TFakeClock>(EncodeDate(2026, 6, 15)));
 }
 
+std::vector<String> StringsOf(const TStrings& AList) {
+  std::vector<String> lines;
+  for (Integer i = 0; i < AList.Count(); ++i) lines.push_back(AList[i]);
+  return lines;
+}
+
 }  // namespace hv::test

@@ -2,6 +2,7 @@
 
 #include "base/UvrSysExceptions.h"
 #include "tests/support/ScratchDir.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +13,7 @@ namespace {
 
 using test::ScratchDir;
 
-std::vector<String> Entries(const TStrings& l) {
-  std::vector<String> out;
-  for (Integer i = 0; i < l.Count(); ++i) out.push_back(l[i]);
-  return out;
-}
+const auto Entries = test::StringsOf;
 
 TEST(ProjectsList, InitDropsMissingFilesCutsAndAddMovesToTop) {
   ScratchDir dir;

@@ -152,6 +152,13 @@ TEST(StatusBarPrint, PrintsTheFlaggedPanelsBelowThePositionAndTurnsThePage) {
   EXPECT_EQ(first.pixel(10, 110), qRgb(0, 0, 0));         // p0, inside the first 100 dots
   EXPECT_NE(first.pixel(10, 90), qRgb(0, 0, 0));          // nothing above the position
   EXPECT_EQ(printer->Pages()[1].pixel(10, 20), qRgb(0, 0, 0));
+
+  // A drawing handler that raises leaves the printer's font as it was.
+  ASSERT_TRUE(printer->BeginDoc());
+  pb.bar.OnDrawPanel = [](TvrStatusBar*, QPainter&, Integer, const QRect&) { throw EConvertError(u"bad"); };
+  EXPECT_THROW(pb.bar.PrintStatusBarInDoc(std::vector<bool>(7, true)), EConvertError);
+  EXPECT_EQ(printer->Canvas().Font(), before);
+  printer->EndDoc();
 }
 
 TEST(ButtonControl, ClicksCycleTheStateAndTheQuietSetterSkipsOnlyTheStateEvent) {
