@@ -25,7 +25,8 @@ class TOwnResize {
 
 }  // namespace
 
-TScrollStyle ChooseScrollBars(Integer ATextWidth, Integer ATextHeight, Integer AAreaWidth, Integer AAreaHeight) {
+TScrollStyle ChooseScrollBars(Integer ATextWidth, Integer ATextHeight, Integer AAreaWidth,
+                              Integer AAreaHeight) {
   const bool fitsV = ATextHeight <= AAreaHeight;
   const bool fitsH = ATextWidth <= AAreaWidth;
   if (fitsV && fitsH) return TScrollStyle::ssNone;

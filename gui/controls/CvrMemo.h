@@ -13,7 +13,8 @@ namespace hv {
 
 // The scroll bars a text needs: a vertical one when the wrapped text is taller than the text
 // area, a horizontal one when it is wider (a word longer than a line).
-TScrollStyle ChooseScrollBars(Integer ATextWidth, Integer ATextHeight, Integer AAreaWidth, Integer AAreaHeight);
+TScrollStyle ChooseScrollBars(Integer ATextWidth, Integer ATextHeight, Integer AAreaWidth,
+                              Integer AAreaHeight);
 
 class TvrMemo : public QPlainTextEdit {
   Q_OBJECT

@@ -48,6 +48,9 @@ TEditTarget EditTargetOf(QWidget* AControl) {
   } else if (qobject_cast<QListWidget*>(AControl) || qobject_cast<QTreeWidget*>(AControl)) {
     t.Kind = TEditKind::ListView;
     t.List = qobject_cast<QAbstractItemView*>(AControl);
+  } else if (AControl->focusProxy()) {
+    // A composite editor such as the grid's cell editor: its text field.
+    return EditTargetOf(AControl->focusProxy());
   }
   return t;
 }
@@ -215,13 +218,18 @@ struct TSearchEdit {
   }
 };
 
-// Sets a template variable so that an empty value stands as empty text, not as the bare name.
-void SetDialogVar(TvrlgLanguageController& AController, const Char* AName, const String& AValue) {
-  AController.AddTemplateVar(AName, AValue, [AValue](const String&) { return AValue; }, true);
-}
-
-String DialogText(TvrlgLanguageController& AController, const Char* AKey) {
-  return AController.Get_TransResStr(TransID_DialogsTexts(), kTransSect_DialogsTexts, AKey, String(), false);
+// The translated text of AKey with the variables set first; empty (and reported) without a
+// translation controller. A variable with an empty value stands as empty text, not as its name.
+String DialogMessage(const Char* AKey, std::initializer_list<std::pair<const Char*, String>> AVars) {
+  TvrlgLanguageController* c = GetLanguageControllerDefault();
+  if (!c) {
+    Debug_ReportError(EvrPointerRefNotAssigned::StaticClass());
+    return String();
+  }
+  for (const auto& [name, value] : AVars)
+    c->AddTemplateVar(
+        name, value, [value](const String&) { return value; }, true);
+  return c->Get_TransResStr(TransID_DialogsTexts(), kTransSect_DialogsTexts, AKey, String(), false);
 }
 
 }  // namespace
@@ -328,38 +336,25 @@ void Edit_Replace(QWidget* AEdit, TReplaceDialog& ADialog, const TvrAskReplaceEv
 bool FindDialog_HasFindText(const TFindDialog& ADialog) { return !ADialog.FindText().empty(); }
 
 bool FindDialog_AskContinue(TFindDialog& ADialog) {
-  TvrlgLanguageController* c = GetLanguageControllerDefault();
-  if (!c) {
-    Debug_ReportError(EvrPointerRefNotAssigned::StaticClass());
-    return false;
-  }
-  SetDialogVar(*c, u"dynDialogFindText", ADialog.FindText());
   const String text =
-      DialogText(*c, ADialog.Down() ? u"DialogFindTextContinueTop" : u"DialogFindTextContinueBottom");
-  return MessageDlgTrans(text, mtConfirmation, mbsYesNo, 0) == mrYes;
+      DialogMessage(ADialog.Down() ? u"DialogFindTextContinueTop" : u"DialogFindTextContinueBottom",
+                    {{u"dynDialogFindText", ADialog.FindText()}});
+  return !text.empty() && MessageDlgTrans(text, mtConfirmation, mbsYesNo, 0) == mrYes;
 }
 
 Integer ReplaceDialog_AskReplace(TReplaceDialog& ADialog) {
-  TvrlgLanguageController* c = GetLanguageControllerDefault();
-  if (!c) {
-    Debug_ReportError(EvrPointerRefNotAssigned::StaticClass());
-    return mrCancel;
-  }
-  SetDialogVar(*c, u"dynDialogFindText", ADialog.FindText());
-  SetDialogVar(*c, u"dynDialogReplaceText", ADialog.ReplaceText());
-  return MessageDlgTrans(DialogText(*c, u"DialogReplaceTextContinue"), mtConfirmation, mbsYesNoCancelAll, 0);
+  const String text = DialogMessage(
+      u"DialogReplaceTextContinue",
+      {{u"dynDialogFindText", ADialog.FindText()}, {u"dynDialogReplaceText", ADialog.ReplaceText()}});
+  return text.empty() ? mrCancel : MessageDlgTrans(text, mtConfirmation, mbsYesNoCancelAll, 0);
 }
 
 void ReplaceDialog_ReportAllDone(TReplaceDialog& ADialog, Integer ACount) {
-  TvrlgLanguageController* c = GetLanguageControllerDefault();
-  if (!c) {
-    Debug_ReportError(EvrPointerRefNotAssigned::StaticClass());
-    return;
-  }
-  SetDialogVar(*c, u"dynDialogFindText", ADialog.FindText());
-  SetDialogVar(*c, u"dynDialogReplaceText", ADialog.ReplaceText());
-  SetDialogVar(*c, u"dynDialogReplaceCount", IntToStr(ACount));
-  MessageDlgTrans(DialogText(*c, u"DialogReplaceTextAllDone"), mtConfirmation, mbsOK, 0);
+  const String text =
+      DialogMessage(u"DialogReplaceTextAllDone", {{u"dynDialogFindText", ADialog.FindText()},
+                                                  {u"dynDialogReplaceText", ADialog.ReplaceText()},
+                                                  {u"dynDialogReplaceCount", IntToStr(ACount)}});
+  if (!text.empty()) MessageDlgTrans(text, mtConfirmation, mbsOK, 0);
 }
 
 // ---- Number edits linked to track bars ----

@@ -17,23 +17,6 @@ namespace {
 const QString kAutoSizeSample =
     QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-,.!:/");
 
-// One unit per line break, as the editor counts them.
-String ControlText(const String& AText) {
-  String out;
-  out.reserve(AText.size());
-  for (size_t i = 0; i < AText.size(); ++i) {
-    Char c = AText[i];
-    if (c == u'\r') {
-      if (i + 1 < AText.size() && AText[i + 1] == u'\n') ++i;
-      c = u'\n';
-    } else if (c == u'\u2029') {
-      c = u'\n';
-    }
-    out.push_back(c);
-  }
-  return out;
-}
-
 void AddRun(TvrHighlightRuns& ARuns, Integer AStart, Integer ALength, TvrHighlightStyle AStyle) {
   if (AStart >= 0 && ALength > 0) ARuns.push_back({AStart, ALength, AStyle});
 }
@@ -121,7 +104,7 @@ void SgmlRuns(const String& AText, TvrHighlightRuns& ARuns) {
 }  // namespace
 
 TvrHighlightRuns RichEdit_HighlightRuns(const String& AText, TvrHighlightMode AMode, bool AKeepFormatting) {
-  const String text = ControlText(AText);
+  const String text = PlainText_ToControlText(AText);
   TvrHighlightRuns runs;
   switch (AMode) {
     case hmPlain:
@@ -268,7 +251,8 @@ void TvrRichEdit::GutterNeedsCalc() {
 
 void TvrRichEdit::CalcGutter() {
   FGutterLineCount = document()->blockCount();
-  FGutterWidth = HasGutter() ? RichEdit_GutterWidth(FDrawGutterLineNumbers, FGutterLineCount, fontMetrics()) : 0;
+  FGutterWidth =
+      HasGutter() ? RichEdit_GutterWidth(FDrawGutterLineNumbers, FGutterLineCount, fontMetrics()) : 0;
   setViewportMargins(FGutterWidth, 0, 0, 0);
   const QRect cr = contentsRect();
   FGutter->setGeometry(cr.left(), cr.top(), FGutterWidth, cr.height());
@@ -319,8 +303,8 @@ void TvrRichEdit::PaintGutter(QPaintEvent* AEvent) {
     const QRect numbers = gutter.adjusted(10, 0, -10, 0);
     p.setPen(palette().color(QPalette::ButtonText));
     for (const TVisibleLine& l : lines)
-      p.drawText(QRect(numbers.left(), l.Top, numbers.width(), lineHeight), Qt::AlignRight | Qt::AlignVCenter,
-                 QString::number(l.Index));
+      p.drawText(QRect(numbers.left(), l.Top, numbers.width(), lineHeight),
+                 Qt::AlignRight | Qt::AlignVCenter | Qt::TextDontClip, QString::number(l.Index));
   }
 }
 

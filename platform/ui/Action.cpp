@@ -16,7 +16,9 @@ namespace hv {
 TWidgetActionClient::TWidgetActionClient(QWidget* AWidget) : FWidget(AWidget) {}
 
 QObject* TWidgetActionClient::Target() const { return FWidget.data(); }
-QAbstractButton* TWidgetActionClient::Button() const { return qobject_cast<QAbstractButton*>(FWidget.data()); }
+QAbstractButton* TWidgetActionClient::Button() const {
+  return qobject_cast<QAbstractButton*>(FWidget.data());
+}
 
 bool TWidgetActionClient::GetEnabled() const { return FWidget && FWidget->isEnabled(); }
 void TWidgetActionClient::SetEnabled(bool AValue) {

@@ -32,7 +32,7 @@ String PlainText_Get(const QPlainTextEdit& AEdit) { return RawWithBreaks(AEdit, 
 
 String PlainText_GetControl(const QPlainTextEdit& AEdit) { return RawWithBreaks(AEdit, u"\n"); }
 
-void PlainText_Set(QPlainTextEdit& AEdit, const String& AText) {
+String PlainText_ToControlText(StringView AText) {
   String text;
   text.reserve(AText.size());
   for (size_t i = 0; i < AText.size(); ++i) {
@@ -43,7 +43,11 @@ void PlainText_Set(QPlainTextEdit& AEdit, const String& AText) {
     }
     text.push_back(c);
   }
-  AEdit.setPlainText(ToQ(text));
+  return text;
+}
+
+void PlainText_Set(QPlainTextEdit& AEdit, const String& AText) {
+  AEdit.setPlainText(ToQ(PlainText_ToControlText(AText)));
 }
 
 Integer PlainText_CaretLine(const QPlainTextEdit& AEdit) { return AEdit.textCursor().blockNumber(); }

@@ -16,6 +16,8 @@ namespace hv {
 String PlainText_Get(const QPlainTextEdit& AEdit);
 // The text with "\n" line breaks; a position in it is a cursor position of the editor.
 String PlainText_GetControl(const QPlainTextEdit& AEdit);
+// AText with every CR LF, lone CR and lone LF as "\n": the control text it becomes in an editor.
+String PlainText_ToControlText(StringView AText);
 // Replaces the whole text; CR LF, lone CR and lone LF all break lines.
 void PlainText_Set(QPlainTextEdit& AEdit, const String& AText);
 

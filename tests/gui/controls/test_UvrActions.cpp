@@ -3,9 +3,11 @@
 #include "gui/controls/CvrMemo.h"
 #include "gui/controls/UvrRichEdit.h"
 #include "gui/language/UvrSysLan_TransCore_Dialogs_Texts.h"
+#include "platform/ui/InplaceEdit.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/PlainTextAccess.h"
 #include "platform/ui/QtText.h"
+#include "tests/platform/ui/CountingActionClient.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -193,12 +195,8 @@ TEST(LinkedEdits, EditAndTrackBarStayInStep) {
     String AfterExit;
     Integer PositionAfterExit;
   } cases[] = {
-      {u"3", u"3", 5, u"5", 5},
-      {u"042", u"42", 42, u"42", 42},
-      {u"1205", u"120", 120, u"120", 120},
-      {u" 77 ", u"77", 77, u"77", 77},
-      {u"", u"", 5, u"5", 5},
-      {u"00", u"0", 5, u"5", 5},
+      {u"3", u"3", 5, u"5", 5},        {u"042", u"42", 42, u"42", 42}, {u"1205", u"120", 120, u"120", 120},
+      {u" 77 ", u"77", 77, u"77", 77}, {u"", u"", 5, u"5", 5},         {u"00", u"0", 5, u"5", 5},
       {u"9x", u"9x", 9, u"5", 5},  // no number on leaving: the minimum
   };
   for (const Case& c : cases) {
@@ -315,29 +313,17 @@ TEST(EditCommands, ActByTheKindOfControl) {
   memo.setReadOnly(true);
   EditCmd_Delete(&form, &memo);
   EXPECT_EQ(memo.Text(), u"one\r\ntwo");
+
+  // The grid's cell editor: the command reaches its text field.
+  TStringGrid grid(&form);
+  TInplaceEdit cell(&grid);
+  cell.SetText(u"cell text");
+  EditCmd_SelectAll(&form, &cell);
+  EditCmd_Delete(&form, &cell);
+  EXPECT_EQ(cell.Text(), u"");
 }
 
-class CountingClient : public TActionClient {
- public:
-  QObject* Target() const override { return const_cast<QObject*>(&FTarget); }
-  bool IsMenuItem() const override { return true; }
-  bool GetEnabled() const override { return Enabled; }
-  void SetEnabled(bool v) override { Enabled = v, ++Writes; }
-  bool GetVisible() const override { return Visible; }
-  void SetVisible(bool v) override { Visible = v, ++Writes; }
-  bool GetChecked() const override { return false; }
-  void SetChecked(bool) override {}
-  String GetCaption() const override { return String(); }
-  void SetCaption(const String&) override {}
-  String GetHint() const override { return String(); }
-  void SetHint(const String&) override {}
-
-  bool Enabled = true, Visible = true;
-  int Writes = 0;
-
- private:
-  QObject FTarget;
-};
+using CountingClient = test::CountingActionClient;
 
 TEST(ActionClients, DetachedClientsGetTheFinalStateOnceWhenReattached) {
   TActionList list;

@@ -15,13 +15,12 @@ using Runs = TvrHighlightRuns;
 TEST(RichEditColouring, IniLines) {
   // Section, comment, key with value, a line without "=", an empty line; CR LF counts as one unit.
   const String text = u"[Main]\r\n; note\r\nkey=va=lue\r\nloose\r\n\r\nk=";
-  EXPECT_EQ(RichEdit_HighlightRuns(text, hmIni, false),
-            (Runs{{0, 6, hsIniSection},
-                  {7, 6, hsIniComment},
-                  {14, 4, hsIniKey},
-                  {18, 6, hsIniValue},
-                  {25, 5, hsIniKey},
-                  {32, 2, hsIniKey}}));
+  EXPECT_EQ(RichEdit_HighlightRuns(text, hmIni, false), (Runs{{0, 6, hsIniSection},
+                                                              {7, 6, hsIniComment},
+                                                              {14, 4, hsIniKey},
+                                                              {18, 6, hsIniValue},
+                                                              {25, 5, hsIniKey},
+                                                              {32, 2, hsIniKey}}));
   // "[" without "]" is no section; positions after a character outside the BMP count two units.
   EXPECT_EQ(RichEdit_HighlightRuns(u"\U0001F600=x\n[open", hmIni, false),
             (Runs{{0, 3, hsIniKey}, {3, 1, hsIniValue}, {5, 5, hsIniKey}}));
@@ -106,7 +105,8 @@ TEST(RichEdit, ColouringIsOneSilentPassThatLeavesTextSelectionAndNoUndoStep) {
   };
   EXPECT_EQ(fmtAt(0).foreground().color(), QColor(0, 0, 0));
   EXPECT_EQ(fmtAt(2).foreground().color(), QColor(0, 0, 255));
-  EXPECT_EQ(edit.document()->firstBlock().charFormat().fontWeight(), QFont::Normal);  // block format untouched
+  EXPECT_EQ(edit.document()->firstBlock().charFormat().fontWeight(),
+            QFont::Normal);  // block format untouched
   // Typing afterwards can be undone again.
   edit.textCursor().insertText(QStringLiteral("x"));
   EXPECT_TRUE(edit.document()->isUndoAvailable());
@@ -120,7 +120,8 @@ TEST(RichEdit, CaretGutterAndAutoSizeHeight) {
   PlainText_SetSel(edit, 6 + 7 + 3, 0);
   EXPECT_EQ(edit.GetCaretLine(), 2);
   EXPECT_EQ(edit.GetCaretColumn(), 3);
-  EXPECT_EQ(edit.GetAutoSizeHeight(), 3 * edit.fontMetrics().boundingRect(QStringLiteral("abcXYZ09-,.!:/")).height());
+  EXPECT_EQ(edit.GetAutoSizeHeight(),
+            3 * edit.fontMetrics().boundingRect(QStringLiteral("abcXYZ09-,.!:/")).height());
 
   EXPECT_EQ(edit.GutterWidth(), 0);
   edit.SetDrawGutterSectionRanges(true);
@@ -135,6 +136,32 @@ TEST(RichEdit, CaretGutterAndAutoSizeHeight) {
   EXPECT_EQ(edit.viewport()->geometry().left() - edit.frameWidth(), edit.GutterWidth());
   edit.SetText(u"short");  // fewer lines: the gutter narrows with the count's text
   EXPECT_EQ(edit.GutterWidth(), RichEdit_GutterWidth(true, 1, edit.fontMetrics()));
+}
+
+}  // namespace
+}  // namespace hv
+
+namespace hv {
+namespace {
+
+TEST(RichEdit, GutterAndIniColouringScreenshot) {
+  QWidget window;
+  window.resize(360, 220);
+  TvrRichEdit edit(&window);
+  edit.setGeometry(0, 0, 360, 220);
+  edit.SetText(
+      u"[Main]\r\n; the program's "
+      u"settings\r\nLanguage=en-us\r\nSaveMiscSetup=1\r\n\r\n[Recent]\r\nCount=2\r\n"
+      u"Item0=/home/user/Project one.hvp\r\nnot a key");
+  edit.SetDrawGutterLineNumbers(true);
+  edit.SetDrawGutterSectionRanges(true);
+  edit.Highlight(hmIni);
+  window.show();
+  const QImage shot = window.grab().toImage();
+  EXPECT_TRUE(shot.save(QStringLiteral(HV_BUILD_DIR "/richedit-gutter-ini-screenshot.png")));
+  // The gutter is painted in the button colour left of the text, the text area stays white.
+  EXPECT_EQ(shot.pixelColor(3, 100), edit.palette().color(QPalette::Button));
+  EXPECT_EQ(shot.pixelColor(edit.GutterWidth() + 40, 200), edit.palette().color(QPalette::Base));
 }
 
 }  // namespace
