@@ -10,6 +10,8 @@
 #include "gui/framework/C_SHAREDvrProgramOptions.h"
 #include "gui/framework/CvrWinFormInstanceControl.h"
 #include "gui/framework/UvrErrorHandling.h"
+#include "gui/language/UvrSysLanApplication.h"
+#include "gui/language/UvrSysLanCom.h"
 #include "gui/language/UvrSysLanCore.h"
 #include "gui/language/UvrSysLan_TransCore_Dialogs_Texts.h"
 #include "gui/language/UvrSysLan_TransCore_Dialogs_Vcl.h"
@@ -346,9 +348,13 @@ void TvrDataModuleGenericStruct::LanguageCulture_SetNativeOnce_Module() {
     lan->Set_TransResStr_Native(kTransID_Shared, String(kModuleMessages), key, ErrorReport_NativeText(key), {});
 }
 
-void TvrDataModuleGenericStruct::LanguageCulture_SetNativeOnce_BiDiMode() {}
+void TvrDataModuleGenericStruct::LanguageCulture_SetNativeOnce_BiDiMode() {
+  if (FLanguageCompositeRef) FLanguageCompositeRef->Application().Save_Trans_BiDiMode(kTransID_Shared, u"__Module");
+}
 
-void TvrDataModuleGenericStruct::LanguageCulture_LoadCurrent_BiDiMode() {}
+void TvrDataModuleGenericStruct::LanguageCulture_LoadCurrent_BiDiMode() {
+  if (FLanguageCompositeRef) FLanguageCompositeRef->Application().Load_Trans_BiDiMode(kTransID_Shared, u"__Module");
+}
 
 // --- Settings file --------------------------------------------------------------------------------
 

@@ -33,7 +33,7 @@ class TStringList;
 class TvrLogging;
 class TvrSharedProgramOptions;
 class TvrWinFormInstanceControl;
-class TvrlgLanguageComposite;
+class TvrlgLanguageCompositeAll;
 
 // Creation data of the standard windows.
 struct TvrFormEmpty_InitData {};
@@ -95,8 +95,8 @@ class TvrDataModuleGenericStruct : public QObject, public IvrDataModuleGenericSt
   TvrFormAbout_InitData& FormAbout_InitData() { return FFormAbout_InitData; }
 
   // Not owned: the program's module creates and frees them.
-  TvrlgLanguageComposite* LanguageCompositeRef() const { return FLanguageCompositeRef; }
-  void SetLanguageCompositeRef(TvrlgLanguageComposite* AComposite) { FLanguageCompositeRef = AComposite; }
+  TvrlgLanguageCompositeAll* LanguageCompositeRef() const { return FLanguageCompositeRef; }
+  void SetLanguageCompositeRef(TvrlgLanguageCompositeAll* AComposite) { FLanguageCompositeRef = AComposite; }
   TvrSharedProgramOptions* ProgramOptionsRef() const { return FProgramOptionsRef; }
   void SetProgramOptionsRef(TvrSharedProgramOptions* AOptions) { FProgramOptionsRef = AOptions; }
 
@@ -211,7 +211,7 @@ class TvrDataModuleGenericStruct : public QObject, public IvrDataModuleGenericSt
   TvrFormFrontBase_InitData FFormFrontBase_InitData;
   TvrWinFormInstanceControl* FWinFormInstanceControl = nullptr;
   QPointer<QObject> FModuleWindow;
-  TvrlgLanguageComposite* FLanguageCompositeRef = nullptr;
+  TvrlgLanguageCompositeAll* FLanguageCompositeRef = nullptr;
   TvrSharedProgramOptions* FProgramOptionsRef = nullptr;
   TWindowState FApplicationWindowState = wsNormal;
   bool FModalFormDefault = false;

@@ -16,6 +16,7 @@ namespace {
 struct TAppState {
   TApplicationExceptionEvent OnException;
   bool Terminated = false;
+  bool Running = false;
   QPointer<QWidget> MainForm;
   String StartupStyle;
 };
@@ -77,9 +78,18 @@ void Application_PostGuarded(QObject* AContext, std::function<void()> ACall) {
       Qt::QueuedConnection);
 }
 
+int Application_Run() {
+  if (State().Terminated) return 0;
+  State().Running = true;
+  const int code = QCoreApplication::exec();
+  State().Running = false;
+  return code;
+}
+
 void Application_Terminate() {
   State().Terminated = true;
-  QCoreApplication::exit(0);
+  // Asking Qt to exit outside its loop would make every later event loop return at once.
+  if (State().Running) QCoreApplication::exit(0);
 }
 
 bool Application_Terminated() { return State().Terminated; }

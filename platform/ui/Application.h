@@ -4,8 +4,8 @@
 // stopped before they reach Qt's event loop.
 //
 // Terminating is a flag of its own: a copy that is refused during start-up asks to terminate
-// before any event loop exists, where quitting does nothing, so the program's main() skips the
-// loop when the flag is set. Once the loop runs, Terminate() also ends it.
+// before any event loop exists, where quitting does nothing, so the loop is not entered when the
+// flag is set. Once the loop runs, terminating also ends it.
 //
 // The state lives in plain functions so that code runs the same under a plain QApplication (the
 // tests) and under TApplication (the program), which adds only the exception stop in notify().
@@ -43,7 +43,10 @@ bool Application_GuardedCall(QObject* ASender, const std::function<void()>& ACal
 // then.
 void Application_PostGuarded(QObject* AContext, std::function<void()> ACall);
 
-// Sets the flag and ends the event loop when one runs.
+// Runs the application's event loop until it is asked to terminate; returns at once, with 0,
+// when that was asked before. The program's main() runs its loop through this.
+int Application_Run();
+// Sets the flag and ends the event loop that Application_Run runs (a nested loop inside it too).
 void Application_Terminate();
 bool Application_Terminated();
 // Clears the flag (a program that runs again in the same process: tests).

@@ -8,6 +8,7 @@
 #include "gui/framework/C_SHAREDvrGenericStruct.h"
 #include "gui/framework/C_SHAREDvrProgramOptions.h"
 #include "gui/framework/CvrWinFormInstanceControl.h"
+#include "gui/language/UvrSysLanComEx.h"
 #include "gui/language/UvrSysLanCore.h"
 #include "platform/os/AppFolders.h"
 #include "platform/os/Clock.h"
@@ -56,7 +57,7 @@ class TMinimalModule : public TvrDataModuleGenericStruct {
     ModuleGlobal = this;
     SetFormFrontPointerToRef(&FFormFront);
     SetFormFrontClass(FormClassOf<TMinimalFront>());
-    FComposite = std::make_unique<TvrlgLanguageComposite>();
+    FComposite = std::make_unique<TvrlgLanguageCompositeAllEx>();
     SetLanguageCompositeRef(FComposite.get());
     FOptions = std::make_unique<TvrSharedProgramOptions>();
     SetProgramOptionsRef(FOptions.get());
@@ -82,7 +83,7 @@ class TMinimalModule : public TvrDataModuleGenericStruct {
   TvrFormGenericStruct* FFormFront = nullptr;
 
  private:
-  std::unique_ptr<TvrlgLanguageComposite> FComposite;
+  std::unique_ptr<TvrlgLanguageCompositeAllEx> FComposite;
   std::unique_ptr<TvrSharedProgramOptions> FOptions;
 };
 
@@ -105,7 +106,7 @@ int main(int argc, char** argv) {
   int code = 0;
   {
     hv::TMinimalModule module(rootFolder);
-    if (!hv::Application_Terminated()) code = app.exec();
+    code = hv::Application_Run();
     hv::Report("loop-done");
     hv::FreeForm(module.FFormFront);
   }

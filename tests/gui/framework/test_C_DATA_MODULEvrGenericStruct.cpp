@@ -6,6 +6,7 @@
 #include "gui/framework/C_FORMvrFrontBase.h"
 #include "gui/framework/C_SHAREDvrGenericStruct.h"
 #include "gui/framework/C_SHAREDvrProgramOptions.h"
+#include "gui/language/UvrSysLanComEx.h"
 #include "gui/language/UvrSysLanCore.h"
 #include "platform/os/AppFolders.h"
 #include "platform/os/Clock.h"
@@ -313,7 +314,7 @@ TEST_F(ModuleTest, StyleSwitch) {
 
 TEST_F(ModuleTest, LanguageSwitchTakesTheNearestLanguageAndReloadsEveryWindow) {
   ForceFolders(Dir / u"trans/es-us/");
-  TvrlgLanguageComposite composite;
+  TvrlgLanguageCompositeAllEx composite;
   composite.Core().Config_WorkRoot(Dir / u"trans/");
   Module->SetLanguageCompositeRef(&composite);
   Module->CreateFormAbout_AfterAppRun();
@@ -325,6 +326,14 @@ TEST_F(ModuleTest, LanguageSwitchTakesTheNearestLanguageAndReloadsEveryWindow) {
   const std::vector<std::string> expected{"LoadCurrent_GUI vrFormAbout", "UpdateVisuals vrFormAbout",
                                           "LoadCurrent_GUI vrFormTipOfDay", "UpdateVisuals vrFormTipOfDay"};
   EXPECT_EQ(Log, expected);
+
+  // A right-to-left language lays the application out from the right, and back.
+  ScratchDir::Write(Dir / u"trans/he/UTF8_shared.ini",
+                    "[StrsGui____Application__Module]\r\nApplication.BiDiMode=RightToLeft\r\n");
+  Module->LanguageCulture_ChooseNew(u"he", false);
+  EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::RightToLeft);
+  Module->LanguageCulture_ChooseNew(u"en-us", false);
+  EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::LeftToRight);
   Module->SetLanguageCompositeRef(nullptr);
 }
 
@@ -345,7 +354,7 @@ class StartupTest : public ModuleTest {
     Module->SetLanguageCompositeRef(nullptr);
     ModuleTest::TearDown();
   }
-  TvrlgLanguageComposite Composite;
+  TvrlgLanguageCompositeAllEx Composite;
 };
 
 TEST_F(StartupTest, StartsInOrderAndRunsTheDelayedStepOnTheFirstLoopPass) {

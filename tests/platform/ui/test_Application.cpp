@@ -45,14 +45,21 @@ TEST(ApplicationObject, PostedCallRunsFromTheLoopOnlyWhileItsContextLives) {
   EXPECT_EQ(runs, 1);
 }
 
-TEST(ApplicationObject, TerminateSetsTheFlagAndEndsARunningLoop) {
+TEST(ApplicationObject, TerminatingEndsTheLoopOrKeepsItFromStarting) {
   EXPECT_FALSE(Application_Terminated());
-  QEventLoop loop;
   QTimer::singleShot(0, [] { Application_Terminate(); });
   // Without the request the loop would run until this timer.
-  QTimer::singleShot(30000, &loop, [&] { loop.exit(7); });
-  EXPECT_EQ(loop.exec(), 0);
+  QTimer guard;
+  QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(7); });
+  guard.start(30000);
+  EXPECT_EQ(Application_Run(), 0);
   EXPECT_TRUE(Application_Terminated());
+
+  // Asked before: the loop is not entered, and loops run afterwards are not disturbed.
+  EXPECT_EQ(Application_Run(), 0);
+  QEventLoop loop;
+  QTimer::singleShot(0, &loop, [&] { loop.exit(3); });
+  EXPECT_EQ(loop.exec(), 3);
   Application_ResetTerminated();
   EXPECT_FALSE(Application_Terminated());
 }
