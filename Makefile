@@ -1,8 +1,9 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 TEST_ENV = TZ=UTC LC_ALL=C.UTF-8 QT_QPA_PLATFORM=offscreen NO_PROXY='*' no_proxy='*'
+ASAN_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-.PHONY: deps configure build test run bench tsan format clean
+.PHONY: deps configure build test run bench tsan asan format clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -30,8 +31,15 @@ tsan: deps
 	@cmake --build build-tsan -j $(JOBS) --target test_platform test_base
 	@cd build-tsan && $(TEST_ENV) ./tests/test_platform && $(TEST_ENV) ./tests/test_base
 
+# The platform and base tests under AddressSanitizer and UBSan, which stop at the first error;
+# not part of CI. The Qt layers are left out, as for tsan.
+asan: deps
+	@cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHV_ASAN=ON >/dev/null
+	@cmake --build build-asan -j $(JOBS) --target test_platform test_base
+	@cd build-asan && $(TEST_ENV) $(ASAN_ENV) ./tests/test_platform && $(TEST_ENV) $(ASAN_ENV) ./tests/test_base
+
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	@rm -rf $(BUILD) build-tsan
+	@rm -rf $(BUILD) build-tsan build-asan

@@ -22,8 +22,10 @@ struct TFilterEntry {
   StringView Patterns;
 };
 
-constexpr TFilterEntry kCsvImport{u"FileTypeCSV", u"Comma separated values file", u"(*.csv; *.txt)", u"*.csv;*.txt"};
-constexpr TFilterEntry kCsvExport{u"FileTypeCSV", u"Comma separated values file", u"(*.txt;*.csv)", u"*.csv;*.txt"};
+constexpr TFilterEntry kCsvImport{u"FileTypeCSV", u"Comma separated values file", u"(*.csv; *.txt)",
+                                  u"*.csv;*.txt"};
+constexpr TFilterEntry kCsvExport{u"FileTypeCSV", u"Comma separated values file", u"(*.txt;*.csv)",
+                                  u"*.csv;*.txt"};
 constexpr TFilterEntry kSsv{u"FileTypeSSV", u"Semi colon separated values file", u"(*.ssv)", u"*.ssv"};
 constexpr TFilterEntry kTsv{u"FileTypeTSV", u"Tab separated values file", u"(*.tsv)", u"*.tsv"};
 constexpr TFilterEntry kXml{u"FileTypeXML", u"XML file", u"(*.xml)", u"*.xml"};
@@ -36,7 +38,8 @@ constexpr TFilterEntry kSheetFile{u"", ProgramTitleConst, u"(*.gtx)", u"*.gtx"};
 String Filter(std::initializer_list<TFilterEntry> AEntries) {
   String out;
   for (const TFilterEntry& e : AEntries) {
-    const String name = e.Key.empty() ? String(e.Native) : TransText(kTransFileGeneral, kTransSect_FileTypes, e.Key, e.Native);
+    const String name = e.Key.empty() ? String(e.Native)
+                                      : TransText(kTransFileGeneral, kTransSect_FileTypes, e.Key, e.Native);
     if (!out.empty()) out += u'|';
     out += name + u" " + String(e.Shown) + u"|" + String(e.Patterns);
   }
@@ -44,7 +47,8 @@ String Filter(std::initializer_list<TFilterEntry> AEntries) {
 }
 
 [[noreturn]] void UnknownContentType() {
-  RaiseErrorClassWithMsg(EvrValueOutOfValidRangeError::StaticClass(), u"The page's content type has no file dialog");
+  RaiseErrorClassWithMsg(EvrValueOutOfValidRangeError::StaticClass(),
+                         u"The page's content type has no file dialog");
 }
 
 }  // namespace
@@ -74,34 +78,51 @@ String PageSaveFilter(TvrlDFT_ProjectFile_ContentType AType, String& ADefaultExt
       ADefaultExt = u".nrt";
       word = ProgramText(kTransSect_MixedFrontMain, u"NotesSL", u"notes");
       break;
-    default: UnknownContentType();
+    default:
+      UnknownContentType();
   }
   return String(ProgramTitleConst) + u" " + word + u" (*" + ADefaultExt + u")|*" + ADefaultExt;
 }
 
 String PageImportFilter(TvrlDFT_ProjectFile_ContentType AType, String& ADefaultExt) {
   switch (AType) {
-    case CT::ctTimeSheet: ADefaultExt = u".csv"; return Filter({kCsvImport, kXml, kSheetFile});
-    case CT::ctNotes: ADefaultExt = u".txt"; return Filter({kText});
-    default: UnknownContentType();
+    case CT::ctTimeSheet:
+      ADefaultExt = u".csv";
+      return Filter({kCsvImport, kXml, kSheetFile});
+    case CT::ctNotes:
+      ADefaultExt = u".txt";
+      return Filter({kText});
+    default:
+      UnknownContentType();
   }
 }
 
-String PageExportFilter(TvrlDecendantFrameTypes AKinds, TvrlDFT_ProjectFile_ContentType AType, String& ADefaultExt) {
+String PageExportFilter(TvrlDecendantFrameTypes AKinds, TvrlDFT_ProjectFile_ContentType AType,
+                        String& ADefaultExt) {
   if (AKinds & DftSet(dftProjectFile)) {
     switch (AType) {
-      case CT::ctTimeSheet: ADefaultExt = u".csv"; return Filter({kCsvExport, kSsv, kTsv, kXml, kHtml});
-      case CT::ctNotes: ADefaultExt = u".txt"; return Filter({kText});
-      default: UnknownContentType();
+      case CT::ctTimeSheet:
+        ADefaultExt = u".csv";
+        return Filter({kCsvExport, kSsv, kTsv, kXml, kHtml});
+      case CT::ctNotes:
+        ADefaultExt = u".txt";
+        return Filter({kText});
+      default:
+        UnknownContentType();
     }
   }
   if (AKinds & DftSet(dftProjectOverview)) {
     switch (AType) {
       // The billing report writes text in both modes.
       case CT::ctBillingTextSheets:
-      case CT::ctBillingTextTotals: ADefaultExt = u".txt"; return Filter({kText});
-      case CT::ctGraphChart: ADefaultExt = u".bmp"; return Filter({kBitmap});
-      default: return {};
+      case CT::ctBillingTextTotals:
+        ADefaultExt = u".txt";
+        return Filter({kText});
+      case CT::ctGraphChart:
+        ADefaultExt = u".bmp";
+        return Filter({kBitmap});
+      default:
+        return {};
     }
   }
   return {};

@@ -21,7 +21,9 @@ class TvrStatusBar;
 enum TvrlDecendantFrameType : uint8_t { dftProjectOverview, dftProjectFile };
 // A set of TvrlDecendantFrameType: bit k for kind k.
 using TvrlDecendantFrameTypes = uint8_t;
-constexpr TvrlDecendantFrameTypes DftSet(TvrlDecendantFrameType AType) { return TvrlDecendantFrameTypes(1u << AType); }
+constexpr TvrlDecendantFrameTypes DftSet(TvrlDecendantFrameType AType) {
+  return TvrlDecendantFrameTypes(1u << AType);
+}
 
 enum class TvrlDFT_ProjectFile_ContentType : uint8_t {
   ctNone,
@@ -59,7 +61,8 @@ void ComputeShownTitle(String& ATitle, const String& AFileName, const String& AT
 String PageSaveFilter(TvrlDFT_ProjectFile_ContentType AType, String& ADefaultExt);
 String PageImportFilter(TvrlDFT_ProjectFile_ContentType AType, String& ADefaultExt);
 // Empty when the page kind exports nothing.
-String PageExportFilter(TvrlDecendantFrameTypes AKinds, TvrlDFT_ProjectFile_ContentType AType, String& ADefaultExt);
+String PageExportFilter(TvrlDecendantFrameTypes AKinds, TvrlDFT_ProjectFile_ContentType AType,
+                        String& ADefaultExt);
 
 class TFrameAncestor : public QWidget {
   Q_OBJECT

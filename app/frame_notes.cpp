@@ -117,8 +117,8 @@ void TFrameNotes::PrintFrame() {
 
 String TFrameNotes::CaretPanelText() const {
   const QTextCursor cursor = FMemo->textCursor();
-  return u" " + IntToStr(Integer(cursor.blockNumber() + 1)) + u" : " + IntToStr(Integer(cursor.positionInBlock() + 1)) +
-         u" ";
+  return u" " + IntToStr(Integer(cursor.blockNumber() + 1)) + u" : " +
+         IntToStr(Integer(cursor.positionInBlock() + 1)) + u" ";
 }
 
 void TFrameNotes::memNotesChange() {

@@ -72,8 +72,8 @@ void TFrameTimeSheet::LanguageCulture_SetNativeOnce_GUI() {
   TvrCollectionGridColumns& cols = FGrid->VRX_Columns();
   for (Integer c = 0; c < cols.Count(); ++c) {
     const TvrCollectionGridColumn* col = cols.GetItem(c);
-    controller->Set_TransGuiStr_Native(String(kTransFileProgram), String(kSectTimeSheetGrid), CaptionKey(*col),
-                                       col->ColCaption);
+    controller->Set_TransGuiStr_Native(String(kTransFileProgram), String(kSectTimeSheetGrid),
+                                       CaptionKey(*col), col->ColCaption);
   }
 }
 
@@ -91,7 +91,8 @@ void TFrameTimeSheet::LanguageCulture_LoadCurrent_GUI() {
 
 void TFrameTimeSheet::UpdateFrameMetaData() {
   UpdateShownTitle(ProjectFileData().Name,
-                   ProgramText(kTransSect_MessageFrontMain, u"TitleTimeSheet", u"TimeSheet"), UnsavedTitleCounter());
+                   ProgramText(kTransSect_MessageFrontMain, u"TitleTimeSheet", u"TimeSheet"),
+                   UnsavedTitleCounter());
   ProjectFileData().ContentChanged = FGrid->VRX_GridChanged;
 }
 
@@ -106,7 +107,8 @@ bool TFrameTimeSheet::SaveFrameContentData() {
 void TFrameTimeSheet::UpdateShow() {
   TFrameAncestor::UpdateShow();
   CalculateData_NoErrors_NoFixTimes_NoExplicitUserCall(*FCore);
-  FGrid->VRX_DrawMode = Host().SheetRecColorSys() == u"TwoColor" ? TvrGridDrawMode::gdmGrid : TvrGridDrawMode::gdmBasic;
+  FGrid->VRX_DrawMode =
+      Host().SheetRecColorSys() == u"TwoColor" ? TvrGridDrawMode::gdmGrid : TvrGridDrawMode::gdmBasic;
   FCore->ApplyProjectColumns();
 }
 
@@ -119,10 +121,11 @@ void TFrameTimeSheet::UpdateProjectLoaded() {
 
 void TFrameTimeSheet::OpenCellEditor() {
   const Integer col = FGrid->Col(), row = FGrid->Row();
-  TvrStrEditorDialog dialog(this, -1, -1, ProgramText(kTransSect_MixedFrontMain, u"SimpleTextCaptionEditCell", u"Edit Cell"),
-                            ProgramText(kTransSect_MixedFrontMain, u"SimpleTextCaptionOK", u"&OK"),
-                            ProgramText(kTransSect_MixedFrontMain, u"SimpleTextCaptionCancel", u"&Cancel"),
-                            FGrid->Cells(col, row), font());
+  TvrStrEditorDialog dialog(
+      this, -1, -1, ProgramText(kTransSect_MixedFrontMain, u"SimpleTextCaptionEditCell", u"Edit Cell"),
+      ProgramText(kTransSect_MixedFrontMain, u"SimpleTextCaptionOK", u"&OK"),
+      ProgramText(kTransSect_MixedFrontMain, u"SimpleTextCaptionCancel", u"&Cancel"), FGrid->Cells(col, row),
+      font());
   if (dialog.exec() != QDialog::Accepted) return;
   FGrid->VRX_SetCellValueExAtIndices(col, row, dialog.EditorText());
   FGrid->VRX_ResizeRows(row);
@@ -136,7 +139,8 @@ void TFrameTimeSheet::sgTimeSheetSelectCell(Integer, Integer, bool& CanSelect) {
   const Integer col = FGrid->Col(), row = FGrid->Row();
   if (row < FGrid->FixedRows()) return;
   if (col == FCore->F_WS_Col_Task) {
-    if (IndexOfInStrList(Host().ProjectOptions().Tasks(), FGrid->Cells(col, row)) < 0) CalculateData__Tasks(*FCore);
+    if (IndexOfInStrList(Host().ProjectOptions().Tasks(), FGrid->Cells(col, row)) < 0)
+      CalculateData__Tasks(*FCore);
   } else if (col == FCore->F_WS_Col_Comment) {
     FGrid->VRX_ResizeRows(row);
   }
@@ -147,10 +151,12 @@ void TFrameTimeSheet::sgTimeSheetAfterSelectCell() {
   Host().UpdateStatusBar();
 }
 
-void TFrameTimeSheet::sgTimeSheetMouseDown(Qt::MouseButton AButton, const QPoint& AClientPos, const QPoint& AScreenPos) {
+void TFrameTimeSheet::sgTimeSheetMouseDown(Qt::MouseButton AButton, const QPoint& AClientPos,
+                                           const QPoint& AScreenPos) {
   if (AButton != Qt::RightButton) return;
   const QPoint cell = FGrid->MouseCoord(AClientPos.x(), AClientPos.y());
-  if (cell.x() >= FGrid->FixedCols() && cell.y() >= FGrid->FixedRows()) FGrid->VRX_SelectCellEx(cell.x(), cell.y());
+  if (cell.x() >= FGrid->FixedCols() && cell.y() >= FGrid->FixedRows())
+    FGrid->VRX_SelectCellEx(cell.x(), cell.y());
   Host().PopupSheetMenu(AScreenPos);
 }
 
@@ -162,7 +168,8 @@ String TFrameTimeSheet::sgTimeSheetColumnsDateGetAutoWidth(Integer AGridColumnId
 String TFrameTimeSheet::sgTimeSheetColumnsStartEndOnGetAutoWidth(Integer AGridColumnIdx) {
   const TDateTime today = DateTime_GetDatePart(Now());
   // A morning and an afternoon time, so that either AM/PM text is measured.
-  const std::vector<String> extra = {TimeSheet_DateTimeText(today + 0.2), TimeSheet_DateTimeText(today + 0.8)};
+  const std::vector<String> extra = {TimeSheet_DateTimeText(today + 0.2),
+                                     TimeSheet_DateTimeText(today + 0.8)};
   return IntToStr(FGrid->VRX_GetWidestStrDrawCol(AGridColumnIdx, extra)) + u"+";
 }
 

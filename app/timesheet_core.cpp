@@ -60,7 +60,9 @@ constexpr TColumnSetup kColumns[kTimeSheetColCount] = {
 
 }  // namespace
 
-TTimeSheetCore::TTimeSheetCore(IPageHost& AHost, TvrStringGrid& AGrid) : FHost(AHost), FGrid(AGrid) { Setup(); }
+TTimeSheetCore::TTimeSheetCore(IPageHost& AHost, TvrStringGrid& AGrid) : FHost(AHost), FGrid(AGrid) {
+  Setup();
+}
 
 TTimeSheetCore::TTimeSheetCore(IPageHost& AHost)
     : FHost(AHost), FOwnGrid(std::make_unique<TvrStringGrid>()), FGrid(*FOwnGrid) {
@@ -85,8 +87,8 @@ void TTimeSheetCore::Setup() {
   g.SetDefaultRowHeight(18);
   g.SetDefaultColWidth(21);
   g.SetScrollBars(TScrollStyle::ssVertical);
-  g.SetOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goDrawFocusSelected | goColSizing |
-               goEditing);
+  g.SetOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goDrawFocusSelected |
+               goColSizing | goEditing);
   g.VRX_FileType = TvrGridFileType::gftXML;
   g.VRX_FileOptions = 0;
   g.VRX_RowEmptyDefaultLevel = TvrGridCheckRowEmptyLevel::gcrelAllRowCellsEmpty;
@@ -122,22 +124,25 @@ void TTimeSheetCore::Setup() {
 
 Integer& TTimeSheetCore::ColIndexField(TTimeSheetDefaultCol ACol) {
   Integer* fields[kTimeSheetColCount] = {
-      &F_WS_Col_Date__Calc, &F_WS_Col_Start,          &F_WS_Col_End,   &F_WS_Col_Used,
-      &F_WS_Col_UsedDailyTotal, &F_WS_Col_Time,        &F_WS_Col_TimeDailyTotal, &F_WS_Col_Money,
-      &F_WS_Col_MoneyDailyTotal, &F_WS_Col_Task,       &F_WS_Col_Comment};
+      &F_WS_Col_Date__Calc,     &F_WS_Col_Start,          &F_WS_Col_End,
+      &F_WS_Col_Used,           &F_WS_Col_UsedDailyTotal, &F_WS_Col_Time,
+      &F_WS_Col_TimeDailyTotal, &F_WS_Col_Money,          &F_WS_Col_MoneyDailyTotal,
+      &F_WS_Col_Task,           &F_WS_Col_Comment};
   return *fields[ACol];
 }
 
 void TTimeSheetCore::UpdateColumnsIndices() {
   for (Integer c = 0; c < kTimeSheetColCount; ++c)
-    ColIndexField(TTimeSheetDefaultCol(c)) = FGrid.VRX_Columns().GetItemIdxByNameID(String(kTimeSheetColNameIDs[c]));
+    ColIndexField(TTimeSheetDefaultCol(c)) =
+        FGrid.VRX_Columns().GetItemIdxByNameID(String(kTimeSheetColNameIDs[c]));
 }
 
 // --- rows ------------------------------------------------------------------------------------
 
 Integer TTimeSheetCore::GetLastWorkSheetRowWhereTimeStartedButNotStopped() const {
   for (Integer r = FGrid.RowCount() - 1; r >= FGrid.FixedRows(); --r)
-    if (!TrimStr(FGrid.Cells(F_WS_Col_Start, r)).empty() && TrimStr(FGrid.Cells(F_WS_Col_End, r)).empty()) return r;
+    if (!TrimStr(FGrid.Cells(F_WS_Col_Start, r)).empty() && TrimStr(FGrid.Cells(F_WS_Col_End, r)).empty())
+      return r;
   return -1;
 }
 

@@ -46,7 +46,7 @@ enum TTimeSheetDefaultCol : Integer {
 inline constexpr Integer kTimeSheetColCount = 11;
 // In default order; the same order as the project's column settings (TProjectSheetColumn).
 inline constexpr std::array<StringView, kTimeSheetColCount> kTimeSheetColNameIDs = {
-    kTSColDate, kTSColStart,    kTSColEnd,  kTSColUsed,   kTSColDayUsed, kTSColTime,
+    kTSColDate,    kTSColStart, kTSColEnd,      kTSColUsed, kTSColDayUsed, kTSColTime,
     kTSColDayTime, kTSColMoney, kTSColDayMoney, kTSColTask, kTSColComment};
 // The task column's value separator; the other columns use ",".
 inline constexpr Char kTSTaskValueSep = u'|';
@@ -54,12 +54,12 @@ inline constexpr Char kTSTaskValueSep = u'|';
 // The totals of a sheet or of one task.
 class TSumTotals : public TObject {
  public:
-  TDateTime F_WS_DateStart = 0;  // the start of the first data row
-  TDateTime F_WS_DateEnd = 0;    // the start of the last non-empty row
-  double F_WS_TotalDays = 0;     // days with periods
-  double F_WS_TotalUsed = 0;     // total length, in days
-  double F_WS_TotalTime = 0;     // hours, summed from the rounded units cells
-  double F_WS_TotalMoney = 0;    // summed from the rounded money cells
+  TDateTime F_WS_DateStart = 0;             // the start of the first data row
+  TDateTime F_WS_DateEnd = 0;               // the start of the last non-empty row
+  double F_WS_TotalDays = 0;                // days with periods
+  double F_WS_TotalUsed = 0;                // total length, in days
+  double F_WS_TotalTime = 0;                // hours, summed from the rounded units cells
+  double F_WS_TotalMoney = 0;               // summed from the rounded money cells
   double F_WS_AverageUsedPerDayWorked = 0;  // days
   double F_WS_AverageTimePerDayWorked = 0;  // hours
 
@@ -125,6 +125,9 @@ class TTimeSheetCore {
   String FContentLoadedDisk;
   // The format version of the file being loaded; empty on a sheet that never loaded one.
   String F_GD_VersionSaved;
+  // The last save wrote the main file but not its twin: the next save writes both again even
+  // though the main file already holds the text.
+  bool FTwinWriteFailed = false;
 
   // --- rows --------------------------------------------------------------------------------
   // The last data row with a start and no end (trimmed); -1 when none.

@@ -27,14 +27,17 @@ constexpr StringView kVersionInvariant = u"1.07";
 constexpr StringView kVersionElevenCols = u"1.15";
 
 // CompareVersionStr answers 0 for lower.
-bool VersionBelow(const String& AVersion, StringView ATest) { return CompareVersionStr(AVersion, String(ATest)) == 0; }
+bool VersionBelow(const String& AVersion, StringView ATest) {
+  return CompareVersionStr(AVersion, String(ATest)) == 0;
+}
 
 // Loads AText into the sheet's grid with the cell hook reading cells as AVersion wrote them. The
 // grid keeps its eleven columns whatever the text held.
 void LoadGridText(TTimeSheetCore& ASheet, const String& AText, const String& AVersion) {
   TvrStringGrid& grid = ASheet.Grid();
   const TvrGridLoadCellProc own = grid.OnLoadCell;
-  grid.OnLoadCell = [&ASheet, &AVersion](TvrStringGrid*, Integer& ACol, Integer&, const String&, TvrMemoryStream&,
+  grid.OnLoadCell = [&ASheet, &AVersion](TvrStringGrid*, Integer& ACol, Integer&, const String&,
+                                         TvrMemoryStream&,
                                          String& AValue) { GtxLoadCell(ASheet, AVersion, ACol, AValue); };
   try {
     grid.VRX_LoadFromXMLStr(AText);
@@ -70,13 +73,16 @@ String GtxVersionOfText(const String& AText) {
 }
 
 String GtxReadDiskText(const String& APath) {
-  if (!FileExists(APath + String(kGtxAnsiTwinSuffix))) return LoadTextFile_AutoDetect(APath, LoadTextFile_Ansi);
+  if (!FileExists(APath + String(kGtxAnsiTwinSuffix)))
+    return LoadTextFile_AutoDetect(APath, LoadTextFile_Ansi);
   if (FileExists(APath)) return LoadTextFile_AutoDetect(APath, LoadTextFile_Utf8);
   return {};
 }
 
-void GtxSaveCell(const TTimeSheetCore& ASheet, Integer ACol, Integer ARow, TvrMemoryStream& AData, String& AValue) {
-  if (ARow < ASheet.Grid().FixedRows() || (ACol != ASheet.F_WS_Col_Start && ACol != ASheet.F_WS_Col_End)) return;
+void GtxSaveCell(const TTimeSheetCore& ASheet, Integer ACol, Integer ARow, TvrMemoryStream& AData,
+                 String& AValue) {
+  if (ARow < ASheet.Grid().FixedRows() || (ACol != ASheet.F_WS_Col_Start && ACol != ASheet.F_WS_Col_End))
+    return;
   if (TrimStr(AValue).empty()) {
     AValue.clear();
     return;
@@ -96,8 +102,8 @@ void GtxLoadCell(const TTimeSheetCore& ASheet, const String& AVersion, Integer& 
     ++ACol;
     if (ACol >= 5) ACol += 2;
   }
-  if ((ACol != ASheet.F_WS_Col_Start && ACol != ASheet.F_WS_Col_End) || VersionBelow(AVersion, kVersionInvariant) ||
-      AValue.empty())
+  if ((ACol != ASheet.F_WS_Col_Start && ACol != ASheet.F_WS_Col_End) ||
+      VersionBelow(AVersion, kVersionInvariant) || AValue.empty())
     return;
   const TDateTime value = StrToDateTime_Invariant(AValue, 0);
   // An unreadable text stays as it was stored rather than turning into the zero date.
@@ -135,12 +141,16 @@ bool GtxSaveFile(TTimeSheetCore& ASheet, const String& APath) {
                                         u"File on disk changed since loaded - overwrite anyway?");
     result = MessageDlgTrans(question, mtError, mbsYesNo, 0) == mrYes;
   }
-  if (result && disk != text) {
+  if (result && (disk != text || ASheet.FTwinWriteFailed)) {
     const String twin = APath + String(kGtxAnsiTwinSuffix);
     const bool written = SaveStrToFile_Utf8(APath, text, fmSaveDefault, true);
-    if (!written || !SaveStrToFile_Ansi(twin, text)) {
+    ASheet.FTwinWriteFailed = written && !SaveStrToFile_Ansi(twin, text);
+    // The main file holds the text now, so the next save does not take it for another's change.
+    if (written) ASheet.FContentLoadedDisk = text;
+    if (!written || ASheet.FTwinWriteFailed) {
       result = false;
-      ASheet.Host().HandleException(EFCreateError(u"Cannot write file \"" + (written ? twin : APath) + u"\""));
+      ASheet.Host().HandleException(
+          EFCreateError(u"Cannot write file \"" + (written ? twin : APath) + u"\""));
     }
   }
   if (result) {

@@ -39,7 +39,8 @@ String GtxReadDiskText(const String& APath);
 // as it stands. Loading: the column of an old 8-column file is shifted to its current index, and
 // start and end of a "1.07"+ file are turned into the display form. AVersion empty: cells stay
 // as read.
-void GtxSaveCell(const TTimeSheetCore& ASheet, Integer ACol, Integer ARow, TvrMemoryStream& AData, String& AValue);
+void GtxSaveCell(const TTimeSheetCore& ASheet, Integer ACol, Integer ARow, TvrMemoryStream& AData,
+                 String& AValue);
 void GtxLoadCell(const TTimeSheetCore& ASheet, const String& AVersion, Integer& ACol, String& AValue);
 
 // The file text of the sheet as it is now: the grid's XML and the trailer.

@@ -4,6 +4,7 @@
 #include "base/UvrSysDeclars.h"
 #include "base/UvrSysExceptions.h"
 #include "platform/os/MainThreadQueue.h"
+#include "platform/rtl/ScopeExit.h"
 
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -36,17 +37,13 @@ void TvrThread::Resume() {
   // The new thread takes this lock before anything else, so it cannot end (and free itself)
   // before FThread has been stored.
   FFreeLock.Acquire();
+  TScopeExit unlock{[this] { FFreeLock.Release(); }};
   if (!FStarted) {
     FStarted = true;
-    try {
-      FThread = std::thread(&TvrThread::ThreadProc, this);
-    } catch (...) {
-      FStarted = false;
-      FFreeLock.Release();
-      throw;
-    }
+    TScopeExit notStarted{[this] { FStarted = false; }};
+    FThread = std::thread(&TvrThread::ThreadProc, this);
+    notStarted.Release();
   }
-  FFreeLock.Release();
 }
 
 void TvrThread::ThreadProc() {
@@ -71,16 +68,13 @@ void TvrThread::ThreadProc() {
 }
 
 void TvrThread::Execute() {
-  struct TFinally {
-    TvrThread* Self;
-    ~TFinally() {
-      // A self-freeing thread must not end while Resume is still inside its locked section.
-      if (Self->FreeOnTerminate() && Self->FUseDoExecute) {
-        Self->FFreeLock.Acquire();
-        Self->FFreeLock.Release();
-      }
+  TScopeExit finally{[this] {
+    // A self-freeing thread must not end while Resume is still inside its locked section.
+    if (FreeOnTerminate() && FUseDoExecute) {
+      FFreeLock.Acquire();
+      FFreeLock.Release();
     }
-  } finally{this};
+  }};
   try {
     if (FOnExecute)
       FOnExecute(this);
@@ -95,16 +89,11 @@ void TvrThread::Execute() {
 
 void TvrThread::HandleThreadException(const Exception& E) {
   FThreadExceptionObject = &E;
-  try {
-    if (FSyncOnException)
-      SynchronizeToMain([this] { DoOnException(); });
-    else
-      DoOnException();
-  } catch (...) {
-    FThreadExceptionObject = nullptr;
-    throw;
-  }
-  FThreadExceptionObject = nullptr;
+  TScopeExit forget{[this] { FThreadExceptionObject = nullptr; }};
+  if (FSyncOnException)
+    SynchronizeToMain([this] { DoOnException(); });
+  else
+    DoOnException();
 }
 
 void TvrThread::DoOnException() {

@@ -11,6 +11,8 @@
 #include <ctime>
 
 #include <algorithm>
+#include <cerrno>
+#include <new>
 #include <string>
 
 namespace hv {
@@ -56,12 +58,15 @@ String DecodeUtf8Bytes(const std::string& bytes) {
 
 String DecodeAnsiBytes(std::string bytes) { return ConvertAnsiStrToStr(ByteStr(std::move(bytes), CP_ACP)); }
 
-// Runs a writer that may throw (out of memory on a huge text) and answers false instead.
+// Runs a writer and answers false for the one failure it raises rather than reports: no memory for
+// the encoded text of a huge file. The file layer has noted every other failure's reason; a fault
+// in the program (a logic error) leaves by its exception.
 template <typename Fn>
-bool NoThrow(Fn&& fn) {
+bool WriteOrFalse(const String& AFileName, Fn&& fn) {
   try {
     return fn();
-  } catch (...) {
+  } catch (const std::bad_alloc&) {
+    SetLastFileError(AFileName, ENOMEM);
     return false;
   }
 }
@@ -157,19 +162,20 @@ String LoadTextFile_AutoDetect(const String& AFileName, TvrTextFileLoader AFallb
 }
 
 bool SaveStrToFile_Ansi(const String& AFileName, const String& AText, uint16_t AMode) {
-  return NoThrow([&] { return WriteFileAtomic(AFileName, ConvertStrToAnsiStr(AText).bytes); });
+  return WriteOrFalse(AFileName, [&] { return WriteFileAtomic(AFileName, ConvertStrToAnsiStr(AText).bytes); });
 }
 
 bool SaveAnsiStrToFile(const String& AFileName, const ByteStr& AStr, uint16_t AMode) {
-  return NoThrow([&] { return WriteFileAtomic(AFileName, AStr.bytes); });
+  return WriteOrFalse(AFileName, [&] { return WriteFileAtomic(AFileName, AStr.bytes); });
 }
 
 bool SaveStrToFile_Utf8(const String& AFileName, const String& AText, uint16_t AMode, bool AWithBOM) {
   // A text that starts with U+FEFF brings its own mark.
   if (!AWithBOM || (!AText.empty() && AText.front() == u'\uFEFF'))
-    return NoThrow([&] { return SaveUtf8StrToFile(AFileName, ConvertStrToUtf8Str(AText), AMode, false); });
+    return WriteOrFalse(AFileName,
+                        [&] { return SaveUtf8StrToFile(AFileName, ConvertStrToUtf8Str(AText), AMode, false); });
   // The mark goes first into the same bytes, rather than into a copy of the whole text.
-  return NoThrow([&] {
+  return WriteOrFalse(AFileName, [&] {
     std::string bytes("\xEF\xBB\xBF");
     AppendStrAsUtf8(bytes, AText);
     return WriteFileAtomic(AFileName, bytes);
@@ -177,12 +183,12 @@ bool SaveStrToFile_Utf8(const String& AFileName, const String& AText, uint16_t A
 }
 
 bool SaveUtf8StrToFile(const String& AFileName, const ByteStr& AStr, uint16_t AMode, bool AWithBOM) {
-  return NoThrow(
+  return WriteOrFalse(AFileName,
       [&] { return WriteFileAtomic(AFileName, AWithBOM ? EnsureUtf8BOM(AStr).bytes : AStr.bytes); });
 }
 
 bool SaveStrToFile_Unicode(const String& AFileName, const String& AText, uint16_t AMode) {
-  return NoThrow([&] { return WriteFileAtomic(AFileName, Utf16LEBytes(AText)); });
+  return WriteOrFalse(AFileName, [&] { return WriteFileAtomic(AFileName, Utf16LEBytes(AText)); });
 }
 
 void SaveStrToFile_UnicodeCore(const String& AFileName, const String& AText, uint16_t AMode) {

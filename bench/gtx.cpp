@@ -8,8 +8,8 @@
 #include "bench/BenchScratch.h"
 #include "gui/controls/CvrStringGrid.h"
 #include "platform/rtl/DateTime.h"
-#include "platform/rtl/FormatSettings.h"
 #include "base/UvrSysDeclars.h"
+#include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <QApplication>
@@ -17,8 +17,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-
-#include <malloc.h>
 
 namespace {
 
@@ -57,7 +55,13 @@ void BM_GtxSave(benchmark::State& state) {
   }
   state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_GtxSave)->Arg(2500)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinWarmUpTime(1)->Complexity();
+BENCHMARK(BM_GtxSave)
+    ->Arg(2500)
+    ->Arg(25000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->MinWarmUpTime(1)
+    ->Complexity();
 
 void BM_GtxLoad(benchmark::State& state) {
   TFakePageHost host;
@@ -75,13 +79,19 @@ void BM_GtxLoad(benchmark::State& state) {
   }
   state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_GtxLoad)->Arg(2500)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinWarmUpTime(1)->Complexity();
+BENCHMARK(BM_GtxLoad)
+    ->Arg(2500)
+    ->Arg(25000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->MinWarmUpTime(1)
+    ->Complexity();
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  mallopt(M_MMAP_THRESHOLD, 1 << 30);
-  mallopt(M_TRIM_THRESHOLD, 1 << 30);
+  // The allocator keeps its own settings, as in the program: a large sheet's fresh buffers and
+  // their first touch are part of what a save or load costs.
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QApplication app(argc, argv);
   SetLibFormatSettings(UsFormatSettings());

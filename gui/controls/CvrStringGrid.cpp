@@ -4,6 +4,7 @@
 #include "base/UvrSysStr.h"
 #include "base/UvrSysStrXPAL.h"
 #include "gui/controls/CvrStringGridInternal.h"
+#include "platform/rtl/ScopeExit.h"
 
 #include <algorithm>
 
@@ -118,24 +119,16 @@ void TvrStringGrid::VRX_InitRowCellsFromList(bool AAppend) {
 
 void TvrStringGrid::Assign(TvrStringGrid& Source) {
   TvrMemoryStream stream;
-  const TvrGridFileOptions sourceOptions = Source.VRX_FileOptions;
-  Source.VRX_FileOptions = gfoSaveFixedCells;
-  try {
+  {
+    const TvrGridFileOptions sourceOptions = Source.VRX_FileOptions;
+    Source.VRX_FileOptions = gfoSaveFixedCells;
+    TScopeExit restore{[&] { Source.VRX_FileOptions = sourceOptions; }};
     Source.VRX_SaveToStream(stream);
-  } catch (...) {
-    Source.VRX_FileOptions = sourceOptions;
-    throw;
   }
-  Source.VRX_FileOptions = sourceOptions;
   const TvrGridFileOptions ownOptions = VRX_FileOptions;
   VRX_FileOptions = gfoLoadFixedCells;
-  try {
-    VRX_LoadFromStream(stream);
-  } catch (...) {
-    VRX_FileOptions = ownOptions;
-    throw;
-  }
-  VRX_FileOptions = ownOptions;
+  TScopeExit restore{[&] { VRX_FileOptions = ownOptions; }};
+  VRX_LoadFromStream(stream);
 }
 
 // --- columns and cells ---------------------------------------------------------------------
@@ -153,16 +146,11 @@ void TvrStringGrid::SetColCount(int AValue) {
 void TvrStringGrid::VRX_MaintainColumnsFromColCount(bool ACaptionsFromCells, bool AResize, Integer ACount) {
   if (FInsideMaintainColumns) return;
   FInsideMaintainColumns = true;
-  try {
-    while (FVRX_Columns->Count() < ACount) FVRX_Columns->Add();
-    if (FixedRows() == 1 && ACaptionsFromCells)
-      for (Integer i = 0; i < ACount; ++i) Column(i).ColCaption = Cells(i, 0);
-    if (AResize && parentWidget()) ResizeColsUnbracketed();
-  } catch (...) {
-    FInsideMaintainColumns = false;
-    throw;
-  }
-  FInsideMaintainColumns = false;
+  TScopeExit leave{[this] { FInsideMaintainColumns = false; }};
+  while (FVRX_Columns->Count() < ACount) FVRX_Columns->Add();
+  if (FixedRows() == 1 && ACaptionsFromCells)
+    for (Integer i = 0; i < ACount; ++i) Column(i).ColCaption = Cells(i, 0);
+  if (AResize && parentWidget()) ResizeColsUnbracketed();
 }
 
 void TvrStringGrid::VRX_UpdateColCaptionsToCells() {

@@ -258,6 +258,7 @@ class TvrStringGrid : public TStringGrid {
   friend class TvrGridInplaceEdit;
   struct TLoadState;
   class TLoadGuard;
+  class TSaveGuard;
 
   TvrCollectionGridColumn& Column(Integer AIndex) { return *FVRX_Columns->GetItem(AIndex); }
   // The grid or its editor has the focus.

@@ -6,6 +6,7 @@
 #include "base/UvrSysStrXPAL.h"
 #include "gui/controls/CvrStringGridInternal.h"
 #include "gui/controls/UvrGraphics.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <QApplication>
@@ -140,13 +141,9 @@ bool TvrStringGrid::VRX_SelectCellEx(Integer ACol, Integer ARow) {
   } else if (ACol == info.Col && ARow == info.Row) {
     return false;  // the search came back to where it started
   }
-  struct TEndRequest {
-    TvrGrid_SelectCell_Info& info;
-    bool outermost;
-    ~TEndRequest() {
-      if (outermost) info.Active = false;
-    }
-  } endRequest{info, outermost};
+  TScopeExit endRequest{[&info, outermost] {
+    if (outermost) info.Active = false;
+  }};
 
   const bool rtl = UseRightToLeftAlignment();
   Integer c = ACol, r = ARow;
@@ -156,15 +153,12 @@ bool TvrStringGrid::VRX_SelectCellEx(Integer ACol, Integer ARow) {
       if (c < FixedCols() || r < FixedRows()) return false;
       bool can = TStringGrid::SelectCell(c, r);
       if (can) {
-        info.AreaGuarded = true;
-        try {
+        {
+          info.AreaGuarded = true;
+          TScopeExit unguard{[&info] { info.AreaGuarded = false; }};
           if (Col() != c) SetCol(c);
           if (Row() != r) SetRow(r);
-        } catch (...) {
-          info.AreaGuarded = false;
-          throw;
         }
-        info.AreaGuarded = false;
         if (OnAfterSelectCell) OnAfterSelectCell(this);
       }
       info.FailedBecauseHidden = false;
@@ -232,16 +226,13 @@ void TvrStringGrid::KeyDown(int& Key, Qt::KeyboardModifiers Shift) {
   const Integer startRow = Row();
   // The key is known before the base moves the cell, so that the search for a shown cell can
   // take its direction from it.
-  FKeyDownInfo.Active = true;
-  FKeyDownInfo.Key = key;
-  FKeyDownInfo.Shift = Shift;
-  try {
+  {
+    FKeyDownInfo.Active = true;
+    FKeyDownInfo.Key = key;
+    FKeyDownInfo.Shift = Shift;
+    TScopeExit inactive{[this] { FKeyDownInfo.Active = false; }};
     TStringGrid::KeyDown(Key, Shift);
-  } catch (...) {
-    FKeyDownInfo.Active = false;
-    throw;
   }
-  FKeyDownInfo.Active = false;
   FSelectCellInfo.FailedBecauseHidden = false;
   if (key == Qt::Key_Down && VRX_AutoAddRows && startRow == RowCount() - 1 && startRow >= FixedRows() &&
       !VRX_IsRowEmpty(Row(), true, TvrGridCheckRowEmptyLevel::gcrelAllRowCellsEmpty)) {

@@ -11,6 +11,7 @@
 #include "base/UvrSysStrCSV.h"
 #include "base/UvrSysStrXPAL.h"
 #include "gui/controls/CvrStringGridInternal.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/os/Files.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -352,6 +353,21 @@ class TvrStringGrid::TLoadGuard {
   bool FDone = false;
 };
 
+// A writer's bracket for its scope: the grid is disabled while it writes, and its enabled state
+// and focus come back when the writer leaves, by return or by exception.
+class TvrStringGrid::TSaveGuard {
+ public:
+  explicit TSaveGuard(TvrStringGrid& AGrid) : FGrid(AGrid) { FGrid.VRX_SaveBegin(FHadFocus, FWasEnabled); }
+  ~TSaveGuard() { FGrid.VRX_SaveEnd(FHadFocus, FWasEnabled); }
+  TSaveGuard(const TSaveGuard&) = delete;
+  TSaveGuard& operator=(const TSaveGuard&) = delete;
+
+ private:
+  TvrStringGrid& FGrid;
+  bool FHadFocus = false;
+  bool FWasEnabled = true;
+};
+
 void TvrStringGrid::VRX_SaveBegin(bool& AHadFocus, bool& AWasEnabled) {
   AHadFocus = GridHasFocus();
   AWasEnabled = isEnabled();
@@ -362,17 +378,6 @@ void TvrStringGrid::VRX_SaveEnd(bool AHadFocus, bool AWasEnabled) {
   setEnabled(AWasEnabled);
   if (AHadFocus && AWasEnabled) setFocus();
 }
-
-namespace {
-// Runs SaveEnd when a writer leaves, by return or exception.
-template <typename F>
-struct TScopeExit {
-  F f;
-  ~TScopeExit() { f(); }
-};
-template <typename F>
-TScopeExit(F) -> TScopeExit<F>;
-}  // namespace
 
 void TvrStringGrid::VRX_LoadBegin(TLoadState& AState, bool AFixedFromData, Integer AFixedCols, Integer AFixedRows,
                               bool AClear, bool ASetColCount, Integer ADataRows, Integer ADataCols) {
@@ -423,9 +428,7 @@ void TvrStringGrid::VRX_LoadEnd(const TLoadState& AState) {
 // --- binary ----------------------------------------------------------------------------------
 
 void TvrStringGrid::VRX_SaveToStream(TStream& Stream) {
-  bool hadFocus, wasEnabled;
-  VRX_SaveBegin(hadFocus, wasEnabled);
-  TScopeExit end{[&] { VRX_SaveEnd(hadFocus, wasEnabled); }};
+  TSaveGuard saving(*this);
   const bool fixed = (VRX_FileOptions & gfoSaveFixedCells) != 0;
   const Integer r0 = fixed ? 0 : FixedRows(), c0 = fixed ? 0 : FixedCols();
   Stream.Seek(0, soBeginning);
@@ -495,9 +498,7 @@ void TvrStringGrid::VRX_LoadFromStream(TStream& Stream) {
 // --- XML -------------------------------------------------------------------------------------
 
 void TvrStringGrid::VRX_SaveToXMLStr(String& XMLStr) {
-  bool hadFocus, wasEnabled;
-  VRX_SaveBegin(hadFocus, wasEnabled);
-  TScopeExit end{[&] { VRX_SaveEnd(hadFocus, wasEnabled); }};
+  TSaveGuard saving(*this);
   const bool fixed = (VRX_FileOptions & gfoSaveFixedCells) != 0;
   const Integer r0 = fixed ? 0 : FixedRows(), c0 = fixed ? 0 : FixedCols();
   String out;
@@ -591,9 +592,7 @@ void TvrStringGrid::VRX_LoadFromXMLStr(const String& XMLStr) {
 
 void TvrStringGrid::VRX_SaveToCSVStr(String& CSVStr, const String& AExportToFileAsStrType_Sep,
                                      Integer AOverrideRowStart, Integer AOverrideRowEnd) {
-  bool hadFocus, wasEnabled;
-  VRX_SaveBegin(hadFocus, wasEnabled);
-  TScopeExit end{[&] { VRX_SaveEnd(hadFocus, wasEnabled); }};
+  TSaveGuard saving(*this);
   CSVStr.clear();
   std::vector<Integer> visible;
   for (Integer c = FixedCols(); c < ColCount(); ++c)
@@ -710,9 +709,7 @@ void TvrStringGrid::VRX_InsertFromCSVStr(const String& CSVStr) {
 // --- HTML ------------------------------------------------------------------------------------
 
 void TvrStringGrid::VRX_SaveToHTMLStr_MetaCharsetUTF8(String& HTMLStr, const String& ATitle) {
-  bool hadFocus, wasEnabled;
-  VRX_SaveBegin(hadFocus, wasEnabled);
-  TScopeExit end{[&] { VRX_SaveEnd(hadFocus, wasEnabled); }};
+  TSaveGuard saving(*this);
   const bool withFixed = (VRX_FileOptions & gfoSaveFixedCells) != 0;
   String out;
   out.reserve(EstimateTextSize(*this, 0, 0, 32));

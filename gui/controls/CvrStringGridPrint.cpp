@@ -6,6 +6,7 @@
 #include "gui/controls/CvrStringGridInternal.h"
 #include "gui/controls/UvrGraphics.h"
 #include "gui/controls/UvrSysPrinters.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SortOrder.h"
 
 #include <algorithm>
@@ -20,10 +21,7 @@ bool TvrStringGrid::VRX_SortEditCells(TvrGridSortBasedOn AGridSortBasedOn) {
   if (AGridSortBasedOn != TvrGridSortBasedOn::gsboRows)
     RaiseErrorClassWithMsg(EvrParamWrong::StaticClass(), u"Rows are the only sort basis");
   FCurrentSortHandler = VRX_OnSortRowsCompare;
-  struct TClearHandler {
-    TvrGridSortEditCellsCompareFunc& handler;
-    ~TClearHandler() { handler = nullptr; }
-  } clear{FCurrentSortHandler};
+  TScopeExit clear{[this] { FCurrentSortHandler = nullptr; }};
 
   // Once stopped, every comparison answers "equal" without asking, so the sort ends quickly.
   auto compare = [this](Integer a, Integer b) -> Integer {

@@ -4,10 +4,11 @@
 #include "platform/rtl/Utf.h"
 
 #include <algorithm>
-#include <functional>
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <system_error>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -25,32 +26,62 @@ using Fd = TFileDescriptor;
 
 std::string Native(const String& path) { return ToPath(path).string(); }
 
+String& LastError() {
+  static thread_local String text;
+  return text;
+}
+
+// Answers `ok`, noting `err` (errno when 0) for `path` when it is false, and clearing the last
+// error when it is true.
+bool Noted(bool ok, const String& path, int err = 0) {
+  if (ok)
+    LastError().clear();
+  else
+    SetLastFileError(path, err ? err : errno ? errno : EIO);
+  return ok;
+}
+
 // Writes through `fill` into a temporary file that then replaces `path`.
 bool ReplaceAtomically(const String& path, const std::function<bool(int fd)>& fill) {
-  return !path.empty() && ReplaceFileAtomically(Native(path), fill) == 0;
+  if (path.empty()) return Noted(false, path, ENOENT);
+  const int err = ReplaceFileAtomically(Native(path), fill);
+  return Noted(err == 0, path, err);
+}
+
+// The whole of `fd` into `bytes`; false (errno set) when reading fails.
+bool ReadAll(int fd, std::string& bytes) {
+  char buf[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) return true;
+    bytes.append(buf, static_cast<size_t>(n));
+  }
 }
 
 }  // namespace
 
+const String& LastFileError() { return LastError(); }
+
+void SetLastFileError(const String& path, int err) {
+  LastError() = path + u": " + Utf8ToUtf16(std::generic_category().message(err));
+}
+
 bool ReadFileBytes(const String& path, std::string& bytes) {
   bytes.clear();
   Fd fd(::open(Native(path).c_str(), O_RDONLY | O_CLOEXEC));
-  if (!fd.Valid()) return false;
+  if (!fd.Valid()) return Noted(false, path);
   struct stat st {};
-  if (::fstat(fd.Get(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+  if (::fstat(fd.Get(), &st) != 0) return Noted(false, path);
+  if (S_ISDIR(st.st_mode)) return Noted(false, path, EISDIR);
   if (S_ISREG(st.st_mode) && st.st_size > 0) bytes.reserve(static_cast<size_t>(st.st_size));
-  char buf[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd.Get(), buf, sizeof buf);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      bytes.clear();
-      return false;
-    }
-    if (n == 0) break;
-    bytes.append(buf, static_cast<size_t>(n));
-  }
-  return true;
+  if (ReadAll(fd.Get(), bytes)) return Noted(true, path);
+  Noted(false, path);
+  bytes.clear();
+  return false;
 }
 
 bool WriteFileAtomic(const String& path, std::string_view bytes) {
@@ -58,23 +89,28 @@ bool WriteFileAtomic(const String& path, std::string_view bytes) {
 }
 
 bool CopyFileAtomic(const String& source, const String& target) {
-  if (SameFile(source, target)) return false;
+  if (SameFile(source, target)) return Noted(false, target, EEXIST);
   Fd in(::open(Native(source).c_str(), O_RDONLY | O_CLOEXEC));
-  if (!in.Valid()) return false;
+  if (!in.Valid()) return Noted(false, source);
   struct stat st {};
-  if (::fstat(in.Get(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
-  return ReplaceAtomically(target, [&](int out) {
+  if (::fstat(in.Get(), &st) != 0) return Noted(false, source);
+  if (S_ISDIR(st.st_mode)) return Noted(false, source, EISDIR);
+  int readErr = 0;
+  const bool ok = ReplaceAtomically(target, [&](int out) {
     char buf[65536];
     for (;;) {
       const ssize_t n = ::read(in.Get(), buf, sizeof buf);
       if (n < 0) {
         if (errno == EINTR) continue;
+        readErr = errno;
         return false;
       }
       if (n == 0) return true;
       if (!WriteAllToFd(out, buf, static_cast<size_t>(n))) return false;
     }
   });
+  // A failed read belongs to the source, not to the target the copy was going to replace.
+  return readErr ? Noted(false, source, readErr) : ok;
 }
 
 bool FileExists(const String& path) {

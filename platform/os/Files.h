@@ -1,6 +1,7 @@
 #pragma once
 // Files and folders: whole-file reads, atomic replacement, copies, folder listings and wildcard
-// masks. Every routine answers failure as a false result and never raises.
+// masks. Every routine answers failure as a false result and never raises; why a read, write or
+// copy failed is kept as the thread's last file error.
 
 #include "platform/rtl/RtlTypes.h"
 
@@ -23,6 +24,13 @@ bool WriteFileAtomic(const String& path, std::string_view bytes);
 // Copies `source` onto `target` in the same way (the old target survives a failed copy). False
 // when the source cannot be read or the target not written, or when both name the same file.
 bool CopyFileAtomic(const String& source, const String& target);
+
+// Why the last ReadFileBytes, WriteFileAtomic or CopyFileAtomic of this thread answered false:
+// the file's name and the system's message, as in "/data/week.gtx: Permission denied". Empty after
+// one that succeeded. Callers that report a failed save show it.
+const String& LastFileError();
+// Records the system error `err` (an errno value) for `path` as the thread's last file error.
+void SetLastFileError(const String& path, int err);
 
 bool FileExists(const String& path);       // a regular file (links followed)
 bool DirectoryExists(const String& path);  // a folder (links followed)

@@ -25,6 +25,8 @@ bool IsEastAsian(uint32_t cp) {
          script == USCRIPT_HANGUL || script == USCRIPT_BOPOMOFO;
 }
 
+bool IsAsciiLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
 }  // namespace
 
 bool LooksLikeUtf16LE(std::string_view bytes) {
@@ -61,7 +63,15 @@ bool LooksLikeUtf16LE(std::string_view bytes) {
   if (DecodeCodePageStrict(CP_UTF8, bytes)) return false;
   for (const uint32_t cp : codePoints)
     if (!IsEastAsian(cp)) return false;
-  return true;
+  // Lower-case ASCII letters and most 8-bit punctuation fall into the CJK block when two bytes are
+  // read as one unit, so short 8-bit words pass the test above ("\x93quoted\x94" gives four
+  // ideographs). A single character is no evidence either way, and in 8-bit text most units are two
+  // ASCII letters, which only a small share of East Asian units are.
+  if (codePoints.size() < 2) return false;
+  size_t letterPairs = 0;
+  for (size_t i = 0; i + 1 < bytes.size(); i += 2)
+    if (IsAsciiLetter(b[i]) && IsAsciiLetter(b[i + 1])) ++letterPairs;
+  return letterPairs * 4 <= units;
 }
 
 }  // namespace hv

@@ -32,6 +32,7 @@ ExceptClass Exception::StaticClass() {
 void RaiseClass(ExceptClass cls, const String& message) {
   if (cls == nullptr) cls = Exception::StaticClass();
   cls->raise(message);
+  throw Exception(message);  // a descriptor whose raise returned still leaves by an exception
 }
 
 HV_DEFINE_EXCEPTION(EConvertError, Exception)

@@ -14,7 +14,9 @@ namespace hv {
 struct ExceptClassInfo {
   const Char* name;
   const ExceptClassInfo* parent;
-  [[noreturn]] void (*raise)(const String& message);
+  // Throws the class's exception. Only functions can be declared not to return, so RaiseClass
+  // states that for every descriptor.
+  void (*raise)(const String& message);
 };
 using ExceptClass = const ExceptClassInfo*;
 

@@ -41,7 +41,8 @@ QStringList FileDialogFilterToQt(const String& AFilter) {
 
 IFileDialogPresenter& FileDialogPresenter() { return *PresenterSlot(); }
 
-std::unique_ptr<IFileDialogPresenter> SetFileDialogPresenter(std::unique_ptr<IFileDialogPresenter> APresenter) {
+std::unique_ptr<IFileDialogPresenter> SetFileDialogPresenter(
+    std::unique_ptr<IFileDialogPresenter> APresenter) {
   if (!APresenter) APresenter = std::make_unique<TQtFileDialogPresenter>();
   std::swap(PresenterSlot(), APresenter);
   return APresenter;

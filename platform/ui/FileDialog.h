@@ -23,11 +23,11 @@ enum class TFileDialogKind : uint8_t { fdkOpen, fdkSave };
 
 struct TFileDialogRequest {
   TFileDialogKind Kind = TFileDialogKind::fdkOpen;
-  String Title;       // empty: the platform's own
-  String FileName;    // proposed name
-  String Filter;      // "desc|patterns|desc|patterns"
+  String Title;             // empty: the platform's own
+  String FileName;          // proposed name
+  String Filter;            // "desc|patterns|desc|patterns"
   Integer FilterIndex = 1;  // 1-based entry shown first
-  String DefaultExt;  // ".csv" or "csv"; added to a name typed without extension
+  String DefaultExt;        // ".csv" or "csv"; added to a name typed without extension
   String InitialDir;
 };
 
@@ -46,7 +46,8 @@ class IFileDialogPresenter {
 
 IFileDialogPresenter& FileDialogPresenter();
 // Installs `APresenter` (nullptr restores the Qt presenter); answers the previous one.
-std::unique_ptr<IFileDialogPresenter> SetFileDialogPresenter(std::unique_ptr<IFileDialogPresenter> APresenter);
+std::unique_ptr<IFileDialogPresenter> SetFileDialogPresenter(
+    std::unique_ptr<IFileDialogPresenter> APresenter);
 
 class TQtFileDialogPresenter : public IFileDialogPresenter {
  public:

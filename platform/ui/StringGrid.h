@@ -8,8 +8,8 @@
 // column moved, cell painting).
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/GapVector.h"
 #include "platform/rtl/RtlTypes.h"
-#include "platform/ui/GapVector.h"
 
 #include <QAbstractScrollArea>
 #include <QColor>

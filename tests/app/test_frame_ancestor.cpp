@@ -121,9 +121,11 @@ TEST(PageFilters, ImportAndExportByPageKind) {
   EXPECT_EQ(ext, u".csv");
   EXPECT_EQ(PageImportFilter(CT::ctNotes, ext), u"Text file (*.txt)|*.txt");
   EXPECT_EQ(ext, u".txt");
-  EXPECT_EQ(PageExportFilter(file, CT::ctTimeSheet, ext),
-            u"Comma separated values file (*.txt;*.csv)|*.csv;*.txt|Semi colon separated values file (*.ssv)|*.ssv|"
-            u"Tab separated values file (*.tsv)|*.tsv|XML file (*.xml)|*.xml|HTML file (*.htm; *.html)|*.htm;*.html");
+  EXPECT_EQ(
+      PageExportFilter(file, CT::ctTimeSheet, ext),
+      u"Comma separated values file (*.txt;*.csv)|*.csv;*.txt|Semi colon separated values file (*.ssv)|*.ssv|"
+      u"Tab separated values file (*.tsv)|*.tsv|XML file (*.xml)|*.xml|HTML file (*.htm; "
+      u"*.html)|*.htm;*.html");
   EXPECT_EQ(ext, u".csv");
   EXPECT_EQ(PageExportFilter(overview, CT::ctGraphChart, ext), u"Bitmap image file (*.bmp)|*.bmp");
   EXPECT_EQ(ext, u".bmp");

@@ -5,6 +5,9 @@
 #include "platform/rtl/Utf.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Printer.h"
+#include "platform/rtl/SysUtils.h"
+#include "tests/support/ServiceSwap.h"
 #include "tests/support/ScratchDir.h"
 
 #include <gtest/gtest.h>
@@ -113,6 +116,18 @@ TEST_F(NotesPageTest, ImportDetectsTheEncodingAndMarksThePageChanged) {
   EXPECT_FALSE(page.ImportFrameContentData());
   EXPECT_EQ(page.memNotes()->Text(), u"grüß\r\nx");
   EXPECT_EQ(host.StatusBarUpdates, bars + 2);
+}
+
+TEST_F(NotesPageTest, PrintsItsLinesOverPages) {
+  String text;
+  for (Integer i = 1; i <= 150; ++i) text += u"line " + IntToStr(i) + u"\r\n";
+  page.memNotes()->SetText(text);
+  auto printer = std::make_unique<TImagePrinter>(QSize(400, 600), 96);
+  TImagePrinter& shown = *printer;
+  test::ServiceSwap<TPrinter, SetPrinter> swap(std::move(printer));
+  page.PrintFrame();
+  ASSERT_GE(shown.Pages().size(), 2u);
+  EXPECT_FALSE(shown.Pages()[0].isNull());
 }
 
 TEST_F(NotesPageTest, CaretPanel) {

@@ -4,9 +4,13 @@
 #include "gui/controls/CvrStrEditorDialog.h"
 #include "gui/controls/CvrStringGrid.h"
 #include "gui/controls/UvrRichEdit.h"
+#include "gui/language/UvrSysLanCore.h"
+#include "platform/rtl/IniDocument.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/SysUtils.h"
+
+#include "tests/support/ScratchDir.h"
 
 #include <QApplication>
 #include <QImage>
@@ -64,7 +68,8 @@ TEST_F(TimeSheetPageTest, UpdateShowPlacesColumnsByTheProjectWithoutMarkingTheSh
 
   // Two columns asking for the same place: the first in column order wins.
   TFrameTimeSheet other(host, nullptr);
-  for (Integer c = 0; c < kTimeSheetColCount; ++c) project.SetSheets_UserColIdx(TProjectSheetColumn(c), c + 1);
+  for (Integer c = 0; c < kTimeSheetColCount; ++c)
+    project.SetSheets_UserColIdx(TProjectSheetColumn(c), c + 1);
   project.SetSheets_UserColIdx_Task(1);
   other.sgTimeSheet()->VRX_GridChanged = true;
   other.UpdateShow();
@@ -75,6 +80,16 @@ TEST_F(TimeSheetPageTest, UpdateShowPlacesColumnsByTheProjectWithoutMarkingTheSh
   host.RecColorSys = u"OneColor";
   other.UpdateShow();
   EXPECT_EQ(other.sgTimeSheet()->VRX_DrawMode, TvrGridDrawMode::gdmBasic);
+}
+
+TEST_F(TimeSheetPageTest, ProjectLoadedSelectsTheFirstShownCell) {
+  FillRows(3);
+  page.UpdateShow();  // the date column is hidden by default
+  Grid().VRX_SelectCellEx(4, 3);
+  page.show();
+  page.UpdateProjectLoaded();
+  EXPECT_EQ(Grid().Row(), 1);
+  EXPECT_EQ(Grid().Col(), page.Core().F_WS_Col_Start);
 }
 
 TEST_F(TimeSheetPageTest, RightClickSelectsTheDataCellAndOpensTheSheetMenu) {
@@ -156,13 +171,33 @@ TEST_F(TimeSheetPageTest, CommentEditorOkStoresTheTextAndCancelKeepsIt) {
 
 TEST_F(TimeSheetPageTest, DateAndTimeColumnsFitTodaysTexts) {
   // Empty columns are as wide as today's texts: a date, and an afternoon time with its PM.
-  const Integer date = StrToInt(page.sgTimeSheetColumnsDateGetAutoWidth(page.Core().F_WS_Col_Date__Calc).substr(0, 2));
+  const Integer date =
+      StrToInt(page.sgTimeSheetColumnsDateGetAutoWidth(page.Core().F_WS_Col_Date__Calc).substr(0, 2));
   const String start = page.sgTimeSheetColumnsStartEndOnGetAutoWidth(page.Core().F_WS_Col_Start);
   EXPECT_EQ(start.back(), u'+');
   EXPECT_GT(StrToInt(start.substr(0, start.size() - 1)), date);
   const Integer width = StrToInt(start.substr(0, start.size() - 1));
   for (StringView text : {u"3/5/2024 4:48:00 AM", u"3/5/2024 7:12:00 PM"})
     EXPECT_GE(width, Grid().VRX_GetWidestStrDrawCol(page.Core().F_WS_Col_Start, {String(text)}));
+}
+
+TEST_F(TimeSheetPageTest, ColumnCaptionsAreTranslated) {
+  test::ScratchDir dir;
+  test::ScratchDir::Write(
+      dir / u"trans/de/UTF8_program.ini",
+      "\xEF\xBB\xBF[StrsGui__FrontMain_TimeSheet]\r\nsgTimeSheet.Columns[\"money\"]=Betrag\r\n");
+  TvrlgLanguageController controller;
+  controller.Config_WorkRoot(dir.Slashed() + u"trans");
+  controller.Config_ControllerAsGlobalDefault();
+  page.LanguageCulture_SetNativeOnce_GUI();
+  TMemIniFile& native =
+      controller.TranslationDoc(controller.EnsureCacheTrans(u"en-us|UTF8_program.ini", lgotGet));
+  EXPECT_EQ(native.ReadString(u"StrsGui__FrontMain_TimeSheet", u"sgTimeSheet.Columns[\"task\"]", u""),
+            u"Task / Group");
+  controller.Config_Language_Primary(u"de", false);
+  page.LanguageCulture_LoadCurrent_GUI();
+  EXPECT_EQ(Grid().Cells(page.Core().F_WS_Col_Money, 0), u"Betrag");
+  EXPECT_EQ(Grid().Cells(page.Core().F_WS_Col_Task, 0), u"Task / Group");
 }
 
 TEST_F(TimeSheetPageTest, Screenshot) {

@@ -57,8 +57,9 @@ TEST_F(GtxFileTest, NewSheetIsWrittenByteForByteWithItsAnsiTwin) {
   const std::string golden = ReadBytes(kFixtures + "new.gtx");
   EXPECT_EQ(ScratchDir::Read(path), golden);
   ASSERT_EQ(golden.substr(0, 3), "\xEF\xBB\xBF");
-  EXPECT_TRUE(golden.ends_with("</grid>\r\n<!--VRHV_DATA_BEGIN_MARKER-->\r\n<!--VAR:Version=2.3.3-->\r\n"
-                               "<!--VRHV_DATA_END_MARKER-->\r\n"));
+  EXPECT_TRUE(
+      golden.ends_with("</grid>\r\n<!--VRHV_DATA_BEGIN_MARKER-->\r\n<!--VAR:Version=2.3.3-->\r\n"
+                       "<!--VRHV_DATA_END_MARKER-->\r\n"));
   EXPECT_EQ(ScratchDir::Read(path + u".old"), golden.substr(3));
   EXPECT_FALSE(sheet.Grid().VRX_GridChanged);
 }
@@ -70,13 +71,15 @@ TEST_F(GtxFileTest, VersionOfText) {
     StringView Version;
   } cases[] = {
       {"no markers", u"<grid></grid>", u"1.05"},
-      {"markers only", u"</grid>\r\n<!--VRHV_DATA_BEGIN_MARKER--><!--VAR:DateTimeHexSaved=1--><!--VRHV_DATA_END_MARKER-->",
+      {"markers only",
+       u"</grid>\r\n<!--VRHV_DATA_BEGIN_MARKER--><!--VAR:DateTimeHexSaved=1--><!--VRHV_DATA_END_MARKER-->",
        u"1.06"},
-      {"empty version", u"<!--VRHV_DATA_BEGIN_MARKER--><!--VAR:Version=--><!--VRHV_DATA_END_MARKER-->", u"1.07"},
-      {"lower case markers", u"<!--vrhv_data_begin_marker--><!--var:version=1.10--><!--vrhv_data_end_marker-->",
-       u"1.10"},
-      {"version below 1.07", u"<!--VRHV_DATA_BEGIN_MARKER--><!--VAR:Version=1.02--><!--VRHV_DATA_END_MARKER-->",
+      {"empty version", u"<!--VRHV_DATA_BEGIN_MARKER--><!--VAR:Version=--><!--VRHV_DATA_END_MARKER-->",
        u"1.07"},
+      {"lower case markers",
+       u"<!--vrhv_data_begin_marker--><!--var:version=1.10--><!--vrhv_data_end_marker-->", u"1.10"},
+      {"version below 1.07",
+       u"<!--VRHV_DATA_BEGIN_MARKER--><!--VAR:Version=1.02--><!--VRHV_DATA_END_MARKER-->", u"1.07"},
       {"current", u"<!--VRHV_DATA_BEGIN_MARKER-->\r\n<!--VAR:Version=2.3.3-->\r\n<!--VRHV_DATA_END_MARKER-->",
        u"2.3.3"},
       {"end marker missing", u"<!--VRHV_DATA_BEGIN_MARKER--><!--VAR:Version=2.0-->", u"1.05"},
@@ -208,6 +211,20 @@ TEST_F(GtxFileTest, FailedWriteAnswersFalseKeepsTheSheetChangedAndTellsTheUser) 
   EXPECT_EQ(sheet.FContentLoadedDisk, u"");
   ASSERT_EQ(host.Errors.size(), 1u);
   EXPECT_NE(host.Errors[0].find(u"x.gtx"), String::npos);
+}
+
+TEST_F(GtxFileTest, TwinThatCouldNotBeWrittenIsWrittenAtTheNextSave) {
+  const String path = dir / u"t.gtx";
+  std::filesystem::create_directory(ToPath(path + u".old"));
+  sheet.Grid().VRX_SetCellValueExAtIndices(sheet.F_WS_Col_Task, 1, u"t");
+  EXPECT_FALSE(GtxSaveFile(sheet, path));
+  EXPECT_TRUE(sheet.Grid().VRX_GridChanged);
+  EXPECT_EQ(host.Errors.size(), 1u);
+  std::filesystem::remove(ToPath(path + u".old"));
+  // The main file already holds the text; the twin is still written.
+  EXPECT_TRUE(GtxSaveFile(sheet, path));
+  EXPECT_EQ(ScratchDir::Read(path + u".old"), ScratchDir::Read(path).substr(3));
+  EXPECT_FALSE(sheet.Grid().VRX_GridChanged);
 }
 
 TEST_F(GtxFileTest, ImportReadsTheImportedTextsVersion) {

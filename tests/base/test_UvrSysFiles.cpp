@@ -77,6 +77,7 @@ TEST(UvrSysFiles, DetectingLoaderEdgeCases) {
        "Gr\xFC\xDF"
        "e aus K\xF6ln",
        u"Gr\u00FC\u00DFe aus K\u00F6ln"},
+      {"short Windows-1252 word", "\x93quoted\x94", u"\u201Cquoted\u201D"},
   };
   for (const auto& c : cases) {
     ScratchDir::Write(f, c.bytes);
@@ -128,6 +129,7 @@ TEST(UvrSysFiles, WritersBytesAndFailures) {
   EXPECT_FALSE(SaveAnsiStrToFile(bad, ByteStr("x")));
   EXPECT_FALSE(SaveStrToFile_Utf8(bad, u"x", fmSaveDefault, true));
   EXPECT_FALSE(SaveStrToFile_Unicode(bad, u"x"));
+  EXPECT_EQ(LastFileError(), bad + u": Not a directory");  // what a failed save can tell the user
   EXPECT_THROW(SaveStrToFile_UnicodeCore(bad, u"x"), EFCreateError);
   EXPECT_EQ(ScratchDir::Read(d / u"blocker"), "not a folder");
 }

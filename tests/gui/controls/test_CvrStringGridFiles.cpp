@@ -210,6 +210,20 @@ TEST(GridFiles, LoadingWithoutFixedCellsKeepsTheFixedColumnTexts) {
   }
 }
 
+// A writer whose cell handler fails still gives the grid back enabled.
+TEST(GridFiles, AFailingWriterLeavesTheGridEnabled) {
+  TvrStringGrid g;
+  SmallGrid(g);
+  g.OnSaveCell = [](TvrStringGrid*, Integer, Integer, TvrMemoryStream&, String&) {
+    throw EvrParamWrong(u"cannot save this cell");
+  };
+  String text;
+  EXPECT_THROW(g.VRX_SaveToXMLStr(text), EvrParamWrong);
+  EXPECT_TRUE(g.isEnabled());
+  EXPECT_THROW(g.VRX_SaveToHTMLStr_MetaCharsetUTF8(text, u"t"), EvrParamWrong);
+  EXPECT_TRUE(g.isEnabled());
+}
+
 // Empty rows followed by a long run of "<": a row's search for its cells must stop at the row's
 // end, or every row reads the rest of the text.
 TEST(GridXml, ReadingStaysLinearOnRowsWithoutCells) {

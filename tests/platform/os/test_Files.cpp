@@ -46,10 +46,17 @@ TEST(Files, FailedWriteAnswersFalseAndLeavesTheOldFileWhole) {
   ScratchDir d;
   // A parent that is a regular file cannot hold anything, even for root.
   ScratchDir::Write(d / u"plain", "x");
+  // Each failure keeps its reason: the file's name and the system's message.
   EXPECT_FALSE(WriteFileAtomic(d / u"plain/child.txt", "data"));
+  EXPECT_EQ(LastFileError(), d / u"plain/child.txt: Not a directory");
   EXPECT_FALSE(WriteFileAtomic(u"", "data"));
+  EXPECT_EQ(LastFileError(), u": No such file or directory");
   fs::create_directory(d.Path() / "folder");
   EXPECT_FALSE(WriteFileAtomic(d / u"folder", "data"));
+  EXPECT_EQ(LastFileError(), d / u"folder: Is a directory");
+  ASSERT_TRUE(WriteFileAtomic(d / u"fine", "data"));
+  EXPECT_EQ(LastFileError(), u"");
+  EXPECT_TRUE(DeleteFileOnly(d / u"fine"));
 
   // A file-size limit makes the write itself fail half-way.
   const String f = d / u"old.txt";
@@ -64,6 +71,7 @@ TEST(Files, FailedWriteAnswersFalseAndLeavesTheOldFileWhole) {
   ::setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, oldHandler);
   EXPECT_FALSE(ok);
+  EXPECT_EQ(LastFileError(), f + u": File too large");
   EXPECT_EQ(ScratchDir::Read(f), "the old content");
   EXPECT_EQ(EntryCount(d), 3u);  // plain, folder, old.txt
 }
@@ -84,6 +92,7 @@ TEST(Files, ReadAndCopy) {
   EXPECT_FALSE(CopyFileAtomic(d / u"src", d / u"src"));  // never onto itself
   EXPECT_EQ(ScratchDir::Read(d / u"src"), big);
   EXPECT_FALSE(CopyFileAtomic(d / u"missing", d / u"dst"));
+  EXPECT_EQ(LastFileError(), d / u"missing: No such file or directory");
   EXPECT_EQ(ScratchDir::Read(d / u"dst"), big);
 }
 

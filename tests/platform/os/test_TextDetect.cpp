@@ -40,6 +40,13 @@ TEST(TextDetect, TellsUtf16FromEightBitAndUtf8Text) {
       {"Windows-1252 with blanks", "caf\xE9 au lait", false},
       {"Windows-1252 without blanks", "na\xEFve!", false},
       {"Windows-1252 umlauts", "Gr\xFC\xDF", false},
+      // Short 8-bit texts whose byte pairs are all East Asian code points.
+      {"Windows-1252 quoted word", "\x93quoted\x94", false},
+      {"Windows-1252 euro signs", "\x80\x80", false},
+      {"Windows-1252 accented pair", "\xE9" "a", false},
+      {"Windows-1252 capital umlaut word", "\xC4nderungen", false},
+      {"Chinese sentence", Utf16LE(u"\u8FD9\u662F\u4E2D\u6587\u6587\u672C\u3002"), true},
+      {"Korean", Utf16LE(u"\uD55C\uAD6D\uC5B4"), true},
       {"odd length", Utf16LE(u"abc") + "x", false},
       {"NUL character", Utf16LE(u"a") + std::string(2, '\0'), false},
       {"lone high surrogate", Utf16LE(u"a\xD800"), false},

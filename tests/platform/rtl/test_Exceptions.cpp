@@ -19,6 +19,9 @@ TEST(Exceptions, ClassReferencesKnowTheirAncestryAndRaiseTheirOwnClass) {
     EXPECT_EQ(e.Message(), u"bad \u00E4");
     EXPECT_STREQ(e.what(), "bad \xC3\xA4");
   }
+  // A descriptor whose raise returns cannot make RaiseClass return.
+  static const ExceptClassInfo quiet{u"EQuiet", Exception::StaticClass(), [](const String&) {}};
+  EXPECT_THROW(RaiseClass(&quiet, u"x"), Exception);
 }
 
 TEST(Utf, RoundTripsAndReplacesInvalidInput) {

@@ -13,7 +13,8 @@ TEST(FileDialog, QtNameFiltersComeFromThePatternField) {
   } cases[] = {
       {"brackets with blanks replaced by the patterns",
        u"Comma separated values file (*.csv; *.txt)|*.csv;*.txt|Hourvane Timesheets (*.gtx)|*.gtx",
-       {QStringLiteral("Comma separated values file (*.csv *.txt)"), QStringLiteral("Hourvane Timesheets (*.gtx)")}},
+       {QStringLiteral("Comma separated values file (*.csv *.txt)"),
+        QStringLiteral("Hourvane Timesheets (*.gtx)")}},
       {"description without brackets", u"Text|*.txt", {QStringLiteral("Text (*.txt)")}},
       {"entry without patterns dropped", u"Text (*.txt)|*.txt|broken", {QStringLiteral("Text (*.txt)")}},
       {"empty", u"", {}},

@@ -1,4 +1,4 @@
-#include "platform/ui/GapVector.h"
+#include "platform/rtl/GapVector.h"
 
 #include <gtest/gtest.h>
 
