@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
   int code = 0;
   {
     hv::TModuleShared module;
-    if (!hv::Application_Terminated()) code = app.exec();
+    code = hv::Application_Run();
     hv::TvrFormGenericStruct* front = module.FFormFront;
     module.FFormFront = nullptr;
     hv::FreeForm(front);
