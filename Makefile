@@ -17,6 +17,10 @@ build: configure
 test: build
 	@cd $(BUILD) && $(TEST_ENV) ctest --output-on-failure -j $(JOBS)
 
+# Builds and starts the program; ARGS go to it (make run ARGS="-exit").
+run: build
+	@$(BUILD)/app/hourvane $(ARGS)
+
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
 

@@ -1,0 +1,703 @@
+#include "app/front_flows.h"
+
+#include "app/frame_notes.h"
+#include "app/frame_timesheet.h"
+#include "app/program_texts.h"
+#include "base/UvrSysDeclars.h"
+#include "base/UvrSysExceptions.h"
+#include "base/UvrSysFiles.h"
+#include "base/UvrSysStrXPAL.h"
+#include "gui/controls/UKvrProjectsList.h"
+#include "gui/controls/UvrMenus.h"
+#include "gui/language/UvrSysLanCore.h"
+#include "gui/language/UvrSysLan_TransCore_Dialogs_Vcl.h"
+#include "platform/os/Files.h"
+#include "platform/rtl/Clock.h"
+
+#include <algorithm>
+
+namespace hv {
+
+namespace {
+
+using CT = TvrlDFT_ProjectFile_ContentType;
+
+constexpr StringView kSheetExt = u".gtx";
+constexpr StringView kNotesExt = u".nrt";
+constexpr StringView kPathVar = u"dynDirFilePathName";
+
+String NativeOf(StringView AKey) {
+  for (const TFrontFlowText& t : FrontFlowTexts())
+    if (t.Key == AKey) return String(t.Native);
+  return String(AKey);
+}
+
+// Page names compare exactly, as the file system does.
+Integer IndexOfExact(const TStrings& AList, const String& AName) {
+  for (Integer i = 0; i < AList.Count(); ++i)
+    if (AList.Get(i) == AName) return i;
+  return -1;
+}
+
+// The text of a question; APath fills "{dynDirFilePathName}". The variable is expanded once, so a
+// path that itself looks like a variable stays as it is.
+String FlowText(StringView AKey, const String& APath = {}) {
+  const String native = NativeOf(AKey);
+  if (TvrlgLanguageController* controller = GetLanguageControllerDefault()) {
+    controller->AddTemplateVar(String(kPathVar), APath, nullptr, true);
+    return ProgramText(kTransSect_MessageFrontMain, AKey, native);
+  }
+  const String token = u"{" + String(kPathVar) + u"}";
+  String out;
+  size_t from = 0;
+  for (size_t at; (at = native.find(token, from)) != String::npos; from = at + token.size())
+    out += native.substr(from, at - from) + APath;
+  return out + native.substr(from);
+}
+
+Integer Ask(StringView AKey, const String& APath, TMsgDlgType AType, TMsgDlgButtons AButtons) {
+  return MessageDlgTrans(FlowText(AKey, APath), AType, AButtons, 0);
+}
+
+String ExtensionOf(const String& AFileName) {
+  const size_t dot = AFileName.rfind(u'.');
+  const size_t slash = AFileName.rfind(u'/');
+  if (dot == String::npos || (slash != String::npos && dot < slash)) return {};
+  return LowerCaseStr(StringView(AFileName).substr(dot));
+}
+
+bool IsFilePage(const TFrameAncestor* APage) {
+  return APage && (APage->DecendantFrameTypes() & DftSet(dftProjectFile));
+}
+
+String PlaceholderOf(const TFrameAncestor& APage) {
+  return String(APage.ProjectFileData().ContentType == CT::ctNotes ? kNotesExt : kSheetExt);
+}
+
+// Bare names of the files directly in AFolder whose extension is AExt in any letter case.
+void ScanPageFiles(const String& AFolder, StringView AExt, TStringList& ANames) {
+  ANames.Clear();
+  std::vector<TFolderEntry> entries;
+  if (!ListFolder(AFolder, entries)) return;
+  const String mask = u"*" + String(AExt);
+  for (const TFolderEntry& e : entries)
+    if (e.Kind == TFolderEntryKind::File && MatchesFileMask(e.Name, mask)) ANames.Add(e.Name);
+}
+
+// What a project save may change and a cancelled one puts back.
+struct TProjectPathState {
+  explicit TProjectPathState(const TProjectOptions& P)
+      : Path(P.ProjectPathName()),
+        Link(P.ProjectFilesLinkSlashed()),
+        Replacements(P.ProjectIniArrayReplacements),
+        SavedWithVersion(P.SavedWithVersion()),
+        SelectedView(P.ActiveSelectedView()),
+        ConfigurationChanged(P.ProjectConfigurationChanged),
+        OpenFilesChanged(P.ProjectOpenFilesChanged),
+        PriorOpenFilesDeleted(P.ProjectPriorOpenFilesDeleted),
+        SelectedViewChanged(P.ProjectSelectedViewChanged) {}
+
+  void Restore(TProjectOptions& P) const {
+    P.SetProjectPathName(Path);
+    P.SetProjectFilesLinkSlashed(Link);
+    P.UpdateProjectPathes();
+    P.ProjectIniArrayReplacements = Replacements;
+    P.SetSavedWithVersion(SavedWithVersion);
+    P.SetActiveSelectedView(SelectedView);
+    P.ProjectConfigurationChanged = ConfigurationChanged;
+    P.ProjectOpenFilesChanged = OpenFilesChanged;
+    P.ProjectPriorOpenFilesDeleted = PriorOpenFilesDeleted;
+    P.ProjectSelectedViewChanged = SelectedViewChanged;
+  }
+
+  String Path, Link;
+  TvrDynStringArray Replacements;
+  String SavedWithVersion, SelectedView;
+  bool ConfigurationChanged, OpenFilesChanged, PriorOpenFilesDeleted, SelectedViewChanged;
+};
+
+}  // namespace
+
+const std::vector<TFrontFlowText>& FrontFlowTexts() {
+  static const std::vector<TFrontFlowText> texts = {
+      {u"ProjectFileExistsReplace", u"The file \"{dynDirFilePathName}\" already exists. Replace it?", true},
+      {u"ProjectDirExistsUse",
+       u"Directory \"{dynDirFilePathName}\" already exists, ignore and use as storage for project files?", true},
+      {u"ProjectFilesDoesNotExist",
+       u"The project file \"{dynDirFilePathName}\" does not exist. A new project will be created instead.", true},
+      {u"ProjectFileNotWritten", u"The project file \"{dynDirFilePathName}\" could not be written.", true},
+      {u"CannotKeepFileBeforeContinue",
+       u"This file/page can not be kept before the project as a whole has been created and saved. Continue?", false},
+      {u"SaveFileChangesBeforeClosing", u"Save file/page changes before closing it?", false},
+      {u"SaveFileBeforeClosing", u"Save file/page before closing it?", false},
+      {u"SaveChangesProjectNamed", u"Save project \"{dynDirFilePathName}\" changes?", true},
+      {u"SaveChangesProject", u"Save project changes?", false},
+      {u"TitleOverview", u"Overview", false},
+  };
+  return texts;
+}
+
+// --- TPageTabs ----------------------------------------------------------------------------------
+
+Integer TPageTabs::IndexOfPage(const TFrameAncestor* APage) const {
+  for (size_t i = 0; i < FTabs.size(); ++i)
+    if (FTabs[i].Page == APage) return Integer(i);
+  return -1;
+}
+
+Integer TPageTabs::IndexOfCaption(const String& ACaption) const {
+  for (size_t i = 0; i < FTabs.size(); ++i)
+    if (FTabs[i].Caption == ACaption) return Integer(i);
+  return -1;
+}
+
+void TPageTabs::Add(const String& ACaption, TFrameAncestor* APage) {
+  FTabs.push_back({ACaption, APage});
+  if (OnTabsChanged) OnTabsChanged();
+}
+
+void TPageTabs::Delete(Integer AIndex) {
+  FTabs.erase(FTabs.begin() + AIndex);
+  if (FTabIndex >= Count()) FTabIndex = Count() - 1;
+  if (OnTabsChanged) OnTabsChanged();
+}
+
+void TPageTabs::Clear() {
+  FTabs.clear();
+  FTabIndex = -1;
+  if (OnTabsChanged) OnTabsChanged();
+}
+
+void TPageTabs::SetCaption(Integer AIndex, const String& ACaption) {
+  if (FTabs.at(size_t(AIndex)).Caption == ACaption) return;
+  FTabs[size_t(AIndex)].Caption = ACaption;
+  if (OnTabsChanged) OnTabsChanged();
+}
+
+void TPageTabs::Move(Integer AFrom, Integer ATo) {
+  if (AFrom == ATo) return;
+  const TFrameAncestor* selected = FTabIndex >= 0 ? FTabs[size_t(FTabIndex)].Page : nullptr;
+  TTab tab = FTabs.at(size_t(AFrom));
+  FTabs.erase(FTabs.begin() + AFrom);
+  FTabs.insert(FTabs.begin() + ATo, tab);
+  if (selected) FTabIndex = IndexOfPage(selected);
+  if (OnTabsChanged) OnTabsChanged();
+}
+
+void TPageTabs::SetTabIndex(Integer AIndex) {
+  FTabIndex = AIndex;
+  if (OnTabIndexChanged) OnTabIndexChanged();
+}
+
+// --- TFrontFlows ----------------------------------------------------------------------------------
+
+TFrontFlows::TFrontFlows(IPageHost& AHost, QWidget* APageParent, const String& ASettingsFolder)
+    : FHost(AHost),
+      FPageParent(APageParent),
+      FSettingsFolder(ASettingsFolder),
+      FMI_View_Notes(std::make_unique<TMenuItem>()),
+      FMI_View_TimeSheets(std::make_unique<TMenuItem>()),
+      FMI_Sys_View_TimeSheets(std::make_unique<TMenuItem>()),
+      FMI_File_Reopen(std::make_unique<TMenuItem>()) {
+  FMI_View_Notes->SetName(u"MI_View_Notes");
+  FMI_View_TimeSheets->SetName(u"MI_View_TimeSheets");
+  FMI_Sys_View_TimeSheets->SetName(u"MI_Sys_View_TimeSheets");
+  FMI_File_Reopen->SetName(u"MI_File_Reopen");
+}
+
+TFrontFlows::~TFrontFlows() {
+  FTabs.OnTabsChanged = nullptr;
+  FTabs.OnTabIndexChanged = nullptr;
+  FActiveContentFrame = nullptr;
+  FFilePages.clear();
+}
+
+std::unique_ptr<TFrameAncestor> TFrontFlows::CreateFilePage(const String& AExtension) {
+  if (AExtension == kSheetExt) return std::make_unique<TFrameTimeSheet>(FHost, FPageParent);
+  if (AExtension == kNotesExt) return std::make_unique<TFrameNotes>(FHost, FPageParent);
+  RaiseErrorClassWithMsg(EvrValueOutOfValidRangeError::StaticClass(), u"UpdateOpenAddProjectFile: " + AExtension);
+}
+
+std::unique_ptr<TFrameAncestor> TFrontFlows::CreateOverviewPage() {
+  auto page = std::make_unique<TFrameAncestor>(FHost, FPageParent);
+  page->SetDecendantFrameTypes(DftSet(dftProjectOverview));
+  page->RepresentGUI().ShownTitle = FlowText(u"TitleOverview");
+  return page;
+}
+
+void TFrontFlows::SetPageVisible(TFrameAncestor& APage, bool AVisible) { APage.setVisible(AVisible); }
+
+void TFrontFlows::TitleChanged() {
+  if (OnProjectTitleChanged) OnProjectTitleChanged();
+}
+
+// --- Tabs -----------------------------------------------------------------------------------------
+
+void TFrontFlows::SelectTab(Integer AIndex) {
+  if (AIndex < 0 || AIndex >= FTabs.Count()) return;
+  if (FActiveContentFrame) SetPageVisible(*FActiveContentFrame, false);
+  FTabs.SetTabIndex(AIndex);
+  TFrameAncestor* page = FTabs.Page(AIndex);
+  if (!page) throw EvrPointerRefNotAssigned();
+  FActiveContentFrame = page;
+  TProjectOptions& project = Project();
+  if (!project.ActiveSelectedView().empty() && project.ActiveSelectedView() != page->RepresentGUI().ShownTitle) {
+    project.SetActiveSelectedView(page->RepresentGUI().ShownTitle);
+    project.ProjectSelectedViewChanged = true;
+  }
+  page->UpdateShow();
+  SetPageVisible(*page, true);
+  FHost.ConfigActions(false);
+  FHost.UpdateStatusBar();
+}
+
+void TFrontFlows::UpdatedSelectedTab() {
+  Integer index = FTabs.IndexOfCaption(Project().ActiveSelectedView());
+  if (index < 0) index = FTabs.TabIndex();
+  SelectTab(index);
+}
+
+TvrDynFrameAncestorArray TFrontFlows::ExtractAllOpenFramesArr() const {
+  TvrDynFrameAncestorArray pages;
+  for (Integer i = 0; i < FTabs.Count(); ++i) pages.push_back(FTabs.Page(i));
+  return pages;
+}
+
+TvrDynFrameAncestorArray TFrontFlows::ExtractAllFileFramesArr(const TvrDynFrameAncestorArray& AFromFrames,
+                                                              TvrlDFT_ProjectFile_ContentType AContentType) {
+  TvrDynFrameAncestorArray pages;
+  for (TFrameAncestor* page : AFromFrames)
+    if (IsFilePage(page) && (AContentType == CT::ctNone || page->ProjectFileData().ContentType == AContentType))
+      pages.push_back(page);
+  return pages;
+}
+
+TvrDynFrameAncestorArray TFrontFlows::ExtractAllOpenFileFramesArr() const {
+  return ExtractAllFileFramesArr(ExtractAllOpenFramesArr(), CT::ctNone);
+}
+
+TvrDynFrameAncestorArray TFrontFlows::ExtractAllOpenNoteFramesArr() const {
+  return ExtractAllFileFramesArr(ExtractAllOpenFramesArr(), CT::ctNotes);
+}
+
+TvrDynFrameAncestorArray TFrontFlows::ExtractAllOpenSheetFramesArr() const {
+  return ExtractAllFileFramesArr(ExtractAllOpenFramesArr(), CT::ctTimeSheet);
+}
+
+// --- Loading --------------------------------------------------------------------------------------
+
+void TFrontFlows::LoadProject(const String& AFileName, bool ANewProject) {
+  if (!AFileName.empty() && ANewProject)
+    RaiseErrorClassWithMsg(EvrParamsMisMatchError::StaticClass(), u"LoadProject");
+  TProjectOptions& project = Project();
+  project.ClearInit();
+  if (!ANewProject) {
+    if (FileExists(AFileName)) {
+      project.SetProjectPathName(AFileName);
+    } else {
+      ProjectsList_Remove(AFileName);
+      Ask(u"ProjectFilesDoesNotExist", AFileName, mtError, mbsOK);
+      ANewProject = true;
+    }
+  }
+  project.LoadDefaultSettings(FSettingsFolder);
+  if (!ANewProject) {
+    try {
+      project.LoadProjectFile(AFileName);
+    } catch (const std::exception& E) {
+      // A damaged project file is reported and a new project starts in its place.
+      FHost.HandleException(E);
+      project.ClearInit();
+      project.SetProjectPathName({});
+      project.LoadDefaultSettings(FSettingsFolder);
+      ANewProject = true;
+    }
+  }
+  UpdateReopenProjects(true);
+  UpdateScanForProjectFiles();
+
+  // Entries are compared whole with the bare names the scan found, so none can reach outside the
+  // data folder.
+  TStringList& open = project.FilesOpen();
+  for (Integer i = open.Count() - 1; i >= 0; --i) {
+    const String entry = open.Get(i);
+    const bool known =
+        IndexOfExact(project.ProjectNoteFiles(), entry) >= 0 || IndexOfExact(project.ProjectSheetFiles(), entry) >= 0;
+    if (known && FileExists(project.ProjectFilesDirPathSlashed_Current() + entry)) continue;
+    open.Delete(i);
+    project.ProjectPriorOpenFilesDeleted = true;
+  }
+  UpdateLoadProjectVisuals();
+  if (ANewProject) {
+    open.Add(String(kSheetExt));
+    UpdateOpenAddProjectFile(String(kSheetExt), true);
+  }
+  TitleChanged();
+}
+
+void TFrontFlows::UpdateLoadProjectVisuals() {
+  if (!FProjectOverviewFrame) {
+    FOverviewOwned = CreateOverviewPage();
+    FProjectOverviewFrame = FOverviewOwned.get();
+    SetPageVisible(*FProjectOverviewFrame, false);
+  }
+  FProjectOverviewFrame->UpdateFrameMetaData();
+  FProjectOverviewFrame->LoadFrameContentData();
+  FTabs.Add(FProjectOverviewFrame->RepresentGUI().ShownTitle, FProjectOverviewFrame);
+  // A copy: a page that cannot be read drops its entry while the loop runs.
+  std::vector<String> entries;
+  for (Integer i = 0; i < Project().FilesOpen().Count(); ++i) entries.push_back(Project().FilesOpen().Get(i));
+  for (const String& entry : entries) UpdateOpenAddProjectFile(entry, false);
+  UpdatedSelectedTab();
+  if (FActiveContentFrame) FActiveContentFrame->UpdateProjectLoaded();
+}
+
+void TFrontFlows::UpdateOpenAddProjectFile(const String& AFileName, bool ASelectUpdated) {
+  TProjectOptions& project = Project();
+  bool shown = false;
+  if (IndexOfExact(project.FilesOpen(), AFileName) >= 0)
+    for (Integer i = 1; i < FTabs.Count() && !shown; ++i) shown = FTabs.Caption(i) == AFileName;
+  String select = AFileName;
+  if (!shown) {
+    std::unique_ptr<TFrameAncestor> page = CreateFilePage(ExtensionOf(AFileName));
+    SetPageVisible(*page, false);
+    page->LanguageCulture_SetNativeOnce_GUI();
+    const bool placeholder = AFileName == kSheetExt || AFileName == kNotesExt;
+    if (!placeholder) page->ProjectFileData().Name = AFileName;
+    page->UpdateFrameMetaData();
+    if (!placeholder) {
+      try {
+        page->LoadFrameContentData();
+      } catch (const std::exception& E) {
+        // A page that cannot be read gets no tab and leaves the list of open pages; its file
+        // stays untouched.
+        project.FilesOpen().Delete(FTabs.Count() - 1);
+        project.ProjectPriorOpenFilesDeleted = true;
+        FHost.HandleException(E);
+        return;
+      }
+    }
+    page->LanguageCulture_LoadCurrent_GUI();
+    select = page->RepresentGUI().ShownTitle;
+    FTabs.Add(select, page.get());
+    FFilePages.push_back(std::move(page));
+  }
+  if (ASelectUpdated) {
+    project.SetActiveSelectedView(select);
+    UpdatedSelectedTab();
+  }
+}
+
+// --- Scans and menus ------------------------------------------------------------------------------
+
+void TFrontFlows::RetireSubItems(TMenuItem& AMenu) {
+  while (AMenu.Count() > 0) FRetiredItems.push_back(AMenu.Remove(AMenu.Items(0)));
+}
+
+void TFrontFlows::FillViewMenu(TMenuItem& AMenu, const TStringList& ANames) {
+  RetireSubItems(AMenu);
+  for (Integer i = 0; i < ANames.Count(); ++i) {
+    TMenuItem* item = AMenu.AddNew();
+    item->SetCaption(Menu_EscapeAmpersands(ANames.Get(i)));
+    item->SetTag(i);
+    item->OnClick = [this](TMenuItem* ASender) { ViewMenuClick(ASender); };
+  }
+  if (ANames.Count() == 0) AMenu.AddNew();
+  AMenu.SetEnabled(ANames.Count() > 0);
+}
+
+void TFrontFlows::UpdateScanForProjectFiles() {
+  // Items of an earlier rebuild can no longer be running a click.
+  std::vector<std::unique_ptr<TMenuItem>> older = std::move(FRetiredItems);
+  FRetiredItems.clear();
+  TProjectOptions& project = Project();
+  if (!project.ProjectPathName().empty()) {
+    const String folder = project.ProjectFilesDirPathNoSlash_Current();
+    ScanPageFiles(folder, kNotesExt, project.ProjectNoteFiles());
+    ScanPageFiles(folder, kSheetExt, project.ProjectSheetFiles());
+  } else {
+    project.ProjectNoteFiles().Clear();
+    project.ProjectSheetFiles().Clear();
+  }
+  FillViewMenu(*FMI_View_Notes, project.ProjectNoteFiles());
+  FillViewMenu(*FMI_View_TimeSheets, project.ProjectSheetFiles());
+  RetireSubItems(*FMI_Sys_View_TimeSheets);
+  MenuItem_CopyTree(*FMI_View_TimeSheets, *FMI_Sys_View_TimeSheets, false);
+  FMI_Sys_View_TimeSheets->SetEnabled(FMI_View_TimeSheets->Enabled());
+  // The copy keeps its own name.
+  FMI_Sys_View_TimeSheets->SetName(u"MI_Sys_View_TimeSheets");
+  FRetiredItems.insert(FRetiredItems.end(), std::make_move_iterator(older.begin()), std::make_move_iterator(older.end()));
+  older.clear();
+}
+
+void TFrontFlows::ViewMenuClick(TMenuItem* ASender) {
+  const TStringList& names =
+      ASender->Parent() == FMI_View_Notes.get() ? Project().ProjectNoteFiles() : Project().ProjectSheetFiles();
+  const Integer index = Integer(ASender->Tag());
+  if (index < 0 || index >= names.Count()) return;
+  OpenPageFromView(names.Get(index));
+}
+
+void TFrontFlows::OpenPageFromView(const String& AName) {
+  TProjectOptions& project = Project();
+  if (IndexOfExact(project.FilesOpen(), AName) < 0) {
+    project.FilesOpen().Add(AName);
+    project.ProjectOpenFilesChanged = true;
+  }
+  UpdateOpenAddProjectFile(AName, true);
+  UpdateScanForProjectFiles();
+}
+
+void TFrontFlows::UpdateReopenProjects(bool ACheckCurrent) {
+  const String& path = Project().ProjectPathName();
+  if (ACheckCurrent && !path.empty()) ProjectsList_Add(path);
+  RetireSubItems(*FMI_File_Reopen);
+  TStringList none;
+  const TStrings* list = ProjectsList_GetList();
+  Menu_FillNumberedList(*FMI_File_Reopen, list ? *list : none, true, path,
+                        [this](TMenuItem* ASender) { ReopenMenuClick(ASender); });
+}
+
+void TFrontFlows::ReopenMenuClick(TMenuItem* ASender) { ReopenProject(Integer(ASender->Tag())); }
+
+// --- Project commands -----------------------------------------------------------------------------
+
+bool TFrontFlows::AskSaveProjectChanges() {
+  TProjectOptions& project = Project();
+  Integer changedPages = 0;
+  for (TFrameAncestor* page : ExtractAllOpenFileFramesArr()) {
+    page->UpdateFrameMetaData();
+    if (page->ProjectFileData().ContentChanged) ++changedPages;
+  }
+  if (project.MakeCurrentDefaultSettings()) project.SaveDefaultSettings(FSettingsFolder);
+  if (changedPages == 0 && !project.ProjectConfigurationChanged && !project.ProjectPriorOpenFilesDeleted &&
+      !project.ProjectOpenFilesChanged)
+    return true;
+  const String& path = project.ProjectPathName();
+  const Integer answer = path.empty() ? Ask(u"SaveChangesProject", {}, mtConfirmation, mbsYesNoCancel)
+                                      : Ask(u"SaveChangesProjectNamed", path, mtConfirmation, mbsYesNoCancel);
+  if (answer == mrYes) return SaveProject();
+  return answer == mrNo;
+}
+
+bool TFrontFlows::CloseProject() {
+  if (FActiveContentFrame) SetPageVisible(*FActiveContentFrame, false);
+  FActiveContentFrame = nullptr;
+  FTabs.Clear();
+  FreeFilePages();
+  TProjectOptions& project = Project();
+  project.SetProjectPathName({});
+  project.FilesOpen().Clear();
+  return true;
+}
+
+void TFrontFlows::FreeFilePages() {
+  std::vector<std::unique_ptr<TFrameAncestor>> pages = std::move(FFilePages);
+  FFilePages.clear();
+}
+
+bool TFrontFlows::NewProject() {
+  if (!AskSaveProjectChanges() || !CloseProject()) return false;
+  LoadProject({}, true);
+  return true;
+}
+
+bool TFrontFlows::NewProjectLink() {
+  if (!NewProject()) return false;
+  if (OnShowProjectOptions) OnShowProjectOptions(0);
+  return true;
+}
+
+bool TFrontFlows::OpenProject() {
+  if (!FOpenProjectDialog.Execute()) return false;
+  const String file = FOpenProjectDialog.FileName();
+  if (!AskSaveProjectChanges() || !CloseProject()) return false;
+  LoadProject(file, false);
+  return true;
+}
+
+bool TFrontFlows::ReopenProject(Integer AListIndex) {
+  const String file = ProjectsList_Get(AListIndex);
+  if (file.empty()) return false;
+  if (!AskSaveProjectChanges() || !CloseProject()) return false;
+  LoadProject(file, false);
+  return true;
+}
+
+bool TFrontFlows::SaveProject() {
+  const String& path = Project().ProjectPathName();
+  return path.empty() ? SaveProjectAs() : SaveProjectToFile(path);
+}
+
+bool TFrontFlows::SaveProjectAs() {
+  if (!FSaveProjectAsDialog.Execute()) return false;
+  return SaveProjectToFile(FSaveProjectAsDialog.FileName());
+}
+
+bool TFrontFlows::SaveProjectQuiet() {
+  if (Project().ProjectPathName().empty()) return AskSaveProjectChanges();
+  SaveProject();
+  return true;
+}
+
+bool TFrontFlows::SaveProjectToFile(const String& AFileName) {
+  TProjectOptions& project = Project();
+  const TProjectPathState before(project);
+  const bool saveAsMode = project.ProjectPathName().empty() || project.ProjectPathName() != AFileName;
+  project.SetProjectPathName(AFileName);
+  const String target = project.ProjectFilesDirPathNoSlash_Current();
+  if (saveAsMode) {
+    const bool refused =
+        (FileExists(AFileName) && Ask(u"ProjectFileExistsReplace", AFileName, mtConfirmation, mbsOKCancel) != mrOk) ||
+        (DirectoryExists(target) && project.ProjectFilesLinkSlashed() != target + u"/" &&
+         Ask(u"ProjectDirExistsUse", target, mtConfirmation, mbsOKCancel) != mrOk);
+    if (refused) {
+      before.Restore(project);
+      return false;
+    }
+  }
+  BackupFile(AFileName, false);
+  if (!DirectoryExists(target)) ForceFolders(target);
+  const bool pagesSaved = UpdateSaveProject(true, saveAsMode);
+  project.SetProjectModifiedDT(Now());
+  project.ProjectOpenFilesChanged = false;
+  project.ProjectSelectedViewChanged = false;
+  UpdateSaveProject(false, false);
+  const bool written = project.SaveProjectFile(AFileName);
+  if (!written) {
+    // The project stays changed, so that closing asks again.
+    project.ProjectConfigurationChanged = true;
+    Ask(u"ProjectFileNotWritten", AFileName, mtError, mbsOK);
+  }
+  TitleChanged();
+  UpdateReopenProjects(true);
+  UpdateScanForProjectFiles();
+  if (written) project.ProjectPriorOpenFilesDeleted = false;
+  return written && pagesSaved;
+}
+
+bool TFrontFlows::UpdateSaveProject(bool ASaveProjectContent, bool ASaveProjectAsMode) {
+  for (TFrameAncestor* page : ExtractAllOpenFramesArr()) page->UpdateFrameMetaData();
+  bool saved = true;
+  if (ASaveProjectContent) {
+    const Integer selected = FTabs.TabIndex();
+    const TvrDynFrameAncestorArray pages = ExtractAllOpenFileFramesArr();
+    for (TFrameAncestor* page : pages) {
+      if (!page->ProjectFileData().ContentChanged && !ASaveProjectAsMode) continue;
+      SelectTab(FTabs.IndexOfPage(page));
+      saved = SaveActiveFilePage(false, false) && saved;
+    }
+    SelectTab(selected);
+  }
+  for (Integer i = 0; i < FTabs.Count(); ++i) {
+    FTabs.Page(i)->UpdateFrameMetaData();
+    FTabs.SetCaption(i, FTabs.Page(i)->RepresentGUI().ShownTitle);
+  }
+  if (FTabs.TabIndex() >= 0) Project().SetActiveSelectedView(FTabs.Caption(FTabs.TabIndex()));
+  return saved;
+}
+
+// --- Page commands --------------------------------------------------------------------------------
+
+void TFrontFlows::NewTimeSheet() {
+  Project().FilesOpen().Add(String(kSheetExt));
+  UpdateOpenAddProjectFile(String(kSheetExt), true);
+}
+
+void TFrontFlows::NewNotes() {
+  Project().FilesOpen().Add(String(kNotesExt));
+  UpdateOpenAddProjectFile(String(kNotesExt), true);
+}
+
+bool TFrontFlows::SaveFileAs() {
+  if (Project().ProjectPathName().empty()) return SaveProjectAs();
+  return SaveActiveFilePage(true, false);
+}
+
+bool TFrontFlows::SaveActiveFilePage(bool ASaveAs, bool ARename) {
+  TFrameAncestor* page = FActiveContentFrame;
+  if (!IsFilePage(page)) return false;
+  TProjectOptions& project = Project();
+  String& name = page->ProjectFileData().Name;
+  const String oldName = name;
+  if (ASaveAs || ARename) name.clear();
+  const bool saved = page->SaveFrameContentData();
+  // A cancelled or failed save under a new name leaves the page with its old file.
+  if (name.empty() || (!saved && (ASaveAs || ARename))) name = oldName;
+  const Integer tab = FTabs.TabIndex();
+  project.FilesOpen().Put(tab - 1, name.empty() ? PlaceholderOf(*page) : name);
+  page->UpdateFrameMetaData();
+  FTabs.SetCaption(tab, page->RepresentGUI().ShownTitle);
+  if (!name.empty() && name != oldName && (ASaveAs || ARename || !oldName.empty())) {
+    project.ProjectOpenFilesChanged = true;
+    // Only once the page lives under its new name is the old file given up.
+    if (ARename && saved && !oldName.empty()) DeleteFileOnly(project.ProjectFilesDirPathSlashed_Current() + oldName);
+  }
+  UpdateScanForProjectFiles();
+  return saved;
+}
+
+void TFrontFlows::DeleteFilePageTab(Integer ATabIndex) {
+  TFrameAncestor* page = FTabs.Page(ATabIndex);
+  Project().ProjectOpenFilesChanged = true;
+  SelectTab(0);
+  FTabs.Delete(ATabIndex);
+  Project().FilesOpen().Delete(ATabIndex - 1);
+  auto owned = std::find_if(FFilePages.begin(), FFilePages.end(), [page](const auto& p) { return p.get() == page; });
+  if (owned != FFilePages.end()) FFilePages.erase(owned);
+  if (ATabIndex < FTabs.Count())
+    SelectTab(ATabIndex);
+  else if (ATabIndex - 1 >= 1)
+    SelectTab(ATabIndex - 1);
+  else
+    SelectTab(0);
+}
+
+bool TFrontFlows::CloseFilePages(bool AAll) {
+  TvrDynFrameAncestorArray pages;
+  if (AAll)
+    pages = ExtractAllOpenFileFramesArr();
+  else if (IsFilePage(FActiveContentFrame))
+    pages.push_back(FActiveContentFrame);
+  const TMsgDlgButtons buttons = AAll ? mbsYesNoNoToAllYesToAll : mbsYesNo;
+  const bool hasPath = !Project().ProjectPathName().empty();
+  Integer toAll = mrNone;  // mrYes or mrNo once a "to all" answer was given
+  bool allClosed = true;
+  for (TFrameAncestor* page : pages) {
+    page->UpdateFrameMetaData();
+    bool close = true;
+    if (page->ProjectFileData().ContentChanged) {
+      Integer answer = toAll;
+      if (answer == mrNone) {
+        const StringView key = !hasPath                                  ? u"CannotKeepFileBeforeContinue"
+                               : page->ProjectFileData().Name.empty() ? u"SaveFileBeforeClosing"
+                                                                        : u"SaveFileChangesBeforeClosing";
+        answer = Ask(key, {}, mtConfirmation, buttons);
+        if (answer == mrYesToAll) answer = toAll = mrYes;
+        if (answer == mrNoToAll) answer = toAll = mrNo;
+      }
+      // A box closed by its frame is a Cancel: the page and every later one stay open.
+      if (answer != mrYes && answer != mrNo) {
+        allClosed = false;
+        break;
+      }
+      if (hasPath) {
+        if (answer == mrYes) {
+          SelectTab(FTabs.IndexOfPage(page));
+          close = SaveActiveFilePage(false, false);
+        }
+      } else {
+        close = answer == mrYes;
+      }
+    }
+    if (!close) {
+      allClosed = false;
+      continue;
+    }
+    DeleteFilePageTab(FTabs.IndexOfPage(page));
+  }
+  UpdateScanForProjectFiles();
+  return allClosed;
+}
+
+}  // namespace hv

@@ -1,0 +1,184 @@
+#pragma once
+// The main window's project and page flows without the window: the row of page tabs as a model,
+// the View and Reopen menus as menu models, and the questions and file dialogs through their
+// services. The window binds the tab model to its tab bar and the menu models to its menus; tests
+// drive every flow through this class alone.
+//
+// Tab 0 always shows the project overview; tab i (i >= 1) shows the page named by entry i - 1 of
+// the project's FilesOpen, a page never saved having the placeholder entry ".gtx" or ".nrt".
+
+#include "app/frame_ancestor.h"
+#include "platform/rtl/RtlTypes.h"
+#include "platform/ui/FileDialog.h"
+#include "platform/ui/MenuItem.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QWidget;
+
+namespace hv {
+
+// The tabs: a caption and the page each shows, and the selected one. The window shows them; a
+// change of the list or of the selection is announced so that it can follow.
+class TPageTabs {
+ public:
+  Integer Count() const { return Integer(FTabs.size()); }
+  const String& Caption(Integer AIndex) const { return FTabs.at(size_t(AIndex)).Caption; }
+  TFrameAncestor* Page(Integer AIndex) const { return FTabs.at(size_t(AIndex)).Page; }
+  // -1 when there is no tab.
+  Integer TabIndex() const { return FTabIndex; }
+  Integer IndexOfPage(const TFrameAncestor* APage) const;
+  // The first tab whose caption is ACaption; -1 when none.
+  Integer IndexOfCaption(const String& ACaption) const;
+
+  void Add(const String& ACaption, TFrameAncestor* APage);
+  void Delete(Integer AIndex);
+  void Clear();
+  void SetCaption(Integer AIndex, const String& ACaption);
+  // Moves a tab; the selection follows the tab it showed.
+  void Move(Integer AFrom, Integer ATo);
+  // Only the model; the flows select tabs as a click would (TFrontFlows::SelectTab).
+  void SetTabIndex(Integer AIndex);
+
+  // After any change of the tabs or their captions, and after a change of the selection.
+  std::function<void()> OnTabsChanged;
+  std::function<void()> OnTabIndexChanged;
+
+ private:
+  struct TTab {
+    String Caption;
+    TFrameAncestor* Page;
+  };
+  std::vector<TTab> FTabs;
+  Integer FTabIndex = -1;
+};
+
+class TFrontFlows {
+ public:
+  // AHost's project settings are the open project; pages are created with APageParent as parent
+  // (nullptr: no parent). ASettingsFolder (slashed) holds "project.ini".
+  TFrontFlows(IPageHost& AHost, QWidget* APageParent, const String& ASettingsFolder);
+  virtual ~TFrontFlows();
+  TFrontFlows(const TFrontFlows&) = delete;
+  TFrontFlows& operator=(const TFrontFlows&) = delete;
+
+  TProjectOptions& Project() const { return FHost.ProjectOptions(); }
+  TPageTabs& Tabs() { return FTabs; }
+  const TPageTabs& Tabs() const { return FTabs; }
+  TFrameAncestor* ActiveContentFrame() const { return FActiveContentFrame; }
+  TFrameAncestor* ProjectOverviewFrame() const { return FProjectOverviewFrame; }
+
+  // The menus the flows fill: View > Notes, View > Time Sheets, its copy in the tray menu, and
+  // File > Reopen. Items carry the list index in their Tag; captions escape "&".
+  TMenuItem& MI_View_Notes() { return *FMI_View_Notes; }
+  TMenuItem& MI_View_TimeSheets() { return *FMI_View_TimeSheets; }
+  TMenuItem& MI_Sys_View_TimeSheets() { return *FMI_Sys_View_TimeSheets; }
+  TMenuItem& MI_File_Reopen() { return *FMI_File_Reopen; }
+  TFileDialog& odOpenProject() { return FOpenProjectDialog; }
+  TFileDialog& sdSaveProjectAs() { return FSaveProjectAsDialog; }
+
+  // The window title depends on the project path.
+  std::function<void()> OnProjectTitleChanged;
+  // Opens the project options dialog on a page (Project link); empty: nothing happens.
+  std::function<void(Integer AActivePageIdx)> OnShowProjectOptions;
+
+  // --- Projects ---
+  // Opens a project file, or starts a new project when ANewProject (a file name with it raises
+  // EvrParamsMisMatchError). A missing file is dropped from the recent list, reported, and a new
+  // project starts instead.
+  void LoadProject(const String& AFileName, bool ANewProject);
+  // False when the project file or a page could not be written or a question was cancelled.
+  bool SaveProjectToFile(const String& AFileName);
+  // False when the user cancelled or the save the answer started did not succeed.
+  bool AskSaveProjectChanges();
+  bool CloseProject();
+  bool SaveProjectQuiet();
+
+  // The commands of the File menu; false when cancelled or failed.
+  bool NewProject();
+  bool NewProjectLink();
+  bool OpenProject();
+  bool ReopenProject(Integer AListIndex);
+  bool SaveProject();
+  bool SaveProjectAs();
+
+  // --- Pages ---
+  void NewTimeSheet();
+  void NewNotes();
+  // Shows a page file of the data folder (the View menus); AName is a bare name of the last scan.
+  void OpenPageFromView(const String& AName);
+  // True when the page was written.
+  bool SaveActiveFilePage(bool ASaveAs, bool ARename);
+  bool SaveFile() { return SaveActiveFilePage(false, false); }
+  // Without a project path the project is saved under a new name instead.
+  bool SaveFileAs();
+  bool RenameFileAs() { return SaveActiveFilePage(false, true); }
+  // Closes the active file page, or all of them; false when one stayed open.
+  bool CloseFilePages(bool AAll);
+
+  // --- Steps ---
+  // Selects a tab as a click would: the active page is hidden, then the new tab's page becomes
+  // the active one and is shown; also when the tab was selected already.
+  void SelectTab(Integer AIndex);
+  // False when a page (or the project file) could not be saved.
+  bool UpdateSaveProject(bool ASaveProjectContent, bool ASaveProjectAsMode);
+  void UpdateOpenAddProjectFile(const String& AFileName, bool ASelectUpdated);
+  void UpdatedSelectedTab();
+  void UpdateLoadProjectVisuals();
+  void UpdateScanForProjectFiles();
+  void UpdateReopenProjects(bool ACheckCurrent);
+
+  TvrDynFrameAncestorArray ExtractAllOpenFramesArr() const;
+  static TvrDynFrameAncestorArray ExtractAllFileFramesArr(const TvrDynFrameAncestorArray& AFromFrames,
+                                                          TvrlDFT_ProjectFile_ContentType AContentType);
+  TvrDynFrameAncestorArray ExtractAllOpenFileFramesArr() const;
+  TvrDynFrameAncestorArray ExtractAllOpenNoteFramesArr() const;
+  TvrDynFrameAncestorArray ExtractAllOpenSheetFramesArr() const;
+
+ protected:
+  // The page of a file extension (".gtx" time sheet, ".nrt" notes; any other raises
+  // EvrValueOutOfValidRangeError).
+  virtual std::unique_ptr<TFrameAncestor> CreateFilePage(const String& AExtension);
+  // The page of tab 0.
+  virtual std::unique_ptr<TFrameAncestor> CreateOverviewPage();
+  // Hides or shows a page (only the active page is visible).
+  virtual void SetPageVisible(TFrameAncestor& APage, bool AVisible);
+
+ private:
+  void TitleChanged();
+  void DeleteFilePageTab(Integer ATabIndex);
+  void FreeFilePages();
+  // Moves the sub-items out of the menu and keeps them alive until the next rebuild: a menu may
+  // be rebuilt from a click on one of its own items.
+  void RetireSubItems(TMenuItem& AMenu);
+  void FillViewMenu(TMenuItem& AMenu, const TStringList& ANames);
+  void ViewMenuClick(TMenuItem* ASender);
+  void ReopenMenuClick(TMenuItem* ASender);
+
+  IPageHost& FHost;
+  QWidget* FPageParent;
+  String FSettingsFolder;
+  TPageTabs FTabs;
+  TFrameAncestor* FActiveContentFrame = nullptr;
+  TFrameAncestor* FProjectOverviewFrame = nullptr;
+  std::unique_ptr<TFrameAncestor> FOverviewOwned;
+  std::vector<std::unique_ptr<TFrameAncestor>> FFilePages;
+  std::unique_ptr<TMenuItem> FMI_View_Notes, FMI_View_TimeSheets, FMI_Sys_View_TimeSheets, FMI_File_Reopen;
+  std::vector<std::unique_ptr<TMenuItem>> FRetiredItems;
+  TFileDialog FOpenProjectDialog{TFileDialogKind::fdkOpen};
+  TFileDialog FSaveProjectAsDialog{TFileDialogKind::fdkSave};
+};
+
+// The English texts of the project and page questions of the main window (section
+// "__MessageText__FrontMain" of "UTF8_program.ini"); the four with a file or folder name are
+// templates with the variable "dynDirFilePathName".
+struct TFrontFlowText {
+  StringView Key;
+  StringView Native;
+  bool Template;
+};
+const std::vector<TFrontFlowText>& FrontFlowTexts();
+
+}  // namespace hv

@@ -1,0 +1,363 @@
+#include "app/front_flows.h"
+
+#include "app/frame_notes.h"
+#include "app/frame_timesheet.h"
+#include "gui/controls/CvrMemo.h"
+#include "gui/controls/CvrStringGrid.h"
+#include "gui/controls/UKvrProjectsList.h"
+#include "platform/os/Files.h"
+#include "platform/rtl/Clock.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/Utf.h"
+#include "platform/ui/MessageBox.h"
+#include "tests/support/ScratchDir.h"
+
+#include <gtest/gtest.h>
+
+namespace hv {
+namespace {
+
+using test::ScratchDir;
+
+class FrontFlowsTest : public ::testing::Test {
+ protected:
+  FrontFlowsTest() {
+    previousClock = SetClock(std::make_unique<TFakeClock>(EncodeDate(2024, 3, 5) + 0.5));
+    ProjectsList_Init(8, false, &recent);
+    ForceFolders(dir / u"config");
+  }
+  ~FrontFlowsTest() override {
+    flows.reset();
+    SetClock(std::move(previousClock));
+  }
+
+  TFakeMessageBoxPresenter& Boxes() { return boxes.Fake(); }
+  TFakeFileDialogPresenter& Dialogs() { return dialogs.Fake(); }
+  TFrontFlows& F() { return *flows; }
+  TProjectOptions& P() { return host.ProjectOptions(); }
+  void Answer(TMsgDlgBtn AButton) { Boxes().Queue(TMessageBoxAnswer::PressButton(AButton)); }
+  // The texts of the boxes shown since the last call.
+  std::vector<String> TakeBoxTexts() {
+    std::vector<String> texts;
+    for (size_t i = seenBoxes; i < Boxes().Shown().size(); ++i) texts.push_back(Boxes().Shown()[i].Text);
+    seenBoxes = Boxes().Shown().size();
+    return texts;
+  }
+
+  // Tab i shows entry i - 1 of FilesOpen; tab 0 the overview.
+  void ExpectTabsMatchFilesOpen() {
+    const TStringList& open = P().FilesOpen();
+    ASSERT_EQ(F().Tabs().Count(), open.Count() + 1);
+    EXPECT_EQ(F().Tabs().Page(0), F().ProjectOverviewFrame());
+    for (Integer i = 1; i < F().Tabs().Count(); ++i) {
+      const TFrameAncestor* page = F().Tabs().Page(i);
+      const String& name = page->ProjectFileData().Name;
+      const bool notes = page->ProjectFileData().ContentType == TvrlDFT_ProjectFile_ContentType::ctNotes;
+      EXPECT_EQ(open.Get(i - 1), name.empty() ? String(notes ? u".nrt" : u".gtx") : name) << "tab " << i;
+      EXPECT_EQ(F().Tabs().Caption(i), page->RepresentGUI().ShownTitle);
+    }
+    EXPECT_EQ(F().ActiveContentFrame(), F().Tabs().Page(F().Tabs().TabIndex()));
+  }
+
+  TFrameTimeSheet& Sheet(Integer ATab) { return dynamic_cast<TFrameTimeSheet&>(*F().Tabs().Page(ATab)); }
+  void MarkChanged(Integer ATab) {
+    if (auto* sheet = dynamic_cast<TFrameTimeSheet*>(F().Tabs().Page(ATab)))
+      sheet->sgTimeSheet()->VRX_GridChanged = true;
+    else
+      dynamic_cast<TFrameNotes&>(*F().Tabs().Page(ATab)).memNotes()->SetText(u"edited " + IntToStr(ATab));
+  }
+
+  // A saved project "<AName>.hvp" with the time sheets a.gtx and b.gtx and the notes n.nrt open.
+  String MakeSavedProject(const String& AName = u"p") {
+    F().LoadProject({}, true);
+    F().NewTimeSheet();
+    F().NewNotes();
+    const String project = dir / (AName + u".hvp");
+    Dialogs().QueueChoose(project);
+    for (const char16_t* name : {u"a.gtx", u"b.gtx", u"n.nrt"}) Dialogs().QueueChoose(dir / (AName + u"/" + name));
+    EXPECT_TRUE(F().SaveProjectAs());
+    EXPECT_TRUE(FileExists(project));
+    TakeBoxTexts();
+    return project;
+  }
+
+  ScratchDir dir;
+  std::unique_ptr<IClock> previousClock;
+  TStringList recent;
+  TFakeMessageBoxScope boxes;
+  TFakeFileDialogScope dialogs;
+  size_t seenBoxes = 0;
+  TFakePageHost host;
+  std::unique_ptr<TFrontFlows> flows = std::make_unique<TFrontFlows>(host, nullptr, dir / u"config/");
+};
+
+TEST_F(FrontFlowsTest, NewProjectShowsTheOverviewAndOneUnsavedSheetThatCannotBeKeptWithoutAProject) {
+  F().LoadProject({}, true);
+  ExpectTabsMatchFilesOpen();
+  ASSERT_EQ(F().Tabs().Count(), 2);
+  EXPECT_EQ(F().Tabs().Caption(0), u"Overview");
+  EXPECT_EQ(F().Tabs().Caption(1).substr(0, 9), u"TimeSheet");
+  EXPECT_GT(F().Tabs().Caption(1).size(), 9u);
+  EXPECT_EQ(F().ActiveContentFrame(), F().Tabs().Page(1));
+  EXPECT_TRUE(F().MI_View_TimeSheets().Count() == 1 && !F().MI_View_TimeSheets().Enabled());
+
+  MarkChanged(1);
+  // No keeps the page with its edits, a box closed by its frame too; Yes closes it unsaved.
+  Answer(mbNo);
+  EXPECT_FALSE(F().CloseFilePages(false));
+  Boxes().Queue(TMessageBoxAnswer::CloseBox());
+  EXPECT_FALSE(F().CloseFilePages(false));
+  ExpectTabsMatchFilesOpen();
+  EXPECT_EQ(F().Tabs().Count(), 2);
+  Answer(mbYes);
+  EXPECT_TRUE(F().CloseFilePages(false));
+  const std::vector<String> expected(
+      3, u"This file/page can not be kept before the project as a whole has been created and saved. Continue?");
+  EXPECT_EQ(TakeBoxTexts(), expected);
+  ExpectTabsMatchFilesOpen();
+  EXPECT_EQ(F().Tabs().Count(), 1);
+  EXPECT_EQ(F().ActiveContentFrame(), F().ProjectOverviewFrame());
+  EXPECT_TRUE(P().ProjectOpenFilesChanged);
+}
+
+TEST_F(FrontFlowsTest, SaveProjectAsWritesEveryOpenPageIntoTheNewDataFolder) {
+  const String project = MakeSavedProject();
+  ExpectTabsMatchFilesOpen();
+  for (const char16_t* name : {u"p/a.gtx", u"p/b.gtx", u"p/n.nrt"}) EXPECT_TRUE(FileExists(dir / name)) << Utf16ToUtf8(name);
+  EXPECT_EQ(recent.Count(), 1);
+  EXPECT_EQ(recent.Get(0), project);
+  ASSERT_EQ(F().MI_View_TimeSheets().Count(), 2);
+  EXPECT_EQ(F().MI_Sys_View_TimeSheets().Count(), 2);
+  EXPECT_EQ(F().MI_View_Notes().Items(0)->Caption(), u"n.nrt");
+
+  // Saved again under another name: the open pages follow, nothing else does.
+  ScratchDir::Write(dir / u"p/closed.gtx", ScratchDir::Read(dir / u"p/a.gtx"));
+  Dialogs().QueueChoose(dir / u"q.hvp");
+  EXPECT_TRUE(F().SaveProjectAs());
+  for (const char16_t* name : {u"q/a.gtx", u"q/b.gtx", u"q/n.nrt"}) EXPECT_TRUE(FileExists(dir / name)) << Utf16ToUtf8(name);
+  EXPECT_FALSE(FileExists(dir / u"q/closed.gtx"));
+  EXPECT_EQ(recent.Get(0), dir / u"q.hvp");
+  EXPECT_EQ(TakeBoxTexts(), std::vector<String>{});
+  ExpectTabsMatchFilesOpen();
+}
+
+TEST_F(FrontFlowsTest, CancelledSaveAsOntoAnExistingFileWritesNothingAndRestoresTheProject) {
+  const String project = MakeSavedProject();
+  const String other = dir / u"other.hvp";
+  ScratchDir::Write(other, "keep");
+  F().SelectTab(2);
+  MarkChanged(2);
+  P().ProjectConfigurationChanged = true;
+  const String view = P().ActiveSelectedView();
+  const std::string before = ScratchDir::Read(project);
+
+  struct Case {
+    const char* label;
+    TMsgDlgBtn replace;      // the answer to "Replace it?"
+    bool folderQuestion;     // the data folder exists too
+  };
+  ForceFolders(dir / u"other");
+  for (const Case& c : {Case{"replace cancelled", mbCancel, false}, Case{"folder cancelled", mbOK, true}}) {
+    SCOPED_TRACE(c.label);
+    Dialogs().QueueChoose(other);
+    Answer(c.replace);
+    if (c.folderQuestion) Answer(mbCancel);
+    EXPECT_FALSE(F().SaveProjectAs());
+    const std::vector<String> texts = TakeBoxTexts();
+    ASSERT_EQ(texts.size(), c.folderQuestion ? 2u : 1u);
+    EXPECT_EQ(texts[0], u"The file \"" + other + u"\" already exists. Replace it?");
+    if (c.folderQuestion)
+      EXPECT_EQ(texts[1], u"Directory \"" + dir / u"other" +
+                              u"\" already exists, ignore and use as storage for project files?");
+    EXPECT_EQ(ScratchDir::Read(other), "keep");
+    EXPECT_EQ(P().ProjectPathName(), project);
+    EXPECT_EQ(P().ProjectFilesDirPathSlashed_Current(), dir / u"p/");
+    EXPECT_TRUE(P().ProjectConfigurationChanged);
+    EXPECT_EQ(P().ActiveSelectedView(), view);
+    EXPECT_TRUE(Sheet(2).sgTimeSheet()->VRX_GridChanged);
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(dir.Path() / "other"));
+  // A later Save project writes to the previous file.
+  EXPECT_TRUE(F().SaveProject());
+  EXPECT_EQ(P().ProjectPathName(), project);
+  EXPECT_NE(ScratchDir::Read(project), before);
+  EXPECT_FALSE(P().ProjectConfigurationChanged);
+}
+
+TEST_F(FrontFlowsTest, LoadingDropsMissingAndForeignPagesAndClosingAsksToSave) {
+  const String project = MakeSavedProject();
+  ASSERT_TRUE(F().CloseProject());
+  // The project file names a deleted page, a page of another kind and one outside the folder.
+  std::string text = ScratchDir::Read(project);
+  const size_t at = text.find("[FilesOpen]");
+  ASSERT_NE(at, std::string::npos);
+  text.insert(at + 13, "4=gone.gtx\r\n5=x.txt\r\n6=../p/a.gtx\r\n");
+  ScratchDir::Write(project, text);
+  ScratchDir::Write(dir / u"p/x.txt", "text");
+  recent.Clear();
+
+  F().LoadProject(project, false);
+  ExpectTabsMatchFilesOpen();
+  EXPECT_EQ(P().FilesOpen().Count(), 3);
+  EXPECT_TRUE(P().ProjectPriorOpenFilesDeleted);
+  // The page selected when the project was saved gets its tab and is selected again.
+  EXPECT_EQ(F().ActiveContentFrame()->ProjectFileData().Name, u"n.nrt");
+
+  struct Case {
+    const char* label;
+    TMsgDlgBtn answer;
+    bool result;
+  };
+  for (const Case& c : {Case{"cancel", mbCancel, false}, Case{"no", mbNo, true}}) {
+    SCOPED_TRACE(c.label);
+    Answer(c.answer);
+    EXPECT_EQ(F().AskSaveProjectChanges(), c.result);
+    ASSERT_EQ(Boxes().Shown().size(), seenBoxes + 1);
+    const TMessageBox& box = Boxes().Shown().back();
+    EXPECT_EQ(box.Text, u"Save project \"" + project + u"\" changes?");
+    ASSERT_EQ(box.Buttons.size(), 3u);
+    EXPECT_EQ(box.Buttons[0].Kind, mbYes);
+    EXPECT_EQ(box.Buttons[1].Kind, mbNo);
+    EXPECT_EQ(box.Buttons[2].Kind, mbCancel);
+    TakeBoxTexts();
+  }
+  // Yes saves, and the project file then lists only the pages that remain.
+  Answer(mbYes);
+  EXPECT_TRUE(F().AskSaveProjectChanges());
+  const std::string saved = ScratchDir::Read(project);
+  EXPECT_EQ(saved.find("gone.gtx"), std::string::npos);
+  EXPECT_EQ(saved.find("x.txt"), std::string::npos);
+  EXPECT_FALSE(P().ProjectPriorOpenFilesDeleted);
+}
+
+TEST_F(FrontFlowsTest, CloseAllAnswersToAllApplyToEveryLaterChangedPage) {
+  struct Case {
+    const char16_t* name;
+    TMsgDlgBtn answer;
+    bool saved;
+  };
+  for (const Case& c : {Case{u"yes", mbYesToAll, true}, Case{u"no", mbNoToAll, false}}) {
+    SCOPED_TRACE(Utf16ToUtf8(c.name));
+    MakeSavedProject(c.name);
+    const String folder = dir / (String(c.name) + u"/");
+    const std::string sheetBefore = ScratchDir::Read(folder + u"b.gtx");
+    F().SelectTab(2);
+    for (Integer tab = 1; tab <= 3; ++tab) MarkChanged(tab);
+    Sheet(2).sgTimeSheet()->SetCells(Sheet(2).Core().F_WS_Col_Comment, 1, u"changed");
+    Answer(c.answer);
+    EXPECT_TRUE(F().CloseFilePages(true));
+    const std::vector<String> texts = TakeBoxTexts();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0], u"Save file/page changes before closing it?");
+    EXPECT_EQ(Boxes().Shown().back().Buttons.size(), 4u);
+    ExpectTabsMatchFilesOpen();
+    EXPECT_EQ(F().Tabs().Count(), 1);
+    EXPECT_EQ(ScratchDir::Read(folder + u"b.gtx") != sheetBefore, c.saved);
+    EXPECT_EQ(ScratchDir::Read(folder + u"n.nrt").empty(), !c.saved);
+    ASSERT_TRUE(F().CloseProject());
+  }
+}
+
+TEST_F(FrontFlowsTest, APageStaysOpenWhenItsSaveIsCancelled) {
+  MakeSavedProject();
+  F().NewTimeSheet();
+  MarkChanged(4);
+  // Yes asks for a name; cancelling the name dialog keeps the page and its edits.
+  Answer(mbYes);
+  Dialogs().QueueCancel();
+  EXPECT_FALSE(F().CloseFilePages(false));
+  EXPECT_EQ(TakeBoxTexts(), std::vector<String>{u"Save file/page before closing it?"});
+  ExpectTabsMatchFilesOpen();
+  EXPECT_EQ(F().Tabs().Count(), 5);
+  EXPECT_TRUE(Sheet(4).sgTimeSheet()->VRX_GridChanged);
+}
+
+TEST_F(FrontFlowsTest, ACancelledSaveAsStopsNewProject) {
+  F().LoadProject({}, true);
+  MarkChanged(1);
+  Answer(mbYes);
+  Dialogs().QueueCancel();
+  EXPECT_FALSE(F().NewProject());
+  EXPECT_EQ(TakeBoxTexts(), std::vector<String>{u"Save project changes?"});
+  EXPECT_EQ(F().Tabs().Count(), 2);
+  EXPECT_TRUE(Sheet(1).sgTimeSheet()->VRX_GridChanged);
+  ExpectTabsMatchFilesOpen();
+}
+
+TEST_F(FrontFlowsTest, RenameWritesTheNewFileBeforeDeletingTheOldOne) {
+  MakeSavedProject();
+  F().SelectTab(1);
+  Dialogs().QueueChoose(dir / u"p/renamed.gtx");
+  EXPECT_TRUE(F().RenameFileAs());
+  EXPECT_TRUE(FileExists(dir / u"p/renamed.gtx"));
+  EXPECT_FALSE(FileExists(dir / u"p/a.gtx"));
+  EXPECT_TRUE(P().ProjectOpenFilesChanged);
+  ExpectTabsMatchFilesOpen();
+  EXPECT_EQ(F().Tabs().Caption(1), u"renamed.gtx");
+
+  // A rename whose write fails keeps the old file and the old name.
+  ForceFolders(dir / u"p/blocked.gtx");
+  F().SelectTab(2);
+  Dialogs().QueueChoose(dir / u"p/blocked.gtx");
+  EXPECT_FALSE(F().RenameFileAs());
+  EXPECT_TRUE(FileExists(dir / u"p/b.gtx"));
+  EXPECT_EQ(Sheet(2).ProjectFileData().Name, u"b.gtx");
+  ExpectTabsMatchFilesOpen();
+}
+
+TEST_F(FrontFlowsTest, MissingProjectFileIsReportedDroppedFromTheRecentListAndANewProjectStarts) {
+  const String project = MakeSavedProject();
+  const String missing = dir / u"missing.hvp";
+  recent.Insert(0, missing);
+  // The reopen menu never lists the open project.
+  F().UpdateReopenProjects(false);
+  ASSERT_EQ(F().MI_File_Reopen().Count(), 1);
+  EXPECT_EQ(F().MI_File_Reopen().Items(0)->Caption(), u"1 " + missing);
+
+  F().MI_File_Reopen().Items(0)->Click();
+  EXPECT_EQ(TakeBoxTexts(), std::vector<String>{u"The project file \"" + missing +
+                                                u"\" does not exist. A new project will be created instead."});
+  EXPECT_EQ(recent.IndexOf(missing), -1);
+  EXPECT_TRUE(P().ProjectPathName().empty());
+  EXPECT_EQ(F().Tabs().Count(), 2);
+  ExpectTabsMatchFilesOpen();
+
+  // Reopening the saved project from the menu shows its pages again.
+  ASSERT_EQ(F().MI_File_Reopen().Count(), 1);
+  Answer(mbNo);
+  F().MI_File_Reopen().Items(0)->Click();
+  EXPECT_EQ(P().ProjectPathName(), project);
+  EXPECT_EQ(F().Tabs().Count(), 4);
+  ExpectTabsMatchFilesOpen();
+  ASSERT_EQ(F().MI_File_Reopen().Count(), 1);
+  EXPECT_FALSE(F().MI_File_Reopen().Enabled());
+}
+
+TEST_F(FrontFlowsTest, ViewMenuOpensOrSelectsPagesFoundInTheDataFolder) {
+  MakeSavedProject();
+  ASSERT_TRUE(F().CloseFilePages(true));
+  // Found by extension in any letter case; "&" stays part of the name.
+  ScratchDir::Write(dir / u"p/R&D.GTX", ScratchDir::Read(dir / u"p/a.gtx"));
+  F().UpdateScanForProjectFiles();
+  auto itemOf = [this](TMenuItem& AMenu, const String& ACaption) {
+    for (Integer i = 0; i < AMenu.Count(); ++i)
+      if (AMenu.Items(i)->Caption() == ACaption) return AMenu.Items(i);
+    ADD_FAILURE() << "no item " << Utf16ToUtf8(ACaption);
+    return AMenu.Items(0);
+  };
+  ASSERT_EQ(F().MI_View_TimeSheets().Count(), 3);
+  itemOf(F().MI_View_TimeSheets(), u"R&&D.GTX")->Click();
+  itemOf(F().MI_Sys_View_TimeSheets(), u"a.gtx")->Click();
+  ExpectTabsMatchFilesOpen();
+  EXPECT_EQ(F().Tabs().Caption(1), u"R&D.GTX");
+  EXPECT_EQ(F().Tabs().Caption(2), u"a.gtx");
+  // Opening an open page only selects it.
+  itemOf(F().MI_View_TimeSheets(), u"R&&D.GTX")->Click();
+  EXPECT_EQ(F().Tabs().Count(), 3);
+  EXPECT_EQ(F().Tabs().TabIndex(), 1);
+  ExpectTabsMatchFilesOpen();
+}
+
+}  // namespace
+}  // namespace hv
