@@ -245,8 +245,8 @@ void TvrStatusBar::PrintStatusBarInDoc(const std::vector<bool>& APrintPanels) {
   copy.setPalette(palette());
   copy.OnDrawPanel = OnDrawPanel;
   copy.FBorderWidth = FBorderWidth;
-  copy.FSimplePanel = FSimplePanel;
-  copy.FSimpleText = FSimpleText;
+  // The copy is never in simple mode and has no simple text: a bar that shows a hint across its
+  // whole width still prints its panels, and with no panel flagged it prints empty.
   for (size_t i = 0; i < FPanels.size(); ++i)
     if (APrintPanels[i]) {
       copy.FPanels.push_back(FPanels[i]);
