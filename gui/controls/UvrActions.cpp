@@ -1,6 +1,7 @@
 #include "gui/controls/UvrActions.h"
 
 #include "base/UvrStreams.h"
+#include "base/UvrSysStrXPAL.h"
 #include "gui/language/UvrSysLan_TransCore_Dialogs_Texts.h"
 #include "gui/language/UvrSysLan_TransCore_Dialogs_Vcl.h"
 #include "platform/rtl/SysUtils.h"
@@ -406,7 +407,10 @@ void EdtLinked_EditChanged(QLineEdit* AEdit, QSlider* ATrackBar) {
   SetEditText(AEdit, text);
   SetTrackPos(ATrackBar, std::clamp(LeadingDigitsValue(text), ATrackBar->minimum(), ATrackBar->maximum()));
   const size_t maxDigits = size_t(DigitCount(ATrackBar->maximum()));
-  if (text.size() > maxDigits) text.resize(maxDigits);
+  if (text.size() > maxDigits) {
+    // A character outside the basic plane is kept whole or dropped, never cut in half.
+    text.resize(maxDigits > 0 && IsHighSurrogate(text[maxDigits - 1]) ? maxDigits - 1 : maxDigits);
+  }
   if (text.size() > size_t(DigitCount(ATrackBar->minimum()))) {
     size_t zeros = 0;
     while (zeros + 1 < text.size() && text[zeros] == u'0') ++zeros;
