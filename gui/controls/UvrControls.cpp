@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QStatusTipEvent>
 #include <QStyleOptionButton>
 #include <QStylePainter>
@@ -304,9 +305,9 @@ void TvrPanel::SetAlignment(TAlignment AValue) {
 void TvrPanel::paintEvent(QPaintEvent*) {
   QPainter p(this);
   if (OnPaint) {
-    FCanvas = &p;
+    // The painter is gone after this event, also when the handler raises.
+    const QScopedValueRollback<QPainter*> canvas(FCanvas, &p);
     OnPaint(this);
-    FCanvas = nullptr;
     return;
   }
   p.drawText(rect(), QtAlignment(FAlignment) | Qt::AlignVCenter | Qt::TextShowMnemonic, ToQ(FCaption));

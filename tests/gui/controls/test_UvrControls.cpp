@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QStatusTipEvent>
 #include <QVBoxLayout>
@@ -210,6 +211,15 @@ TEST(SmallControls, PanelPaintEventTabsetAfterChangeAndRadioGroupIds) {
   panel.OnPaint = [&](TvrPanel* p) { painted = p->Canvas() != nullptr; };
   (void)panel.grab();
   EXPECT_TRUE(painted);
+
+  // A handler that raises leaves no painter behind for later drawing calls.
+  struct TPanelPainted : TvrPanel {
+    using TvrPanel::paintEvent;
+  } failing;
+  failing.OnPaint = [](TvrPanel*) { throw EConvertError(u"bad"); };
+  QPaintEvent paint(failing.rect());
+  EXPECT_THROW(failing.paintEvent(&paint), EConvertError);
+  EXPECT_EQ(failing.Canvas(), nullptr);
 
   TvrTabset tabs;
   int after = 0;
