@@ -85,6 +85,8 @@ QWidget* EditCmd(QWidget* AForm, QWidget* AControl, FLine ALine, FPlain APlain,
   return ResolveForm(AForm);
 }
 
+// Qt's line edit cuts, pastes, deletes and undoes also when it is read-only (only its keys honour
+// the flag); a read-only field keeps its text.
 void DeleteSelectedText(QLineEdit& ALine) {
   if (!ALine.isReadOnly() && ALine.hasSelectedText()) ALine.del();
 }
@@ -93,7 +95,11 @@ void DeleteSelectedText(QLineEdit& ALine) {
 
 QWidget* EditCmd_Cut(QWidget* AForm, QWidget* AControl) {
   return EditCmd(
-      AForm, AControl, [](QLineEdit& e, bool) { e.cut(); }, [](QPlainTextEdit& e) { e.cut(); }, nullptr);
+      AForm, AControl,
+      [](QLineEdit& e, bool) {
+        if (!e.isReadOnly()) e.cut();
+      },
+      [](QPlainTextEdit& e) { e.cut(); }, nullptr);
 }
 
 QWidget* EditCmd_Copy(QWidget* AForm, QWidget* AControl) {
@@ -104,7 +110,11 @@ QWidget* EditCmd_Copy(QWidget* AForm, QWidget* AControl) {
 
 QWidget* EditCmd_Paste(QWidget* AForm, QWidget* AControl) {
   return EditCmd(
-      AForm, AControl, [](QLineEdit& e, bool) { e.paste(); }, [](QPlainTextEdit& e) { e.paste(); }, nullptr);
+      AForm, AControl,
+      [](QLineEdit& e, bool) {
+        if (!e.isReadOnly()) e.paste();
+      },
+      [](QPlainTextEdit& e) { e.paste(); }, nullptr);
 }
 
 QWidget* EditCmd_Delete(QWidget* AForm, QWidget* AControl) {
@@ -127,7 +137,14 @@ QWidget* EditCmd_SelectAll(QWidget* AForm, QWidget* AControl) {
 
 QWidget* EditCmd_Undo(QWidget* AForm, QWidget* AControl) {
   return EditCmd(
-      AForm, AControl, [](QLineEdit& e, bool) { e.undo(); }, [](QPlainTextEdit& e) { e.undo(); }, nullptr);
+      AForm, AControl,
+      [](QLineEdit& e, bool) {
+        if (!e.isReadOnly()) e.undo();
+      },
+      [](QPlainTextEdit& e) {
+        if (!e.isReadOnly()) e.undo();
+      },
+      nullptr);
 }
 
 void ListView_DeleteSelected(QAbstractItemView* AListView) {

@@ -315,6 +315,28 @@ TEST(EditCommands, ActByTheKindOfControl) {
   EditCmd_Delete(&form, &memo);
   EXPECT_EQ(memo.Text(), u"one\r\ntwo");
 
+  // Read-only fields keep their text whatever command reaches them (a copy still works).
+  QLineEdit fixed(&form);
+  fixed.setText(QStringLiteral("abc"));
+  fixed.setText(QStringLiteral("fixed"));  // something to undo
+  fixed.setReadOnly(true);
+  TvrMemo fixedMemo(&form);
+  fixedMemo.SetText(u"memo");
+  fixedMemo.textCursor().insertText(QStringLiteral("!"));  // something to undo
+  fixedMemo.setReadOnly(true);
+  for (auto command : {EditCmd_Cut, EditCmd_Paste, EditCmd_Delete, EditCmd_Undo}) {
+    QApplication::clipboard()->setText(QStringLiteral("pasted"));
+    fixed.selectAll();
+    command(&form, &fixed);
+    EXPECT_EQ(fixed.text(), QStringLiteral("fixed"));
+    fixedMemo.selectAll();
+    command(&form, &fixedMemo);
+    EXPECT_EQ(fixedMemo.Text(), u"!memo");
+  }
+  fixed.selectAll();
+  EditCmd_Copy(&form, &fixed);
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("fixed"));
+
   // The grid's cell editor: the command reaches its text field.
   TStringGrid grid(&form);
   TInplaceEdit cell(&grid);
