@@ -12,6 +12,7 @@
 #include <QStyleOptionComboBox>
 #include <QStyledItemDelegate>
 #include <QStylePainter>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -241,6 +242,10 @@ TvrComboBox::TvrComboBox(QWidget* AParent) : QComboBox(AParent) {
   FItemsEx.SetOnUpdate([this](TObject*) { RecordsChanged(); });
   connect(this, &QComboBox::currentIndexChanged, this, [this] { MaintainColumnText(); });
   connect(this, &QComboBox::editTextChanged, this, [this] { MaintainColumnText(); });
+  // A choice made in the open list is applied after the list has closed.
+  connect(this, &QComboBox::activated, this, [this] {
+    if (FCloseUpPending) CloseUp();
+  });
   ApplyStyle();
   UpdateItemHeights();
 }
@@ -611,6 +616,15 @@ void TvrComboBox::showPopup() {
 
 void TvrComboBox::hidePopup() {
   QComboBox::hidePopup();
+  // Qt closes the list before it applies a choice made there: the close-up waits for that choice
+  // until the events of this close have been handled.
+  FCloseUpPending = true;
+  QTimer::singleShot(0, this, [this] { FCloseUpPending = false; });
+  if (currentIndex() != FItemIndexBeforeDropDown) CloseUp();
+}
+
+void TvrComboBox::CloseUp() {
+  FCloseUpPending = false;
   if (currentIndex() == FItemIndexBeforeDropDown) return;
   if (OnCloseUpChange)
     OnCloseUpChange(*this);

@@ -236,6 +236,7 @@ class TvrComboBox : public QComboBox {
 
  private:
   void RecordsChanged();
+  void CloseUp();
   void UpdateTextStartX();
   void ApplyStyle();
   bool OwnerDraw() const;
@@ -257,6 +258,7 @@ class TvrComboBox : public QComboBox {
   TvrComboItemHeights FHeights;
   Integer FItemIndexBeforeDropDown = -1;
   bool FInMaintainItemIndex = false;
+  bool FCloseUpPending = false;
   QMetaObject::Connection FImagesLink;
 };
 

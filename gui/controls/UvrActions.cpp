@@ -1,6 +1,7 @@
 #include "gui/controls/UvrActions.h"
 
 #include "base/UvrStreams.h"
+#include "base/UvrSysStrXPAL.h"
 #include "gui/language/UvrSysLan_TransCore_Dialogs_Texts.h"
 #include "gui/language/UvrSysLan_TransCore_Dialogs_Vcl.h"
 #include "platform/rtl/SysUtils.h"
@@ -84,6 +85,8 @@ QWidget* EditCmd(QWidget* AForm, QWidget* AControl, FLine ALine, FPlain APlain,
   return ResolveForm(AForm);
 }
 
+// Qt's line edit cuts, pastes, deletes and undoes also when it is read-only (only its keys honour
+// the flag); a read-only field keeps its text.
 void DeleteSelectedText(QLineEdit& ALine) {
   if (!ALine.isReadOnly() && ALine.hasSelectedText()) ALine.del();
 }
@@ -92,7 +95,11 @@ void DeleteSelectedText(QLineEdit& ALine) {
 
 QWidget* EditCmd_Cut(QWidget* AForm, QWidget* AControl) {
   return EditCmd(
-      AForm, AControl, [](QLineEdit& e, bool) { e.cut(); }, [](QPlainTextEdit& e) { e.cut(); }, nullptr);
+      AForm, AControl,
+      [](QLineEdit& e, bool) {
+        if (!e.isReadOnly()) e.cut();
+      },
+      [](QPlainTextEdit& e) { e.cut(); }, nullptr);
 }
 
 QWidget* EditCmd_Copy(QWidget* AForm, QWidget* AControl) {
@@ -103,7 +110,11 @@ QWidget* EditCmd_Copy(QWidget* AForm, QWidget* AControl) {
 
 QWidget* EditCmd_Paste(QWidget* AForm, QWidget* AControl) {
   return EditCmd(
-      AForm, AControl, [](QLineEdit& e, bool) { e.paste(); }, [](QPlainTextEdit& e) { e.paste(); }, nullptr);
+      AForm, AControl,
+      [](QLineEdit& e, bool) {
+        if (!e.isReadOnly()) e.paste();
+      },
+      [](QPlainTextEdit& e) { e.paste(); }, nullptr);
 }
 
 QWidget* EditCmd_Delete(QWidget* AForm, QWidget* AControl) {
@@ -126,7 +137,14 @@ QWidget* EditCmd_SelectAll(QWidget* AForm, QWidget* AControl) {
 
 QWidget* EditCmd_Undo(QWidget* AForm, QWidget* AControl) {
   return EditCmd(
-      AForm, AControl, [](QLineEdit& e, bool) { e.undo(); }, [](QPlainTextEdit& e) { e.undo(); }, nullptr);
+      AForm, AControl,
+      [](QLineEdit& e, bool) {
+        if (!e.isReadOnly()) e.undo();
+      },
+      [](QPlainTextEdit& e) {
+        if (!e.isReadOnly()) e.undo();
+      },
+      nullptr);
 }
 
 void ListView_DeleteSelected(QAbstractItemView* AListView) {
@@ -406,7 +424,10 @@ void EdtLinked_EditChanged(QLineEdit* AEdit, QSlider* ATrackBar) {
   SetEditText(AEdit, text);
   SetTrackPos(ATrackBar, std::clamp(LeadingDigitsValue(text), ATrackBar->minimum(), ATrackBar->maximum()));
   const size_t maxDigits = size_t(DigitCount(ATrackBar->maximum()));
-  if (text.size() > maxDigits) text.resize(maxDigits);
+  if (text.size() > maxDigits) {
+    // A character outside the basic plane is kept whole or dropped, never cut in half.
+    text.resize(maxDigits > 0 && IsHighSurrogate(text[maxDigits - 1]) ? maxDigits - 1 : maxDigits);
+  }
   if (text.size() > size_t(DigitCount(ATrackBar->minimum()))) {
     size_t zeros = 0;
     while (zeros + 1 < text.size() && text[zeros] == u'0') ++zeros;

@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QStatusTipEvent>
 #include <QStyleOptionButton>
 #include <QStylePainter>
@@ -245,8 +246,8 @@ void TvrStatusBar::PrintStatusBarInDoc(const std::vector<bool>& APrintPanels) {
   copy.setPalette(palette());
   copy.OnDrawPanel = OnDrawPanel;
   copy.FBorderWidth = FBorderWidth;
-  copy.FSimplePanel = FSimplePanel;
-  copy.FSimpleText = FSimpleText;
+  // The copy is never in simple mode and has no simple text: a bar that shows a hint across its
+  // whole width still prints its panels, and with no panel flagged it prints empty.
   for (size_t i = 0; i < FPanels.size(); ++i)
     if (APrintPanels[i]) {
       copy.FPanels.push_back(FPanels[i]);
@@ -304,9 +305,9 @@ void TvrPanel::SetAlignment(TAlignment AValue) {
 void TvrPanel::paintEvent(QPaintEvent*) {
   QPainter p(this);
   if (OnPaint) {
-    FCanvas = &p;
+    // The painter is gone after this event, also when the handler raises.
+    const QScopedValueRollback<QPainter*> canvas(FCanvas, &p);
     OnPaint(this);
-    FCanvas = nullptr;
     return;
   }
   p.drawText(rect(), QtAlignment(FAlignment) | Qt::AlignVCenter | Qt::TextShowMnemonic, ToQ(FCaption));

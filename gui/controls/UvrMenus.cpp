@@ -107,13 +107,13 @@ void Menu_FillNumberedList(TMenuItem& AMenuItem, const TStrings& AStrings, bool 
                            const String& ASkipStr, const TMenuItemEvent& AOnClick) {
   AMenuItem.Clear();
   AMenuItem.SetEnabled(true);
-  // File names on this system are case-sensitive: two names that differ in case are two files.
-  auto key = [&](const String& s) { return ACompareAsFileNames ? s : LowerCaseStr(s); };
-  const String skip = key(ASkipStr);
+  // Entries compare exactly: file names on this system are case-sensitive (two names that differ
+  // in case are two files), and other entries are never folded.
+  (void)ACompareAsFileNames;
   Integer n = 0;
   for (Integer i = 0; i < AStrings.Count(); ++i) {
     const String entry = AStrings[i];
-    if (key(entry) == skip) continue;
+    if (entry == ASkipStr) continue;
     TMenuItem* item = AMenuItem.AddNew();
     item->SetCaption(IntToStr(++n) + u" " + Menu_EscapeAmpersands(entry));
     item->SetTag(i);
@@ -176,8 +176,11 @@ QMenu* PopupMenu_PopupAtCursor(TMenuItem& APopupMenu, QWidget* AWindow, QObject*
     AWindow->raise();
     AWindow->activateWindow();
   }
-  QObject* component = APopupComponent ? APopupComponent : AWindow;
-  APopupMenu.setProperty(kPopupComponent, QVariant::fromValue(QPointer<QObject>(component)));
+  // A menu keeps the component it was given before; the window stands in only when it has none.
+  if (APopupComponent)
+    APopupMenu.setProperty(kPopupComponent, QVariant::fromValue(QPointer<QObject>(APopupComponent)));
+  if (!PopupMenu_PopupComponent(APopupMenu))
+    APopupMenu.setProperty(kPopupComponent, QVariant::fromValue(QPointer<QObject>(AWindow)));
   auto* menu = new QMenu(AWindow);
   menu->setAttribute(Qt::WA_DeleteOnClose);
   new TMenuView(APopupMenu, *menu);

@@ -27,8 +27,9 @@ String Menu_EscapeAmpersands(const String& AText);
 void Menu_FillLanguages(TMenuItem& AMenuItem, const String& ARootDir, bool AHideWhenEmpty,
                         const String& ACurrentLanguage, const TMenuItemEvent& AOnClick, Integer AGroupIndex);
 // Items "1 entry", "2 entry", ... for the entries of AStrings except those equal to ASkipStr;
-// each item's Tag is its entry's index in AStrings. With ACompareAsFileNames the comparison is
-// the file system's (exact); else it ignores case. No entry gives one empty, disabled item.
+// each item's Tag is its entry's index in AStrings. The comparison is exact either way: as file
+// names (ACompareAsFileNames) case counts on this system, and plain entries are never folded.
+// No entry gives one empty, disabled item.
 void Menu_FillNumberedList(TMenuItem& AMenuItem, const TStrings& AStrings, bool ACompareAsFileNames,
                            const String& ASkipStr, const TMenuItemEvent& AOnClick);
 
@@ -53,7 +54,8 @@ void MenuItem_MoveSubItems(TMenuItem& AFrom, TMenuItem& ATo);
 
 // Shows the popup menu at the mouse position, AWindow brought to the front first. The menu
 // closes when the user clicks elsewhere; the returned menu (owned by itself) is gone then.
-// APopupComponent (else AWindow) is what PopupMenu_PopupComponent answers from then on.
+// APopupComponent, when given, is what PopupMenu_PopupComponent answers from then on; a menu
+// without one gets AWindow.
 QMenu* PopupMenu_PopupAtCursor(TMenuItem& APopupMenu, QWidget* AWindow, QObject* APopupComponent);
 // The control a popup menu was last shown for.
 QObject* PopupMenu_PopupComponent(const TMenuItem& APopupMenu);

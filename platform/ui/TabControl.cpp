@@ -1,5 +1,6 @@
 #include "platform/ui/TabControl.h"
 
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 
 namespace hv {
@@ -26,9 +27,9 @@ void TTabControl::Adopt(Integer AIndex) {
 bool TTabControl::SelectTab(Integer ANewIndex, QObject* ASender) {
   if (ANewIndex < 0 || ANewIndex >= count()) return false;
   if (ANewIndex == FTabIndex) return true;
-  FSender = ASender;
+  // Gone again also when a handler raises, so that no later click is reported as this sender's.
+  const QScopedValueRollback<QObject*> sender(FSender, ASender);
   setCurrentIndex(ANewIndex);
-  FSender = nullptr;
   return FTabIndex == ANewIndex;
 }
 
@@ -42,13 +43,21 @@ void TTabControl::CurrentChanged(int AIndex) {
     return;
   }
   QObject* sender = FSender ? FSender : this;
-  bool allow = true;
-  if (OnChanging && FTabIndex >= 0) OnChanging(sender, allow);
-  if (!allow) {
-    FReverting = true;
+  const auto revert = [this] {
+    const QScopedValueRollback<bool> reverting(FReverting, true);
     const QSignalBlocker block(this);
     setCurrentIndex(FTabIndex);
-    FReverting = false;
+  };
+  bool allow = true;
+  try {
+    if (OnChanging && FTabIndex >= 0) OnChanging(sender, allow);
+  } catch (...) {
+    // A handler that fails has not agreed: the bar keeps showing the tab that stays current.
+    revert();
+    throw;
+  }
+  if (!allow) {
+    revert();
     return;
   }
   Adopt(AIndex);

@@ -170,6 +170,40 @@ TEST(ComboBox, ANonSelectableChoiceReturnsToTheEarlierIndex) {
   EXPECT_EQ(combo.ItemIndex(), 2);
 }
 
+// Chooses item AIndex in the open list with the Enter key, as a person does: Qt closes the list
+// first and applies the choice after that.
+void ChooseInList(TvrComboBox& ACombo, int AIndex) {
+  ACombo.showPopup();
+  ACombo.view()->setCurrentIndex(ACombo.model()->index(AIndex, 0));
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(ACombo.view(), &enter);
+}
+
+TEST(ComboBox, AChoiceFromTheOpenListFollowsTheCloseUpRules) {
+  QWidget parent;
+  TvrComboBox combo(&parent);
+  FillTimeSlots(combo);
+  combo.SetItemIndex(0);
+  ChooseInList(combo, 1);
+  EXPECT_EQ(combo.ItemIndex(), 0);  // "Lunch" cannot be chosen
+  ChooseInList(combo, 2);
+  EXPECT_EQ(combo.ItemIndex(), 2);
+
+  int changes = 0;
+  combo.OnCloseUpChange = [&](TvrComboBox& ACombo) {
+    ++changes;
+    EXPECT_EQ(ACombo.ItemIndex(), 1);  // the handler sees the choice
+  };
+  ChooseInList(combo, 1);
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(combo.ItemIndex(), 1);
+  ChooseInList(combo, 1);  // the same item again: no change
+  EXPECT_EQ(changes, 1);
+  QApplication::processEvents();
+  combo.setCurrentIndex(0);  // a change that is not a close-up
+  EXPECT_EQ(changes, 1);
+}
+
 void Type(QWidget* AWidget, const QString& AText) {
   for (QChar c : AText) {
     QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));

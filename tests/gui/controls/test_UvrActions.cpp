@@ -198,6 +198,7 @@ TEST(LinkedEdits, EditAndTrackBarStayInStep) {
       {u"3", u"3", 5, u"5", 5},        {u"042", u"42", 42, u"42", 42}, {u"1205", u"120", 120, u"120", 120},
       {u" 77 ", u"77", 77, u"77", 77}, {u"", u"", 5, u"5", 5},         {u"00", u"0", 5, u"5", 5},
       {u"9x", u"9x", 9, u"5", 5},  // no number on leaving: the minimum
+      {u"12\U0001F600", u"12", 12, u"12", 12},  // cut before a character outside the basic plane
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(ToQ(c.Typed).toStdString());
@@ -313,6 +314,28 @@ TEST(EditCommands, ActByTheKindOfControl) {
   memo.setReadOnly(true);
   EditCmd_Delete(&form, &memo);
   EXPECT_EQ(memo.Text(), u"one\r\ntwo");
+
+  // Read-only fields keep their text whatever command reaches them (a copy still works).
+  QLineEdit fixed(&form);
+  fixed.setText(QStringLiteral("abc"));
+  fixed.setText(QStringLiteral("fixed"));  // something to undo
+  fixed.setReadOnly(true);
+  TvrMemo fixedMemo(&form);
+  fixedMemo.SetText(u"memo");
+  fixedMemo.textCursor().insertText(QStringLiteral("!"));  // something to undo
+  fixedMemo.setReadOnly(true);
+  for (auto command : {EditCmd_Cut, EditCmd_Paste, EditCmd_Delete, EditCmd_Undo}) {
+    QApplication::clipboard()->setText(QStringLiteral("pasted"));
+    fixed.selectAll();
+    command(&form, &fixed);
+    EXPECT_EQ(fixed.text(), QStringLiteral("fixed"));
+    fixedMemo.selectAll();
+    command(&form, &fixedMemo);
+    EXPECT_EQ(fixedMemo.Text(), u"!memo");
+  }
+  fixed.selectAll();
+  EditCmd_Copy(&form, &fixed);
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("fixed"));
 
   // The grid's cell editor: the command reaches its text field.
   TStringGrid grid(&form);

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QStatusTipEvent>
 #include <QVBoxLayout>
@@ -161,6 +162,25 @@ TEST(StatusBarPrint, PrintsTheFlaggedPanelsBelowThePositionAndTurnsThePage) {
   printer->EndDoc();
 }
 
+TEST(StatusBarPrint, ABarInSimpleModePrintsItsPanelsNotTheHint) {
+  auto* printer = new TImagePrinter(QSize(800, 200), 96);
+  TPrinterSwap swap{std::unique_ptr<TPrinter>(printer)};
+  PrintedBar pb;
+  pb.bar.SetSimplePanel(true);
+  pb.bar.SetSimpleText(u"Saving the project");
+  ASSERT_TRUE(printer->BeginDoc());
+  pb.bar.PrintStatusBarInDoc({false, true, false, false, false, false, false});
+  EXPECT_EQ(pb.drawn, (std::vector<String>{u"p1"}));
+  // No panel flagged: an empty strip at the bar's height, without the simple text.
+  pb.bar.PrintStatusBarInDoc(std::vector<bool>(7, false));
+  EXPECT_EQ(printer->Canvas().PenPos(), QPoint(0, 40));
+  printer->EndDoc();
+  const QImage& page = printer->Pages()[0];
+  for (int y = 20; y < 40; ++y)
+    for (int x = 0; x < 400; ++x)
+      ASSERT_EQ(page.pixel(x, y), page.pixel(0, 20)) << x << "," << y;
+}
+
 TEST(ButtonControl, ClicksCycleTheStateAndTheQuietSetterSkipsOnlyTheStateEvent) {
   TvrCheckBox box;
   box.SetAllowGrayed(true);
@@ -191,6 +211,15 @@ TEST(SmallControls, PanelPaintEventTabsetAfterChangeAndRadioGroupIds) {
   panel.OnPaint = [&](TvrPanel* p) { painted = p->Canvas() != nullptr; };
   (void)panel.grab();
   EXPECT_TRUE(painted);
+
+  // A handler that raises leaves no painter behind for later drawing calls.
+  struct TPanelPainted : TvrPanel {
+    using TvrPanel::paintEvent;
+  } failing;
+  failing.OnPaint = [](TvrPanel*) { throw EConvertError(u"bad"); };
+  QPaintEvent paint(failing.rect());
+  EXPECT_THROW(failing.paintEvent(&paint), EConvertError);
+  EXPECT_EQ(failing.Canvas(), nullptr);
 
   TvrTabset tabs;
   int after = 0;

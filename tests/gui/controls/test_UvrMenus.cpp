@@ -82,8 +82,11 @@ TEST(NumberedMenu, SkipsTheCurrentEntryNumbersWithoutGapsTagsKeepIndexes) {
   EXPECT_EQ(reopen.Items(2)->Tag(), 3);
   EXPECT_TRUE(reopen.Enabled());
 
-  Menu_FillNumberedList(reopen, list, false, u"/P/ONE.HVP", {});  // not file names: case ignored
-  EXPECT_EQ(reopen.Count(), 2);
+  // Without file names the entries are never folded either: only the exact text is skipped.
+  Menu_FillNumberedList(reopen, list, false, u"/P/ONE.HVP", {});
+  EXPECT_EQ(reopen.Count(), 4);
+  Menu_FillNumberedList(reopen, list, false, u"/p/one.hvp", {});
+  EXPECT_EQ(Captions(reopen), (std::vector<String>{u"1 /p/One.hvp", u"2 /p/R&&D.hvp", u"3 /p/two.hvp"}));
 
   TStringList single;
   single.Add(u"/p/One.hvp");
@@ -143,6 +146,9 @@ TEST(PopupAtCursor, ShowsTheModelAndRemembersTheComponent) {
   EXPECT_EQ(PopupMenu_PopupComponent(tray), &window);
   shown->close();
   (void)PopupMenu_PopupAtCursor(tray, &window, &field);
+  EXPECT_EQ(PopupMenu_PopupComponent(tray), &field);
+  // Shown again without a component: the one it has stays.
+  (void)PopupMenu_PopupAtCursor(tray, &window, nullptr);
   EXPECT_EQ(PopupMenu_PopupComponent(tray), &field);
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <vector>
 
 namespace hv {
@@ -51,6 +52,28 @@ TEST(TabControl, HandlerRefusesOrAllowsAChangeAndCodeChangesRaiseNothing) {
   tabs.removeTab(2);  // the current tab goes: Qt moves on without asking
   EXPECT_EQ(tabs.TabIndex(), tabs.currentIndex());
   EXPECT_EQ(rec.changingSeen.size(), 2u);
+}
+
+TEST(TabControl, AHandlerThatRaisesKeepsTheTabAndLeavesNoSenderBehind) {
+  TTabControl tabs;
+  tabs.addTab(QStringLiteral("a"));
+  tabs.addTab(QStringLiteral("b"));
+  tabs.addTab(QStringLiteral("c"));
+  QObject owner;
+  bool fail = true;
+  std::vector<QObject*> senders;
+  tabs.OnChanging = [&](QObject*, bool&) {
+    if (fail) throw std::runtime_error("refused");
+  };
+  tabs.OnChange = [&](QObject* ASender) { senders.push_back(ASender); };
+
+  EXPECT_THROW(tabs.SelectTab(1, &owner), std::runtime_error);
+  EXPECT_EQ(tabs.TabIndex(), 0);
+  EXPECT_EQ(tabs.currentIndex(), 0);  // the bar shows the tab that stayed current
+
+  fail = false;
+  tabs.setCurrentIndex(2);  // a click afterwards comes from the bar itself
+  EXPECT_EQ(senders, (std::vector<QObject*>{&tabs}));
 }
 
 }  // namespace
