@@ -205,6 +205,8 @@ TDateTime IndyGmtToLocal(const String& AText) {
   if (t == time_t(-1)) return 0;
   std::tm tm{};
   if (!localtime_r(&t, &tm)) return 0;
+  // The reader takes years far beyond 9999; cut to 16 bits they would name another year.
+  if (tm.tm_year + 1900 < 1 || tm.tm_year + 1900 > 9999) return 0;
   TDateTime value = 0;
   if (!TryEncodeDateTime(Word(tm.tm_year + 1900), Word(tm.tm_mon + 1), Word(tm.tm_mday), Word(tm.tm_hour),
                          Word(tm.tm_min), Word(tm.tm_sec), 0, value))
