@@ -80,6 +80,8 @@ namespace {
 
 String Slashed(const String& APath) { return APath.empty() || APath.back() != u'/' ? APath + u"/" : APath; }
 
+constexpr Integer kMaxClimbLevels = 100;
+
 }  // namespace
 
 void IndyFtp_ChangeDirForced(IFtpClient& AFtp, const String& APath, bool AMakeMissing) {
@@ -92,10 +94,14 @@ void IndyFtp_ChangeDirForced(IFtpClient& AFtp, const String& APath, bool AMakeMi
   }
   String base = Slashed(current);
   if (!IsStrBeginningWith(base, target)) {
-    // Up to the root, one level per folder of the current path.
+    // Up to the root, one level per folder of the current path. The depth is the server's word:
+    // a folder named thousands of levels deep is left by the root at once instead of by as many
+    // round trips.
     Integer levels = CountCharInStr(base, u'/') - 1;
-    for (Integer i = 0; i < levels; ++i) AFtp.ChangeDirUp();
-    base = Slashed(AFtp.RetrieveCurrentDir());
+    if (levels <= kMaxClimbLevels) {
+      for (Integer i = 0; i < levels; ++i) AFtp.ChangeDirUp();
+      base = Slashed(AFtp.RetrieveCurrentDir());
+    }
     if (!IsStrBeginningWith(base, target)) {
       AFtp.ChangeDir(u"/");
       base = String(1, u'/');
