@@ -245,7 +245,7 @@ struct TFtpClient::Impl {
         return line;
       }
       InScanned = InBuf.size();
-      if (InBuf.size() - InPos > kMaxReplyBytes) throw EFtpReplyError(u"Reply line too long");
+      if (InBuf.size() - InPos > kMaxReplyBytes) throw EFtpError(u"Reply line too long");
       if (InPos > 0) {
         InBuf.erase(0, InPos);
         InScanned -= InPos;
@@ -262,15 +262,26 @@ struct TFtpClient::Impl {
     return l.size() >= 3 && isdigit(uint8_t(l[0])) && isdigit(uint8_t(l[1])) && isdigit(uint8_t(l[2]));
   }
 
+  // A reply that cannot be read whole leaves the control connection out of step with the
+  // commands, so any failure here ends the session.
   Integer ReadReply() {
+    try {
+      return ReadReplyLines();
+    } catch (...) {
+      Close();
+      throw;
+    }
+  }
+
+  Integer ReadReplyLines() {
     std::string line = ReadLine();
-    if (!IsCodeLine(line)) throw EFtpReplyError(u"Malformed reply: " + Utf8ToUtf16(line));
+    if (!IsCodeLine(line)) throw EFtpError(u"Malformed reply: " + Utf8ToUtf16(line));
     std::string code = line.substr(0, 3);
     if (line.size() > 3 && line[3] == '-') {
       // A reply that never ends would hold the connection and memory for ever.
       size_t lines = 0;
       for (;;) {
-        if (++lines > kMaxReplyLines) throw EFtpReplyError(u"Reply too long");
+        if (++lines > kMaxReplyLines) throw EFtpError(u"Reply too long");
         line = ReadLine();
         if (line.size() >= 4 && line.compare(0, 3, code) == 0 && line[3] == ' ') break;
         if (line.size() == 3 && line == code) break;
@@ -286,7 +297,12 @@ struct TFtpClient::Impl {
   Integer Command(const std::string& cmd) {
     if (cmd.find_first_of(std::string("\r\n\0", 3)) != std::string::npos)
       throw EFtpReplyError(u"A line break in a command");
-    Ctrl.Send(cmd + "\r\n");
+    try {
+      Ctrl.Send(cmd + "\r\n");
+    } catch (...) {
+      Close();
+      throw;
+    }
     return ReadReply();
   }
 
@@ -387,7 +403,7 @@ void TFtpClient::Connect() {
     m.Ctrl.Fd = fd;
     SetIoTimeouts(fd, Timeout(FSettings.ReadTimeoutMs));
     for (int waits = 0; m.ReadReply() == 120;)
-      if (++waits > kMaxPreliminaryReplies) throw EFtpReplyError(u"The server keeps asking to wait");
+      if (++waits > kMaxPreliminaryReplies) throw EFtpError(u"The server keeps asking to wait");
     m.Expect(220, 220);
     if (FSettings.UseTls) {
       m.Command("AUTH TLS");
@@ -532,25 +548,31 @@ std::vector<String> TFtpClient::List(const String& AMask, bool ADetails) {
   if (!AMask.empty()) cmd += " " + Utf16ToUtf8(AMask);
   m.Command(cmd);
   m.Expect(100, 199);
-  if (listener >= 0) {
-    pollfd p{listener, POLLIN, 0};
-    int n = ::poll(&p, 1, timeout);
-    if (n <= 0) RaiseSocket("accept", n == 0 ? ETIMEDOUT : errno);
-    data.Fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
-    if (data.Fd < 0) RaiseSocket("accept", errno);
-  }
-  SetIoTimeouts(data.Fd, timeout);
-  if (m.Ctrl.Ssl) m.Secure(data, Utf16ToUtf8(FSettings.Host));
-
   std::string bytes;
-  char buf[8192];
-  for (;;) {
-    size_t n = data.Recv(buf, sizeof buf);
-    if (n == 0) break;
-    if (bytes.size() + n > kMaxListingBytes) throw EFtpReplyError(u"Listing too long");
-    bytes.append(buf, n);
+  // From here on the server owes the reply that ends the transfer; a transfer broken off leaves it
+  // unread, and the session ends with it.
+  try {
+    if (listener >= 0) {
+      pollfd p{listener, POLLIN, 0};
+      int n = ::poll(&p, 1, timeout);
+      if (n <= 0) RaiseSocket("accept", n == 0 ? ETIMEDOUT : errno);
+      data.Fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+      if (data.Fd < 0) RaiseSocket("accept", errno);
+    }
+    SetIoTimeouts(data.Fd, timeout);
+    if (m.Ctrl.Ssl) m.Secure(data, Utf16ToUtf8(FSettings.Host));
+    char buf[8192];
+    for (;;) {
+      size_t n = data.Recv(buf, sizeof buf);
+      if (n == 0) break;
+      if (bytes.size() + n > kMaxListingBytes) throw EFtpError(u"Listing too long");
+      bytes.append(buf, n);
+    }
+    data.Close();
+  } catch (...) {
+    m.Close();
+    throw;
   }
-  data.Close();
   m.ReadReply();
   m.Expect(200, 299);
 

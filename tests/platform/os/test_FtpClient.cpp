@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <mutex>
 
 namespace hv {
@@ -130,6 +131,15 @@ class ScriptedFtpServer {
   test::LoopbackServer FServer;
 };
 
+ExceptClass ErrorClassOf(const std::function<void()>& AStep) {
+  try {
+    AStep();
+  } catch (const Exception& e) {
+    return e.ClassType();
+  }
+  return nullptr;
+}
+
 TEST(FtpClient, PassiveRepliesAreReadWhereverTheNumbersStand) {
   struct Case {
     const char* label;
@@ -165,8 +175,16 @@ TEST(FtpClient, EndlessRepliesAndLineBreaksInArgumentsAreRefused) {
   for (const std::string& greeting : {endless, waits}) {
     ScriptedFtpServer server(greeting, "");
     TFtpClient ftp(Local(server.Port()));
-    EXPECT_THROW(ftp.Connect(), EFtpReplyError) << "an error at once, not a wait for the time-out";
+    EXPECT_EQ(ErrorClassOf([&] { ftp.Connect(); }), EFtpError::StaticClass())
+        << "a protocol error at once, not a wait for the time-out";
   }
+
+  // A reply out of step with the commands ends the session; an error reply keeps it.
+  ScriptedFtpServer garbled("220 hi\r\n", "hello\r\n");
+  TFtpClient out(Local(garbled.Port()));
+  out.Connect();
+  EXPECT_EQ(ErrorClassOf([&] { out.List(u"", true); }), EFtpError::StaticClass());
+  EXPECT_FALSE(out.Connected());
 
   ScriptedFtpServer server("220 hi\r\n", "");
   TFtpClient ftp(Local(server.Port()));
