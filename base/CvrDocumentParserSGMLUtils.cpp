@@ -3,7 +3,9 @@
 #include "base/UvrSysExceptions.h"
 #include "base/UvrSysStr.h"
 #include "base/UvrSysStrRegex.h"
+#include "platform/rtl/Utf.h"
 
+#include <algorithm>
 #include <array>
 #include <functional>
 
@@ -121,13 +123,50 @@ String RepeatRegexSteps(const String& AText, const String& AExpr,
   return text;
 }
 
+// The ReplaceEx loop of the comment cleaner in one pass. Each step searches the text as the
+// steps before left it, two bytes after the first byte of the last replaced match. The callback
+// either keeps a match as it stands (a style or script block: nothing changes, the next search
+// starts inside it) or removes it (a comment: the text after it follows directly, and the next
+// search starts two bytes into that text). The expression looks neither behind nor at anchors, so
+// both searches can run on the original text; only a replacement of any other kind rebuilds the
+// text. Calling ReplaceEx itself would copy and compare the whole text once per comment.
 String RepeatedRegexReplaceEx(const String& AText, const String& AExpr) {
+  if (IsBlankText(AText)) return {};
+  TvrRegex_PerlRegEx re;
+  re.SetModifierStr(u"gis");
+  re.SetExpression(AExpr);
+  if (re.RegexErrorTest()) return AText;
   TvrSgmlDocCallbacks callbacks;
-  TvrRegexReplaceFunction cb = [&callbacks](TvrRegex_Base& r) {
-    return callbacks.Sgml_RemoveInText_Ignorable_Comments(r);
-  };
-  return RepeatRegexSteps(AText, AExpr,
-                          [&cb](TvrRegex_PerlRegEx& re, const String& text) { return re.ReplaceEx(text, cb, false); });
+  std::string src = Utf16ToUtf8(AText);
+  std::string out;    // the text before `copied`, as the steps left it
+  size_t copied = 0;  // bytes of src already moved to out
+  re.SetInputString(AText);
+  Integer from = 1;  // 1-based byte position of the next search in src
+  while (re.ExecPos(from)) {
+    const size_t start = size_t(re.GetMatchPos(0) - 1), len = size_t(re.GetMatchLen(0));
+    const std::string replacement = Utf16ToUtf8(callbacks.Sgml_RemoveInText_Ignorable_Comments(re));
+    if (replacement.compare(0, std::string::npos, src, start, len) == 0) {
+      from = Integer(start) + 3;
+      continue;
+    }
+    out.append(src, copied, start - copied);
+    if (replacement.empty()) {
+      copied = start + len;
+      from = Integer(copied) + 3;
+      continue;
+    }
+    // Any other replacement: the search resumes inside it, so the text is rebuilt.
+    const size_t resume = out.size() + 2;  // 0-based
+    out += replacement;
+    out.append(src, start + len, std::string::npos);
+    src = std::move(out);
+    out.clear();
+    copied = 0;
+    re.SetInputString(Utf8ToUtf16(src));
+    from = Integer(resume) + 1;
+  }
+  out.append(src, copied, std::string::npos);
+  return Utf8ToUtf16(out);
 }
 
 String RepeatedRegexRemove(const String& AText, const String& AExpr) {
@@ -353,8 +392,19 @@ String TvrSgmlDocUtilities::Sgml_RemoveInText_Ignorable_Comments_Light(const Str
     if (t.TagPosStart < 0) break;
     if (t.TagResult_Kind == odkComment && t.TagResult_Close) comments.push_back(t);
   }
-  String s = AText;
-  for (auto it = comments.rbegin(); it != comments.rend(); ++it) s = TvrSgmlDocReader::RemoveStrTag(s, *it);
+  // The comments come in document order; the text is copied once around them (removing them one
+  // by one would copy the whole text per comment).
+  String s;
+  s.reserve(AText.size());
+  size_t copied = 0;
+  for (const auto& c : comments) {
+    if (c.TagPosStart < 0 || c.TagPosAfter <= c.TagPosStart) continue;
+    const size_t from = std::min(size_t(c.TagPosStart / 2), AText.size());
+    const size_t to = std::min(size_t(c.TagPosAfter / 2), AText.size());
+    if (from > copied) s.append(AText, copied, from - copied);
+    copied = std::max(copied, to);
+  }
+  s.append(AText, std::min(copied, AText.size()), String::npos);
   return s;
 }
 
@@ -396,7 +446,9 @@ TvrDynStringArray TvrSgmlDocUtilities::SearchInTag_ForAttributes_ExtractNames(co
   TvrDynStringArray names;
   TvrRegex_PerlRegEx re;
   re.SetModifierStr(ACaseSensitive ? u"gs" : u"gis");
-  re.SetExpression(u"([a-zA-Z0-9]+)[\\s]*=[\\s]*['\"]?[\\s]*[^>]*");
+  // Only group 1 is read, and everything the expression allows after the "=" may also be empty:
+  // leaving it out names the same attributes without reading to the end of the tag once per name.
+  re.SetExpression(u"([a-zA-Z0-9]+)[\\s]*=");
   re.SetInputString(ATag);
   bool found = re.Exec();
   while (found) {

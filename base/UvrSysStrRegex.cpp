@@ -83,7 +83,8 @@ class TvrRegexEngine {
   bool Compiled() const { return FCode != nullptr; }
   Integer CompileCount() const { return FCompileCount; }
 
-  // Raises ERegularExpressionError with the engine's message when the pattern is wrong.
+  // Raises ERegularExpressionError with the engine's message when the pattern is wrong. "\C" (one
+  // byte) is refused: a match ending inside a character would break the UTF-8 of the subject.
   void Compile() {
     auto key = std::make_pair(FPattern, FOptions);
     auto it = FCache.find(key);
@@ -91,7 +92,8 @@ class TvrRegexEngine {
       int err = 0;
       PCRE2_SIZE errOffset = 0;
       pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(FPattern.data()), FPattern.size(),
-                                       FOptions | PCRE2_UTF, &err, &errOffset, FCompileContext);
+                                       FOptions | PCRE2_UTF | PCRE2_NEVER_BACKSLASH_C, &err, &errOffset,
+                                       FCompileContext);
       if (!code) RaiseEngineError(EngineErrorText(err) + " at offset " + std::to_string(errOffset));
       ++FCompileCount;
       pcre2_jit_compile(code, PCRE2_JIT_COMPLETE);  // the study step; the interpreter serves without it
@@ -110,8 +112,11 @@ class TvrRegexEngine {
     FMatched = false;
     AOffset = NextCharBoundary(FSubject, AOffset);
     if (AOffset > FSubject.size()) return false;
-    int rc = pcre2_match(FCode, reinterpret_cast<PCRE2_SPTR>(FSubject.data()), FSubject.size(), AOffset, 0,
-                         FMatchData, nullptr);
+    // The subject always comes from our own UTF-16 to UTF-8 conversion, so it is valid UTF-8 and
+    // the offset is on a character boundary; the engine's own check would read the rest of the
+    // subject on every search and make a walk over many matches quadratic.
+    int rc = pcre2_match(FCode, reinterpret_cast<PCRE2_SPTR>(FSubject.data()), FSubject.size(), AOffset,
+                         PCRE2_NO_UTF_CHECK, FMatchData, nullptr);
     if (rc == PCRE2_ERROR_NOMATCH) return false;
     if (rc < 0) RaiseEngineError(EngineErrorText(rc));
     FMatched = true;

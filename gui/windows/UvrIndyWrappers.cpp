@@ -80,6 +80,8 @@ namespace {
 
 String Slashed(const String& APath) { return APath.empty() || APath.back() != u'/' ? APath + u"/" : APath; }
 
+constexpr Integer kMaxClimbLevels = 100;
+
 }  // namespace
 
 void IndyFtp_ChangeDirForced(IFtpClient& AFtp, const String& APath, bool AMakeMissing) {
@@ -92,10 +94,14 @@ void IndyFtp_ChangeDirForced(IFtpClient& AFtp, const String& APath, bool AMakeMi
   }
   String base = Slashed(current);
   if (!IsStrBeginningWith(base, target)) {
-    // Up to the root, one level per folder of the current path.
+    // Up to the root, one level per folder of the current path. The depth is the server's word:
+    // a folder named thousands of levels deep is left by the root at once instead of by as many
+    // round trips.
     Integer levels = CountCharInStr(base, u'/') - 1;
-    for (Integer i = 0; i < levels; ++i) AFtp.ChangeDirUp();
-    base = Slashed(AFtp.RetrieveCurrentDir());
+    if (levels <= kMaxClimbLevels) {
+      for (Integer i = 0; i < levels; ++i) AFtp.ChangeDirUp();
+      base = Slashed(AFtp.RetrieveCurrentDir());
+    }
     if (!IsStrBeginningWith(base, target)) {
       AFtp.ChangeDir(u"/");
       base = String(1, u'/');
@@ -205,6 +211,8 @@ TDateTime IndyGmtToLocal(const String& AText) {
   if (t == time_t(-1)) return 0;
   std::tm tm{};
   if (!localtime_r(&t, &tm)) return 0;
+  // The reader takes years far beyond 9999; cut to 16 bits they would name another year.
+  if (tm.tm_year + 1900 < 1 || tm.tm_year + 1900 > 9999) return 0;
   TDateTime value = 0;
   if (!TryEncodeDateTime(Word(tm.tm_year + 1900), Word(tm.tm_mon + 1), Word(tm.tm_mday), Word(tm.tm_hour),
                          Word(tm.tm_min), Word(tm.tm_sec), 0, value))

@@ -82,6 +82,35 @@ class SigPipeGuard {
 
 Integer Timeout(Integer ms) { return ms > 0 ? ms : 30000; }
 
+constexpr size_t kMaxReplyBytes = 1 << 20;      // one reply line
+constexpr size_t kMaxReplyLines = 10000;        // the lines of one multi-line reply
+constexpr size_t kMaxListingBytes = 64u << 20;  // one listing
+constexpr int kMaxPreliminaryReplies = 100;     // "120 wait" replies before the greeting
+
+// The six numbers "h1,h2,h3,h4,p1,p2" of a passive reply, wherever they stand after the code
+// (with or without parentheses); false when there are not six numbers of 0 to 255.
+bool ParsePassiveReply(const std::string& text, unsigned (&n)[6]) {
+  for (size_t start = 3; start < text.size(); ++start) {
+    if (!isdigit(uint8_t(text[start]))) continue;
+    size_t i = start;
+    int k = 0;
+    for (; k < 6; ++k) {
+      unsigned value = 0;
+      size_t digits = 0;
+      for (; i < text.size() && isdigit(uint8_t(text[i])) && digits < 4; ++i, ++digits)
+        value = value * 10 + unsigned(text[i] - '0');
+      if (digits == 0 || digits > 3 || value > 255) break;
+      n[k] = value;
+      if (k < 5) {
+        if (i >= text.size() || text[i] != ',') break;
+        ++i;
+      }
+    }
+    if (k == 6) return true;
+  }
+  return false;
+}
+
 void SetIoTimeouts(int fd, Integer ms) {
   timeval tv{ms / 1000, (ms % 1000) * 1000};
   setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
@@ -181,6 +210,8 @@ struct TFtpClient::Impl {
   Channel Ctrl;
   SSL_CTX* Ctx = nullptr;
   std::string InBuf;
+  size_t InPos = 0;      // start of the unread part of InBuf
+  size_t InScanned = 0;  // InBuf holds no line break before this
   Integer LastCode = 0;
   std::string LastText;
   sockaddr_storage Peer{};
@@ -194,23 +225,36 @@ struct TFtpClient::Impl {
     if (Ctx) SSL_CTX_free(Ctx);
     Ctx = nullptr;
     InBuf.clear();
+    InPos = InScanned = 0;
     Ready = false;
   }
 
+  // One line of the control connection, without its line break. InBuf holds what came after the
+  // lines already taken from its front (InPos); each byte is looked at once.
   std::string ReadLine() {
     for (;;) {
-      size_t nl = InBuf.find('\n');
+      size_t nl = InBuf.find('\n', InScanned);
       if (nl != std::string::npos) {
-        std::string line = InBuf.substr(0, nl);
-        InBuf.erase(0, nl + 1);
+        std::string line = InBuf.substr(InPos, nl - InPos);
+        InPos = InScanned = nl + 1;
+        if (InPos == InBuf.size()) {
+          InBuf.clear();
+          InPos = InScanned = 0;
+        }
         if (!line.empty() && line.back() == '\r') line.pop_back();
         return line;
+      }
+      InScanned = InBuf.size();
+      if (InBuf.size() - InPos > kMaxReplyBytes) throw EFtpError(u"Reply line too long");
+      if (InPos > 0) {
+        InBuf.erase(0, InPos);
+        InScanned -= InPos;
+        InPos = 0;
       }
       char buf[4096];
       size_t n = Ctrl.Recv(buf, sizeof buf);
       if (n == 0) throw EFtpSocketError(u"The server closed the connection");
       InBuf.append(buf, n);
-      if (InBuf.size() > 1 << 20) throw EFtpReplyError(u"Reply line too long");
     }
   }
 
@@ -218,12 +262,26 @@ struct TFtpClient::Impl {
     return l.size() >= 3 && isdigit(uint8_t(l[0])) && isdigit(uint8_t(l[1])) && isdigit(uint8_t(l[2]));
   }
 
+  // A reply that cannot be read whole leaves the control connection out of step with the
+  // commands, so any failure here ends the session.
   Integer ReadReply() {
+    try {
+      return ReadReplyLines();
+    } catch (...) {
+      Close();
+      throw;
+    }
+  }
+
+  Integer ReadReplyLines() {
     std::string line = ReadLine();
-    if (!IsCodeLine(line)) throw EFtpReplyError(u"Malformed reply: " + Utf8ToUtf16(line));
+    if (!IsCodeLine(line)) throw EFtpError(u"Malformed reply: " + Utf8ToUtf16(line));
     std::string code = line.substr(0, 3);
     if (line.size() > 3 && line[3] == '-') {
+      // A reply that never ends would hold the connection and memory for ever.
+      size_t lines = 0;
       for (;;) {
+        if (++lines > kMaxReplyLines) throw EFtpError(u"Reply too long");
         line = ReadLine();
         if (line.size() >= 4 && line.compare(0, 3, code) == 0 && line[3] == ' ') break;
         if (line.size() == 3 && line == code) break;
@@ -234,8 +292,17 @@ struct TFtpClient::Impl {
     return LastCode;
   }
 
+  // An argument with a line break would end the command early and send the rest as a command of
+  // its own.
   Integer Command(const std::string& cmd) {
-    Ctrl.Send(cmd + "\r\n");
+    if (cmd.find_first_of(std::string("\r\n\0", 3)) != std::string::npos)
+      throw EFtpReplyError(u"A line break in a command");
+    try {
+      Ctrl.Send(cmd + "\r\n");
+    } catch (...) {
+      Close();
+      throw;
+    }
     return ReadReply();
   }
 
@@ -335,8 +402,8 @@ void TFtpClient::Connect() {
     freeaddrinfo(list);
     m.Ctrl.Fd = fd;
     SetIoTimeouts(fd, Timeout(FSettings.ReadTimeoutMs));
-    while (m.ReadReply() == 120) {
-    }
+    for (int waits = 0; m.ReadReply() == 120;)
+      if (++waits > kMaxPreliminaryReplies) throw EFtpError(u"The server keeps asking to wait");
     m.Expect(220, 220);
     if (FSettings.UseTls) {
       m.Command("AUTH TLS");
@@ -443,11 +510,10 @@ std::vector<String> TFtpClient::List(const String& AMask, bool ADetails) {
   if (FSettings.Passive) {
     m.Command("PASV");
     m.Expect(227, 227);
-    size_t open = m.LastText.find('(');
-    unsigned h1, h2, h3, h4, p1, p2;
-    const char* nums = open == std::string::npos ? m.LastText.c_str() + 4 : m.LastText.c_str() + open + 1;
-    if (std::sscanf(nums, "%u,%u,%u,%u,%u,%u", &h1, &h2, &h3, &h4, &p1, &p2) != 6 || p1 > 255 || p2 > 255)
+    unsigned nums[6];
+    if (!ParsePassiveReply(m.LastText, nums))
       throw EFtpReplyError(u"Malformed passive reply: " + Utf8ToUtf16(m.LastText));
+    const unsigned p1 = nums[4], p2 = nums[5];
     // The data connection goes to the server the control connection talks to, whatever address
     // the reply names.
     sockaddr_storage addr = m.Peer;
@@ -482,24 +548,31 @@ std::vector<String> TFtpClient::List(const String& AMask, bool ADetails) {
   if (!AMask.empty()) cmd += " " + Utf16ToUtf8(AMask);
   m.Command(cmd);
   m.Expect(100, 199);
-  if (listener >= 0) {
-    pollfd p{listener, POLLIN, 0};
-    int n = ::poll(&p, 1, timeout);
-    if (n <= 0) RaiseSocket("accept", n == 0 ? ETIMEDOUT : errno);
-    data.Fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
-    if (data.Fd < 0) RaiseSocket("accept", errno);
-  }
-  SetIoTimeouts(data.Fd, timeout);
-  if (m.Ctrl.Ssl) m.Secure(data, Utf16ToUtf8(FSettings.Host));
-
   std::string bytes;
-  char buf[8192];
-  for (;;) {
-    size_t n = data.Recv(buf, sizeof buf);
-    if (n == 0) break;
-    bytes.append(buf, n);
+  // From here on the server owes the reply that ends the transfer; a transfer broken off leaves it
+  // unread, and the session ends with it.
+  try {
+    if (listener >= 0) {
+      pollfd p{listener, POLLIN, 0};
+      int n = ::poll(&p, 1, timeout);
+      if (n <= 0) RaiseSocket("accept", n == 0 ? ETIMEDOUT : errno);
+      data.Fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+      if (data.Fd < 0) RaiseSocket("accept", errno);
+    }
+    SetIoTimeouts(data.Fd, timeout);
+    if (m.Ctrl.Ssl) m.Secure(data, Utf16ToUtf8(FSettings.Host));
+    char buf[8192];
+    for (;;) {
+      size_t n = data.Recv(buf, sizeof buf);
+      if (n == 0) break;
+      if (bytes.size() + n > kMaxListingBytes) throw EFtpError(u"Listing too long");
+      bytes.append(buf, n);
+    }
+    data.Close();
+  } catch (...) {
+    m.Close();
+    throw;
   }
-  data.Close();
   m.ReadReply();
   m.Expect(200, 299);
 

@@ -2,8 +2,10 @@
 // A small synchronous FTP client: one control connection, optional explicit TLS ("AUTH TLS"),
 // passive or active data connections for listings, and the folder commands. Every failure
 // raises: an FTP error reply EFtpReplyError, a socket failure EFtpSocketError, a time-out
-// EFtpTimeoutError, and a TLS failure one of the five ETls... classes (each raised as itself, so
-// callers can tell a secure-channel failure by its exact class).
+// EFtpTimeoutError, a reply that breaks the protocol (malformed, endless) EFtpError itself, and a
+// TLS failure one of the five ETls... classes (each raised as itself, so callers can tell a
+// secure-channel failure by its exact class). An error reply keeps the session; any failure that
+// leaves the control connection out of step with the commands ends it.
 //
 // IFtpClient is what the FTP routines of the program need; TFtpClient is the real client, tests
 // put a fake in its place.

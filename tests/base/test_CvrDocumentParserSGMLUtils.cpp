@@ -99,7 +99,14 @@ TEST(SgmlUtilities, CommentCleaners) {
   // so a comment inside the style block goes as well.
   EXPECT_EQ(U::Sgml_RemoveInText_Ignorable_Comments_CompleteButBuggy(doc),
             u"ab<style>x{}</style>c<script>if(1)</script>de");
+  // After a removal the walk resumes two bytes into the text that followed, so a comment right
+  // behind a removed one stays; one a character later goes.
+  EXPECT_EQ(U::Sgml_RemoveInText_Ignorable_Comments_CompleteButBuggy(u"<!--a--><!--b-->"), u"<!--b-->");
+  EXPECT_EQ(U::Sgml_RemoveInText_Ignorable_Comments_CompleteButBuggy(u"<!--a-->xy<!--b-->"), u"xy");
+  EXPECT_EQ(U::Sgml_RemoveInText_Ignorable_Comments_CompleteButBuggy(u"\u00E9<!--a-->\u00E9<!--b-->\u00E9"),
+            u"\u00E9\u00E9\u00E9");
   EXPECT_EQ(U::Sgml_RemoveInText_Ignorable_Comments_Light(u"\u00E9<!--x-->y<!--z-->"), u"\u00E9y");
+  EXPECT_EQ(U::Sgml_RemoveInText_Ignorable_Comments_Light(u"<!--a--><!--b-->c<!--d-->"), u"c");
   EXPECT_EQ(U::Sgml_RemoveInText_Ignorable_Comments_Light(u"a<!-- open"), u"a<!-- open");
   EXPECT_EQ(U::Sgml_RemoveInText_Ignorable_Comments_CompleteButBuggy(u"  \n"), u"");
   EXPECT_EQ(U::Sgml_RemoveInText_Ignorable_Comments_Light(u"  \n"), u"  \n");

@@ -138,6 +138,13 @@ TEST(Regex, BrokenExpressionFailsQuietly) {
   TvrRegex_PerlRegEx ok;
   Prepare(ok, u"a", u"g");
   EXPECT_FALSE(ok.RegexErrorTest());
+
+  // A single-byte escape would cut a character in two and leave broken UTF-8 behind.
+  TvrRegex_PerlRegEx oneByte;
+  Prepare(oneByte, u"\\C", u"g");
+  EXPECT_TRUE(oneByte.RegexErrorTest());
+  EXPECT_EQ(oneByte.Replace(u"\u00e9\u00e9", u"x", false), u"\u00e9\u00e9");
+  EXPECT_FALSE(oneByte.OpResultReplace());
 }
 
 TEST(Regex, ReplaceExpandsTheTemplate) {

@@ -137,6 +137,28 @@ TEST(FtpChangeDirForced, WalksFromWhereverTheConnectionIs) {
   EXPECT_FALSE(server.HasFolder("/x/none"));
 }
 
+// A server that names a folder thousands of levels deep, where one step up changes nothing.
+class DeepFolderFtpClient : public FakeFtpClient {
+ public:
+  String Dir;
+  int Ups = 0;
+  std::vector<String> Cwds;
+  String RetrieveCurrentDir() override { return Dir; }
+  void ChangeDir(const String& APath) override {
+    Cwds.push_back(APath);
+    Dir = APath;
+  }
+  void ChangeDirUp() override { ++Ups; }
+};
+
+TEST(FtpChangeDirForced, AFolderTooDeepIsLeftByTheRootInOneStep) {
+  DeepFolderFtpClient ftp;
+  for (int i = 0; i < 5000; ++i) ftp.Dir += u"/d";
+  IndyFtp_ChangeDirForced(ftp, u"/a/b", false);
+  EXPECT_EQ(ftp.Ups, 0) << "no round trip per level";
+  EXPECT_EQ(ftp.Cwds, (std::vector<String>{u"/", u"/a", u"/a/b"}));
+}
+
 TEST(IndyUri, PartsAndRoot) {
   const String url = u"https://user:pw@Example.com:8080/a/b.html?q=1#f";
   struct Case {
@@ -172,6 +194,10 @@ TEST(IndyGmt, InternetDatesToLocalTime) {
   EXPECT_DOUBLE_EQ(IndyGmtToLocal(u"Sunday, 06-Nov-94 08:49:37 GMT"), want);
   EXPECT_DOUBLE_EQ(IndyGmtToLocal(u"Sun Nov  6 08:49:37 1994"), want);
   EXPECT_EQ(IndyGmtToLocal(u"no date"), 0);
+  // Years beyond what a date-time holds are no dates, not dates of another year.
+  EXPECT_DOUBLE_EQ(IndyGmtToLocal(u"Fri, 31 Dec 9999 00:00:00 GMT"), EncodeDateTime(9999, 12, 31, 0, 0, 0, 0));
+  EXPECT_EQ(IndyGmtToLocal(u"Sat, 01 Jan 67537 00:00:00 GMT"), 0);
+  EXPECT_EQ(IndyGmtToLocal(u"Sat, 01 Jan 70000 00:00:00 GMT"), 0);
   EXPECT_EQ(IndyGmtToLocal(u""), 0);
 }
 
