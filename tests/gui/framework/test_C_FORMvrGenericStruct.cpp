@@ -163,7 +163,8 @@ TEST_F(FormBaseTest, OffScreenPlacementIsRestoredThenCentred) {
   const String ini = dir / u"options.ini";
   ScratchDir::Write(ini, "[FormPlain]\r\nWindowState=0\r\nTop=100\r\nHeight=400\r\nLeft=-500\r\nWidth=600\r\n"
                          "[Second]\r\nTop=100\r\nHeight=400\r\nLeft=2500\r\nWidth=600\r\n"
-                         "[Damaged]\r\nTop=x\r\nHeight=-4\r\nLeft=30\r\nWidth=\r\n");
+                         "[Damaged]\r\nTop=x\r\nHeight=-4\r\nLeft=30\r\nWidth=\r\n"
+                         "[Huge]\r\nTop=-2147483648\r\nHeight=2147483647\r\nLeft=2147483647\r\nWidth=99999999\r\n");
   auto form = MakeForm();
   FormPlacement_LoadFromIni(ini, u"FormPlain", form.get());
   EXPECT_EQ(form->geometry(), QRect(-500, 100, 600, 400));
@@ -181,6 +182,8 @@ TEST_F(FormBaseTest, OffScreenPlacementIsRestoredThenCentred) {
   auto damaged = MakeForm();
   damaged->setGeometry(5, 6, 640, 480);
   FormPlacement_LoadFromIni(ini, u"Damaged", damaged.get());
+  EXPECT_EQ(damaged->geometry(), QRect(30, 6, 640, 480));
+  FormPlacement_LoadFromIni(ini, u"Huge", damaged.get());
   EXPECT_EQ(damaged->geometry(), QRect(30, 6, 640, 480));
 }
 
