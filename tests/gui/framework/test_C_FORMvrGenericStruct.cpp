@@ -1,6 +1,8 @@
 #include "gui/framework/C_FORMvrGenericStruct.h"
 
 #include "gui/framework/C_SHAREDvrGenericStruct.h"
+#include "gui/framework/C_SHAREDvrProgramOptions.h"
+#include "platform/os/InstanceEndpoint.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MessageBox.h"
 #include "tests/support/ScratchDir.h"
@@ -10,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 namespace hv {
@@ -210,6 +213,19 @@ TEST_F(FormBaseTest, PlacementFileErrorsNeverRaise) {
   EXPECT_FALSE(FormPlacement_SaveToIni(dir / u"missing/folder/options.ini", u"FormPlain", form.get()));
   FormPlacement_LoadFromIni(dir / u"none.ini", u"FormPlain", form.get());
   EXPECT_EQ(form->geometry(), QRect(7, 8, 600, 400));
+
+  // A save that fails, or whose writer raises, lets go of the lock beside the file, so the next
+  // save (also of another copy) does not wait for it.
+  const String blocked = dir / u"blocked.ini";
+  std::filesystem::create_directory(dir.Path() / "blocked.ini");
+  EXPECT_FALSE(FormPlacement_SaveToIni(blocked, u"FormPlain", form.get()));
+  const String ini = dir / u"options.ini";
+  EXPECT_THROW(OptionsIni_Save(ini, {}, [](TMemIniFile&) { throw EConvertError(u"writer"); }), EConvertError);
+  for (const String& file : {blocked, ini}) {
+    TLockFile other;
+    EXPECT_TRUE(other.Acquire(file + u".lock", 0));
+  }
+  EXPECT_TRUE(FormPlacement_SaveToIni(ini, u"FormPlain", form.get()));
 }
 
 TEST_F(FormBaseTest, ShowModalAnswersTheModalResult) {
