@@ -204,10 +204,16 @@ void FormPlacement_LoadFromIni(const String& AIniFileName, const String& ASectio
       const Integer width = AIni.ReadInteger(ASection, u"Width", p.Normal.width());
       const Integer height = AIni.ReadInteger(ASection, u"Height", p.Normal.height());
       p.State = state == 2 ? wsMaximized : wsNormal;
-      // A size no window can have is damage: the current one stays.
-      p.Normal.moveTo(left, top);
-      if (width > 0) p.Normal.setWidth(width);
-      if (height > 0) p.Normal.setHeight(height);
+      // A position or size no window can have is damage: the current one stays. Keeping values
+      // within the toolkit's limits also keeps every sum of a position and a size within range.
+      auto position = [](Integer AValue, Integer ACurrent) {
+        return AValue >= -QWIDGETSIZE_MAX && AValue <= QWIDGETSIZE_MAX ? AValue : ACurrent;
+      };
+      auto size = [](Integer AValue, Integer ACurrent) {
+        return AValue > 0 && AValue <= QWIDGETSIZE_MAX ? AValue : ACurrent;
+      };
+      p.Normal = QRect(position(left, p.Normal.left()), position(top, p.Normal.top()),
+                       size(width, p.Normal.width()), size(height, p.Normal.height()));
     });
     if (loaded) FormPlacement_Set(AForm, p);
   } catch (const std::exception&) {

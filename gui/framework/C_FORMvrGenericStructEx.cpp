@@ -68,10 +68,14 @@ TvrViewerLinkKind ViewerLink_Classify(const String& AURL, const std::vector<Stri
   const String lower = LowerCaseStr(trimmed);
   if (lower == u"about:blank" || lower == u"javascript:false") return TvrViewerLinkKind::Inside;
   if (trimmed.empty()) return TvrViewerLinkKind::Refused;
+  // A plain path is read as the views read it: percent escapes ("%20") stand for their characters.
   if (trimmed[0] == u'/')
-    return IsBelowFolder(QString::fromStdU16String(trimmed), AProgramFolders) ? TvrViewerLinkKind::Inside
-                                                                                : TvrViewerLinkKind::Refused;
-  const QUrl url(QString::fromStdU16String(trimmed), QUrl::StrictMode);
+    return IsBelowFolder(QUrl::fromPercentEncoding(QString::fromStdU16String(trimmed).toUtf8()), AProgramFolders)
+               ? TvrViewerLinkKind::Inside
+               : TvrViewerLinkKind::Refused;
+  // Parsed as the views parse it, so an address written with blanks, as the toolkit writes a
+  // local file's address, is read too.
+  const QUrl url(QString::fromStdU16String(trimmed), QUrl::TolerantMode);
   if (!url.isValid()) return TvrViewerLinkKind::Refused;
   const QString scheme = url.scheme().toLower();
   if (scheme == QLatin1String("file")) {

@@ -129,7 +129,9 @@ String Application_StartupStyleName() {
 }
 
 bool Application_SetStyle(const String& AStyle) {
-  const String name = AStyle.empty() ? Application_StartupStyleName() : AStyle;
+  // The start-up look is taken before the first switch replaces it.
+  const String startup = Application_StartupStyleName();
+  const String name = AStyle.empty() ? startup : AStyle;
   QStyle* style = QStyleFactory::create(QString::fromStdU16String(name));
   if (!style) return false;
   QApplication::setStyle(style);

@@ -1,6 +1,8 @@
 #include "gui/framework/C_FORMvrGenericStruct.h"
 
 #include "gui/framework/C_SHAREDvrGenericStruct.h"
+#include "gui/framework/C_SHAREDvrProgramOptions.h"
+#include "platform/os/InstanceEndpoint.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MessageBox.h"
 #include "tests/support/ScratchDir.h"
@@ -10,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 namespace hv {
@@ -163,7 +166,8 @@ TEST_F(FormBaseTest, OffScreenPlacementIsRestoredThenCentred) {
   const String ini = dir / u"options.ini";
   ScratchDir::Write(ini, "[FormPlain]\r\nWindowState=0\r\nTop=100\r\nHeight=400\r\nLeft=-500\r\nWidth=600\r\n"
                          "[Second]\r\nTop=100\r\nHeight=400\r\nLeft=2500\r\nWidth=600\r\n"
-                         "[Damaged]\r\nTop=x\r\nHeight=-4\r\nLeft=30\r\nWidth=\r\n");
+                         "[Damaged]\r\nTop=x\r\nHeight=-4\r\nLeft=30\r\nWidth=\r\n"
+                         "[Huge]\r\nTop=-2147483648\r\nHeight=2147483647\r\nLeft=2147483647\r\nWidth=99999999\r\n");
   auto form = MakeForm();
   FormPlacement_LoadFromIni(ini, u"FormPlain", form.get());
   EXPECT_EQ(form->geometry(), QRect(-500, 100, 600, 400));
@@ -181,6 +185,8 @@ TEST_F(FormBaseTest, OffScreenPlacementIsRestoredThenCentred) {
   auto damaged = MakeForm();
   damaged->setGeometry(5, 6, 640, 480);
   FormPlacement_LoadFromIni(ini, u"Damaged", damaged.get());
+  EXPECT_EQ(damaged->geometry(), QRect(30, 6, 640, 480));
+  FormPlacement_LoadFromIni(ini, u"Huge", damaged.get());
   EXPECT_EQ(damaged->geometry(), QRect(30, 6, 640, 480));
 }
 
@@ -207,6 +213,19 @@ TEST_F(FormBaseTest, PlacementFileErrorsNeverRaise) {
   EXPECT_FALSE(FormPlacement_SaveToIni(dir / u"missing/folder/options.ini", u"FormPlain", form.get()));
   FormPlacement_LoadFromIni(dir / u"none.ini", u"FormPlain", form.get());
   EXPECT_EQ(form->geometry(), QRect(7, 8, 600, 400));
+
+  // A save that fails, or whose writer raises, lets go of the lock beside the file, so the next
+  // save (also of another copy) does not wait for it.
+  const String blocked = dir / u"blocked.ini";
+  std::filesystem::create_directory(dir.Path() / "blocked.ini");
+  EXPECT_FALSE(FormPlacement_SaveToIni(blocked, u"FormPlain", form.get()));
+  const String ini = dir / u"options.ini";
+  EXPECT_THROW(OptionsIni_Save(ini, {}, [](TMemIniFile&) { throw EConvertError(u"writer"); }), EConvertError);
+  for (const String& file : {blocked, ini}) {
+    TLockFile other;
+    EXPECT_TRUE(other.Acquire(file + u".lock", 0));
+  }
+  EXPECT_TRUE(FormPlacement_SaveToIni(ini, u"FormPlain", form.get()));
 }
 
 TEST_F(FormBaseTest, ShowModalAnswersTheModalResult) {

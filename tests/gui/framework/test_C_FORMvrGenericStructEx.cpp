@@ -91,7 +91,13 @@ TEST(ViewerLinks, ClassifiedOnTheParsedAddress) {
     TvrViewerLinkKind Expected;
   } cases[] = {
       {"help page with %20 in the program folder", u"file:///opt/hour%20vane/help/index.html", {}, TvrViewerLinkKind::Inside},
+      {"help page as the toolkit writes a local address", u"file:///opt/hour vane/help/index.html", {},
+       TvrViewerLinkKind::Inside},
       {"plain path in the program folder", u"/opt/hour vane/tips/tip.html", {}, TvrViewerLinkKind::Inside},
+      {"plain path with %20 in the program folder", u"/opt/hour%20vane/help/index.html", {}, TvrViewerLinkKind::Inside},
+      {"plain path climbing out in escapes", u"/opt/hour%20vane/%2e%2e/%2e%2e/etc/passwd", {}, TvrViewerLinkKind::Refused},
+      {"escaped climbing out of the program folder", u"file:///opt/hour vane/%2e%2e/x.html", {}, TvrViewerLinkKind::Refused},
+      {"outside address with a blank", u"https://example.org/a b", {}, TvrViewerLinkKind::External},
       {"user data folder", u"file:///home/u/Documents/Vantrel/Hourvane/temp/tip.htm", {}, TvrViewerLinkKind::Inside},
       {"climbing out of the program folder", u"file:///opt/hour%20vane/../../etc/passwd", {}, TvrViewerLinkKind::Refused},
       {"folder name as a prefix only", u"file:///opt/hour%20vane2/x.html", {}, TvrViewerLinkKind::Refused},

@@ -1,6 +1,9 @@
 #include "platform/ui/Application.h"
 
+#include <QApplication>
 #include <QEventLoop>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -62,6 +65,21 @@ TEST(ApplicationObject, TerminatingEndsTheLoopOrKeepsItFromStarting) {
   EXPECT_EQ(loop.exec(), 3);
   Application_ResetTerminated();
   EXPECT_FALSE(Application_Terminated());
+}
+
+TEST(ApplicationObject, TheEmptyStyleNameBringsBackTheStartUpLookAfterAnyOtherSwitch) {
+  const QString startup = QApplication::style()->name().toLower();
+  QString other;
+  for (const QString& key : QStyleFactory::keys())
+    if (key.toLower() != startup) other = key;
+  ASSERT_FALSE(other.isEmpty());
+  // The first switch names a look; the start-up one was never asked for before.
+  EXPECT_TRUE(Application_SetStyle(other.toStdU16String()));
+  EXPECT_EQ(QApplication::style()->name().toLower(), other.toLower());
+  EXPECT_TRUE(Application_SetStyle({}));
+  EXPECT_EQ(QApplication::style()->name().toLower(), startup);
+  EXPECT_FALSE(Application_SetStyle(u"NoSuchStyle"));
+  EXPECT_EQ(QApplication::style()->name().toLower(), startup);
 }
 
 }  // namespace
