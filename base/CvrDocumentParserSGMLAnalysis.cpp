@@ -325,12 +325,13 @@ bool TvrDocCustomSearch::SearchRegexStep() {
 
   // The next search starts after the collected group. Where that would find this match again
   // (an empty or unset group at its start, a group before it) or not move on, it starts after
-  // the match, or one character further when the match is empty.
+  // the match, or one character past its start when the match is empty.
   const Integer matchStart = regex.GetMatchPos(0);
   const auto moveOn = [&](Integer AAfterGroup) {
     if (AAfterGroup > std::max(from, matchStart)) return AAfterGroup;
-    const Integer afterMatch = matchStart + regex.GetMatchLen(0);
-    return afterMatch > from ? afterMatch : from + 1;  // a byte inside a character moves to its end
+    const Integer matchLen = regex.GetMatchLen(0);
+    // A byte inside a character moves to its end.
+    return matchLen > 0 ? matchStart + matchLen : std::max(matchStart, from) + 1;
   };
   String text;
   try {

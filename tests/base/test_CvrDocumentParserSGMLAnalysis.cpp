@@ -178,6 +178,7 @@ TEST(DocCustomSearch, EmptyGroupsMoveOn) {
       {"empty group after each match", u"a()", 1, u"aaa", u"", 0},
       {"group not taking part", u"(q)?a", 1, u"aa", u"", 0},
       {"group before the search start", u"(?<=(a))b", 1, u"abab", u"a a ", 2},
+      {"group before an empty match", u"(?<=(a))", 1, u"xaxa", u"a a ", 2},
       {"group beyond the pattern's", u"a", 3, u"aa", u"", 0},
   };
   for (const auto& c : cases) {
