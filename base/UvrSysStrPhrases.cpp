@@ -21,8 +21,8 @@ constexpr Char kPhraseEndMark = u'!';
 
 bool IsOneOf(Char c, StringView set) { return set.find(c) != StringView::npos; }
 
-// Blanks and control characters end a word without ending a phrase.
-bool IsBlankSep(Char c) { return c <= 0x20; }
+// Blanks and control characters end a word without ending a phrase; NUL is none of them.
+bool IsBlankSep(Char c) { return c >= 0x01 && c <= 0x20; }
 
 bool IsWordSep(Char c) { return IsBlankSep(c) || IsOneOf(c, u"\"!,-.:;?#()+/=@[\\]_{|}~"); }
 
