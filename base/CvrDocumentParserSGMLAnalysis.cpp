@@ -267,6 +267,7 @@ Integer TvrSgmlDocUtilities::AnalyzeHTML_TextContentCharsLen(const String& ADocu
       const String metaName = LowerCaseStr(walk.Attr(u"name"));
       if (metaName == u"description" || metaName == u"keywords") add(TrimStr(walk.Attr(u"content")));
     } else if (name == u"title") {
+      add(walk.Attr(u"title"));
       String between;
       if (walk.SkipPastEnd(u"title", &between)) add(Sgml_RemoveInText_Tags(between));
       continue;

@@ -120,13 +120,13 @@ TEST(KeywordDensity, ResultsPerKindLimit) {
 
 TEST(TextContentCharsLen, CountsVisibleAndDescriptiveText) {
   const String doc =
-      u"<head><title>Ab</title><meta name=\"description\" content=\" xyz \"></head>"
+      u"<head><title title=\"q\">Ab</title><meta name=\"description\" content=\" xyz \"></head>"
       u"<body><script>hidden</script><style>p{}</style><!-- remark --><meta name=\"description\" "
       u"content=\"kk\">"
       u"<p title=\"t\">A&amp;B\U0001F600</p><img alt=\"pic\" title=\"tt\"><a title='ab'>c</a></body>";
-  // Ab, xyz, kk, t, A&B + one emoji, pic, tt, ab, c
+  // q, Ab, xyz, kk, t, A&B + one emoji, pic, tt, ab, c
   EXPECT_EQ(TvrSgmlDocUtilities::AnalyzeHTML_TextContentCharsLen(doc, csUtf8),
-            2 + 3 + 2 + 1 + 4 + 3 + 2 + 2 + 1);
+            1 + 2 + 3 + 2 + 1 + 4 + 3 + 2 + 2 + 1);
   EXPECT_EQ(TvrSgmlDocUtilities::AnalyzeHTML_TextContentCharsLen(u"", csUtf8), 0);
   EXPECT_EQ(TvrSgmlDocUtilities::AnalyzeHTML_TextContentCharsLen(u"plain", csUtf8), 5);
   // An unclosed script hides what follows it.
