@@ -185,7 +185,7 @@ void TvrSplitIntoWordsPhrases_Type::GetPhrasesCountSorted(bool AGroupHighToLow, 
   });
 
   for (size_t first = 0; first < entries.size();) {
-    size_t last = first;
+    size_t last = first + 1;  // a value that is no number equals nothing, not even itself
     while (last < entries.size() && entries[last].value == entries[first].value) ++last;
     std::vector<Integer> group;
     for (size_t k = first; k < last; ++k) group.push_back(entries[k].index);
