@@ -9,6 +9,7 @@
 #include "base/UvrSysStrXPAL.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace hv {
 
@@ -60,9 +61,17 @@ class TTokenWalk {
   // Reading goes on after the end tag that pairs with the current start tag; ABetween gets what
   // stands between them. False, and nothing changes, when there is no such end tag.
   bool SkipPastEnd(StringView AName, String* ABetween) {
+    // The search reads the same tokens as the walk, to the end of the document: once it finds no
+    // end tag, none lies further on either, and searching again for every later start tag would
+    // make a document of many unclosed ones quadratic.
+    const String name(AName);
+    if (FNoEndTagFurtherOn.count(name) > 0) return false;
     const TvrElementExCore end =
         TvrSgmlDocReader::SearchInDocStr_ForElementEx_PairTagEnd(FDoc.c_str(), FPos, AName);
-    if (end.TagPosStart < 0 || end.TagResult_Kind != odkTagEnd || end.TagCharPtr == nullptr) return false;
+    if (end.TagPosStart < 0 || end.TagResult_Kind != odkTagEnd || end.TagCharPtr == nullptr) {
+      FNoEndTagFurtherOn.insert(name);
+      return false;
+    }
     if (ABetween != nullptr) *ABetween = TvrSgmlDocReader::ExtractStrInDoc_TagsBetween(FDoc.c_str(), T, end);
     FPos = end.TagCharPtr;
     return true;
@@ -73,6 +82,7 @@ class TTokenWalk {
  private:
   const String FDoc;
   const Char* FPos = nullptr;
+  std::unordered_set<String> FNoEndTagFurtherOn;
 };
 
 bool IsImageTag(const String& AName) { return AName == u"img" || AName == u"image"; }

@@ -93,6 +93,9 @@ TEST(KeywordDensity, OneWeightWithoutOptionsAndAddingUp) {
   Density(u"red", nullptr, result, 1, 1, true, 0);  // zero weight: nothing counts
   EXPECT_TRUE(Weights(result).empty());
   EXPECT_EQ(result.MaxWordCount, 1);
+  // Titles without an end tag are read as text, every one of them.
+  Density(u"<head><title>a<title>b<title>a", nullptr, result, 1, 1, true, 1);
+  EXPECT_EQ(Weights(result), (std::map<String, double>{{u"a", 2}, {u"b", 1}}));
 }
 
 TEST(KeywordDensity, ResultsPerKindLimit) {
@@ -131,6 +134,7 @@ TEST(TextContentCharsLen, CountsVisibleAndDescriptiveText) {
   EXPECT_EQ(TvrSgmlDocUtilities::AnalyzeHTML_TextContentCharsLen(u"plain", csUtf8), 5);
   // An unclosed script hides what follows it.
   EXPECT_EQ(TvrSgmlDocUtilities::AnalyzeHTML_TextContentCharsLen(u"ab<script>cd", csUtf8), 2);
+  EXPECT_EQ(TvrSgmlDocUtilities::AnalyzeHTML_TextContentCharsLen(u"<title>ab<title>c</p><title>d", csUtf8), 4);
 }
 
 String Collect(TvrDocCustomSearch& search,
