@@ -134,7 +134,8 @@ TEST(TextContentCharsLen, CountsVisibleAndDescriptiveText) {
   EXPECT_EQ(TvrSgmlDocUtilities::AnalyzeHTML_TextContentCharsLen(u"plain", csUtf8), 5);
   // An unclosed script hides what follows it.
   EXPECT_EQ(TvrSgmlDocUtilities::AnalyzeHTML_TextContentCharsLen(u"ab<script>cd", csUtf8), 2);
-  EXPECT_EQ(TvrSgmlDocUtilities::AnalyzeHTML_TextContentCharsLen(u"<title>ab<title>c</p><title>d", csUtf8), 4);
+  EXPECT_EQ(TvrSgmlDocUtilities::AnalyzeHTML_TextContentCharsLen(u"<title>ab<title>c</p><title>d", csUtf8),
+            4);
 }
 
 String Collect(TvrDocCustomSearch& search,

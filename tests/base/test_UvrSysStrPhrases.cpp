@@ -76,7 +76,9 @@ TEST(WordPhrases, WordBoundariesAndPhraseEnds) {
       {"tab and line break do not end phrases", u"a\tb\r\nc", {}, u"a b=1|b c=1"},
       {"punctuation runs", u"a!?) (b", {u"a=1", u"b=1"}, u""},
       {"no words", u" ,.;- ", {}, u""},
-      {"a NUL character is no separator", String(u"a\0b c", 5), {String(u"a\0b=1", 5), u"c=1"},
+      {"a NUL character is no separator",
+       String(u"a\0b c", 5),
+       {String(u"a\0b=1", 5), u"c=1"},
        String(u"a\0b c=1", 7)},
   };
   for (const auto& c : cases) {
