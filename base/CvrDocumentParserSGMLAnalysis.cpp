@@ -9,6 +9,7 @@
 #include "base/UvrSysStrXPAL.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace hv {
 
@@ -60,9 +61,17 @@ class TTokenWalk {
   // Reading goes on after the end tag that pairs with the current start tag; ABetween gets what
   // stands between them. False, and nothing changes, when there is no such end tag.
   bool SkipPastEnd(StringView AName, String* ABetween) {
+    // The search reads the same tokens as the walk, to the end of the document: once it finds no
+    // end tag, none lies further on either, and searching again for every later start tag would
+    // make a document of many unclosed ones quadratic.
+    const String name(AName);
+    if (FNoEndTagFurtherOn.count(name) > 0) return false;
     const TvrElementExCore end =
         TvrSgmlDocReader::SearchInDocStr_ForElementEx_PairTagEnd(FDoc.c_str(), FPos, AName);
-    if (end.TagPosStart < 0 || end.TagResult_Kind != odkTagEnd || end.TagCharPtr == nullptr) return false;
+    if (end.TagPosStart < 0 || end.TagResult_Kind != odkTagEnd || end.TagCharPtr == nullptr) {
+      FNoEndTagFurtherOn.insert(name);
+      return false;
+    }
     if (ABetween != nullptr) *ABetween = TvrSgmlDocReader::ExtractStrInDoc_TagsBetween(FDoc.c_str(), T, end);
     FPos = end.TagCharPtr;
     return true;
@@ -73,6 +82,7 @@ class TTokenWalk {
  private:
   const String FDoc;
   const Char* FPos = nullptr;
+  std::unordered_set<String> FNoEndTagFurtherOn;
 };
 
 bool IsImageTag(const String& AName) { return AName == u"img" || AName == u"image"; }
@@ -267,6 +277,7 @@ Integer TvrSgmlDocUtilities::AnalyzeHTML_TextContentCharsLen(const String& ADocu
       const String metaName = LowerCaseStr(walk.Attr(u"name"));
       if (metaName == u"description" || metaName == u"keywords") add(TrimStr(walk.Attr(u"content")));
     } else if (name == u"title") {
+      add(walk.Attr(u"title"));
       String between;
       if (walk.SkipPastEnd(u"title", &between)) add(Sgml_RemoveInText_Tags(between));
       continue;
@@ -325,12 +336,13 @@ bool TvrDocCustomSearch::SearchRegexStep() {
 
   // The next search starts after the collected group. Where that would find this match again
   // (an empty or unset group at its start, a group before it) or not move on, it starts after
-  // the match, or one character further when the match is empty.
+  // the match, or one character past its start when the match is empty.
   const Integer matchStart = regex.GetMatchPos(0);
   const auto moveOn = [&](Integer AAfterGroup) {
     if (AAfterGroup > std::max(from, matchStart)) return AAfterGroup;
-    const Integer afterMatch = matchStart + regex.GetMatchLen(0);
-    return afterMatch > from ? afterMatch : from + 1;  // a byte inside a character moves to its end
+    const Integer matchLen = regex.GetMatchLen(0);
+    // A byte inside a character moves to its end.
+    return matchLen > 0 ? matchStart + matchLen : std::max(matchStart, from) + 1;
   };
   String text;
   try {

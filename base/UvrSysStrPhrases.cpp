@@ -21,8 +21,8 @@ constexpr Char kPhraseEndMark = u'!';
 
 bool IsOneOf(Char c, StringView set) { return set.find(c) != StringView::npos; }
 
-// Blanks and control characters end a word without ending a phrase.
-bool IsBlankSep(Char c) { return c <= 0x20; }
+// Blanks and control characters end a word without ending a phrase; NUL is none of them.
+bool IsBlankSep(Char c) { return c >= 0x01 && c <= 0x20; }
 
 bool IsWordSep(Char c) { return IsBlankSep(c) || IsOneOf(c, u"\"!,-.:;?#()+/=@[\\]_{|}~"); }
 
@@ -185,7 +185,7 @@ void TvrSplitIntoWordsPhrases_Type::GetPhrasesCountSorted(bool AGroupHighToLow, 
   });
 
   for (size_t first = 0; first < entries.size();) {
-    size_t last = first;
+    size_t last = first + 1;  // a value that is no number equals nothing, not even itself
     while (last < entries.size() && entries[last].value == entries[first].value) ++last;
     std::vector<Integer> group;
     for (size_t k = first; k < last; ++k) group.push_back(entries[k].index);

@@ -93,6 +93,9 @@ TEST(KeywordDensity, OneWeightWithoutOptionsAndAddingUp) {
   Density(u"red", nullptr, result, 1, 1, true, 0);  // zero weight: nothing counts
   EXPECT_TRUE(Weights(result).empty());
   EXPECT_EQ(result.MaxWordCount, 1);
+  // Titles without an end tag are read as text, every one of them.
+  Density(u"<head><title>a<title>b<title>a", nullptr, result, 1, 1, true, 1);
+  EXPECT_EQ(Weights(result), (std::map<String, double>{{u"a", 2}, {u"b", 1}}));
 }
 
 TEST(KeywordDensity, ResultsPerKindLimit) {
@@ -120,17 +123,19 @@ TEST(KeywordDensity, ResultsPerKindLimit) {
 
 TEST(TextContentCharsLen, CountsVisibleAndDescriptiveText) {
   const String doc =
-      u"<head><title>Ab</title><meta name=\"description\" content=\" xyz \"></head>"
+      u"<head><title title=\"q\">Ab</title><meta name=\"description\" content=\" xyz \"></head>"
       u"<body><script>hidden</script><style>p{}</style><!-- remark --><meta name=\"description\" "
       u"content=\"kk\">"
       u"<p title=\"t\">A&amp;B\U0001F600</p><img alt=\"pic\" title=\"tt\"><a title='ab'>c</a></body>";
-  // Ab, xyz, kk, t, A&B + one emoji, pic, tt, ab, c
+  // q, Ab, xyz, kk, t, A&B + one emoji, pic, tt, ab, c
   EXPECT_EQ(TvrSgmlDocUtilities::AnalyzeHTML_TextContentCharsLen(doc, csUtf8),
-            2 + 3 + 2 + 1 + 4 + 3 + 2 + 2 + 1);
+            1 + 2 + 3 + 2 + 1 + 4 + 3 + 2 + 2 + 1);
   EXPECT_EQ(TvrSgmlDocUtilities::AnalyzeHTML_TextContentCharsLen(u"", csUtf8), 0);
   EXPECT_EQ(TvrSgmlDocUtilities::AnalyzeHTML_TextContentCharsLen(u"plain", csUtf8), 5);
   // An unclosed script hides what follows it.
   EXPECT_EQ(TvrSgmlDocUtilities::AnalyzeHTML_TextContentCharsLen(u"ab<script>cd", csUtf8), 2);
+  EXPECT_EQ(TvrSgmlDocUtilities::AnalyzeHTML_TextContentCharsLen(u"<title>ab<title>c</p><title>d", csUtf8),
+            4);
 }
 
 String Collect(TvrDocCustomSearch& search,
@@ -178,6 +183,7 @@ TEST(DocCustomSearch, EmptyGroupsMoveOn) {
       {"empty group after each match", u"a()", 1, u"aaa", u"", 0},
       {"group not taking part", u"(q)?a", 1, u"aa", u"", 0},
       {"group before the search start", u"(?<=(a))b", 1, u"abab", u"a a ", 2},
+      {"group before an empty match", u"(?<=(a))", 1, u"xaxa", u"a a ", 2},
       {"group beyond the pattern's", u"a", 3, u"aa", u"", 0},
   };
   for (const auto& c : cases) {

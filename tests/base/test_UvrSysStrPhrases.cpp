@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace hv {
 namespace {
 
@@ -74,6 +76,10 @@ TEST(WordPhrases, WordBoundariesAndPhraseEnds) {
       {"tab and line break do not end phrases", u"a\tb\r\nc", {}, u"a b=1|b c=1"},
       {"punctuation runs", u"a!?) (b", {u"a=1", u"b=1"}, u""},
       {"no words", u" ,.;- ", {}, u""},
+      {"a NUL character is no separator",
+       String(u"a\0b c", 5),
+       {String(u"a\0b=1", 5), u"c=1"},
+       String(u"a\0b c=1", 7)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
@@ -159,6 +165,17 @@ TEST(WordPhrases, WeightsTotalsAndPercentages) {
   const auto* x = static_cast<TvrSplitIntoWordsPhrases*>(zero.PhraseTypes[0]->Phrases->GetObject(0));
   EXPECT_DOUBLE_EQ(x->Percentage, 100.0);
   EXPECT_DOUBLE_EQ(x->PercentageWeighted, 0.0);
+
+  // A weight that is no number orders nothing, but every phrase is still listed once.
+  TvrSplitIntoWordsPhrases_All nan;
+  nan.InitTypes(1, 1, TvrxStopWordsMode::swm__PhraseEndMarker);
+  nan.PhraseWeight = std::numeric_limits<double>::quiet_NaN();
+  SplitTextIntoWordsPhrases(u"x y y", {}, nan);
+  TStringList out;
+  nan.PhraseTypes[0]->GetPhrasesCountSorted(true, true, true, false, out);
+  EXPECT_EQ(out.Count(), 2);
+  nan.PhraseTypes[0]->LimitResultsMax(1);
+  EXPECT_EQ(nan.PhraseTypes[0]->Phrases->Count(), 1);
 }
 
 // One type holding: pear 3 (weight 3), apple 2 (weight 4), Fig 2 (weight 4), kiwi 1 (weight 1).

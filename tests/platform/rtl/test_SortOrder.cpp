@@ -14,6 +14,20 @@ TEST(SortOrder, StableByTheComparisonAndAPermutationWhateverItAnswers) {
   EXPECT_EQ(StableSortOrder(10, 6, byKey), (std::vector<Integer>{15, 11, 13, 12, 10, 14}));
   EXPECT_TRUE(StableSortOrder(5, 0, byKey).empty());
 
+  // Long enough to merge runs: equal keys keep their order, as a stable sort of the same keys does.
+  for (const Integer count : {17, 33, 1000}) {
+    std::vector<int> many(static_cast<size_t>(count));
+    for (size_t i = 0; i < many.size(); ++i) many[i] = int((i * 7919) % 13);
+    std::vector<Integer> expected(many.size());
+    std::iota(expected.begin(), expected.end(), 0);
+    std::stable_sort(expected.begin(), expected.end(),
+                     [&](Integer a, Integer b) { return many[size_t(a)] < many[size_t(b)]; });
+    EXPECT_EQ(
+        StableSortOrder(0, count, [&](Integer a, Integer b) { return many[size_t(a)] < many[size_t(b)]; }),
+        expected)
+        << count;
+  }
+
   // "Less" both ways and answers that flip between calls.
   unsigned calls = 0;
   for (const auto& less :
