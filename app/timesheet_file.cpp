@@ -6,6 +6,7 @@
 #include "app/timesheet_core.h"
 #include "base/UvrDateTime.h"
 #include "base/UvrStreams.h"
+#include "base/UvrSysExceptions.h"
 #include "base/UvrSysDeclars.h"
 #include "base/UvrSysFiles.h"
 #include "base/UvrSysStr.h"
@@ -30,6 +31,7 @@ constexpr StringView kVersionElevenCols = u"1.15";
 constexpr StringView kLowerMarkerBegin = u"<!--vrhv_data_begin_marker-->";
 constexpr StringView kLowerMarkerEnd = u"<!--vrhv_data_end_marker-->";
 constexpr StringView kLowerVersionVar = u"<!--var:version=";
+constexpr StringView kLowerGridOpen = u"<grid>";
 
 // Whether ALowerNeedle (ASCII, lower case, starting with "<") stands at APos, ASCII letters
 // compared without case. The whole text is never copied to lower case: it may be large.
@@ -162,6 +164,11 @@ String GtxBuildText(TTimeSheetCore& ASheet) {
 
 void GtxLoadFile(TTimeSheetCore& ASheet, const String& APath) {
   const String text = GtxReadDiskText(APath);
+  // A file that holds something but no grid (zero-filled by a crash, another program's file) would
+  // otherwise load as an empty sheet and be overwritten by it at the next save.
+  if (text.find_first_not_of(u" \t\r\n") != String::npos && FindNoCase(text, kLowerGridOpen, 0) == StringView::npos)
+    RaiseErrorClassWithMsg(EvrValueOutOfValidRangeError::StaticClass(),
+                           u"The file \"" + APath + u"\" is not a time sheet: it holds no grid");
   const String version = GtxVersionOfText(text);
   LoadGridText(ASheet, text, version);
   ASheet.F_GD_VersionSaved = version;
