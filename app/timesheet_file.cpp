@@ -18,6 +18,10 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exceptions.h"
 
+#include <string>
+#include <string_view>
+#include <utility>
+
 namespace hv {
 
 namespace {
@@ -110,10 +114,15 @@ String GtxVersionOfText(const String& AText) {
 }
 
 String GtxReadDiskText(const String& APath) {
-  if (!FileExists(APath + String(kGtxAnsiTwinSuffix)))
-    return LoadTextFile_AutoDetect(APath, LoadTextFile_Ansi);
-  if (FileExists(APath)) return LoadTextFile_AutoDetect(APath, LoadTextFile_Utf8);
-  return {};
+  const bool twin = FileExists(APath + String(kGtxAnsiTwinSuffix));
+  if (twin && !FileExists(APath)) return {};
+  // Files of this program start with the UTF-8 mark. Their bytes are decoded where they were read,
+  // as the general loader would decode them but without its copies of the whole file on the way:
+  // for a large sheet those copies cost more than the decoding.
+  std::string bytes;
+  if (ReadFileBytes(APath, bytes) && bytes.starts_with("\xEF\xBB\xBF"))
+    return ConvertUtf8StrToStr(std::string_view(bytes).substr(3));
+  return LoadTextFile_AutoDetect(APath, twin ? LoadTextFile_Utf8 : LoadTextFile_Ansi);
 }
 
 void GtxSaveCell(const TTimeSheetCore& ASheet, Integer ACol, Integer ARow, TvrMemoryStream& AData,
@@ -163,7 +172,7 @@ String GtxBuildText(TTimeSheetCore& ASheet) {
 }
 
 void GtxLoadFile(TTimeSheetCore& ASheet, const String& APath) {
-  const String text = GtxReadDiskText(APath);
+  String text = GtxReadDiskText(APath);
   // A file that holds something but no grid (zero-filled by a crash, another program's file) would
   // otherwise load as an empty sheet and be overwritten by it at the next save.
   if (text.find_first_not_of(u" \t\r\n") != String::npos && FindNoCase(text, kLowerGridOpen, 0) == StringView::npos)
@@ -172,7 +181,8 @@ void GtxLoadFile(TTimeSheetCore& ASheet, const String& APath) {
   const String version = GtxVersionOfText(text);
   LoadGridText(ASheet, text, version);
   ASheet.F_GD_VersionSaved = version;
-  ASheet.FContentLoadedDisk = text;
+  // Moved, not copied: the text of a large sheet is many megabytes.
+  ASheet.FContentLoadedDisk = std::move(text);
   // Older files are rewritten in the current form at the next save.
   ASheet.Grid().VRX_GridChanged = VersionBelow(version, kVersionInvariant);
 }
@@ -183,7 +193,7 @@ void GtxImportText(TTimeSheetCore& ASheet, const String& AText) {
 }
 
 bool GtxSaveFile(TTimeSheetCore& ASheet, const String& APath) {
-  const String text = GtxBuildText(ASheet);
+  String text = GtxBuildText(ASheet);
   const String disk = GtxReadDiskText(APath);
   bool result = true;
   if (FileExists(APath) && ASheet.FContentLoadedDisk != disk) {
@@ -195,9 +205,9 @@ bool GtxSaveFile(TTimeSheetCore& ASheet, const String& APath) {
     const String twin = APath + String(kGtxAnsiTwinSuffix);
     const bool written = SaveStrToFile_Utf8(APath, text, fmSaveDefault, true);
     ASheet.FTwinWriteFailed = written && !SaveStrToFile_Ansi(twin, text);
-    // The main file holds the text now, so the next save does not take it for another's change.
-    if (written) ASheet.FContentLoadedDisk = text;
     if (!written || ASheet.FTwinWriteFailed) {
+      // The main file holds the text now, so the next save does not take it for another's change.
+      if (written) ASheet.FContentLoadedDisk = text;
       result = false;
       ASheet.Host().HandleException(
           EFCreateError(u"Cannot write file \"" + (written ? twin : APath) + u"\""));
@@ -205,7 +215,7 @@ bool GtxSaveFile(TTimeSheetCore& ASheet, const String& APath) {
   }
   if (result) {
     ASheet.Grid().VRX_GridChanged = false;
-    ASheet.FContentLoadedDisk = text;
+    ASheet.FContentLoadedDisk = std::move(text);
   }
   return result;
 }
