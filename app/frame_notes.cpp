@@ -16,6 +16,8 @@
 #include <QTextBlock>
 #include <QVBoxLayout>
 
+#include <string>
+
 namespace hv {
 
 namespace {
@@ -86,8 +88,17 @@ bool TFrameNotes::SaveFrameContentData() {
 }
 
 bool TFrameNotes::ImportFrameContentData() {
-  const bool result = TFrameAncestor::ImportFrameContentData();
-  if (result) FMemo->SetText(LoadTextFile_AutoDetect(ImportFileName()));
+  bool result = TFrameAncestor::ImportFrameContentData();
+  if (result) {
+    // The loader reads a file it cannot open as empty, which would wipe the page's text.
+    std::string probe;
+    if (ReadFileBytes(ImportFileName(), probe)) {
+      FMemo->SetText(LoadTextFile_AutoDetect(ImportFileName()));
+    } else {
+      result = false;
+      Host().HandleException(EFOpenError(u"Cannot open file \"" + ImportFileName() + u"\""));
+    }
+  }
   Host().UpdateStatusBar();
   return result;
 }

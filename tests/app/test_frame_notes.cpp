@@ -116,6 +116,13 @@ TEST_F(NotesPageTest, ImportDetectsTheEncodingAndMarksThePageChanged) {
   EXPECT_FALSE(page.ImportFrameContentData());
   EXPECT_EQ(page.memNotes()->Text(), u"grüß\r\nx");
   EXPECT_EQ(host.StatusBarUpdates, bars + 2);
+  // A file that cannot be read is reported and leaves the text alone.
+  dialogs.Fake().QueueChoose(dir / u"gone.txt");
+  EXPECT_FALSE(page.ImportFrameContentData());
+  EXPECT_EQ(page.memNotes()->Text(), u"grüß\r\nx");
+  ASSERT_EQ(host.Errors.size(), 1u);
+  EXPECT_NE(host.Errors[0].find(u"gone.txt"), String::npos);
+  EXPECT_EQ(host.StatusBarUpdates, bars + 3);
 }
 
 TEST_F(NotesPageTest, PrintsItsLinesOverPages) {
