@@ -120,8 +120,13 @@ String GtxReadDiskText(const String& APath) {
   // as the general loader would decode them but without its copies of the whole file on the way:
   // for a large sheet those copies cost more than the decoding.
   std::string bytes;
-  if (ReadFileBytes(APath, bytes) && bytes.starts_with("\xEF\xBB\xBF"))
-    return ConvertUtf8StrToStr(std::string_view(bytes).substr(3));
+  if (!ReadFileBytes(APath, bytes)) {
+    // A file that is there but cannot be read must not pass for a missing one: the sheet would
+    // load empty and its next save would replace the file.
+    if (PathExists(APath)) throw EFOpenError(LastFileError());
+    return {};
+  }
+  if (bytes.starts_with("\xEF\xBB\xBF")) return ConvertUtf8StrToStr(std::string_view(bytes).substr(3));
   return LoadTextFile_AutoDetect(APath, twin ? LoadTextFile_Utf8 : LoadTextFile_Ansi);
 }
 
@@ -194,7 +199,13 @@ void GtxImportText(TTimeSheetCore& ASheet, const String& AText) {
 
 bool GtxSaveFile(TTimeSheetCore& ASheet, const String& APath) {
   String text = GtxBuildText(ASheet);
-  const String disk = GtxReadDiskText(APath);
+  String disk;
+  try {
+    disk = GtxReadDiskText(APath);
+  } catch (const EFOpenError& E) {
+    ASheet.Host().HandleException(E);
+    return false;
+  }
   bool result = true;
   if (FileExists(APath) && ASheet.FContentLoadedDisk != disk) {
     const String question = ProgramText(kTransSect_MessageFrontMain, u"DiskFileChangedOverwrite",

@@ -4,6 +4,7 @@
 #include "app/timesheet_core.h"
 #include "base/UvrSysDeclars.h"
 #include "gui/controls/CvrStringGrid.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/Utf.h"
 #include "platform/ui/MessageBox.h"
@@ -165,6 +166,17 @@ TEST_F(GtxFileTest, DamagedFileRaisesAndLeavesTheSheetAsItWas) {
   EXPECT_EQ(Cell(sheet.F_WS_Col_Task, 1), u"Café");
   EXPECT_EQ(sheet.FContentLoadedDisk, loaded);
   EXPECT_EQ(sheet.F_GD_VersionSaved, u"2.3.3");
+
+  // A sheet path that cannot be read (here a folder) is no missing file: loading raises, and a
+  // save tells the user and answers false.
+  const String unreadable = dir / u"folder.gtx";
+  std::filesystem::create_directory(ToPath(unreadable));
+  EXPECT_THROW(GtxLoadFile(sheet, unreadable), EFOpenError);
+  EXPECT_EQ(Cell(sheet.F_WS_Col_Task, 1), u"Café");
+  EXPECT_EQ(sheet.FContentLoadedDisk, loaded);
+  EXPECT_FALSE(GtxSaveFile(sheet, unreadable));
+  ASSERT_EQ(host.Errors.size(), 1u);
+  EXPECT_NE(host.Errors[0].find(u"folder.gtx"), String::npos);
 }
 
 // Files that are damaged or made to hurt: each either loads whole or raises and leaves the sheet
