@@ -58,7 +58,12 @@ void TFrameNotes::UpdateFrameMetaData() {
 }
 
 void TFrameNotes::LoadFrameContentData() {
-  const String text = LoadFileAsUnicodeStr(PageFilePath());
+  const String path = PageFilePath();
+  // A file that is there but cannot be read must not load as an empty page, which the next save
+  // would write over it.
+  std::string probe;
+  if (PathExists(path) && !ReadFileBytes(path, probe)) throw EFOpenError(LastFileError());
+  const String text = LoadFileAsUnicodeStr(path);
   FMemo->SetText(text);
   FContentChanged = false;
   FContentLoadedDisk = text;

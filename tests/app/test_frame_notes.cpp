@@ -2,6 +2,7 @@
 
 #include "gui/controls/CvrMemo.h"
 #include "gui/controls/UvrControls.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Utf.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/MessageBox.h"
@@ -57,6 +58,12 @@ TEST_F(NotesPageTest, SavesRawUtf16WithoutMarkAndLoadsItBack) {
   again.UpdateFrameMetaData();
   EXPECT_EQ(again.RepresentGUI().ShownTitle, u"n.nrt");
   EXPECT_FALSE(again.ProjectFileData().ContentChanged);
+
+  // A page file that cannot be read raises and leaves the page's text alone.
+  std::filesystem::create_directory(ToPath(dir / u"proj/folder.nrt"));
+  again.ProjectFileData().Name = u"folder.nrt";
+  EXPECT_THROW(again.LoadFrameContentData(), EFOpenError);
+  EXPECT_EQ(again.memNotes()->Text(), u"ab\r\nc");
 }
 
 TEST_F(NotesPageTest, UnchangedPageWritesNothingButBacksUp) {
