@@ -16,6 +16,8 @@
 #include <QTextBlock>
 #include <QVBoxLayout>
 
+#include <string>
+
 namespace hv {
 
 namespace {
@@ -56,7 +58,12 @@ void TFrameNotes::UpdateFrameMetaData() {
 }
 
 void TFrameNotes::LoadFrameContentData() {
-  const String text = LoadFileAsUnicodeStr(PageFilePath());
+  const String path = PageFilePath();
+  // A file that is there but cannot be read must not load as an empty page, which the next save
+  // would write over it.
+  std::string probe;
+  if (PathExists(path) && !ReadFileBytes(path, probe)) throw EFOpenError(LastFileError());
+  const String text = LoadFileAsUnicodeStr(path);
   FMemo->SetText(text);
   FContentChanged = false;
   FContentLoadedDisk = text;
@@ -86,8 +93,17 @@ bool TFrameNotes::SaveFrameContentData() {
 }
 
 bool TFrameNotes::ImportFrameContentData() {
-  const bool result = TFrameAncestor::ImportFrameContentData();
-  if (result) FMemo->SetText(LoadTextFile_AutoDetect(ImportFileName()));
+  bool result = TFrameAncestor::ImportFrameContentData();
+  if (result) {
+    // The loader reads a file it cannot open as empty, which would wipe the page's text.
+    std::string probe;
+    if (ReadFileBytes(ImportFileName(), probe)) {
+      FMemo->SetText(LoadTextFile_AutoDetect(ImportFileName()));
+    } else {
+      result = false;
+      Host().HandleException(EFOpenError(u"Cannot open file \"" + ImportFileName() + u"\""));
+    }
+  }
   Host().UpdateStatusBar();
   return result;
 }

@@ -6,6 +6,7 @@
 #include "app/timesheet_core.h"
 #include "base/UvrDateTime.h"
 #include "base/UvrStreams.h"
+#include "base/UvrSysExceptions.h"
 #include "base/UvrSysDeclars.h"
 #include "base/UvrSysFiles.h"
 #include "base/UvrSysStr.h"
@@ -16,6 +17,10 @@
 #include "platform/os/Files.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exceptions.h"
+
+#include <string>
+#include <string_view>
+#include <utility>
 
 namespace hv {
 
@@ -30,6 +35,7 @@ constexpr StringView kVersionElevenCols = u"1.15";
 constexpr StringView kLowerMarkerBegin = u"<!--vrhv_data_begin_marker-->";
 constexpr StringView kLowerMarkerEnd = u"<!--vrhv_data_end_marker-->";
 constexpr StringView kLowerVersionVar = u"<!--var:version=";
+constexpr StringView kLowerGridOpen = u"<grid>";
 
 // Whether ALowerNeedle (ASCII, lower case, starting with "<") stands at APos, ASCII letters
 // compared without case. The whole text is never copied to lower case: it may be large.
@@ -108,10 +114,20 @@ String GtxVersionOfText(const String& AText) {
 }
 
 String GtxReadDiskText(const String& APath) {
-  if (!FileExists(APath + String(kGtxAnsiTwinSuffix)))
-    return LoadTextFile_AutoDetect(APath, LoadTextFile_Ansi);
-  if (FileExists(APath)) return LoadTextFile_AutoDetect(APath, LoadTextFile_Utf8);
-  return {};
+  const bool twin = FileExists(APath + String(kGtxAnsiTwinSuffix));
+  if (twin && !FileExists(APath)) return {};
+  // Files of this program start with the UTF-8 mark. Their bytes are decoded where they were read,
+  // as the general loader would decode them but without its copies of the whole file on the way:
+  // for a large sheet those copies cost more than the decoding.
+  std::string bytes;
+  if (!ReadFileBytes(APath, bytes)) {
+    // A file that is there but cannot be read must not pass for a missing one: the sheet would
+    // load empty and its next save would replace the file.
+    if (PathExists(APath)) throw EFOpenError(LastFileError());
+    return {};
+  }
+  if (bytes.starts_with("\xEF\xBB\xBF")) return ConvertUtf8StrToStr(std::string_view(bytes).substr(3));
+  return LoadTextFile_AutoDetect(APath, twin ? LoadTextFile_Utf8 : LoadTextFile_Ansi);
 }
 
 void GtxSaveCell(const TTimeSheetCore& ASheet, Integer ACol, Integer ARow, TvrMemoryStream& AData,
@@ -161,11 +177,17 @@ String GtxBuildText(TTimeSheetCore& ASheet) {
 }
 
 void GtxLoadFile(TTimeSheetCore& ASheet, const String& APath) {
-  const String text = GtxReadDiskText(APath);
+  String text = GtxReadDiskText(APath);
+  // A file that holds something but no grid (zero-filled by a crash, another program's file) would
+  // otherwise load as an empty sheet and be overwritten by it at the next save.
+  if (text.find_first_not_of(u" \t\r\n") != String::npos && FindNoCase(text, kLowerGridOpen, 0) == StringView::npos)
+    RaiseErrorClassWithMsg(EvrValueOutOfValidRangeError::StaticClass(),
+                           u"The file \"" + APath + u"\" is not a time sheet: it holds no grid");
   const String version = GtxVersionOfText(text);
   LoadGridText(ASheet, text, version);
   ASheet.F_GD_VersionSaved = version;
-  ASheet.FContentLoadedDisk = text;
+  // Moved, not copied: the text of a large sheet is many megabytes.
+  ASheet.FContentLoadedDisk = std::move(text);
   // Older files are rewritten in the current form at the next save.
   ASheet.Grid().VRX_GridChanged = VersionBelow(version, kVersionInvariant);
 }
@@ -176,8 +198,14 @@ void GtxImportText(TTimeSheetCore& ASheet, const String& AText) {
 }
 
 bool GtxSaveFile(TTimeSheetCore& ASheet, const String& APath) {
-  const String text = GtxBuildText(ASheet);
-  const String disk = GtxReadDiskText(APath);
+  String text = GtxBuildText(ASheet);
+  String disk;
+  try {
+    disk = GtxReadDiskText(APath);
+  } catch (const EFOpenError& E) {
+    ASheet.Host().HandleException(E);
+    return false;
+  }
   bool result = true;
   if (FileExists(APath) && ASheet.FContentLoadedDisk != disk) {
     const String question = ProgramText(kTransSect_MessageFrontMain, u"DiskFileChangedOverwrite",
@@ -188,9 +216,9 @@ bool GtxSaveFile(TTimeSheetCore& ASheet, const String& APath) {
     const String twin = APath + String(kGtxAnsiTwinSuffix);
     const bool written = SaveStrToFile_Utf8(APath, text, fmSaveDefault, true);
     ASheet.FTwinWriteFailed = written && !SaveStrToFile_Ansi(twin, text);
-    // The main file holds the text now, so the next save does not take it for another's change.
-    if (written) ASheet.FContentLoadedDisk = text;
     if (!written || ASheet.FTwinWriteFailed) {
+      // The main file holds the text now, so the next save does not take it for another's change.
+      if (written) ASheet.FContentLoadedDisk = text;
       result = false;
       ASheet.Host().HandleException(
           EFCreateError(u"Cannot write file \"" + (written ? twin : APath) + u"\""));
@@ -198,7 +226,7 @@ bool GtxSaveFile(TTimeSheetCore& ASheet, const String& APath) {
   }
   if (result) {
     ASheet.Grid().VRX_GridChanged = false;
-    ASheet.FContentLoadedDisk = text;
+    ASheet.FContentLoadedDisk = std::move(text);
   }
   return result;
 }

@@ -192,7 +192,7 @@ String ReadElement(const TTagScanner& AScan, size_t& ACursor, StringView AName) 
 }
 
 // The value of attr="..." inside a start tag; empty when absent.
-String AttrValue(StringView ATag, StringView ALowerAttr) {
+StringView AttrValue(StringView ATag, StringView ALowerAttr) {
   size_t a = StringView::npos;
   // The attribute follows a blank inside the tag.
   for (size_t p = ATag.find(u' '); p != StringView::npos; p = ATag.find(u' ', p + 1)) {
@@ -211,7 +211,7 @@ String AttrValue(StringView ATag, StringView ALowerAttr) {
   const size_t v = a + ALowerAttr.size();
   const size_t e = ATag.find(u'"', v);
   if (e == StringView::npos) return {};
-  return String(ATag.substr(v, e - v));
+  return ATag.substr(v, e - v);
 }
 
 // A field that starts and ends with a double quote loses both.
@@ -231,7 +231,7 @@ struct TParsedXml {
   Integer PerRow = 0;
   std::vector<Integer> RowCells;
   std::vector<String> Values;
-  std::vector<String> Data;  // hexadecimal of each cell's bytes, only when asked for
+  std::vector<StringView> Data;  // hexadecimal of each cell's bytes (inside the text), only when asked for
 };
 
 Integer CountOf(const String& AText, Integer ADefault) { return StrToIntDef(TrimStr(AText), ADefault); }
@@ -280,7 +280,7 @@ TParsedXml ParseGridXml(const String& AText, bool ANeedData) {
       const size_t tagEnd = scan.FindChar(u'>', a, colsEnd);
       const size_t b = scan.Find(u"</col>", a, colsEnd);
       if (tagEnd == StringView::npos || b == StringView::npos) break;
-      String id = AttrValue(work.substr(a, tagEnd - a), u"id=\"");
+      String id(AttrValue(work.substr(a, tagEnd - a), u"id=\""));
       px.HasIds = px.HasIds || !id.empty();
       px.Ids.push_back(std::move(id));
       c = b + 6;
@@ -290,6 +290,14 @@ TParsedXml ParseGridXml(const String& AText, bool ANeedData) {
 
   px.PerRow = px.HasIds ? Integer(px.Ids.size()) : storedCols;
   const Integer rowsToRead = px.FixedInfo ? rows + px.FixedRows : rows;
+  // Room for every row at once: growing the cell lists row by row moved them again and again. A
+  // cell takes at least 11 characters ("<col></col>"), so a count the text cannot hold reserves
+  // no more than the text could fill.
+  const size_t rowsRoom =
+      std::min<size_t>(size_t(rowsToRead), work.size() / (11 * size_t(std::max<Integer>(px.PerRow, 1))) + 1);
+  px.Values.reserve(rowsRoom * size_t(px.PerRow));
+  if (ANeedData) px.Data.reserve(rowsRoom * size_t(px.PerRow));
+  px.RowCells.reserve(rowsRoom);
   for (Integer r = 0; r < rowsToRead; ++r) {
     const size_t a = scan.Find(u"<row>", cur);
     if (a == StringView::npos) break;
@@ -309,7 +317,7 @@ TParsedXml ParseGridXml(const String& AText, bool ANeedData) {
         Damaged(u"a cell does not end");
       px.Values[base + size_t(k)] = UnescapeXml(work.substr(tagEnd + 1, cb - tagEnd - 1));
       if (ANeedData) {
-        String& data = px.Data[base + size_t(k)];
+        StringView& data = px.Data[base + size_t(k)];
         data = AttrValue(work.substr(ca, tagEnd - ca), u"data=\"");
         if (!IsHexText(data)) Damaged(u"a cell's data is not hexadecimal");
       }
@@ -577,7 +585,7 @@ void TvrStringGrid::VRX_LoadFromXMLStr(const String& XMLStr) {
       String& value = px.Values[at];
       if (OnLoadCell) {
         data.SetSize(0);
-        if (!px.Data[at].empty()) HexStrToStream(px.Data[at], data, false);
+        if (!px.Data[at].empty()) HexStrToStream(String(px.Data[at]), data, false);
         data.Seek(0, soBeginning);
         OnLoadCell(this, col, row, px.HasIds ? px.Ids[size_t(p)] : String(), data, value);
       }

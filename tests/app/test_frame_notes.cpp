@@ -2,6 +2,7 @@
 
 #include "gui/controls/CvrMemo.h"
 #include "gui/controls/UvrControls.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Utf.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/MessageBox.h"
@@ -57,6 +58,12 @@ TEST_F(NotesPageTest, SavesRawUtf16WithoutMarkAndLoadsItBack) {
   again.UpdateFrameMetaData();
   EXPECT_EQ(again.RepresentGUI().ShownTitle, u"n.nrt");
   EXPECT_FALSE(again.ProjectFileData().ContentChanged);
+
+  // A page file that cannot be read raises and leaves the page's text alone.
+  std::filesystem::create_directory(ToPath(dir / u"proj/folder.nrt"));
+  again.ProjectFileData().Name = u"folder.nrt";
+  EXPECT_THROW(again.LoadFrameContentData(), EFOpenError);
+  EXPECT_EQ(again.memNotes()->Text(), u"ab\r\nc");
 }
 
 TEST_F(NotesPageTest, UnchangedPageWritesNothingButBacksUp) {
@@ -116,6 +123,13 @@ TEST_F(NotesPageTest, ImportDetectsTheEncodingAndMarksThePageChanged) {
   EXPECT_FALSE(page.ImportFrameContentData());
   EXPECT_EQ(page.memNotes()->Text(), u"grüß\r\nx");
   EXPECT_EQ(host.StatusBarUpdates, bars + 2);
+  // A file that cannot be read is reported and leaves the text alone.
+  dialogs.Fake().QueueChoose(dir / u"gone.txt");
+  EXPECT_FALSE(page.ImportFrameContentData());
+  EXPECT_EQ(page.memNotes()->Text(), u"grüß\r\nx");
+  ASSERT_EQ(host.Errors.size(), 1u);
+  EXPECT_NE(host.Errors[0].find(u"gone.txt"), String::npos);
+  EXPECT_EQ(host.StatusBarUpdates, bars + 3);
 }
 
 TEST_F(NotesPageTest, PrintsItsLinesOverPages) {

@@ -4,6 +4,7 @@
 #include "app/timesheet_core.h"
 #include "base/UvrSysDeclars.h"
 #include "gui/controls/CvrStringGrid.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/Utf.h"
 #include "platform/ui/MessageBox.h"
@@ -165,6 +166,79 @@ TEST_F(GtxFileTest, DamagedFileRaisesAndLeavesTheSheetAsItWas) {
   EXPECT_EQ(Cell(sheet.F_WS_Col_Task, 1), u"Café");
   EXPECT_EQ(sheet.FContentLoadedDisk, loaded);
   EXPECT_EQ(sheet.F_GD_VersionSaved, u"2.3.3");
+
+  // A sheet path that cannot be read (here a folder) is no missing file: loading raises, and a
+  // save tells the user and answers false.
+  const String unreadable = dir / u"folder.gtx";
+  std::filesystem::create_directory(ToPath(unreadable));
+  EXPECT_THROW(GtxLoadFile(sheet, unreadable), EFOpenError);
+  EXPECT_EQ(Cell(sheet.F_WS_Col_Task, 1), u"Café");
+  EXPECT_EQ(sheet.FContentLoadedDisk, loaded);
+  EXPECT_FALSE(GtxSaveFile(sheet, unreadable));
+  ASSERT_EQ(host.Errors.size(), 1u);
+  EXPECT_NE(host.Errors[0].find(u"folder.gtx"), String::npos);
+}
+
+// Files that are damaged or made to hurt: each either loads whole or raises and leaves the sheet
+// as it was; none may crash or leave half a file in the grid.
+TEST_F(GtxFileTest, HostileFilesLoadWholeOrRaiseLeavingTheSheetAlone) {
+  const std::string head = "\xEF\xBB\xBF<?xml version=\"1.0\" ?>\r\n<grid><metadata><fixedinfo>False</fixedinfo>";
+  const std::string trailer =
+      "</grid>\r\n<!--VRHV_DATA_BEGIN_MARKER-->\r\n<!--VAR:Version=2.3.3-->\r\n<!--VRHV_DATA_END_MARKER-->\r\n";
+  const struct {
+    const char* Label;
+    std::string Bytes;
+    bool Raises;
+  } cases[] = {
+      {"truncated inside a cell", head + "<rowcount>2</rowcount><colcount>11</colcount></metadata><rows><row><col>x",
+       true},
+      {"huge row count", head + "<rowcount>2000000000</rowcount><colcount>11</colcount></metadata>" + trailer, true},
+      {"negative column count", head + "<rowcount>1</rowcount><colcount>-5</colcount></metadata>" + trailer, true},
+      {"cell data not hexadecimal",
+       head + "<rowcount>1</rowcount><colcount>11</colcount></metadata><rows><row><col data=\"zz\">a</col></row></rows>" +
+           trailer,
+       true},
+      {"end marker before begin marker",
+       head + "</metadata></grid><!--VRHV_DATA_END_MARKER--><!--VRHV_DATA_BEGIN_MARKER--><!--VAR:Version=2.3.3-->",
+       false},
+      {"version that overflows",
+       head + "</metadata></grid><!--VRHV_DATA_BEGIN_MARKER--><!--VAR:Version=99999999999999999999999.-1.x-->"
+              "<!--VRHV_DATA_END_MARKER-->",
+       false},
+      {"old version with more columns than it had",
+       head + "<rowcount>1</rowcount><colcount>11</colcount></metadata><rows><row><col>1</col><col>2</col><col>3"
+              "</col><col>4</col><col>5</col><col>6</col><col>7</col><col>8</col><col>9</col><col>10</col><col>11"
+              "</col></row></rows></grid><!--VRHV_DATA_BEGIN_MARKER--><!--VAR:Version=1.10--><!--VRHV_DATA_END_MARKER-->",
+       false},
+      {"unknown column ids",
+       head + "<rowcount>1</rowcount><colcount>2</colcount><cols><col id=\"nope\"></col><col id=\"task\"></col></cols>"
+              "</metadata><rows><row><col>a</col><col>b</col></row></rows>" + trailer,
+       false},
+      {"UTF-16 cut inside the grid tag", std::string("\xFF\xFE<\0g\0r\0", 8), true},
+      {"blank lines only", "\r\n \r\n", false},
+      {"only a byte-order mark", "\xEF\xBB\xBF", false},
+      {"binary noise", std::string("\0\x01\x80\xFF<grid>\xC3", 10), true},
+      {"zero-filled", std::string(4096, '\0'), true},
+      {"another program's text", "\xEF\xBB\xBFshopping list\r\n", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Label);
+    TTimeSheetCore s{host};
+    GtxLoadFile(s, CopyFixture(dir, "v233.gtx"));
+    const String disk = s.FContentLoadedDisk;
+    const String path = dir / u"hostile.gtx";
+    WriteBytes(path, c.Bytes);
+    if (c.Raises) {
+      EXPECT_ANY_THROW(GtxLoadFile(s, path));
+      EXPECT_EQ(s.Grid().Cells(s.F_WS_Col_Task, 1), u"Café");
+      EXPECT_EQ(s.FContentLoadedDisk, disk);
+      EXPECT_EQ(s.F_GD_VersionSaved, u"2.3.3");
+    } else {
+      EXPECT_NO_THROW(GtxLoadFile(s, path));
+      EXPECT_EQ(s.Grid().ColCount(), 11);
+      EXPECT_GE(s.Grid().RowCount(), 2);
+    }
+  }
 }
 
 TEST_F(GtxFileTest, StartThatIsNoDateTimeIsSavedAsWritten) {
