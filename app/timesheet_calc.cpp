@@ -431,6 +431,8 @@ TDateTime TimeSheet_ReadDateTime(const String& AText) { return StrToDateTimeDef(
 
 void TimeSheet_SelectCell(TvrStringGrid& AGrid, Integer ACol, Integer ARow) {
   AGrid.SetSelection(TGridRect{ACol, ARow, ACol, ARow});
+  // The cell that a message names must be in sight, however far down a long sheet it lies.
+  if (ARow < AGrid.TopRow() || ARow >= AGrid.TopRow() + std::max(1, AGrid.VisibleRowCount())) AGrid.SetTopRow(ARow);
 }
 
 bool IsValidInputCell(TTimeSheetCore& ASheet, Integer ACol, Integer ARow, bool AShowErrors, bool AMoveToErrorCell) {

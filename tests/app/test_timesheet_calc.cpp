@@ -68,6 +68,32 @@ TEST_F(TimeSheetCalc, InvalidCellsStopTheExplicitRunWithOneMessage) {
   }
 }
 
+TEST_F(TimeSheetCalc, TheCellAMessageNamesIsScrolledIntoView) {
+  struct Case {
+    const char* label;
+    Integer badRow;
+    bool overlap;  // else an empty end
+  };
+  const Case cases[] = {{"invalid end far down", 150, false}, {"overlap far down", 150, true}, {"back up", 3, false}};
+  Grid().resize(400, 300);
+  for (const Case& c : cases) {
+    std::vector<PeriodRow> rows;
+    for (Integer i = 0; i < 200; ++i) rows.push_back({Jan(5, 0) + i / 288.0, Jan(5, 0) + (i + 0.5) / 288.0});
+    Rows(rows);
+    if (c.overlap)
+      Grid().SetCells(sheet.F_WS_Col_Start, c.badRow, Grid().Cells(sheet.F_WS_Col_Start, c.badRow - 1));
+    else
+      Grid().SetCells(sheet.F_WS_Col_End, c.badRow, String());
+    if (c.badRow < 10) Grid().SetTopRow(120);
+    TFakeMessageBoxScope boxes;
+    CalculateData(sheet, true, true);
+    ASSERT_EQ(boxes.Fake().Shown().size(), 1u) << c.label;
+    EXPECT_EQ(Grid().Row(), c.badRow) << c.label;
+    EXPECT_LE(Grid().TopRow(), c.badRow) << c.label;
+    EXPECT_LT(c.badRow, Grid().TopRow() + Grid().VisibleRowCount()) << c.label;
+  }
+}
+
 TEST_F(TimeSheetCalc, PlaceholdersFollowTheAlwaysWorkDays) {
   // Friday 9th and Tuesday 13th; Saturday and Monday always count as work days, Sunday not.
   AlwaysWork(6, true);
