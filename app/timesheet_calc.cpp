@@ -11,6 +11,7 @@
 #include "gui/controls/CvrStringGrid.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <algorithm>
@@ -509,6 +510,8 @@ bool CalculateData(TTimeSheetCore& ASheet, bool AFixTimes, bool AExplicitUserCal
   TCalcRun run(ASheet, Now());
   ASheet.WS_SumTotalsSheet().ClearAll();
   const TChangedMarkKeeper mark(g, !AExplicitUserCall);
+  // The running period stays open however the run ends, a failed or raising one included.
+  const TScopeExit reopen{[&run] { run.ReopenRunningRow(); }};
 
   if (AFixTimes && !run.CheckRows()) return false;
   {
@@ -522,7 +525,6 @@ bool CalculateData(TTimeSheetCore& ASheet, bool AFixTimes, bool AExplicitUserCal
   }
   if (AFixTimes) run.ReportOrderProblems();
   CalculateData__Tasks(ASheet);
-  run.ReopenRunningRow();
   return true;
 }
 

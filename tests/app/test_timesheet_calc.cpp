@@ -188,6 +188,16 @@ TEST_F(TimeSheetCalc, TheRunningPeriodCountsUpToNowAndStaysOpen) {
   EXPECT_EQ(Col(sheet.F_WS_Col_End), (Texts{Text(Jan(6, 9)), u""}));
 }
 
+TEST_F(TimeSheetCalc, TheRunningPeriodStaysOpenWhenTheRunFails) {
+  // A rate so large that the money text does not read back: the run raises.
+  Frames({u"1@08:00:00@12:00:00@1e308@False@"});
+  Clock().Set(Jan(5, 12));
+  Rows({{Jan(5, 8), Jan(5, 10)}, {Jan(5, 10)}});
+  EXPECT_ANY_THROW(CalculateData(sheet, true, true));
+  EXPECT_EQ(Col(sheet.F_WS_Col_End), (Texts{Text(Jan(5, 10)), u""}));
+  EXPECT_EQ(sheet.GetLastWorkSheetRowWhereTimeStartedButNotStopped(), 2);
+}
+
 TEST_F(TimeSheetCalc, AFinishedPeriodSortedBelowTheRunningOneKeepsItsEnd) {
   Clock().Set(Jan(6, 10));
   Rows({{Jan(6, 14), Jan(6, 15)}, {Jan(6, 9)}});
