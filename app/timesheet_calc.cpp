@@ -135,7 +135,8 @@ class TRowsBracket {
 };
 
 // One run of the calculation. FOpenRow is the row whose end holds "now" for this run; it is
-// followed through every step that moves rows, so that exactly its end is cleared at the end.
+// followed through every step that moves rows, so that exactly its end is given back at the end:
+// empty, or the unreadable text it held, which is the user's to correct and not ours to drop.
 class TCalcRun {
  public:
   TCalcRun(TTimeSheetCore& ASheet, TDateTime ANow) : S(ASheet), G(ASheet.Grid()), FNow(ANow) {}
@@ -147,7 +148,7 @@ class TCalcRun {
   void ComputeRows();
   void ReportOrderProblems();
   void ReopenRunningRow() {
-    if (FOpenRow >= 0) G.SetCells(S.F_WS_Col_End, FOpenRow, String());
+    if (FOpenRow >= 0) G.SetCells(S.F_WS_Col_End, FOpenRow, FOpenEndText);
   }
 
  private:
@@ -170,6 +171,7 @@ class TCalcRun {
   TvrStringGrid& G;
   const TDateTime FNow;
   Integer FOpenRow = -1;
+  String FOpenEndText;
   // The last row with data and the start and end values of the rows up to it as computed (0:
   // empty or unreadable).
   Integer FLastActive = -1;
@@ -185,6 +187,7 @@ bool TCalcRun::CheckRows() {
   for (Integer r = G.FixedRows(); r <= last; ++r) {
     if (r == last && IsValidInputCell(S, S.F_WS_Col_Start, r, false, false) &&
         !IsValidInputCell(S, S.F_WS_Col_End, r, false, true)) {
+      FOpenEndText = TrimStr(G.Cells(S.F_WS_Col_End, r));
       G.SetCells(S.F_WS_Col_End, r, TimeSheet_DateTimeText(FNow));
       FOpenRow = r;
     }

@@ -1,5 +1,6 @@
 #include "app/timesheet_calc.h"
 
+#include "base/UvrSysStrXPAL.h"
 #include "platform/rtl/FormatSettings.h"
 #include "tests/app/timesheet_fixture.h"
 
@@ -186,6 +187,15 @@ TEST_F(TimeSheetCalc, TheRunningPeriodCountsUpToNowAndStaysOpen) {
   ASSERT_TRUE(CalculateData(sheet, true, true));
   EXPECT_EQ(Col(sheet.F_WS_Col_UsedDailyTotal), (Texts{u"01:00:00", u"03:00:00"}));
   EXPECT_EQ(Col(sheet.F_WS_Col_End), (Texts{Text(Jan(6, 9)), u""}));
+
+  // An end that does not read counts as running for the run, and is given back as typed.
+  for (const char16_t* typed : {u"soon", u"  "}) {
+    Rows({{Jan(6, 8), Jan(6, 9)}, {Jan(6, 10)}});
+    Grid().SetCells(sheet.F_WS_Col_End, 2, typed);
+    ASSERT_TRUE(CalculateData(sheet, true, true));
+    EXPECT_EQ(Col(sheet.F_WS_Col_Used), (Texts{u"01:00:00", u"02:00:00"}));
+    EXPECT_EQ(Col(sheet.F_WS_Col_End), (Texts{Text(Jan(6, 9)), TrimStr(typed)}));
+  }
 }
 
 TEST_F(TimeSheetCalc, TheRunningPeriodStaysOpenWhenTheRunFails) {
