@@ -11,6 +11,7 @@
 #include "gui/controls/CvrStringGrid.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <algorithm>
@@ -134,7 +135,8 @@ class TRowsBracket {
 };
 
 // One run of the calculation. FOpenRow is the row whose end holds "now" for this run; it is
-// followed through every step that moves rows, so that exactly its end is cleared at the end.
+// followed through every step that moves rows, so that exactly its end is given back at the end:
+// empty, or the unreadable text it held, which is the user's to correct and not ours to drop.
 class TCalcRun {
  public:
   TCalcRun(TTimeSheetCore& ASheet, TDateTime ANow) : S(ASheet), G(ASheet.Grid()), FNow(ANow) {}
@@ -146,7 +148,7 @@ class TCalcRun {
   void ComputeRows();
   void ReportOrderProblems();
   void ReopenRunningRow() {
-    if (FOpenRow >= 0) G.SetCells(S.F_WS_Col_End, FOpenRow, String());
+    if (FOpenRow >= 0) G.SetCells(S.F_WS_Col_End, FOpenRow, FOpenEndText);
   }
 
  private:
@@ -169,6 +171,7 @@ class TCalcRun {
   TvrStringGrid& G;
   const TDateTime FNow;
   Integer FOpenRow = -1;
+  String FOpenEndText;
   // The last row with data and the start and end values of the rows up to it as computed (0:
   // empty or unreadable).
   Integer FLastActive = -1;
@@ -184,6 +187,7 @@ bool TCalcRun::CheckRows() {
   for (Integer r = G.FixedRows(); r <= last; ++r) {
     if (r == last && IsValidInputCell(S, S.F_WS_Col_Start, r, false, false) &&
         !IsValidInputCell(S, S.F_WS_Col_End, r, false, true)) {
+      FOpenEndText = TrimStr(G.Cells(S.F_WS_Col_End, r));
       G.SetCells(S.F_WS_Col_End, r, TimeSheet_DateTimeText(FNow));
       FOpenRow = r;
     }
@@ -431,6 +435,8 @@ TDateTime TimeSheet_ReadDateTime(const String& AText) { return StrToDateTimeDef(
 
 void TimeSheet_SelectCell(TvrStringGrid& AGrid, Integer ACol, Integer ARow) {
   AGrid.SetSelection(TGridRect{ACol, ARow, ACol, ARow});
+  // The cell that a message names must be in sight, however far down a long sheet it lies.
+  if (ARow < AGrid.TopRow() || ARow >= AGrid.TopRow() + std::max(1, AGrid.VisibleRowCount())) AGrid.SetTopRow(ARow);
 }
 
 bool IsValidInputCell(TTimeSheetCore& ASheet, Integer ACol, Integer ARow, bool AShowErrors, bool AMoveToErrorCell) {
@@ -507,6 +513,8 @@ bool CalculateData(TTimeSheetCore& ASheet, bool AFixTimes, bool AExplicitUserCal
   TCalcRun run(ASheet, Now());
   ASheet.WS_SumTotalsSheet().ClearAll();
   const TChangedMarkKeeper mark(g, !AExplicitUserCall);
+  // The running period stays open however the run ends, a failed or raising one included.
+  const TScopeExit reopen{[&run] { run.ReopenRunningRow(); }};
 
   if (AFixTimes && !run.CheckRows()) return false;
   {
@@ -520,7 +528,6 @@ bool CalculateData(TTimeSheetCore& ASheet, bool AFixTimes, bool AExplicitUserCal
   }
   if (AFixTimes) run.ReportOrderProblems();
   CalculateData__Tasks(ASheet);
-  run.ReopenRunningRow();
   return true;
 }
 

@@ -49,7 +49,8 @@ Integer sgTimeSheetSortRowsCompare(const TTimeSheetCore& ASheet, TvrStringGrid* 
 String TimeSheet_DateTimeText(TDateTime AValue);
 String TimeSheet_DateText(TDateTime AValue);
 TDateTime TimeSheet_ReadDateTime(const String& AText);
-// Selects one cell of the sheet without asking the grid's selection events.
+// Selects one cell of the sheet without asking the grid's selection events, and scrolls its row
+// into view.
 void TimeSheet_SelectCell(TvrStringGrid& AGrid, Integer ACol, Integer ARow);
 
 }  // namespace hv

@@ -14,6 +14,9 @@ namespace {
 
 // After a frame has been counted, the next one starts counting this far past its end.
 constexpr TDateTime kFrameGap = 0.000001;
+constexpr Int64 MSecsPerHour = 3600000;
+
+Int64 TimeOfDayMs(TDateTime ATime) { return Int64(std::llround(ATime * double(MSecsPerDay))); }
 
 }  // namespace
 
@@ -65,7 +68,10 @@ Extended TTimeSheetFrames::DayMoney(Integer AWeekday, TDateTime AFrom, TDateTime
     // The part of the period before the frame earns nothing.
     if (ts < f.Start && te > f.Start) ts = f.Start;
     if (ts >= f.Start && ts < f.End) {
-      money += f.Rate * (std::min(te, f.End) - ts) * 24;
+      // Hours counted in whole milliseconds, as the units are: a day fraction carries a rounding
+      // error that would tip an exact half cent (7.5 minutes at 1 an hour) downwards.
+      const Int64 ms = TimeOfDayMs(std::min(te, f.End)) - TimeOfDayMs(ts);
+      money += f.Rate * double(ms) / double(MSecsPerHour);
       if (te > f.End) ts = f.End + kFrameGap;
     }
   }

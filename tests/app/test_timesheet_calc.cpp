@@ -1,5 +1,6 @@
 #include "app/timesheet_calc.h"
 
+#include "base/UvrSysStrXPAL.h"
 #include "platform/rtl/FormatSettings.h"
 #include "tests/app/timesheet_fixture.h"
 
@@ -65,6 +66,32 @@ TEST_F(TimeSheetCalc, InvalidCellsStopTheExplicitRunWithOneMessage) {
     EXPECT_EQ(Col(sheet.F_WS_Col_End), before) << c.label;
     EXPECT_EQ(SheetTotals().F_WS_TotalTime, 0) << c.label;
     EXPECT_EQ(SheetTotals().F_WS_TotalDays, 0) << c.label;
+  }
+}
+
+TEST_F(TimeSheetCalc, TheCellAMessageNamesIsScrolledIntoView) {
+  struct Case {
+    const char* label;
+    Integer badRow;
+    bool overlap;  // else an empty end
+  };
+  const Case cases[] = {{"invalid end far down", 150, false}, {"overlap far down", 150, true}, {"back up", 3, false}};
+  Grid().resize(400, 300);
+  for (const Case& c : cases) {
+    std::vector<PeriodRow> rows;
+    for (Integer i = 0; i < 200; ++i) rows.push_back({Jan(5, 0) + i / 288.0, Jan(5, 0) + (i + 0.5) / 288.0});
+    Rows(rows);
+    if (c.overlap)
+      Grid().SetCells(sheet.F_WS_Col_Start, c.badRow, Grid().Cells(sheet.F_WS_Col_Start, c.badRow - 1));
+    else
+      Grid().SetCells(sheet.F_WS_Col_End, c.badRow, String());
+    if (c.badRow < 10) Grid().SetTopRow(120);
+    TFakeMessageBoxScope boxes;
+    CalculateData(sheet, true, true);
+    ASSERT_EQ(boxes.Fake().Shown().size(), 1u) << c.label;
+    EXPECT_EQ(Grid().Row(), c.badRow) << c.label;
+    EXPECT_LE(Grid().TopRow(), c.badRow) << c.label;
+    EXPECT_LT(c.badRow, Grid().TopRow() + Grid().VisibleRowCount()) << c.label;
   }
 }
 
@@ -160,6 +187,25 @@ TEST_F(TimeSheetCalc, TheRunningPeriodCountsUpToNowAndStaysOpen) {
   ASSERT_TRUE(CalculateData(sheet, true, true));
   EXPECT_EQ(Col(sheet.F_WS_Col_UsedDailyTotal), (Texts{u"01:00:00", u"03:00:00"}));
   EXPECT_EQ(Col(sheet.F_WS_Col_End), (Texts{Text(Jan(6, 9)), u""}));
+
+  // An end that does not read counts as running for the run, and is given back as typed.
+  for (const char16_t* typed : {u"soon", u"  "}) {
+    Rows({{Jan(6, 8), Jan(6, 9)}, {Jan(6, 10)}});
+    Grid().SetCells(sheet.F_WS_Col_End, 2, typed);
+    ASSERT_TRUE(CalculateData(sheet, true, true));
+    EXPECT_EQ(Col(sheet.F_WS_Col_Used), (Texts{u"01:00:00", u"02:00:00"}));
+    EXPECT_EQ(Col(sheet.F_WS_Col_End), (Texts{Text(Jan(6, 9)), TrimStr(typed)}));
+  }
+}
+
+TEST_F(TimeSheetCalc, TheRunningPeriodStaysOpenWhenTheRunFails) {
+  // A rate so large that the money text does not read back: the run raises.
+  Frames({u"1@08:00:00@12:00:00@1e308@False@"});
+  Clock().Set(Jan(5, 12));
+  Rows({{Jan(5, 8), Jan(5, 10)}, {Jan(5, 10)}});
+  EXPECT_ANY_THROW(CalculateData(sheet, true, true));
+  EXPECT_EQ(Col(sheet.F_WS_Col_End), (Texts{Text(Jan(5, 10)), u""}));
+  EXPECT_EQ(sheet.GetLastWorkSheetRowWhereTimeStartedButNotStopped(), 2);
 }
 
 TEST_F(TimeSheetCalc, AFinishedPeriodSortedBelowTheRunningOneKeepsItsEnd) {

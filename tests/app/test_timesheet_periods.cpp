@@ -83,6 +83,22 @@ TEST_F(TimeSheetMoney, OnlyTimeInsideTheFramesOfTheWeekdayEarns) {
   EXPECT_EQ(Money(Mon(13), Mon(11)), u"0.00");  // reversed
 }
 
+TEST_F(TimeSheetMoney, AnExactHalfCentRoundsUpLikeTheUnits) {
+  Frames({u"1@00:00:00@23:59:59@1@False@", u"2@08:00:00@17:00:00@10@False@"});
+  struct Case {
+    const char* label;
+    TDateTime start, end;
+    const char16_t* money;
+  };
+  const Case cases[] = {
+      {"7.5 minutes at 1", Mon(8, 7), Mon(8, 14, 30), u"0.13"},
+      {"52.5 minutes at 1", Mon(8, 7), Mon(8, 59, 30), u"0.88"},
+      {"3 hours 7.5 minutes at 1", Mon(8, 28), Mon(11, 35, 30), u"3.13"},
+      {"45 seconds at 10", At(6, 9, 14), At(6, 9, 14, 45), u"0.13"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Money(c.start, c.end), c.money) << c.label;
+}
+
 TEST_F(TimeSheetMoney, PeriodsOverMidnightEarnOnEachDayInsideThatDaysFrames) {
   Frames({u"1@22:00:00@23:00:00@10@False@", u"2@00:00:00@01:00:00@20@False@", u"6@10:00:00@11:00:00@5@False@"});
   // Monday 22:00 to Tuesday 02:00: an hour at 10, then an hour at 20 (counted on Monday's frames
