@@ -609,6 +609,15 @@ void TFrontFlows::NewNotes() {
   UpdateOpenAddProjectFile(String(kNotesExt), true);
 }
 
+bool TFrontFlows::CanSaveNamedFilePage() const {
+  return IsFilePage(FActiveContentFrame) && !Project().ProjectPathName().empty() &&
+         !FActiveContentFrame->ProjectFileData().Name.empty();
+}
+
+bool TFrontFlows::SaveFile() { return CanSaveNamedFilePage() && SaveActiveFilePage(false, false); }
+
+bool TFrontFlows::RenameFileAs() { return CanSaveNamedFilePage() && SaveActiveFilePage(false, true); }
+
 bool TFrontFlows::SaveFileAs() {
   if (Project().ProjectPathName().empty()) return SaveProjectAs();
   return SaveActiveFilePage(true, false);

@@ -111,10 +111,12 @@ class TFrontFlows {
   void OpenPageFromView(const String& AName);
   // True when the page was written.
   bool SaveActiveFilePage(bool ASaveAs, bool ARename);
-  bool SaveFile() { return SaveActiveFilePage(false, false); }
+  // Save file and Rename file as work on a named page of a project that has a path: a page of a
+  // project without one has no data folder to be written to.
+  bool SaveFile();
   // Without a project path the project is saved under a new name instead.
   bool SaveFileAs();
-  bool RenameFileAs() { return SaveActiveFilePage(false, true); }
+  bool RenameFileAs();
   // Closes the active file page, or all of them; false when one stayed open.
   bool CloseFilePages(bool AAll);
 
@@ -147,6 +149,7 @@ class TFrontFlows {
   virtual void SetPageVisible(TFrameAncestor& APage, bool AVisible);
 
  private:
+  bool CanSaveNamedFilePage() const;
   void TitleChanged();
   void DeleteFilePageTab(Integer ATabIndex);
   void FreeFilePages();

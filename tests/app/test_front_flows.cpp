@@ -285,6 +285,25 @@ TEST_F(FrontFlowsTest, ACancelledSaveAsStopsNewProject) {
   ExpectTabsMatchFilesOpen();
 }
 
+TEST_F(FrontFlowsTest, SaveFileAndRenameNeedANamedPageOfAProjectWithADataFolder) {
+  // A new project has no data folder: a name picked for its page would be written relative to
+  // wherever the program was started.
+  F().LoadProject({}, true);
+  MarkChanged(1);
+  const String loose = u"loose-page.gtx";
+  for (bool rename : {false, true}) {
+    SCOPED_TRACE(rename ? "rename" : "save");
+    Dialogs().QueueChoose(dir / loose);
+    EXPECT_FALSE(rename ? F().RenameFileAs() : F().SaveFile());
+  }
+  EXPECT_TRUE(Dialogs().Shown().empty());
+  const bool written = FileExists(loose);
+  if (written) DeleteFileOnly(loose);
+  EXPECT_FALSE(written);
+  EXPECT_TRUE(Sheet(1).sgTimeSheet()->VRX_GridChanged);
+  ExpectTabsMatchFilesOpen();
+}
+
 TEST_F(FrontFlowsTest, RenameWritesTheNewFileBeforeDeletingTheOldOne) {
   MakeSavedProject();
   F().SelectTab(1);
