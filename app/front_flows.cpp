@@ -153,6 +153,9 @@ Integer TPageTabs::IndexOfCaption(const String& ACaption) const {
 
 void TPageTabs::Add(const String& ACaption, TFrameAncestor* APage) {
   FTabs.push_back({ACaption, APage});
+  // As a tab bar does: its first tab is the current one, so that "the current tab again" always
+  // names a tab.
+  if (FTabIndex < 0) FTabIndex = 0;
   if (OnTabsChanged) OnTabsChanged();
 }
 

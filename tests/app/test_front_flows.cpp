@@ -231,6 +231,25 @@ TEST_F(FrontFlowsTest, LoadingDropsMissingAndForeignPagesAndClosingAsksToSave) {
   EXPECT_FALSE(P().ProjectPriorOpenFilesDeleted);
 }
 
+TEST_F(FrontFlowsTest, AProjectWhoseSelectedViewIsGoneShowsTheOverview) {
+  const String project = MakeSavedProject();
+  ASSERT_TRUE(F().CloseProject());
+  std::string text = ScratchDir::Read(project);
+  const size_t at = text.find("ActiveSelectedView=");
+  ASSERT_NE(at, std::string::npos);
+  for (const char* view : {"gone.gtx", ""}) {
+    SCOPED_TRACE(view);
+    std::string changed = text;
+    changed.replace(at, changed.find("\r\n", at) - at, std::string("ActiveSelectedView=") + view);
+    ScratchDir::Write(project, changed);
+    F().LoadProject(project, false);
+    ExpectTabsMatchFilesOpen();
+    EXPECT_EQ(F().Tabs().TabIndex(), 0);
+    EXPECT_EQ(F().ActiveContentFrame(), F().ProjectOverviewFrame());
+    ASSERT_TRUE(F().CloseProject());
+  }
+}
+
 TEST_F(FrontFlowsTest, CloseAllAnswersToAllApplyToEveryLaterChangedPage) {
   struct Case {
     const char16_t* name;
