@@ -153,8 +153,8 @@ class TFrontFlows {
   void TitleChanged();
   void DeleteFilePageTab(Integer ATabIndex);
   void FreeFilePages();
-  // Moves the sub-items out of the menu and keeps them alive until the next rebuild: a menu may
-  // be rebuilt from a click on one of its own items.
+  // Takes the sub-items out of the menu; they live on until the running click has returned, as a
+  // menu may be rebuilt from a click on one of its own items.
   void RetireSubItems(TMenuItem& AMenu);
   void FillViewMenu(TMenuItem& AMenu, const TStringList& ANames);
   void ViewMenuClick(TMenuItem* ASender);
@@ -169,7 +169,6 @@ class TFrontFlows {
   std::unique_ptr<TFrameAncestor> FOverviewOwned;
   std::vector<std::unique_ptr<TFrameAncestor>> FFilePages;
   std::unique_ptr<TMenuItem> FMI_View_Notes, FMI_View_TimeSheets, FMI_Sys_View_TimeSheets, FMI_File_Reopen;
-  std::vector<std::unique_ptr<TMenuItem>> FRetiredItems;
   TFileDialog FOpenProjectDialog{TFileDialogKind::fdkOpen};
   TFileDialog FSaveProjectAsDialog{TFileDialogKind::fdkSave};
 };

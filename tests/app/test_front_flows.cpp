@@ -13,6 +13,10 @@
 #include "platform/ui/MessageBox.h"
 #include "tests/support/ScratchDir.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPointer>
+
 #include <gtest/gtest.h>
 
 namespace hv {
@@ -395,6 +399,25 @@ TEST_F(FrontFlowsTest, ViewMenuOpensOrSelectsPagesFoundInTheDataFolder) {
   EXPECT_EQ(F().Tabs().Count(), 3);
   EXPECT_EQ(F().Tabs().TabIndex(), 1);
   ExpectTabsMatchFilesOpen();
+}
+
+TEST_F(FrontFlowsTest, MenuItemsOfEarlierScansAreFreedOnceNoClickCanBeRunningThem) {
+  MakeSavedProject();
+  const QPointer<TMenuItem> first = F().MI_View_TimeSheets().Items(0);
+  const QPointer<TMenuItem> reopen = F().MI_File_Reopen().Items(0);
+  // A click that rescans keeps its own item alive until it returns.
+  first->OnClick = [this, &first](TMenuItem*) {
+    F().UpdateScanForProjectFiles();
+    F().UpdateScanForProjectFiles();
+    EXPECT_FALSE(first.isNull());
+  };
+  first->Click();
+  F().UpdateReopenProjects(false);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(first.isNull());
+  EXPECT_TRUE(reopen.isNull());
+  ASSERT_EQ(F().MI_View_TimeSheets().Count(), 2);
+  EXPECT_EQ(F().MI_View_TimeSheets().Items(0)->Caption(), u"a.gtx");
 }
 
 }  // namespace
