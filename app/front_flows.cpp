@@ -153,6 +153,9 @@ Integer TPageTabs::IndexOfCaption(const String& ACaption) const {
 
 void TPageTabs::Add(const String& ACaption, TFrameAncestor* APage) {
   FTabs.push_back({ACaption, APage});
+  // As a tab bar does: its first tab is the current one, so that "the current tab again" always
+  // names a tab.
+  if (FTabIndex < 0) FTabIndex = 0;
   if (OnTabsChanged) OnTabsChanged();
 }
 
@@ -391,7 +394,8 @@ void TFrontFlows::UpdateOpenAddProjectFile(const String& AFileName, bool ASelect
 // --- Scans and menus ------------------------------------------------------------------------------
 
 void TFrontFlows::RetireSubItems(TMenuItem& AMenu) {
-  while (AMenu.Count() > 0) FRetiredItems.push_back(AMenu.Remove(AMenu.Items(0)));
+  // Freed once control is back in the event loop that runs the click, never by a dialog's loop.
+  while (AMenu.Count() > 0) AMenu.Remove(AMenu.Items(0)).release()->deleteLater();
 }
 
 void TFrontFlows::FillViewMenu(TMenuItem& AMenu, const TStringList& ANames) {
@@ -407,9 +411,6 @@ void TFrontFlows::FillViewMenu(TMenuItem& AMenu, const TStringList& ANames) {
 }
 
 void TFrontFlows::UpdateScanForProjectFiles() {
-  // Items of an earlier rebuild can no longer be running a click.
-  std::vector<std::unique_ptr<TMenuItem>> older = std::move(FRetiredItems);
-  FRetiredItems.clear();
   TProjectOptions& project = Project();
   if (!project.ProjectPathName().empty()) {
     const String folder = project.ProjectFilesDirPathNoSlash_Current();
@@ -426,8 +427,6 @@ void TFrontFlows::UpdateScanForProjectFiles() {
   FMI_Sys_View_TimeSheets->SetEnabled(FMI_View_TimeSheets->Enabled());
   // The copy keeps its own name.
   FMI_Sys_View_TimeSheets->SetName(u"MI_Sys_View_TimeSheets");
-  FRetiredItems.insert(FRetiredItems.end(), std::make_move_iterator(older.begin()), std::make_move_iterator(older.end()));
-  older.clear();
 }
 
 void TFrontFlows::ViewMenuClick(TMenuItem* ASender) {
@@ -608,6 +607,15 @@ void TFrontFlows::NewNotes() {
   Project().FilesOpen().Add(String(kNotesExt));
   UpdateOpenAddProjectFile(String(kNotesExt), true);
 }
+
+bool TFrontFlows::CanSaveNamedFilePage() const {
+  return IsFilePage(FActiveContentFrame) && !Project().ProjectPathName().empty() &&
+         !FActiveContentFrame->ProjectFileData().Name.empty();
+}
+
+bool TFrontFlows::SaveFile() { return CanSaveNamedFilePage() && SaveActiveFilePage(false, false); }
+
+bool TFrontFlows::RenameFileAs() { return CanSaveNamedFilePage() && SaveActiveFilePage(false, true); }
 
 bool TFrontFlows::SaveFileAs() {
   if (Project().ProjectPathName().empty()) return SaveProjectAs();

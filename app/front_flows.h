@@ -111,10 +111,12 @@ class TFrontFlows {
   void OpenPageFromView(const String& AName);
   // True when the page was written.
   bool SaveActiveFilePage(bool ASaveAs, bool ARename);
-  bool SaveFile() { return SaveActiveFilePage(false, false); }
+  // Save file and Rename file as work on a named page of a project that has a path: a page of a
+  // project without one has no data folder to be written to.
+  bool SaveFile();
   // Without a project path the project is saved under a new name instead.
   bool SaveFileAs();
-  bool RenameFileAs() { return SaveActiveFilePage(false, true); }
+  bool RenameFileAs();
   // Closes the active file page, or all of them; false when one stayed open.
   bool CloseFilePages(bool AAll);
 
@@ -147,11 +149,12 @@ class TFrontFlows {
   virtual void SetPageVisible(TFrameAncestor& APage, bool AVisible);
 
  private:
+  bool CanSaveNamedFilePage() const;
   void TitleChanged();
   void DeleteFilePageTab(Integer ATabIndex);
   void FreeFilePages();
-  // Moves the sub-items out of the menu and keeps them alive until the next rebuild: a menu may
-  // be rebuilt from a click on one of its own items.
+  // Takes the sub-items out of the menu; they live on until the running click has returned, as a
+  // menu may be rebuilt from a click on one of its own items.
   void RetireSubItems(TMenuItem& AMenu);
   void FillViewMenu(TMenuItem& AMenu, const TStringList& ANames);
   void ViewMenuClick(TMenuItem* ASender);
@@ -166,7 +169,6 @@ class TFrontFlows {
   std::unique_ptr<TFrameAncestor> FOverviewOwned;
   std::vector<std::unique_ptr<TFrameAncestor>> FFilePages;
   std::unique_ptr<TMenuItem> FMI_View_Notes, FMI_View_TimeSheets, FMI_Sys_View_TimeSheets, FMI_File_Reopen;
-  std::vector<std::unique_ptr<TMenuItem>> FRetiredItems;
   TFileDialog FOpenProjectDialog{TFileDialogKind::fdkOpen};
   TFileDialog FSaveProjectAsDialog{TFileDialogKind::fdkSave};
 };

@@ -16,6 +16,7 @@
 #include <QCloseEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStyle>
 #include <QSystemTrayIcon>
 #include <QVBoxLayout>
 
@@ -131,7 +132,11 @@ void TFormFront::BuildMenus() {
       ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
   command(file, "ALI_File_CloseAll", tr("Close all"), [&f] { f.CloseFilePages(true); });
   file->addSeparator();
-  command(file, "ALI_File_Exit", tr("Exit"), [this] { close(); });
+  // Exit ends the program: with the tray icon up, closing would only hide the window.
+  command(file, "ALI_File_Exit", tr("Exit"), [this] {
+    SetTrayIconVisible(false);
+    close();
+  });
   QMenu* view = bar->addMenu(tr("&View"));
   submenu(view, tr("Notes"), f.MI_View_Notes());
   submenu(view, tr("Time Sheets"), f.MI_View_TimeSheets());
@@ -209,8 +214,13 @@ bool TFormFront::TrayIconVisible() const { return FTrayIcon && FTrayIcon->isVisi
 void TFormFront::SetTrayIconVisible(bool AVisible) {
   if (!QSystemTrayIcon::isSystemTrayAvailable()) return;
   if (!FTrayIcon) {
-    FTrayIcon = new QSystemTrayIcon(windowIcon(), this);
+    // An icon without an image is never drawn, and a window closed to it could not be found again.
+    const QIcon icon = windowIcon().isNull() ? style()->standardIcon(QStyle::SP_ComputerIcon) : windowIcon();
+    FTrayIcon = new QSystemTrayIcon(icon, this);
     FTrayIcon->setToolTip(ToQ(String(ProgramTitleConst)));
+    connect(FTrayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason AReason) {
+      if (AReason == QSystemTrayIcon::DoubleClick) TaskAndTray_BringBack(Options().CloseToTray());
+    });
   }
   FTrayIcon->setVisible(AVisible);
 }

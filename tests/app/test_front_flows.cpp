@@ -13,6 +13,10 @@
 #include "platform/ui/MessageBox.h"
 #include "tests/support/ScratchDir.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPointer>
+
 #include <gtest/gtest.h>
 
 namespace hv {
@@ -231,6 +235,25 @@ TEST_F(FrontFlowsTest, LoadingDropsMissingAndForeignPagesAndClosingAsksToSave) {
   EXPECT_FALSE(P().ProjectPriorOpenFilesDeleted);
 }
 
+TEST_F(FrontFlowsTest, AProjectWhoseSelectedViewIsGoneShowsTheOverview) {
+  const String project = MakeSavedProject();
+  ASSERT_TRUE(F().CloseProject());
+  std::string text = ScratchDir::Read(project);
+  const size_t at = text.find("ActiveSelectedView=");
+  ASSERT_NE(at, std::string::npos);
+  for (const char* view : {"gone.gtx", ""}) {
+    SCOPED_TRACE(view);
+    std::string changed = text;
+    changed.replace(at, changed.find("\r\n", at) - at, std::string("ActiveSelectedView=") + view);
+    ScratchDir::Write(project, changed);
+    F().LoadProject(project, false);
+    ExpectTabsMatchFilesOpen();
+    EXPECT_EQ(F().Tabs().TabIndex(), 0);
+    EXPECT_EQ(F().ActiveContentFrame(), F().ProjectOverviewFrame());
+    ASSERT_TRUE(F().CloseProject());
+  }
+}
+
 TEST_F(FrontFlowsTest, CloseAllAnswersToAllApplyToEveryLaterChangedPage) {
   struct Case {
     const char16_t* name;
@@ -281,6 +304,25 @@ TEST_F(FrontFlowsTest, ACancelledSaveAsStopsNewProject) {
   EXPECT_FALSE(F().NewProject());
   EXPECT_EQ(TakeBoxTexts(), std::vector<String>{u"Save project changes?"});
   EXPECT_EQ(F().Tabs().Count(), 2);
+  EXPECT_TRUE(Sheet(1).sgTimeSheet()->VRX_GridChanged);
+  ExpectTabsMatchFilesOpen();
+}
+
+TEST_F(FrontFlowsTest, SaveFileAndRenameNeedANamedPageOfAProjectWithADataFolder) {
+  // A new project has no data folder: a name picked for its page would be written relative to
+  // wherever the program was started.
+  F().LoadProject({}, true);
+  MarkChanged(1);
+  const String loose = u"loose-page.gtx";
+  for (bool rename : {false, true}) {
+    SCOPED_TRACE(rename ? "rename" : "save");
+    Dialogs().QueueChoose(dir / loose);
+    EXPECT_FALSE(rename ? F().RenameFileAs() : F().SaveFile());
+  }
+  EXPECT_TRUE(Dialogs().Shown().empty());
+  const bool written = FileExists(loose);
+  if (written) DeleteFileOnly(loose);
+  EXPECT_FALSE(written);
   EXPECT_TRUE(Sheet(1).sgTimeSheet()->VRX_GridChanged);
   ExpectTabsMatchFilesOpen();
 }
@@ -357,6 +399,25 @@ TEST_F(FrontFlowsTest, ViewMenuOpensOrSelectsPagesFoundInTheDataFolder) {
   EXPECT_EQ(F().Tabs().Count(), 3);
   EXPECT_EQ(F().Tabs().TabIndex(), 1);
   ExpectTabsMatchFilesOpen();
+}
+
+TEST_F(FrontFlowsTest, MenuItemsOfEarlierScansAreFreedOnceNoClickCanBeRunningThem) {
+  MakeSavedProject();
+  const QPointer<TMenuItem> first = F().MI_View_TimeSheets().Items(0);
+  const QPointer<TMenuItem> reopen = F().MI_File_Reopen().Items(0);
+  // A click that rescans keeps its own item alive until it returns.
+  first->OnClick = [this, &first](TMenuItem*) {
+    F().UpdateScanForProjectFiles();
+    F().UpdateScanForProjectFiles();
+    EXPECT_FALSE(first.isNull());
+  };
+  first->Click();
+  F().UpdateReopenProjects(false);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(first.isNull());
+  EXPECT_TRUE(reopen.isNull());
+  ASSERT_EQ(F().MI_View_TimeSheets().Count(), 2);
+  EXPECT_EQ(F().MI_View_TimeSheets().Items(0)->Caption(), u"a.gtx");
 }
 
 }  // namespace
