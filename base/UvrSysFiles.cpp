@@ -27,8 +27,16 @@ std::string LoadFileBytes(const String& fileName, uint16_t mode) {
     if (!stream) return bytes;
     const Int64 size = stream->Size();
     if (size <= 0) return bytes;
-    bytes.resize(static_cast<size_t>(size));
-    stream->ReadBuffer(bytes.data(), size);
+    // Read through a small buffer into reserved room: sizing the text first would zero-fill the
+    // whole file's length only to overwrite it. A file that ends short of its size reads as empty.
+    bytes.reserve(static_cast<size_t>(size));
+    char buffer[65536];
+    for (Int64 left = size; left > 0;) {
+      const Int64 n = stream->Read(buffer, std::min<Int64>(left, Int64(sizeof buffer)));
+      if (n <= 0) return std::string();
+      bytes.append(buffer, static_cast<size_t>(n));
+      left -= n;
+    }
   } catch (const std::exception&) {
     bytes.clear();
   }
@@ -52,8 +60,11 @@ std::string Utf16LEBytes(StringView text) {
   return bytes;
 }
 
-String DecodeUtf8Bytes(const std::string& bytes) {
-  return ConvertUtf8StrToStr(RemoveUtf8BOM(ByteStr(bytes, CP_UTF8)).bytes);
+// Decodes where the bytes lie, past the mark: a copy of a large file costs more than its decoding.
+String DecodeUtf8Bytes(std::string_view bytes) {
+  constexpr std::string_view kMark = "\xEF\xBB\xBF";
+  if (bytes.starts_with(kMark)) bytes.remove_prefix(kMark.size());
+  return ConvertUtf8StrToStr(bytes);
 }
 
 String DecodeAnsiBytes(std::string bytes) { return ConvertAnsiStrToStr(ByteStr(std::move(bytes), CP_ACP)); }

@@ -20,6 +20,12 @@ String RecordingLoader(const String& AFileName, uint16_t) {
   return u"from the fallback";
 }
 
+String Repeated(StringView piece, size_t times) {
+  String text;
+  for (size_t i = 0; i < times; ++i) text += piece;
+  return text;
+}
+
 TEST(UvrSysFiles, EveryWriterRoundTripsThroughTheDetectingLoader) {
   ScratchDir d;
   struct Text {
@@ -34,6 +40,9 @@ TEST(UvrSysFiles, EveryWriterRoundTripsThroughTheDetectingLoader) {
       {"CJK, even UTF-8 length", u"\u65E5\u672C", false},
       {"CJK", u"\u65E5\u672C\u8A9E\u306E\u30C6\u30AD\u30B9\u30C8", false},
       {"emoji", u"Done \U0001F389\u2705", false},
+      // Larger than the buffers files are read and converted through.
+      {"large, western", Repeated(u"Caf\u00E9 \u20AC 07:30\r\n", 20000), true},
+      {"large, mixed", Repeated(u"Caf\u00E9 \U0001F389 \u65E5\r\n", 20000), false},
   };
   const String f = d / u"t.txt";
   for (const auto& t : texts) {
