@@ -82,6 +82,24 @@ bool WriteOrFalse(const String& AFileName, Fn&& fn) {
   }
 }
 
+using TBytesTake = std::function<bool(std::string_view)>;
+
+// Writes `head` and then the pieces `encode` hands on straight into the replacing file: a large
+// text then needs no buffer of its encoded size, whose first filling costs more than encoding.
+// `encoded` turns false when the encoder failed rather than the file; the old file then stays
+// and the caller encodes the text whole instead.
+template <typename Encode>
+bool WriteEncodedPieces(const String& AFileName, std::string_view head, bool& encoded, Encode&& encode) {
+  encoded = true;
+  return WriteFileAtomicPieces(AFileName, [&](const TBytesTake& write) {
+    bool written = true;
+    const bool ok = (head.empty() || (written = write(head))) &&
+                    encode([&](std::string_view piece) { return written = write(piece); });
+    encoded = ok || !written;
+    return ok;
+  });
+}
+
 constexpr size_t npos = String::npos;
 
 // The folder part of a path, its delimiter included; empty for a bare name.
@@ -173,6 +191,12 @@ String LoadTextFile_AutoDetect(const String& AFileName, TvrTextFileLoader AFallb
 }
 
 bool SaveStrToFile_Ansi(const String& AFileName, const String& AText, uint16_t AMode) {
+  bool encoded = true;
+  if (WriteEncodedPieces(AFileName, {}, encoded, [&](const TBytesTake& take) {
+        return EncodeCodePagePieces(CP_ACP, AText, take);
+      }))
+    return true;
+  if (encoded) return false;
   return WriteOrFalse(AFileName,
                       [&] { return WriteFileAtomic(AFileName, ConvertStrToAnsiStr(AText).bytes); });
 }
@@ -183,12 +207,14 @@ bool SaveAnsiStrToFile(const String& AFileName, const ByteStr& AStr, uint16_t AM
 
 bool SaveStrToFile_Utf8(const String& AFileName, const String& AText, uint16_t AMode, bool AWithBOM) {
   // A text that starts with U+FEFF brings its own mark.
-  if (!AWithBOM || (!AText.empty() && AText.front() == u'\uFEFF'))
-    return WriteOrFalse(AFileName,
-                        [&] { return SaveUtf8StrToFile(AFileName, ConvertStrToUtf8Str(AText), AMode, false); });
-  // The mark goes first into the same bytes, rather than into a copy of the whole text.
+  const bool mark = AWithBOM && !(!AText.empty() && AText.front() == u'\uFEFF');
+  bool encoded = true;
+  if (WriteEncodedPieces(AFileName, mark ? "\xEF\xBB\xBF" : "", encoded,
+                         [&](const TBytesTake& take) { return EncodeUtf8Pieces(AText, take); }))
+    return true;
+  if (encoded) return false;
   return WriteOrFalse(AFileName, [&] {
-    std::string bytes("\xEF\xBB\xBF");
+    std::string bytes(mark ? "\xEF\xBB\xBF" : "");
     AppendStrAsUtf8(bytes, AText);
     return WriteFileAtomic(AFileName, bytes);
   });

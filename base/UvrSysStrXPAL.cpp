@@ -440,10 +440,10 @@ ByteStr ConvertStrToUtf8Str(StringView text) {
   return r;
 }
 
-void AppendStrAsUtf8(std::string& out, StringView text) {
-  if (text.empty()) return;
-  // The exact size first: sizing for the worst case (3 bytes a unit) would fill three times the
-  // memory the text needs, which for a large file costs more than the conversion.
+namespace {
+
+// The exact length of the UTF-8 form of `text`, lone surrogates counted as U+FFFD.
+size_t Utf8Length(StringView text) {
   size_t bytes = 0;
   for (size_t i = 0; i < text.size(); ++i) {
     const Char c = text[i];
@@ -459,29 +459,42 @@ void AppendStrAsUtf8(std::string& out, StringView text) {
       bytes += 3;  // lone surrogates become U+FFFD, also 3 bytes
     }
   }
-  if (bytes > size_t(INT32_MAX) || text.size() > size_t(INT32_MAX)) {
-    out += Utf16ToUtf8(text);
-    return;
-  }
-  // Reserved, not sized: sizing would zero-fill every byte only to overwrite it. The text goes
-  // piece by piece through a small buffer; a piece never ends between the two halves of a pair.
-  const size_t at = out.size();
-  out.reserve(at + bytes);
+  return bytes;
+}
+
+}  // namespace
+
+bool EncodeUtf8Pieces(StringView text, const std::function<bool(std::string_view)>& take) {
+  // A piece never ends between the two halves of a pair, so the pieces convert as the whole does.
   constexpr size_t kPiece = 16384;
   char buffer[3 * kPiece];  // no unit takes more than three bytes
-  bool ok = true;
-  for (StringView rest = text; ok && !rest.empty();) {
+  for (StringView rest = text; !rest.empty();) {
     size_t n = std::min(rest.size(), kPiece);
     if (n < rest.size() && U16_IS_LEAD(rest[n - 1])) --n;
+    const StringView piece = rest.substr(0, n);
     int32_t len = 0;
     UErrorCode err = U_ZERO_ERROR;
-    u_strToUTF8WithSub(buffer, int32_t(sizeof buffer), &len, reinterpret_cast<const UChar*>(rest.data()),
-                       int32_t(n), 0xFFFD, nullptr, &err);
-    ok = U_SUCCESS(err);
-    if (ok) out.append(buffer, size_t(len));
+    u_strToUTF8WithSub(buffer, int32_t(sizeof buffer), &len, piece.data(), int32_t(n), 0xFFFD, nullptr, &err);
+    // Only the platform's standard form is handed on; the caller falls back to the own encoder.
+    if (U_FAILURE(err) || size_t(len) != Utf8Length(piece)) return false;
+    if (!take(std::string_view(buffer, size_t(len)))) return false;
     rest.remove_prefix(n);
   }
-  if (!ok || out.size() - at != bytes) {
+  return true;
+}
+
+void AppendStrAsUtf8(std::string& out, StringView text) {
+  if (text.empty()) return;
+  // Reserved at the exact size, not sized: sizing for the worst case (3 bytes a unit), or sizing
+  // at all, would fill memory with zeros only to overwrite it, which for a large file costs more
+  // than the conversion.
+  const size_t at = out.size();
+  out.reserve(at + Utf8Length(text));
+  const bool ok = EncodeUtf8Pieces(text, [&out](std::string_view piece) {
+    out.append(piece);
+    return true;
+  });
+  if (!ok) {
     out.resize(at);
     out += Utf16ToUtf8(text);
   }

@@ -213,28 +213,36 @@ int64_t EncodeCodePageInto(uint32_t codePage, StringView text, char* dest, size_
 
 namespace {
 
-// Runs a whole conversion into `out` through a small buffer that `step` fills from where the
-// converter stopped; the output is reserved for `expected` units but never sized, since
-// zero-filling a large text only to overwrite it costs about as much as the conversion. Answers
-// the converter's last status; on failure what was converted so far is in `out`.
-template <class Out, class Step>
-UErrorCode ConvertStreamed(Out& out, size_t expected, Step step) {
-  using Unit = typename Out::value_type;
+// Runs a whole conversion through a small buffer that `step` fills from where the converter
+// stopped, handing every filled buffer to `take`. False when the converter or `take` failed.
+template <class Unit, class Step, class Take>
+bool ConvertPieces(Step step, Take take) {
   Unit buffer[16384];
-  out.clear();
-  out.reserve(expected);
   for (;;) {
     Unit* dest = buffer;
     UErrorCode err = U_ZERO_ERROR;
     step(dest, buffer + std::size(buffer), err);
-    out.append(buffer, size_t(dest - buffer));
-    if (err != U_BUFFER_OVERFLOW_ERROR) return err;
+    if (dest != buffer && !take(std::basic_string_view<Unit>(buffer, size_t(dest - buffer)))) return false;
+    if (err != U_BUFFER_OVERFLOW_ERROR) return U_SUCCESS(err);
   }
+}
+
+// Converts into `out`, which is reserved for `expected` units but never sized: zero-filling a
+// large text only to overwrite it costs about as much as the conversion. On failure what was
+// converted so far is in `out`.
+template <class Out, class Step>
+bool ConvertStreamed(Out& out, size_t expected, Step step) {
+  out.clear();
+  out.reserve(expected);
+  return ConvertPieces<typename Out::value_type>(step, [&out](auto piece) {
+    out.append(piece);
+    return true;
+  });
 }
 
 // The whole of `bytes` to UTF-16 through `conv` from its initial state; `src` is left where the
 // converter stopped.
-UErrorCode ToUnicodeStreamed(UConverter* conv, std::string_view bytes, String& out, const char*& src) {
+bool ToUnicodeStreamed(UConverter* conv, std::string_view bytes, String& out, const char*& src) {
   ucnv_resetToUnicode(conv);
   src = bytes.data();
   const char* const srcEnd = bytes.data() + bytes.size();
@@ -253,27 +261,44 @@ bool DecodeCodePage(uint32_t codePage, std::string_view bytes, String& out) {
     return false;
   }
   const char* consumed = nullptr;
-  const bool ok = U_SUCCESS(ToUnicodeStreamed(conv, bytes, out, consumed));
+  const bool ok = ToUnicodeStreamed(conv, bytes, out, consumed);
   if (!ok) out.clear();
   return ok;
 }
 
-bool EncodeCodePage(uint32_t codePage, StringView text, std::string& out) {
-  UConverter* conv = Converter(codePage, false);
-  if (!conv || !FitsInt32(text.size())) {
-    out.clear();
-    return false;
-  }
+namespace {
+
+// The whole of `text` from `conv`'s initial state, piece by piece to `take`.
+template <class Take>
+bool FromUnicodePieces(UConverter* conv, StringView text, Take take) {
   ucnv_resetFromUnicode(conv);
-  const auto* src = reinterpret_cast<const UChar*>(text.data());
+  const UChar* src = text.data();
   const UChar* const srcEnd = src + text.size();
-  const UErrorCode err = ConvertStreamed(
-      out, UCNV_GET_MAX_BYTES_FOR_STRING(text.size(), ucnv_getMaxCharSize(conv)),
-      [&](char*& dest, char* limit, UErrorCode& e) {
-        ucnv_fromUnicode(conv, &dest, limit, &src, srcEnd, nullptr, true, &e);
-      });
-  if (U_FAILURE(err)) out.clear();
-  return U_SUCCESS(err);
+  return ConvertPieces<char>(
+      [&](char*& dest, char* limit, UErrorCode& err) {
+        ucnv_fromUnicode(conv, &dest, limit, &src, srcEnd, nullptr, true, &err);
+      },
+      take);
+}
+
+}  // namespace
+
+bool EncodeCodePage(uint32_t codePage, StringView text, std::string& out) {
+  out.clear();
+  UConverter* conv = Converter(codePage, false);
+  if (!conv || !FitsInt32(text.size())) return false;
+  out.reserve(UCNV_GET_MAX_BYTES_FOR_STRING(text.size(), ucnv_getMaxCharSize(conv)));
+  const bool ok = FromUnicodePieces(conv, text, [&out](std::string_view piece) {
+    out.append(piece);
+    return true;
+  });
+  if (!ok) out.clear();
+  return ok;
+}
+
+bool EncodeCodePagePieces(uint32_t codePage, StringView text, const std::function<bool(std::string_view)>& take) {
+  UConverter* conv = Converter(codePage, false);
+  return conv && FitsInt32(text.size()) && FromUnicodePieces(conv, text, take);
 }
 
 std::optional<String> DecodeCodePageStrict(uint32_t codePage, std::string_view bytes, size_t* badOffset) {
@@ -284,7 +309,7 @@ std::optional<String> DecodeCodePageStrict(uint32_t codePage, std::string_view b
   }
   String out;
   const char* src = nullptr;
-  if (const UErrorCode err = ToUnicodeStreamed(conv, bytes, out, src); U_FAILURE(err)) {
+  if (!ToUnicodeStreamed(conv, bytes, out, src)) {
     if (badOffset) {
       char invalid[32];
       int8_t invalidLen = sizeof(invalid);

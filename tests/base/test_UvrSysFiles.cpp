@@ -1,5 +1,6 @@
 #include "base/UvrSysFiles.h"
 
+#include "base/UvrSysStrXPAL.h"
 #include "platform/os/CodePages.h"
 #include "platform/os/Files.h"
 #include "tests/support/ScratchDir.h"
@@ -130,6 +131,29 @@ TEST(UvrSysFiles, WritersBytesAndFailures) {
   EXPECT_EQ(ScratchDir::Read(f), "\xE9?");
   ASSERT_TRUE(SaveAnsiStrToFile(f, ByteStr("raw\xFF")));
   EXPECT_EQ(ScratchDir::Read(f), "raw\xFF");
+
+  // Texts are written piece by piece; the files must hold exactly the text's whole conversion,
+  // whatever lies across a piece's end.
+  const String pair = u"\U0001F600";
+  const struct {
+    const char* what;
+    String text;
+  } large[] = {
+      {"pair across a piece's end", String(16383, u'x') + pair + String(70000, u'\u00E9')},
+      {"lone halves", String(16383, u'x') + u"\xD83D" + String(40000, u'y') + u"\xDE00z\xD83D"},
+      {"nothing 1252 holds", Repeated(u"\u65E5\u041F" + pair, 30000)},
+      {"marked by itself", u"\uFEFF" + String(100000, u'x')},
+  };
+  for (const auto& c : large) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(SaveStrToFile_Utf8(f, c.text, fmSaveDefault, true));
+    const std::string utf8 = ConvertStrToUtf8Str(c.text).bytes;
+    EXPECT_TRUE(ScratchDir::Read(f) == (c.text.front() == u'\uFEFF' ? utf8 : "\xEF\xBB\xBF" + utf8));
+    ASSERT_TRUE(SaveStrToFile_Utf8(f, c.text, fmSaveDefault, false));
+    EXPECT_TRUE(ScratchDir::Read(f) == utf8);
+    ASSERT_TRUE(SaveStrToFile_Ansi(f, c.text));
+    EXPECT_TRUE(ScratchDir::Read(f) == ConvertStrToAnsiStr(c.text).bytes);
+  }
 
   // A folder that cannot be written: every writer answers false and the file stays whole.
   ScratchDir::Write(d / u"blocker", "not a folder");
