@@ -27,8 +27,16 @@ std::string LoadFileBytes(const String& fileName, uint16_t mode) {
     if (!stream) return bytes;
     const Int64 size = stream->Size();
     if (size <= 0) return bytes;
-    bytes.resize(static_cast<size_t>(size));
-    stream->ReadBuffer(bytes.data(), size);
+    // Read through a small buffer into reserved room: sizing the text first would zero-fill the
+    // whole file's length only to overwrite it. A file that ends short of its size reads as empty.
+    bytes.reserve(static_cast<size_t>(size));
+    char buffer[65536];
+    for (Int64 left = size; left > 0;) {
+      const Int64 n = stream->Read(buffer, std::min<Int64>(left, Int64(sizeof buffer)));
+      if (n <= 0) return std::string();
+      bytes.append(buffer, static_cast<size_t>(n));
+      left -= n;
+    }
   } catch (const std::exception&) {
     bytes.clear();
   }
@@ -52,8 +60,11 @@ std::string Utf16LEBytes(StringView text) {
   return bytes;
 }
 
-String DecodeUtf8Bytes(const std::string& bytes) {
-  return ConvertUtf8StrToStr(RemoveUtf8BOM(ByteStr(bytes, CP_UTF8)).bytes);
+// Decodes where the bytes lie, past the mark: a copy of a large file costs more than its decoding.
+String DecodeUtf8Bytes(std::string_view bytes) {
+  constexpr std::string_view kMark = "\xEF\xBB\xBF";
+  if (bytes.starts_with(kMark)) bytes.remove_prefix(kMark.size());
+  return ConvertUtf8StrToStr(bytes);
 }
 
 String DecodeAnsiBytes(std::string bytes) { return ConvertAnsiStrToStr(ByteStr(std::move(bytes), CP_ACP)); }
@@ -69,6 +80,24 @@ bool WriteOrFalse(const String& AFileName, Fn&& fn) {
     SetLastFileError(AFileName, ENOMEM);
     return false;
   }
+}
+
+using TBytesTake = std::function<bool(std::string_view)>;
+
+// Writes `head` and then the pieces `encode` hands on straight into the replacing file: a large
+// text then needs no buffer of its encoded size, whose first filling costs more than encoding.
+// `encoded` turns false when the encoder failed rather than the file; the old file then stays
+// and the caller encodes the text whole instead.
+template <typename Encode>
+bool WriteEncodedPieces(const String& AFileName, std::string_view head, bool& encoded, Encode&& encode) {
+  encoded = true;
+  return WriteFileAtomicPieces(AFileName, [&](const TBytesTake& write) {
+    bool written = true;
+    const bool ok = (head.empty() || (written = write(head))) &&
+                    encode([&](std::string_view piece) { return written = write(piece); });
+    encoded = ok || !written;
+    return ok;
+  });
 }
 
 constexpr size_t npos = String::npos;
@@ -162,6 +191,12 @@ String LoadTextFile_AutoDetect(const String& AFileName, TvrTextFileLoader AFallb
 }
 
 bool SaveStrToFile_Ansi(const String& AFileName, const String& AText, uint16_t AMode) {
+  bool encoded = true;
+  if (WriteEncodedPieces(AFileName, {}, encoded, [&](const TBytesTake& take) {
+        return EncodeCodePagePieces(CP_ACP, AText, take);
+      }))
+    return true;
+  if (encoded) return false;
   return WriteOrFalse(AFileName,
                       [&] { return WriteFileAtomic(AFileName, ConvertStrToAnsiStr(AText).bytes); });
 }
@@ -172,12 +207,14 @@ bool SaveAnsiStrToFile(const String& AFileName, const ByteStr& AStr, uint16_t AM
 
 bool SaveStrToFile_Utf8(const String& AFileName, const String& AText, uint16_t AMode, bool AWithBOM) {
   // A text that starts with U+FEFF brings its own mark.
-  if (!AWithBOM || (!AText.empty() && AText.front() == u'\uFEFF'))
-    return WriteOrFalse(AFileName,
-                        [&] { return SaveUtf8StrToFile(AFileName, ConvertStrToUtf8Str(AText), AMode, false); });
-  // The mark goes first into the same bytes, rather than into a copy of the whole text.
+  const bool mark = AWithBOM && !(!AText.empty() && AText.front() == u'\uFEFF');
+  bool encoded = true;
+  if (WriteEncodedPieces(AFileName, mark ? "\xEF\xBB\xBF" : "", encoded,
+                         [&](const TBytesTake& take) { return EncodeUtf8Pieces(AText, take); }))
+    return true;
+  if (encoded) return false;
   return WriteOrFalse(AFileName, [&] {
-    std::string bytes("\xEF\xBB\xBF");
+    std::string bytes(mark ? "\xEF\xBB\xBF" : "");
     AppendStrAsUtf8(bytes, AText);
     return WriteFileAtomic(AFileName, bytes);
   });

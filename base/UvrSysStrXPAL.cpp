@@ -82,16 +82,34 @@ std::string Encode(uint32_t codePage, StringView text) {
   return out;
 }
 
+// Where a piece of UTF-8 may end so that it decodes, invalid bytes included, exactly as it would
+// within the whole: before a byte that is no continuation byte, or else at `at` itself when the
+// three bytes before it are continuation bytes too, since no sequence reaches over four bytes.
+size_t Utf8PieceEnd(std::string_view utf8, size_t at) {
+  for (size_t back = 0; back < 4 && back < at; ++back)
+    if ((static_cast<unsigned char>(utf8[at - back]) & 0xC0) != 0x80) return at - back;
+  return at;
+}
+
 // The standard UTF-8 decoder of the platform; false when it reports an error.
+// It decodes piece by piece into a small buffer appended to the output: sizing the output first
+// would zero-fill as many units as there are bytes, which for a large file costs about as much
+// as the decoding itself.
 bool DecodeUtf8(std::string_view utf8, String& out) {
   if (utf8.size() > size_t(INT32_MAX)) return false;
-  out.resize(utf8.size());  // never more units than bytes
-  int32_t len = 0;
-  UErrorCode err = U_ZERO_ERROR;
-  u_strFromUTF8WithSub(reinterpret_cast<UChar*>(out.data()), int32_t(out.size()), &len, utf8.data(),
-                       int32_t(utf8.size()), 0xFFFD, nullptr, &err);
-  if (U_FAILURE(err)) return false;
-  out.resize(size_t(len));
+  out.clear();
+  out.reserve(utf8.size());  // never more units than bytes
+  constexpr size_t kPiece = 16384;
+  UChar units[kPiece];
+  while (!utf8.empty()) {
+    const size_t n = utf8.size() <= kPiece ? utf8.size() : Utf8PieceEnd(utf8, kPiece);
+    int32_t len = 0;
+    UErrorCode err = U_ZERO_ERROR;
+    u_strFromUTF8WithSub(units, int32_t(kPiece), &len, utf8.data(), int32_t(n), 0xFFFD, nullptr, &err);
+    if (U_FAILURE(err)) return false;
+    out.append(reinterpret_cast<const Char*>(units), size_t(len));
+    utf8.remove_prefix(n);
+  }
   return true;
 }
 
@@ -422,10 +440,10 @@ ByteStr ConvertStrToUtf8Str(StringView text) {
   return r;
 }
 
-void AppendStrAsUtf8(std::string& out, StringView text) {
-  if (text.empty()) return;
-  // The exact size first: sizing for the worst case (3 bytes a unit) would fill three times the
-  // memory the text needs, which for a large file costs more than the conversion.
+namespace {
+
+// The exact length of the UTF-8 form of `text`, lone surrogates counted as U+FFFD.
+size_t Utf8Length(StringView text) {
   size_t bytes = 0;
   for (size_t i = 0; i < text.size(); ++i) {
     const Char c = text[i];
@@ -441,17 +459,42 @@ void AppendStrAsUtf8(std::string& out, StringView text) {
       bytes += 3;  // lone surrogates become U+FFFD, also 3 bytes
     }
   }
-  if (bytes > size_t(INT32_MAX) || text.size() > size_t(INT32_MAX)) {
-    out += Utf16ToUtf8(text);
-    return;
+  return bytes;
+}
+
+}  // namespace
+
+bool EncodeUtf8Pieces(StringView text, const std::function<bool(std::string_view)>& take) {
+  // A piece never ends between the two halves of a pair, so the pieces convert as the whole does.
+  constexpr size_t kPiece = 16384;
+  char buffer[3 * kPiece];  // no unit takes more than three bytes
+  for (StringView rest = text; !rest.empty();) {
+    size_t n = std::min(rest.size(), kPiece);
+    if (n < rest.size() && U16_IS_LEAD(rest[n - 1])) --n;
+    const StringView piece = rest.substr(0, n);
+    int32_t len = 0;
+    UErrorCode err = U_ZERO_ERROR;
+    u_strToUTF8WithSub(buffer, int32_t(sizeof buffer), &len, piece.data(), int32_t(n), 0xFFFD, nullptr, &err);
+    // Only the platform's standard form is handed on; the caller falls back to the own encoder.
+    if (U_FAILURE(err) || size_t(len) != Utf8Length(piece)) return false;
+    if (!take(std::string_view(buffer, size_t(len)))) return false;
+    rest.remove_prefix(n);
   }
+  return true;
+}
+
+void AppendStrAsUtf8(std::string& out, StringView text) {
+  if (text.empty()) return;
+  // Reserved at the exact size, not sized: sizing for the worst case (3 bytes a unit), or sizing
+  // at all, would fill memory with zeros only to overwrite it, which for a large file costs more
+  // than the conversion.
   const size_t at = out.size();
-  out.resize(at + bytes);
-  int32_t len = 0;
-  UErrorCode err = U_ZERO_ERROR;
-  u_strToUTF8WithSub(out.data() + at, int32_t(bytes), &len, reinterpret_cast<const UChar*>(text.data()),
-                     int32_t(text.size()), 0xFFFD, nullptr, &err);
-  if (U_FAILURE(err) || size_t(len) != bytes) {
+  out.reserve(at + Utf8Length(text));
+  const bool ok = EncodeUtf8Pieces(text, [&out](std::string_view piece) {
+    out.append(piece);
+    return true;
+  });
+  if (!ok) {
     out.resize(at);
     out += Utf16ToUtf8(text);
   }

@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -208,6 +209,10 @@ inline ByteStr ConvertStrToAnsiStr2(StringView text) { return ConvertStrToAnsiSt
 ByteStr ConvertStrToUtf8Str(StringView text);
 // Appends the UTF-8 form of text to out, growing it once to the exact size.
 void AppendStrAsUtf8(std::string& out, StringView text);
+// Hands the UTF-8 form that ConvertStrToUtf8Str gives to `take` piece by piece, characters whole,
+// rather than building it at once. False when `take` answers false, or when the platform's
+// converter fails (the pieces handed on so far are then to be discarded).
+bool EncodeUtf8Pieces(StringView text, const std::function<bool(std::string_view)>& take);
 inline WideString ConvertStrToWideStr(StringView text) { return WideString(text); }
 inline String ConvertWideStrToStr(StringView text) { return String(text); }
 ByteStr ConvertWideStrToAnsiStr(StringView text);

@@ -213,40 +213,92 @@ int64_t EncodeCodePageInto(uint32_t codePage, StringView text, char* dest, size_
 
 namespace {
 
-// Converts into `out` sized to `guess`; a result longer than the guess is converted a second
-// time into a buffer of the reported size.
-template <class Out, class Into>
-bool ConvertSized(Out& out, size_t guess, Into into) {
-  out.resize(guess);
-  int64_t n = into(out.data(), out.size());
-  if (n > int64_t(out.size())) {
-    out.resize(size_t(n));
-    n = into(out.data(), out.size());
+// Runs a whole conversion through a small buffer that `step` fills from where the converter
+// stopped, handing every filled buffer to `take`. False when the converter or `take` failed.
+template <class Unit, class Step, class Take>
+bool ConvertPieces(Step step, Take take) {
+  Unit buffer[16384];
+  for (;;) {
+    Unit* dest = buffer;
+    UErrorCode err = U_ZERO_ERROR;
+    step(dest, buffer + std::size(buffer), err);
+    if (dest != buffer && !take(std::basic_string_view<Unit>(buffer, size_t(dest - buffer)))) return false;
+    if (err != U_BUFFER_OVERFLOW_ERROR) return U_SUCCESS(err);
   }
-  if (n < 0) {
-    out.clear();
-    return false;
-  }
-  out.resize(size_t(n));
-  return true;
+}
+
+// Converts into `out`, which is reserved for `expected` units but never sized: zero-filling a
+// large text only to overwrite it costs about as much as the conversion. On failure what was
+// converted so far is in `out`.
+template <class Out, class Step>
+bool ConvertStreamed(Out& out, size_t expected, Step step) {
+  out.clear();
+  out.reserve(expected);
+  return ConvertPieces<typename Out::value_type>(step, [&out](auto piece) {
+    out.append(piece);
+    return true;
+  });
+}
+
+// The whole of `bytes` to UTF-16 through `conv` from its initial state; `src` is left where the
+// converter stopped.
+bool ToUnicodeStreamed(UConverter* conv, std::string_view bytes, String& out, const char*& src) {
+  ucnv_resetToUnicode(conv);
+  src = bytes.data();
+  const char* const srcEnd = bytes.data() + bytes.size();
+  // One unit per byte is enough for nearly every code page.
+  return ConvertStreamed(out, bytes.size(), [&](Char*& dest, Char* limit, UErrorCode& err) {
+    ucnv_toUnicode(conv, &dest, limit, &src, srcEnd, nullptr, true, &err);
+  });
 }
 
 }  // namespace
 
 bool DecodeCodePage(uint32_t codePage, std::string_view bytes, String& out) {
-  // One unit per byte is enough for nearly every code page.
-  return ConvertSized(out, bytes.size() + 1,
-                      [&](Char* dest, size_t cap) { return DecodeCodePageInto(codePage, bytes, dest, cap); });
-}
-
-bool EncodeCodePage(uint32_t codePage, StringView text, std::string& out) {
   UConverter* conv = Converter(codePage, false);
-  if (!conv || !FitsInt32(text.size())) {
+  if (!conv || !FitsInt32(bytes.size())) {
     out.clear();
     return false;
   }
-  return ConvertSized(out, UCNV_GET_MAX_BYTES_FOR_STRING(text.size(), ucnv_getMaxCharSize(conv)),
-                      [&](char* dest, size_t cap) { return EncodeCodePageInto(codePage, text, dest, cap); });
+  const char* consumed = nullptr;
+  const bool ok = ToUnicodeStreamed(conv, bytes, out, consumed);
+  if (!ok) out.clear();
+  return ok;
+}
+
+namespace {
+
+// The whole of `text` from `conv`'s initial state, piece by piece to `take`.
+template <class Take>
+bool FromUnicodePieces(UConverter* conv, StringView text, Take take) {
+  ucnv_resetFromUnicode(conv);
+  const UChar* src = text.data();
+  const UChar* const srcEnd = src + text.size();
+  return ConvertPieces<char>(
+      [&](char*& dest, char* limit, UErrorCode& err) {
+        ucnv_fromUnicode(conv, &dest, limit, &src, srcEnd, nullptr, true, &err);
+      },
+      take);
+}
+
+}  // namespace
+
+bool EncodeCodePage(uint32_t codePage, StringView text, std::string& out) {
+  out.clear();
+  UConverter* conv = Converter(codePage, false);
+  if (!conv || !FitsInt32(text.size())) return false;
+  out.reserve(UCNV_GET_MAX_BYTES_FOR_STRING(text.size(), ucnv_getMaxCharSize(conv)));
+  const bool ok = FromUnicodePieces(conv, text, [&out](std::string_view piece) {
+    out.append(piece);
+    return true;
+  });
+  if (!ok) out.clear();
+  return ok;
+}
+
+bool EncodeCodePagePieces(uint32_t codePage, StringView text, const std::function<bool(std::string_view)>& take) {
+  UConverter* conv = Converter(codePage, false);
+  return conv && FitsInt32(text.size()) && FromUnicodePieces(conv, text, take);
 }
 
 std::optional<String> DecodeCodePageStrict(uint32_t codePage, std::string_view bytes, size_t* badOffset) {
@@ -255,37 +307,20 @@ std::optional<String> DecodeCodePageStrict(uint32_t codePage, std::string_view b
     if (badOffset) *badOffset = 0;
     return std::nullopt;
   }
-  ucnv_resetToUnicode(conv);
-  String out(bytes.size() + 16, u'\0');
-  const char* src = bytes.data();
-  const char* const srcEnd = bytes.data() + bytes.size();
-  size_t written = 0;
-  for (;;) {
-    UChar* const begin = reinterpret_cast<UChar*>(out.data()) + written;
-    UChar* dst = begin;
-    UErrorCode err = U_ZERO_ERROR;
-    ucnv_toUnicode(conv, &dst, reinterpret_cast<UChar*>(out.data()) + out.size(), &src, srcEnd, nullptr, true,
-                   &err);
-    written += size_t(dst - begin);
-    if (err == U_BUFFER_OVERFLOW_ERROR) {
-      out.resize(out.size() * 2);
-      continue;
+  String out;
+  const char* src = nullptr;
+  if (!ToUnicodeStreamed(conv, bytes, out, src)) {
+    if (badOffset) {
+      char invalid[32];
+      int8_t invalidLen = sizeof(invalid);
+      UErrorCode e2 = U_ZERO_ERROR;
+      ucnv_getInvalidChars(conv, invalid, &invalidLen, &e2);
+      const size_t consumed = size_t(src - bytes.data());
+      *badOffset = consumed - std::min(consumed, size_t(U_SUCCESS(e2) ? invalidLen : 0));
     }
-    if (U_FAILURE(err)) {
-      if (badOffset) {
-        char invalid[32];
-        int8_t invalidLen = sizeof(invalid);
-        UErrorCode e2 = U_ZERO_ERROR;
-        ucnv_getInvalidChars(conv, invalid, &invalidLen, &e2);
-        const size_t consumed = size_t(src - bytes.data());
-        *badOffset = consumed - std::min(consumed, size_t(U_SUCCESS(e2) ? invalidLen : 0));
-      }
-      ucnv_resetToUnicode(conv);
-      return std::nullopt;
-    }
-    break;
+    ucnv_resetToUnicode(conv);
+    return std::nullopt;
   }
-  out.resize(written);
   return out;
 }
 

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,6 +35,10 @@ bool IsCodePageSupported(uint32_t codePage);
 // hold become "?". They answer false (and leave `out` empty) only for an unsupported code page.
 bool DecodeCodePage(uint32_t codePage, std::string_view bytes, String& out);
 bool EncodeCodePage(uint32_t codePage, StringView text, std::string& out);
+// Encodes as EncodeCodePage does, handing the bytes to `take` piece by piece rather than building
+// them whole (a character may straddle two pieces). False when the code page is unknown, the
+// conversion fails or `take` answers false.
+bool EncodeCodePagePieces(uint32_t codePage, StringView text, const std::function<bool(std::string_view)>& take);
 
 // The same, for callers that fill a buffer of their own: the first call measures, the second
 // converts into `dest`, which must hold the measured number of units or bytes. Both answer the

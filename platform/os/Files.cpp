@@ -88,6 +88,13 @@ bool WriteFileAtomic(const String& path, std::string_view bytes) {
   return ReplaceAtomically(path, [&](int fd) { return WriteAllToFd(fd, bytes.data(), bytes.size()); });
 }
 
+bool WriteFileAtomicPieces(const String& path,
+                           const std::function<bool(const std::function<bool(std::string_view)>&)>& produce) {
+  return ReplaceAtomically(path, [&](int fd) {
+    return produce([fd](std::string_view piece) { return WriteAllToFd(fd, piece.data(), piece.size()); });
+  });
+}
+
 bool CopyFileAtomic(const String& source, const String& target) {
   if (SameFile(source, target)) return Noted(false, target, EEXIST);
   Fd in(::open(Native(source).c_str(), O_RDONLY | O_CLOEXEC));

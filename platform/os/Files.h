@@ -6,6 +6,7 @@
 #include "platform/rtl/RtlTypes.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,11 @@ bool ReadFileBytes(const String& path, std::string& bytes);
 // existing file keeps its permissions; a symbolic link is written through to the file it names.
 // On failure the old file is untouched, the temporary file is gone and the answer is false.
 bool WriteFileAtomic(const String& path, std::string_view bytes);
+// The same with the bytes that `produce` hands to its sink piece by piece, so that a large file
+// needs no buffer of its whole size. The sink answers false when a piece could not be written;
+// when `produce` answers false the old file stays and the answer is false.
+bool WriteFileAtomicPieces(const String& path,
+                           const std::function<bool(const std::function<bool(std::string_view)>&)>& produce);
 
 // Copies `source` onto `target` in the same way (the old target survives a failed copy). False
 // when the source cannot be read or the target not written, or when both name the same file.

@@ -1,5 +1,6 @@
 #include "base/UvrSysFiles.h"
 
+#include "base/UvrSysStrXPAL.h"
 #include "platform/os/CodePages.h"
 #include "platform/os/Files.h"
 #include "tests/support/ScratchDir.h"
@@ -20,6 +21,12 @@ String RecordingLoader(const String& AFileName, uint16_t) {
   return u"from the fallback";
 }
 
+String Repeated(StringView piece, size_t times) {
+  String text;
+  for (size_t i = 0; i < times; ++i) text += piece;
+  return text;
+}
+
 TEST(UvrSysFiles, EveryWriterRoundTripsThroughTheDetectingLoader) {
   ScratchDir d;
   struct Text {
@@ -34,6 +41,9 @@ TEST(UvrSysFiles, EveryWriterRoundTripsThroughTheDetectingLoader) {
       {"CJK, even UTF-8 length", u"\u65E5\u672C", false},
       {"CJK", u"\u65E5\u672C\u8A9E\u306E\u30C6\u30AD\u30B9\u30C8", false},
       {"emoji", u"Done \U0001F389\u2705", false},
+      // Larger than the buffers files are read and converted through.
+      {"large, western", Repeated(u"Caf\u00E9 \u20AC 07:30\r\n", 20000), true},
+      {"large, mixed", Repeated(u"Caf\u00E9 \U0001F389 \u65E5\r\n", 20000), false},
   };
   const String f = d / u"t.txt";
   for (const auto& t : texts) {
@@ -121,6 +131,29 @@ TEST(UvrSysFiles, WritersBytesAndFailures) {
   EXPECT_EQ(ScratchDir::Read(f), "\xE9?");
   ASSERT_TRUE(SaveAnsiStrToFile(f, ByteStr("raw\xFF")));
   EXPECT_EQ(ScratchDir::Read(f), "raw\xFF");
+
+  // Texts are written piece by piece; the files must hold exactly the text's whole conversion,
+  // whatever lies across a piece's end.
+  const String pair = u"\U0001F600";
+  const struct {
+    const char* what;
+    String text;
+  } large[] = {
+      {"pair across a piece's end", String(16383, u'x') + pair + String(70000, u'\u00E9')},
+      {"lone halves", String(16383, u'x') + u"\xD83D" + String(40000, u'y') + u"\xDE00z\xD83D"},
+      {"nothing 1252 holds", Repeated(u"\u65E5\u041F" + pair, 30000)},
+      {"marked by itself", u"\uFEFF" + String(100000, u'x')},
+  };
+  for (const auto& c : large) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(SaveStrToFile_Utf8(f, c.text, fmSaveDefault, true));
+    const std::string utf8 = ConvertStrToUtf8Str(c.text).bytes;
+    EXPECT_TRUE(ScratchDir::Read(f) == (c.text.front() == u'\uFEFF' ? utf8 : "\xEF\xBB\xBF" + utf8));
+    ASSERT_TRUE(SaveStrToFile_Utf8(f, c.text, fmSaveDefault, false));
+    EXPECT_TRUE(ScratchDir::Read(f) == utf8);
+    ASSERT_TRUE(SaveStrToFile_Ansi(f, c.text));
+    EXPECT_TRUE(ScratchDir::Read(f) == ConvertStrToAnsiStr(c.text).bytes);
+  }
 
   // A folder that cannot be written: every writer answers false and the file stays whole.
   ScratchDir::Write(d / u"blocker", "not a folder");

@@ -328,6 +328,61 @@ TEST(StrLayerConvert, Utf8RoundTrips) {
             u"a\uFFFDb\uFFFD");
 }
 
+// Large texts are converted in pieces. Whatever sequence lies across a piece's end, valid or not,
+// must convert as it does on its own: an ASCII run before it converts unit for byte, so the whole
+// must be that run followed by the sequence's own short conversion.
+TEST(StrLayerConvert, SequencesAcrossPieceEndsConvertAsOnTheirOwn) {
+  const struct {
+    const char* what;
+    std::string utf8;
+  } decoded[] = {
+      {"two bytes", "\xC3\xA9z"},
+      {"three bytes", "\xE2\x82\xACz"},
+      {"four bytes", "\xF0\x9F\x98\x80z"},
+      {"three bytes cut short", "\xE2\x82z"},
+      {"four bytes cut short", "\xF0\x9F\x98z"},
+      {"five stray continuation bytes", "\x80\x80\x80\x80\x80z"},
+      {"four bytes and a stray one", "\xF0\x9F\x98\x80\x80z"},
+      {"encoded surrogate", "\xED\xA0\x80z"},
+      {"overlong", "\xC0\xAFz"},
+      {"five-byte form", "\xF8\x88\x80\x80\x80z"},
+      {"never a UTF-8 byte", "\xFFz"},
+      {"cut short by the end", "\xF0\x9F\x98"},
+  };
+  for (const size_t run : {16376u, 16379u, 16380u, 16381u, 16382u, 16383u, 16384u, 16385u, 32766u}) {
+    const std::string ascii(run, 'x');
+    for (const auto& c : decoded) {
+      SCOPED_TRACE(std::string(c.what) + " after " + std::to_string(run));
+      EXPECT_EQ(ConvertUtf8StrToStr(ascii + c.utf8), String(run, u'x') + ConvertUtf8StrToStr(c.utf8));
+    }
+  }
+
+  const struct {
+    const char* what;
+    String text;
+  } encoded[] = {
+      {"pair", kPair + u"z"},
+      {"lone high", kHigh + u"z"},
+      {"lone low", kLow + u"z"},
+      {"high, then a pair", kHigh + kPair},
+      {"low, then high at the end", kLow + kHigh},
+      {"two and three bytes", u"\u00E9\u20AC"},
+  };
+  for (const size_t run : {16382u, 16383u, 16384u, 16385u}) {
+    const String ascii(run, u'x');
+    for (const auto& c : encoded) {
+      SCOPED_TRACE(std::string(c.what) + " after " + std::to_string(run));
+      EXPECT_EQ(ConvertStrToUtf8Str(ascii + c.text).bytes, std::string(run, 'x') + ConvertStrToUtf8Str(c.text).bytes);
+      std::string appended = "ab";
+      AppendStrAsUtf8(appended, ascii + c.text);
+      EXPECT_EQ(appended, "ab" + std::string(run, 'x') + ConvertStrToUtf8Str(c.text).bytes);
+    }
+  }
+  // Wide characters only, so that no piece fits the bytes of another.
+  EXPECT_EQ(ConvertUtf8StrToStr(ConvertStrToUtf8Str(String(50000, u'\u65E5') + kPair).bytes),
+            String(50000, u'\u65E5') + kPair);
+}
+
 TEST(StrLayerConvert, AnsiAndCodePageConversions) {
   // The pinned system code page is 1252.
   EXPECT_TRUE(IsSysCodePageWestern());

@@ -119,6 +119,42 @@ TEST(CodePages, MeasureThenConvertIntoOwnBuffer) {
   EXPECT_EQ(out, sjis);
 }
 
+// Large texts stream through a buffer; the result must be byte for byte the one-shot conversion,
+// whatever character lies across the buffer's end.
+TEST(CodePages, LargeTextsConvertAsInOneGo) {
+  const String pair = u"\U0001F600";
+  const struct {
+    uint32_t codePage;
+    String text;
+  } cases[] = {
+      {1252, String(16383, u'x') + pair + u"\u20AC\u041F" + String(16383, u'y') + u"\xD800z"},
+      {1252, String(40000, u'\u00E9') + String(1, u'\xDC00')},
+      {932, String(16383, u'x') + u"\u65E5\u672C" + pair + String(20000, u'\u8A9E')},
+      {65001, String(5461, u'x') + String(30000, u'\u65E5') + pair + String(1, u'\xD83D')},
+      {1251, u""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.codePage) + " of " + std::to_string(c.text.size()) + " units");
+    std::string expected(size_t(EncodeCodePageInto(c.codePage, c.text, nullptr, 0)), '\0');
+    ASSERT_EQ(EncodeCodePageInto(c.codePage, c.text, expected.data(), expected.size()), int64_t(expected.size()));
+    std::string bytes = "left over";
+    ASSERT_TRUE(EncodeCodePage(c.codePage, c.text, bytes));
+    EXPECT_EQ(bytes, expected);
+
+    const std::string damaged = bytes + "\x81";  // a lead byte (or nothing) cut off by the end
+    String units(size_t(DecodeCodePageInto(c.codePage, damaged, nullptr, 0)), u'\0');
+    ASSERT_EQ(DecodeCodePageInto(c.codePage, damaged, units.data(), units.size()), int64_t(units.size()));
+    String text = u"left over";
+    ASSERT_TRUE(DecodeCodePage(c.codePage, damaged, text));
+    EXPECT_EQ(text, units);
+  }
+  // The strict decoder reports an invalid byte far past its first buffer where it lies.
+  size_t bad = 0;
+  EXPECT_FALSE(DecodeCodePageStrict(65001, std::string(70000, 'x') + "\xC3\xA9\xFF", &bad));
+  EXPECT_EQ(bad, 70002u);
+  EXPECT_EQ(DecodeCodePageStrict(932, std::string(20000, 'x') + "\x93\xFA"), String(20000, u'x') + u"\u65E5");
+}
+
 TEST(CodePages, StrictDecodingStopsAtTheFirstInvalidSequence) {
   const struct {
     uint32_t codePage;
