@@ -19,12 +19,14 @@
 #include "platform/os/AppFolders.h"
 #include "platform/os/Clock.h"
 #include "platform/ui/Application.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QCoreApplication>
 #include <QStringList>
 
 #include <cmath>
+#include <utility>
 
 namespace hv {
 
@@ -40,20 +42,6 @@ constexpr StringView kCopyrightTime = u"(c) 2006-2026";
 constexpr StringView kPlainStyle = u"Windows";
 constexpr StringView kModuleMessages = u"__MessageText__Module";
 constexpr StringView kModuleMixed = u"__MixedText__Module";
-
-// Sets a value for the length of a scope and puts the old one back on every way out.
-template <class T>
-class TValueScope {
- public:
-  TValueScope(T& AVar, T AValue) : FVar(AVar), FOld(AVar) { FVar = AValue; }
-  ~TValueScope() { FVar = FOld; }
-  TValueScope(const TValueScope&) = delete;
-  TValueScope& operator=(const TValueScope&) = delete;
-
- private:
-  T& FVar;
-  T FOld;
-};
 
 bool Holds(PvrFormGenericStruct ARef) { return ARef && *ARef; }
 
@@ -429,7 +417,9 @@ Integer TvrDataModuleGenericStruct::CreateFormNormal(PvrFormGenericStruct AForm,
   if (!*AForm) {
     if (!AFormClass) throw EvrPointerRefNotAssigned();
     {
-      TValueScope<void*> data(FFormCreateInitData, AGenericInitData);
+      TScopeExit restoreData([this, old = std::exchange(FFormCreateInitData, AGenericInitData)] {
+        FFormCreateInitData = old;
+      });
       *AForm = BuildForm(AFormClass, {AForm, FFormFrontPointerToRef});
     }
     return PrepareAndShowForm(*AForm, true, AModal, AShow);
@@ -519,8 +509,11 @@ void TvrDataModuleGenericStruct::CreateFormFront_AsMainForm() {
   if (!FFormFrontPointerToRef) return;
   if (!*FFormFrontPointerToRef) {
     if (!FFormFrontClass) throw EvrPointerRefNotAssigned();
-    TValueScope<bool> creatingMain(CreatingMainForm, true);
-    TValueScope<void*> data(FFormCreateInitData, &FFormFrontBase_InitData);
+    TScopeExit restore([this, oldCreating = std::exchange(CreatingMainForm, true),
+                        oldData = std::exchange(FFormCreateInitData, &FFormFrontBase_InitData)] {
+      CreatingMainForm = oldCreating;
+      FFormCreateInitData = oldData;
+    });
     *FFormFrontPointerToRef = BuildForm(FFormFrontClass, {FFormFrontPointerToRef});
     Application_SetMainForm(*FFormFrontPointerToRef);
   }

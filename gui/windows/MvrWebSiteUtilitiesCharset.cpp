@@ -221,14 +221,11 @@ void DecodeContentStream(TvrMemoryStream& ARaw, TvrMemoryStream& AOut, TvrMemory
   }
   if (st.Bom != bomNone) st.Decided = true;
 
-  Decode(st, ARaw, AOut, ATemp);
-  CS decoded = st.Charset;
+  // The default comes before the first reading, so that bytes are never read as ANSI only to be
+  // read again.
   ApplyDefault(st, ARaw);
-  if (st.Charset != decoded) {
-    Decode(st, ARaw, AOut, ATemp);
-    decoded = st.Charset;
-  }
-  const CS afterDefault = st.Charset;
+  Decode(st, ARaw, AOut, ATemp);
+  const CS decoded = st.Charset;
 
   bool scan = ext.empty();
   for (const String& page : DeclarationScanExtensions())
@@ -239,8 +236,8 @@ void DecodeContentStream(TvrMemoryStream& ARaw, TvrMemoryStream& AOut, TvrMemory
   }
   // A document that declares UTF-16 or UTF-32 but carries no byte-order mark was already read in
   // a single-byte form: the declaration cannot be right.
-  if (st.Charset != afterDefault && (st.Charset == CS::csUtf16 || st.Charset == CS::csUtf32) && st.Bom == bomNone)
-    st.Charset = afterDefault;
+  if (st.Charset != decoded && (st.Charset == CS::csUtf16 || st.Charset == CS::csUtf32) && st.Bom == bomNone)
+    st.Charset = decoded;
   if (st.Charset != decoded) Decode(st, ARaw, AOut, ATemp);
 
   // Always a terminator of its own: a zero that ends the text is text, and becomes a blank.

@@ -125,18 +125,18 @@ void WrapInet_HeadOrGetOrPostHttp(const String& AVerb, const String& AURI, const
   const bool isGet = verb == u"GET", isHead = verb == u"HEAD", isPost = verb == u"POST";
   if (!isGet && !isHead && !isPost) return;
 
-  // The port as written in the address, whether or not a path follows it.
   TvrUriParts parts;
+  if (!IndyUri_Parse(AURI, parts) || parts.Host.empty()) return;
+  const String& host = parts.Host;
+  // The port as written in the address, whether or not a path follows it.
   Integer port = 0;
-  if (IndyUri_Parse(AURI, parts) && !parts.Port.empty()) {
+  if (!parts.Port.empty()) {
     int64_t value = 0;
     for (Char c : parts.Port) value = value * 10 + (c - u'0');
     port = value > 65535 ? 65535 : Integer(value);
   }
-  String host;
-  IndyUri_ComposeParts(AURI, false, false, host, false, false, false, true);
-  if (host.empty()) return;
-  String object = IndyUri_RemoveRoot(AURI);
+  // A host is only found after a scheme, so the root always ends where the host part does.
+  String object = AURI.substr(size_t(parts.RootLength));
   size_t hash = object.find(u'#');
   if (hash != String::npos) object.resize(hash);
   if (object.empty() || object[0] != u'/') object = u"/" + object;
