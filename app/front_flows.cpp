@@ -47,12 +47,7 @@ String FlowText(StringView AKey, const String& APath = {}) {
     controller->AddTemplateVar(String(kPathVar), APath, nullptr, true);
     return ProgramText(kTransSect_MessageFrontMain, AKey, native);
   }
-  const String token = u"{" + String(kPathVar) + u"}";
-  String out;
-  size_t from = 0;
-  for (size_t at; (at = native.find(token, from)) != String::npos; from = at + token.size())
-    out += native.substr(from, at - from) + APath;
-  return out + native.substr(from);
+  return ReplaceInStr(native, u"{" + String(kPathVar) + u"}", APath, rfReplaceAll);
 }
 
 Integer Ask(StringView AKey, const String& APath, TMsgDlgType AType, TMsgDlgButtons AButtons) {

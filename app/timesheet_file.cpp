@@ -17,6 +17,7 @@
 #include "platform/os/Files.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/ScopeExit.h"
 
 #include <string>
 #include <string_view>
@@ -72,18 +73,14 @@ bool VersionBelow(const String& AVersion, StringView ATest) {
 // grid keeps its eleven columns whatever the text held.
 void LoadGridText(TTimeSheetCore& ASheet, const String& AText, const String& AVersion) {
   TvrStringGrid& grid = ASheet.Grid();
-  const TvrGridLoadCellProc own = grid.OnLoadCell;
   const TGtxReadRules rules = GtxReadRules(AVersion);
-  grid.OnLoadCell = [&ASheet, &rules](TvrStringGrid*, Integer& ACol, Integer&, const String&,
-                                      TvrMemoryStream&,
-                                      String& AValue) { GtxLoadCell(ASheet, rules, ACol, AValue); };
-  try {
+  {
+    const TScopeExit restore{[&grid, own = grid.OnLoadCell] { grid.OnLoadCell = own; }};
+    grid.OnLoadCell = [&ASheet, &rules](TvrStringGrid*, Integer& ACol, Integer&, const String&,
+                                        TvrMemoryStream&,
+                                        String& AValue) { GtxLoadCell(ASheet, rules, ACol, AValue); };
     grid.VRX_LoadFromXMLStr(AText);
-  } catch (...) {
-    grid.OnLoadCell = own;
-    throw;
   }
-  grid.OnLoadCell = own;
   grid.SetColCount(grid.VRX_Columns().Count());
 }
 

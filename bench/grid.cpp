@@ -1,16 +1,11 @@
 // The string grid at time-sheet sizes: XML saving and loading (a crafted text too), row insertion in
 // a loop, sorting.
 
+#include "bench/BenchMain.h"
 #include "gui/controls/CvrStringGrid.h"
 #include "platform/rtl/SysUtils.h"
 
-#include <QApplication>
-
 #include <benchmark/benchmark.h>
-
-#include <cstdlib>
-
-#include <malloc.h>
 
 namespace {
 
@@ -136,15 +131,6 @@ BENCHMARK(BM_GridSortRows)->Arg(10000)->Arg(30000)->Arg(100000)->Unit(benchmark:
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Large texts are allocated from the heap and kept there between iterations, so that the
-  // timings show the work of the grid rather than the first touch of fresh pages by the kernel.
-  mallopt(M_MMAP_THRESHOLD, 1 << 30);
-  mallopt(M_TRIM_THRESHOLD, 1 << 30);
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  hv::bench::KeepLargeBlocksOnTheHeap();
+  return hv::bench::RunWithOffscreenApp(argc, argv);
 }

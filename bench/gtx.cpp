@@ -5,6 +5,7 @@
 #include "app/page_host.h"
 #include "app/timesheet_core.h"
 #include "app/timesheet_file.h"
+#include "bench/BenchMain.h"
 #include "bench/BenchScratch.h"
 #include "gui/controls/CvrStringGrid.h"
 #include "platform/rtl/DateTime.h"
@@ -12,11 +13,7 @@
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/SysUtils.h"
 
-#include <QApplication>
-
 #include <benchmark/benchmark.h>
-
-#include <cstdlib>
 
 namespace {
 
@@ -85,12 +82,5 @@ BENCHMARK(BM_GtxLoad)->Apply(SheetSizes);
 int main(int argc, char** argv) {
   // The allocator keeps its own settings, as in the program: a large sheet's fresh buffers and
   // their first touch are part of what a save or load costs.
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QApplication app(argc, argv);
-  SetLibFormatSettings(UsFormatSettings());
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return hv::bench::RunWithOffscreenApp(argc, argv, [] { SetLibFormatSettings(UsFormatSettings()); });
 }

@@ -6,12 +6,11 @@
 #include "app/timesheet_clock.h"
 #include "app/timesheet_core.h"
 #include "base/UvrSysDeclars.h"
+#include "bench/BenchMain.h"
 #include "gui/controls/CvrStringGrid.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/ui/MessageBox.h"
-
-#include <QApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -19,8 +18,6 @@
 #include <cstdlib>
 #include <memory>
 #include <vector>
-
-#include <malloc.h>
 
 namespace {
 
@@ -136,17 +133,9 @@ BENCHMARK(BM_MergeYear)->Arg(2500)->Unit(benchmark::kMillisecond)->MinWarmUpTime
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Large texts are allocated from the heap and kept there between iterations, so that the
-  // timings show the calculation rather than the first touch of fresh pages by the kernel.
-  mallopt(M_MMAP_THRESHOLD, 1 << 30);
-  mallopt(M_TRIM_THRESHOLD, 1 << 30);
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QApplication app(argc, argv);
-  SetLibFormatSettings(UsFormatSettings());
-  SetClock(std::make_unique<TFakeClock>(EncodeDate(2026, 1, 5)));
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  hv::bench::KeepLargeBlocksOnTheHeap();
+  return hv::bench::RunWithOffscreenApp(argc, argv, [] {
+    SetLibFormatSettings(UsFormatSettings());
+    SetClock(std::make_unique<TFakeClock>(EncodeDate(2026, 1, 5)));
+  });
 }
