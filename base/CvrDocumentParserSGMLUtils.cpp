@@ -63,9 +63,15 @@ bool CharsetKeepsAscii(TvrxCharset cs) {
 Integer ExtendedNameCode(const String& name) {
   for (size_t i = 0; i < kLatin1Names.size(); ++i)
     if (name == kLatin1Names[i]) return Integer(160 + i);
-  String lower = LowerCaseAsciiStr(name);
-  for (size_t i = 0; i < kLatin1Names.size(); ++i)
-    if (lower == LowerCaseAsciiStr(kLatin1Names[i])) return Integer(160 + i);
+  // Every typographic name and every miscased one comes this way: lower the table as it is read
+  // rather than copying it per entity.
+  const String lower = LowerCaseAsciiStr(name);
+  for (size_t i = 0; i < kLatin1Names.size(); ++i) {
+    const std::u16string_view entry = kLatin1Names[i];
+    if (std::equal(lower.begin(), lower.end(), entry.begin(), entry.end(),
+                   [](Char l, Char e) { return l == LowerCaseAsciiChar(e); }))
+      return Integer(160 + i);
+  }
   for (const auto& t : kTypographicNames)
     if (name == t.name) return t.code;
   return -1;

@@ -1,5 +1,6 @@
 #include "platform/os/AppFolders.h"
 
+#include "platform/rtl/ServiceSlot.h"
 #include "platform/os/Files.h"
 #include "platform/os/UserFolders.h"
 #include "platform/rtl/Utf.h"
@@ -28,11 +29,6 @@ class SystemAppFolders : public IAppFolders {
   }
 };
 
-std::unique_ptr<IAppFolders>& Slot() {
-  static std::unique_ptr<IAppFolders> folders = std::make_unique<SystemAppFolders>();
-  return folders;
-}
-
 String WithTrailingSlash(String p) {
   if (p.empty() || p.back() != u'/') p += u'/';
   return p;
@@ -40,12 +36,10 @@ String WithTrailingSlash(String p) {
 
 }  // namespace
 
-IAppFolders& AppFolders() { return *Slot(); }
+IAppFolders& AppFolders() { return *ServiceSlot<IAppFolders, SystemAppFolders>(); }
 
 std::unique_ptr<IAppFolders> SetAppFolders(std::unique_ptr<IAppFolders> folders) {
-  if (!folders) folders = std::make_unique<SystemAppFolders>();
-  Slot().swap(folders);
-  return folders;
+  return ReplaceService<IAppFolders, SystemAppFolders>(std::move(folders));
 }
 
 String ProgramFolder() {

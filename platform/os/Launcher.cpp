@@ -1,5 +1,6 @@
 #include "platform/os/Launcher.h"
 
+#include "platform/rtl/ServiceSlot.h"
 #include "platform/rtl/Utf.h"
 
 #include <cerrno>
@@ -95,11 +96,6 @@ class SystemLauncher : public ILauncher {
   }
 };
 
-std::unique_ptr<ILauncher>& Slot() {
-  static std::unique_ptr<ILauncher> launcher = std::make_unique<SystemLauncher>();
-  return launcher;
-}
-
 }  // namespace
 
 String FindProgramOnPath(const std::vector<String>& names, StringView searchPath) {
@@ -146,12 +142,10 @@ bool IsProgramFile(const String& path) {
                                                                                 4) == 0);
 }
 
-ILauncher& Launcher() { return *Slot(); }
+ILauncher& Launcher() { return *ServiceSlot<ILauncher, SystemLauncher>(); }
 
 std::unique_ptr<ILauncher> SetLauncher(std::unique_ptr<ILauncher> launcher) {
-  if (!launcher) launcher = std::make_unique<SystemLauncher>();
-  Slot().swap(launcher);
-  return launcher;
+  return ReplaceService<ILauncher, SystemLauncher>(std::move(launcher));
 }
 
 }  // namespace hv

@@ -1,5 +1,6 @@
 #include "platform/rtl/Clock.h"
 
+#include "platform/rtl/ServiceSlot.h"
 #include "platform/rtl/DateTime.h"
 
 #include <algorithm>
@@ -32,19 +33,12 @@ class SystemClock : public IClock {
   }
 };
 
-std::unique_ptr<IClock>& Slot() {
-  static std::unique_ptr<IClock> clock = std::make_unique<SystemClock>();
-  return clock;
-}
-
 }  // namespace
 
-IClock& Clock() { return *Slot(); }
+IClock& Clock() { return *ServiceSlot<IClock, SystemClock>(); }
 
 std::unique_ptr<IClock> SetClock(std::unique_ptr<IClock> clock) {
-  if (!clock) clock = std::make_unique<SystemClock>();
-  Slot().swap(clock);
-  return clock;
+  return ReplaceService<IClock, SystemClock>(std::move(clock));
 }
 
 }  // namespace hv

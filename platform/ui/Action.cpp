@@ -95,41 +95,17 @@ TAction::TAction(const String& AName, QObject* AParent) : QObject(AParent), FNam
 
 TAction::~TAction() = default;
 
-void TAction::SetEnabled(bool AValue) {
-  if (FEnabled == AValue) return;
-  FEnabled = AValue;
-  Changed();
-}
+void TAction::SetEnabled(bool AValue) { Assign(FEnabled, AValue); }
 
-void TAction::SetVisible(bool AValue) {
-  if (FVisible == AValue) return;
-  FVisible = AValue;
-  Changed();
-}
+void TAction::SetVisible(bool AValue) { Assign(FVisible, AValue); }
 
-void TAction::SetChecked(bool AValue) {
-  if (FChecked == AValue) return;
-  FChecked = AValue;
-  Changed();
-}
+void TAction::SetChecked(bool AValue) { Assign(FChecked, AValue); }
 
-void TAction::SetCaption(const String& AValue) {
-  if (FCaption == AValue) return;
-  FCaption = AValue;
-  Changed();
-}
+void TAction::SetCaption(const String& AValue) { Assign(FCaption, AValue); }
 
-void TAction::SetHint(const String& AValue) {
-  if (FHint == AValue) return;
-  FHint = AValue;
-  Changed();
-}
+void TAction::SetHint(const String& AValue) { Assign(FHint, AValue); }
 
-void TAction::SetShortCut(TShortCut AValue) {
-  if (FShortCut == AValue) return;
-  FShortCut = AValue;
-  Changed();
-}
+void TAction::SetShortCut(TShortCut AValue) { Assign(FShortCut, AValue); }
 
 bool TAction::Execute() {
   if (!FEnabled || !OnExecute) return false;

@@ -159,6 +159,13 @@ class TAction : public QObject {
   void PushTo(TActionClient& AClient) const;
   void PushAll();
   void Changed();
+  // Stores a changed property and pushes it; an unchanged one pushes nothing.
+  template <class T>
+  void Assign(T& AField, const T& AValue) {
+    if (AField == AValue) return;
+    AField = AValue;
+    Changed();
+  }
 
   String FName;
   String FCaption;

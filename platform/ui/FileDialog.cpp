@@ -1,5 +1,6 @@
 #include "platform/ui/FileDialog.h"
 
+#include "platform/rtl/ServiceSlot.h"
 #include "platform/ui/QtText.h"
 
 #include <QFileDialog>
@@ -9,11 +10,6 @@
 namespace hv {
 
 namespace {
-
-std::unique_ptr<IFileDialogPresenter>& PresenterSlot() {
-  static std::unique_ptr<IFileDialogPresenter> slot = std::make_unique<TQtFileDialogPresenter>();
-  return slot;
-}
 
 }  // namespace
 
@@ -39,13 +35,11 @@ QStringList FileDialogFilterToQt(const String& AFilter) {
   return out;
 }
 
-IFileDialogPresenter& FileDialogPresenter() { return *PresenterSlot(); }
+IFileDialogPresenter& FileDialogPresenter() { return *ServiceSlot<IFileDialogPresenter, TQtFileDialogPresenter>(); }
 
 std::unique_ptr<IFileDialogPresenter> SetFileDialogPresenter(
     std::unique_ptr<IFileDialogPresenter> APresenter) {
-  if (!APresenter) APresenter = std::make_unique<TQtFileDialogPresenter>();
-  std::swap(PresenterSlot(), APresenter);
-  return APresenter;
+  return ReplaceService<IFileDialogPresenter, TQtFileDialogPresenter>(std::move(APresenter));
 }
 
 std::optional<String> TQtFileDialogPresenter::Execute(const TFileDialogRequest& ARequest) {

@@ -1,5 +1,7 @@
 #include "platform/ui/MessageBox.h"
 
+#include "platform/rtl/ServiceSlot.h"
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -47,11 +49,6 @@ Integer FirstPresent(const TMessageBox& ABox, std::initializer_list<TMsgDlgBtn> 
     if (i >= 0) return i;
   }
   return -1;
-}
-
-std::unique_ptr<IMessageBoxPresenter>& PresenterSlot() {
-  static std::unique_ptr<IMessageBoxPresenter> slot = std::make_unique<TQtMessageBoxPresenter>();
-  return slot;
 }
 
 }  // namespace
@@ -107,13 +104,11 @@ TMessageBox CreateMessageBox(const String& AText, TMsgDlgType AType, TMsgDlgButt
   return box;
 }
 
-IMessageBoxPresenter& MessageBoxPresenter() { return *PresenterSlot(); }
+IMessageBoxPresenter& MessageBoxPresenter() { return *ServiceSlot<IMessageBoxPresenter, TQtMessageBoxPresenter>(); }
 
 std::unique_ptr<IMessageBoxPresenter> SetMessageBoxPresenter(
     std::unique_ptr<IMessageBoxPresenter> APresenter) {
-  if (!APresenter) APresenter = std::make_unique<TQtMessageBoxPresenter>();
-  std::swap(PresenterSlot(), APresenter);
-  return APresenter;
+  return ReplaceService<IMessageBoxPresenter, TQtMessageBoxPresenter>(std::move(APresenter));
 }
 
 // --- Qt ------------------------------------------------------------------------------------------

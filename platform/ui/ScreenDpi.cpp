@@ -1,5 +1,7 @@
 #include "platform/ui/ScreenDpi.h"
 
+#include "platform/rtl/ServiceSlot.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -18,19 +20,12 @@ class TSystemScreenDpi : public IScreenDpi {
   }
 };
 
-std::unique_ptr<IScreenDpi>& Current() {
-  static std::unique_ptr<IScreenDpi> current = std::make_unique<TSystemScreenDpi>();
-  return current;
-}
-
 }  // namespace
 
-IScreenDpi& ScreenDpi() { return *Current(); }
+IScreenDpi& ScreenDpi() { return *ServiceSlot<IScreenDpi, TSystemScreenDpi>(); }
 
 std::unique_ptr<IScreenDpi> SetScreenDpi(std::unique_ptr<IScreenDpi> dpi) {
-  auto previous = std::move(Current());
-  Current() = dpi ? std::move(dpi) : std::make_unique<TSystemScreenDpi>();
-  return previous;
+  return ReplaceService<IScreenDpi, TSystemScreenDpi>(std::move(dpi));
 }
 
 }  // namespace hv

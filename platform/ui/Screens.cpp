@@ -1,5 +1,7 @@
 #include "platform/ui/Screens.h"
 
+#include "platform/rtl/ServiceSlot.h"
+
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QScreen>
@@ -33,24 +35,12 @@ class TQtInstalledFonts : public IInstalledFonts {
   }
 };
 
-std::unique_ptr<IScreens>& ScreensSlot() {
-  static std::unique_ptr<IScreens> slot = std::make_unique<TQtScreens>();
-  return slot;
-}
-
-std::unique_ptr<IInstalledFonts>& FontsSlot() {
-  static std::unique_ptr<IInstalledFonts> slot = std::make_unique<TQtInstalledFonts>();
-  return slot;
-}
-
 }  // namespace
 
-IScreens& Screens() { return *ScreensSlot(); }
+IScreens& Screens() { return *ServiceSlot<IScreens, TQtScreens>(); }
 
 std::unique_ptr<IScreens> SetScreens(std::unique_ptr<IScreens> AScreens) {
-  auto previous = std::move(ScreensSlot());
-  ScreensSlot() = AScreens ? std::move(AScreens) : std::make_unique<TQtScreens>();
-  return previous;
+  return ReplaceService<IScreens, TQtScreens>(std::move(AScreens));
 }
 
 QRect Screens_DesktopRect() {
@@ -82,12 +72,10 @@ QRect Screens_RectOf(const QRect& ARect) {
   return best;
 }
 
-IInstalledFonts& InstalledFonts() { return *FontsSlot(); }
+IInstalledFonts& InstalledFonts() { return *ServiceSlot<IInstalledFonts, TQtInstalledFonts>(); }
 
 std::unique_ptr<IInstalledFonts> SetInstalledFonts(std::unique_ptr<IInstalledFonts> AFonts) {
-  auto previous = std::move(FontsSlot());
-  FontsSlot() = AFonts ? std::move(AFonts) : std::make_unique<TQtInstalledFonts>();
-  return previous;
+  return ReplaceService<IInstalledFonts, TQtInstalledFonts>(std::move(AFonts));
 }
 
 }  // namespace hv

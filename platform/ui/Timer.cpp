@@ -1,5 +1,7 @@
 #include "platform/ui/Timer.h"
 
+#include "platform/rtl/ServiceSlot.h"
+
 #include <QTimer>
 
 #include <algorithm>
@@ -27,19 +29,12 @@ class TQtTimerService : public ITimerService {
   }
 };
 
-std::unique_ptr<ITimerService>& Current() {
-  static std::unique_ptr<ITimerService> current = std::make_unique<TQtTimerService>();
-  return current;
-}
-
 }  // namespace
 
-ITimerService& TimerService() { return *Current(); }
+ITimerService& TimerService() { return *ServiceSlot<ITimerService, TQtTimerService>(); }
 
 std::unique_ptr<ITimerService> SetTimerService(std::unique_ptr<ITimerService> service) {
-  auto previous = std::move(Current());
-  Current() = service ? std::move(service) : std::make_unique<TQtTimerService>();
-  return previous;
+  return ReplaceService<ITimerService, TQtTimerService>(std::move(service));
 }
 
 TTimer::TTimer() : FTicks(TimerService().CreateTicks([this] {
