@@ -17,7 +17,7 @@
 #include "gui/language/UvrSysLan_TransCore_Dialogs_Vcl.h"
 #include "gui/language/UvrSysLan_TransCore_General.h"
 #include "platform/os/AppFolders.h"
-#include "platform/os/Clock.h"
+#include "platform/rtl/Clock.h"
 #include "platform/ui/Application.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/ui/MessageBox.h"

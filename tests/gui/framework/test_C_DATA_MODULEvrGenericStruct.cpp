@@ -9,7 +9,7 @@
 #include "gui/language/UvrSysLanComEx.h"
 #include "gui/language/UvrSysLanCore.h"
 #include "platform/os/AppFolders.h"
-#include "platform/os/Clock.h"
+#include "platform/rtl/Clock.h"
 #include "platform/os/Files.h"
 #include "platform/rtl/Utf.h"
 #include "platform/ui/Application.h"
