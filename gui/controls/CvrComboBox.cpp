@@ -37,6 +37,14 @@ Qt::Alignment ToQtAlignment(TAlignment AAlignment) {
   return Qt::AlignLeft;
 }
 
+// The first item whose text equals AText when both are lowered; -1 when none does.
+Integer IndexOfItemTextIgnoreCase(const QComboBox& ACombo, const String& AText) {
+  const String folded = LowerCaseStr(AText);
+  for (int i = 0; i < ACombo.count(); ++i)
+    if (LowerCaseStr(FromQ(ACombo.itemText(i))) == folded) return i;
+  return -1;
+}
+
 // Draws the items of the drop-down list through the combo box.
 class TvrComboBoxDelegate : public QAbstractItemDelegate {
  public:
@@ -436,10 +444,7 @@ void TvrComboBox::MaintainItemIndex() {
   if (FInMaintainItemIndex) return;
   FInMaintainItemIndex = true;
   const String typed = Text();
-  const String folded = LowerCaseStr(typed);
-  Integer found = -1;
-  for (Integer i = 0; i < count() && found < 0; ++i)
-    if (LowerCaseStr(FromQ(itemText(i))) == folded) found = i;
+  const Integer found = IndexOfItemTextIgnoreCase(*this, typed);
   if (found != ItemIndex()) {
     QLineEdit* edit = lineEdit();
     const int caret = edit ? edit->cursorPosition() : 0;
@@ -475,11 +480,7 @@ void TvrComboBox::SetItemIndexTextWithinRange() {
 
 void TvrComboBox::SetTextAndUpdateItemsIdx(const String& AValue) {
   SetText(AValue);
-  const String folded = LowerCaseStr(AValue);
-  Integer found = -1;
-  for (Integer i = 0; i < count() && found < 0; ++i)
-    if (LowerCaseStr(FromQ(itemText(i))) == folded) found = i;
-  SetItemIndex(found);
+  SetItemIndex(IndexOfItemTextIgnoreCase(*this, AValue));
 }
 
 Integer TvrComboBox::FindIndentedChildItemWithText(const String& AText, Integer AFromIdx) const {
