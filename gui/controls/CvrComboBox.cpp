@@ -1,6 +1,7 @@
 #include "gui/controls/CvrComboBox.h"
 
 #include "base/UvrSysStr.h"
+#include "gui/controls/UvrGraphics.h"
 #include "platform/ui/ImageList.h"
 #include "platform/ui/QtText.h"
 
@@ -24,18 +25,6 @@ namespace {
 const QString kHeightSample =
     QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
 const QColor kNotSelectableBack(128, 128, 128);
-
-Qt::Alignment ToQtAlignment(TAlignment AAlignment) {
-  switch (AAlignment) {
-    case taRightJustify:
-      return Qt::AlignRight;
-    case taCenter:
-      return Qt::AlignHCenter;
-    case taLeftJustify:
-      break;
-  }
-  return Qt::AlignLeft;
-}
 
 // The first item whose text equals AText when both are lowered; -1 when none does.
 Integer IndexOfItemTextIgnoreCase(const QComboBox& ACombo, const String& AText) {
@@ -592,7 +581,7 @@ void TvrComboBox::DrawItem(QPainter& APainter, const QRect& ARect, Integer AInde
   for (const TvrComboItemLayout::TText& t : layout.Texts) {
     const QString text = ToQ(self->GetNextColumnText_Fixed(t.Column, itemStr));
     APainter.drawText(
-        t.Rect, int(ToQtAlignment(alignments[size_t(t.Column)]) | Qt::AlignVCenter | Qt::TextSingleLine),
+        t.Rect, int(Alignment_ToQt(alignments[size_t(t.Column)]) | Qt::AlignVCenter | Qt::TextSingleLine),
         text);
   }
   const QColor frame = pal.color(QPalette::WindowText);
