@@ -547,12 +547,9 @@ void TvrComboBox::DrawItem(QPainter& APainter, const QRect& ARect, Integer AInde
     back = pal.color(QPalette::Highlight);
     fore = pal.color(QPalette::HighlightedText);
   }
-  APainter.save();
+  const TvrPainterSave saved(APainter);
   APainter.fillRect(ARect, back);
-  if (AIndex < 0) {
-    APainter.restore();
-    return;
-  }
+  if (AIndex < 0) return;
   const TvrCollectionComboBoxRecord* record = AIndex < FItemsEx.Count() ? FItemsEx.Items(AIndex) : nullptr;
   if (FImages && FImages->Count() > 0 && record && record->ImageIndex() >= 0) {
     const QIcon icon = FImages->Icon(record->ImageIndex());
@@ -591,7 +588,6 @@ void TvrComboBox::DrawItem(QPainter& APainter, const QRect& ARect, Integer AInde
     APainter.setPen(AFocused && canSelect ? pal.color(QPalette::HighlightedText) : frame);
     APainter.drawLine(ARect.left(), ARect.top(), ARect.right(), ARect.top());
   }
-  APainter.restore();
 }
 
 void TvrComboBox::showPopup() {
