@@ -1,6 +1,7 @@
 #include "gui/controls/CvrComboBox.h"
 
 #include "base/UvrSysStr.h"
+#include "gui/controls/UvrGraphics.h"
 #include "platform/ui/ImageList.h"
 #include "platform/ui/QtText.h"
 
@@ -25,16 +26,12 @@ const QString kHeightSample =
     QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
 const QColor kNotSelectableBack(128, 128, 128);
 
-Qt::Alignment ToQtAlignment(TAlignment AAlignment) {
-  switch (AAlignment) {
-    case taRightJustify:
-      return Qt::AlignRight;
-    case taCenter:
-      return Qt::AlignHCenter;
-    case taLeftJustify:
-      break;
-  }
-  return Qt::AlignLeft;
+// The first item whose text equals AText when both are lowered; -1 when none does.
+Integer IndexOfItemTextIgnoreCase(const QComboBox& ACombo, const String& AText) {
+  const String folded = LowerCaseStr(AText);
+  for (int i = 0; i < ACombo.count(); ++i)
+    if (LowerCaseStr(FromQ(ACombo.itemText(i))) == folded) return i;
+  return -1;
 }
 
 // Draws the items of the drop-down list through the combo box.
@@ -436,10 +433,7 @@ void TvrComboBox::MaintainItemIndex() {
   if (FInMaintainItemIndex) return;
   FInMaintainItemIndex = true;
   const String typed = Text();
-  const String folded = LowerCaseStr(typed);
-  Integer found = -1;
-  for (Integer i = 0; i < count() && found < 0; ++i)
-    if (LowerCaseStr(FromQ(itemText(i))) == folded) found = i;
+  const Integer found = IndexOfItemTextIgnoreCase(*this, typed);
   if (found != ItemIndex()) {
     QLineEdit* edit = lineEdit();
     const int caret = edit ? edit->cursorPosition() : 0;
@@ -475,11 +469,7 @@ void TvrComboBox::SetItemIndexTextWithinRange() {
 
 void TvrComboBox::SetTextAndUpdateItemsIdx(const String& AValue) {
   SetText(AValue);
-  const String folded = LowerCaseStr(AValue);
-  Integer found = -1;
-  for (Integer i = 0; i < count() && found < 0; ++i)
-    if (LowerCaseStr(FromQ(itemText(i))) == folded) found = i;
-  SetItemIndex(found);
+  SetItemIndex(IndexOfItemTextIgnoreCase(*this, AValue));
 }
 
 Integer TvrComboBox::FindIndentedChildItemWithText(const String& AText, Integer AFromIdx) const {
@@ -557,12 +547,9 @@ void TvrComboBox::DrawItem(QPainter& APainter, const QRect& ARect, Integer AInde
     back = pal.color(QPalette::Highlight);
     fore = pal.color(QPalette::HighlightedText);
   }
-  APainter.save();
+  const TvrPainterSave saved(APainter);
   APainter.fillRect(ARect, back);
-  if (AIndex < 0) {
-    APainter.restore();
-    return;
-  }
+  if (AIndex < 0) return;
   const TvrCollectionComboBoxRecord* record = AIndex < FItemsEx.Count() ? FItemsEx.Items(AIndex) : nullptr;
   if (FImages && FImages->Count() > 0 && record && record->ImageIndex() >= 0) {
     const QIcon icon = FImages->Icon(record->ImageIndex());
@@ -591,7 +578,7 @@ void TvrComboBox::DrawItem(QPainter& APainter, const QRect& ARect, Integer AInde
   for (const TvrComboItemLayout::TText& t : layout.Texts) {
     const QString text = ToQ(self->GetNextColumnText_Fixed(t.Column, itemStr));
     APainter.drawText(
-        t.Rect, int(ToQtAlignment(alignments[size_t(t.Column)]) | Qt::AlignVCenter | Qt::TextSingleLine),
+        t.Rect, int(Alignment_ToQt(alignments[size_t(t.Column)]) | Qt::AlignVCenter | Qt::TextSingleLine),
         text);
   }
   const QColor frame = pal.color(QPalette::WindowText);
@@ -601,7 +588,6 @@ void TvrComboBox::DrawItem(QPainter& APainter, const QRect& ARect, Integer AInde
     APainter.setPen(AFocused && canSelect ? pal.color(QPalette::HighlightedText) : frame);
     APainter.drawLine(ARect.left(), ARect.top(), ARect.right(), ARect.top());
   }
-  APainter.restore();
 }
 
 void TvrComboBox::showPopup() {

@@ -22,14 +22,6 @@ namespace hv {
 
 namespace {
 
-Qt::Alignment ToQtAlignment(TAlignment a) {
-  switch (a) {
-    case taRightJustify: return Qt::AlignRight;
-    case taCenter: return Qt::AlignHCenter;
-    default: return Qt::AlignLeft;
-  }
-}
-
 // Texts are drawn and measured with bare line feeds.
 QString ForLayout(const String& s) {
   QString q = ToQStr(s);
@@ -47,7 +39,7 @@ Integer RuleNumber(const String& ARule, size_t ALen) { return StrToIntDef(String
 
 TvrGridInplaceEdit::TvrGridInplaceEdit(TvrStringGrid* AGrid) : TInplaceEdit(AGrid), FVrGrid(AGrid) {}
 
-Qt::Alignment TvrGridInplaceEdit::TextAlignment() const { return ToQtAlignment(Alignment); }
+Qt::Alignment TvrGridInplaceEdit::TextAlignment() const { return Alignment_ToQt(Alignment); }
 
 void TvrGridInplaceEdit::UpdateContents() {
   TInplaceEdit::UpdateContents();
@@ -477,7 +469,7 @@ void TvrStringGrid::DrawCell(QPainter& ACanvas, int ACol, int ARow, const QRect&
   }
   ACanvas.fillRect(ARect, back);
   const QRect textRect = ARect.adjusted(2, 1, -2, -1);
-  const Qt::Alignment horz = ToQtAlignment(fixed ? col.FixedAlignmentHorz : col.ValueAlignmentHorz);
+  const Qt::Alignment horz = Alignment_ToQt(fixed ? col.FixedAlignmentHorz : col.ValueAlignmentHorz);
   const bool wrap = !fixed && col.MultiLine;
 
   if (FVRX_CellEditControlRef && ACol == Col() && ARow == Row() && FVRX_CellEditControlRef->isVisible()) return;

@@ -20,17 +20,6 @@
 #include <algorithm>
 
 namespace hv {
-namespace {
-
-Qt::Alignment QtAlignment(TAlignment AAlignment) {
-  switch (AAlignment) {
-    case taRightJustify: return Qt::AlignRight;
-    case taCenter: return Qt::AlignHCenter;
-    default: return Qt::AlignLeft;
-  }
-}
-
-}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // TvrStatusBar
@@ -198,7 +187,8 @@ void TvrStatusBar::PaintTo(QPainter& APainter) {
         OnDrawPanel(this, APainter, i, inner);
       else
         APainter.drawText(inner.adjusted(2, 0, -2, 0),
-                          QtAlignment(panel.Alignment) | Qt::AlignVCenter | Qt::TextSingleLine, ToQ(panel.Text));
+                          Alignment_ToQt(panel.Alignment) | Qt::AlignVCenter | Qt::TextSingleLine,
+                          ToQ(panel.Text));
     }
   }
 }
@@ -310,7 +300,7 @@ void TvrPanel::paintEvent(QPaintEvent*) {
     OnPaint(this);
     return;
   }
-  p.drawText(rect(), QtAlignment(FAlignment) | Qt::AlignVCenter | Qt::TextShowMnemonic, ToQ(FCaption));
+  p.drawText(rect(), Alignment_ToQt(FAlignment) | Qt::AlignVCenter | Qt::TextShowMnemonic, ToQ(FCaption));
 }
 
 // ---------------------------------------------------------------------------------------------

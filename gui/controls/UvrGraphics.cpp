@@ -170,4 +170,12 @@ void Bitmap_DrawScaledForDPI(const QImage& ASrc, QImage& ADest) {
     Bitmap_DrawCentered(ASrc, ADest);
 }
 
+Qt::Alignment Alignment_ToQt(TAlignment AAlignment) {
+  switch (AAlignment) {
+    case taRightJustify: return Qt::AlignRight;
+    case taCenter: return Qt::AlignHCenter;
+    default: return Qt::AlignLeft;
+  }
+}
+
 }  // namespace hv

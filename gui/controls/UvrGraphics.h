@@ -2,6 +2,7 @@
 // Font, canvas and bitmap helpers shared by the controls and the printing routines. Bitmaps are
 // QImages; sizes are pixels.
 
+#include "base/UvrStreams.h"
 #include "platform/ui/Printer.h"
 
 #include <QColor>
@@ -13,6 +14,9 @@
 #include <memory>
 
 namespace hv {
+
+// The horizontal Qt flag of a text alignment.
+Qt::Alignment Alignment_ToQt(TAlignment AAlignment);
 
 // Saves the painter's state and restores it when the scope ends, also when drawing raises.
 class TvrPainterSave {

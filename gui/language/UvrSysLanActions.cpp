@@ -22,19 +22,12 @@ void TvrlgLanguageAssistantActions::Load_Trans_ActionList(const String& ATransID
 void TvrlgLanguageAssistantActions::Save_Trans_Action(const String& ATransID, const String& ASection,
                                                       const TAction* AObj) {
   if (!AObj) return;
-  const String section = kPrefix + ASection;
-  SaveText(ATransID, section, AObj->Name() + u".Caption", AObj->Caption());
-  SaveText(ATransID, section, AObj->Name() + u".Hint", AObj->Hint());
-  SaveText(ATransID, section, AObj->Name() + u".ShortCut", ShortCutToText(AObj->ShortCut()));
+  SaveCaptionHintShortCut(ATransID, kPrefix + ASection, *AObj);
 }
 
 void TvrlgLanguageAssistantActions::Load_Trans_Action(const String& ATransID, const String& ASection, TAction* AObj) {
   if (!AObj) return;
-  const String section = kPrefix + ASection;
-  AObj->SetCaption(LoadText(ATransID, section, AObj->Name() + u".Caption", AObj->Caption()));
-  AObj->SetHint(LoadText(ATransID, section, AObj->Name() + u".Hint", AObj->Hint()));
-  AObj->SetShortCut(
-      TextToShortCut(LoadText(ATransID, section, AObj->Name() + u".ShortCut", ShortCutToText(AObj->ShortCut()))));
+  LoadCaptionHintShortCut(ATransID, kPrefix + ASection, *AObj);
 }
 
 }  // namespace hv

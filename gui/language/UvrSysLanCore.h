@@ -16,6 +16,7 @@
 #include "base/UvrSysExceptions.h"
 #include "platform/rtl/IniDocument.h"
 #include "platform/rtl/RtlTypes.h"
+#include "platform/ui/ShortCut.h"
 
 #include <QObject>
 
@@ -217,6 +218,21 @@ class TvrlgLanguageAssistant : public TObject {
   void SaveText(const String& ATransID, const String& ASection, const String& AKey, const String& AValue) const;
   // The text of AKey in the current language; ACurrent when there is none (or no controller).
   String LoadText(const String& ATransID, const String& ASection, const String& AKey, const String& ACurrent) const;
+
+  // Name + ".Caption", ".Hint" and ".ShortCut" of an action or a menu item.
+  template <class T>
+  void SaveCaptionHintShortCut(const String& ATransID, const String& ASection, const T& AObj) const {
+    SaveText(ATransID, ASection, AObj.Name() + u".Caption", AObj.Caption());
+    SaveText(ATransID, ASection, AObj.Name() + u".Hint", AObj.Hint());
+    SaveText(ATransID, ASection, AObj.Name() + u".ShortCut", ShortCutToText(AObj.ShortCut()));
+  }
+  template <class T>
+  void LoadCaptionHintShortCut(const String& ATransID, const String& ASection, T& AObj) const {
+    AObj.SetCaption(LoadText(ATransID, ASection, AObj.Name() + u".Caption", AObj.Caption()));
+    AObj.SetHint(LoadText(ATransID, ASection, AObj.Name() + u".Hint", AObj.Hint()));
+    AObj.SetShortCut(
+        TextToShortCut(LoadText(ATransID, ASection, AObj.Name() + u".ShortCut", ShortCutToText(AObj.ShortCut()))));
+  }
 
  private:
   TvrlgLanguageController* FController = nullptr;

@@ -26,20 +26,13 @@ void TvrlgLanguageAssistantMenus::Load_Trans_Menu(const String& ATransID, const 
 void TvrlgLanguageAssistantMenus::Save_Trans_MenuItem(const String& ATransID, const String& ASection,
                                                       const TMenuItem* AObj, bool AIgnoreIfAssocAction) {
   if (!AObj || !Handled(*AObj, AIgnoreIfAssocAction)) return;
-  const String section = kPrefix + ASection;
-  SaveText(ATransID, section, AObj->Name() + u".Caption", AObj->Caption());
-  SaveText(ATransID, section, AObj->Name() + u".Hint", AObj->Hint());
-  SaveText(ATransID, section, AObj->Name() + u".ShortCut", ShortCutToText(AObj->ShortCut()));
+  SaveCaptionHintShortCut(ATransID, kPrefix + ASection, *AObj);
 }
 
 void TvrlgLanguageAssistantMenus::Load_Trans_MenuItem(const String& ATransID, const String& ASection,
                                                       TMenuItem* AObj, bool AIgnoreIfAssocAction) {
   if (!AObj || !Handled(*AObj, AIgnoreIfAssocAction)) return;
-  const String section = kPrefix + ASection;
-  AObj->SetCaption(LoadText(ATransID, section, AObj->Name() + u".Caption", AObj->Caption()));
-  AObj->SetHint(LoadText(ATransID, section, AObj->Name() + u".Hint", AObj->Hint()));
-  AObj->SetShortCut(
-      TextToShortCut(LoadText(ATransID, section, AObj->Name() + u".ShortCut", ShortCutToText(AObj->ShortCut()))));
+  LoadCaptionHintShortCut(ATransID, kPrefix + ASection, *AObj);
 }
 
 void TvrlgLanguageAssistantMenus::Save_Trans_MenuItem_Subs(const String& ATransID, const String& ASection,
