@@ -23,8 +23,11 @@
 #include "tests/support/ScratchDir.h"
 #include "tests/support/ServiceSwap.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
 
 #include <gtest/gtest.h>
 
@@ -435,6 +438,21 @@ TEST(SheetInMainWindow, TheStatusBarShowsTheSheetAndFollowsAnImport) {
     front->resize(1100, 420);
     front->show();
     Application_ProcessMessages();
+    // A click on a cell and a key press move the selection; the panels follow.
+    TvrStringGrid& grid = *sheet.sgTimeSheet();
+    const QPoint at = grid.CellRect(sheet.Core().F_WS_Col_Task, 1).center();
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      QMouseEvent click(type, at, grid.viewport()->mapToGlobal(at), Qt::LeftButton,
+                        type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+      QApplication::sendEvent(grid.viewport(), &click);
+    }
+    EXPECT_EQ(bar.Panels(tspPosition).Text, u" 1 : 9 ");
+    EXPECT_EQ(bar.Panels(tspWeekDay).Text, u" Monday ");
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(&grid, &down);
+    EXPECT_EQ(bar.Panels(tspPosition).Text, u" 2 : 9 ");
+    EXPECT_EQ(bar.Panels(tspWeekDay).Text, u" Tuesday ");
+
     const QString shotFolder = QStringLiteral(HV_BUILD_DIR "/screenshots");
     QDir().mkpath(shotFolder);
     EXPECT_TRUE(bar.grab().toImage().save(shotFolder + QStringLiteral("/status-bar.png")));
