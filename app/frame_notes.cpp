@@ -1,6 +1,7 @@
 #include "app/frame_notes.h"
 
 #include "app/program_texts.h"
+#include "app/status_panels.h"
 #include "base/UvrSysFiles.h"
 #include "gui/controls/CvrMemo.h"
 #include "gui/controls/UvrControls.h"
@@ -10,7 +11,6 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/SysUtils.h"
-#include "platform/ui/QtText.h"
 
 #include <QKeyEvent>
 #include <QTextBlock>
@@ -122,7 +122,7 @@ bool TFrameNotes::ExportFrameContentData() {
 void TFrameNotes::UpdateStatusBarPart(TvrStatusBar& AStatusBar) {
   TFrameAncestor::UpdateStatusBarPart(AStatusBar);
   const String text = CaretPanelText();
-  AStatusBar.AddPanel(AStatusBar.fontMetrics().horizontalAdvance(ToQ(text)) + 6, text);
+  StatusBar_AddTextPanels(AStatusBar, {&text, 1});
 }
 
 void TFrameNotes::PrintFrame() {

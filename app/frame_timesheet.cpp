@@ -6,12 +6,19 @@
 #include "base/UvrDateTime.h"
 #include "base/UvrStrLists.h"
 #include "base/UvrSysDeclars.h"
+#include "base/UvrSysExceptions.h"
 #include "gui/controls/CvrStrEditorDialog.h"
 #include "gui/controls/CvrStringGrid.h"
+#include "gui/controls/UvrControls.h"
+#include "gui/controls/UvrForms.h"
 #include "gui/language/UvrSysLanCore.h"
+#include "platform/os/Files.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/ui/Printer.h"
 
 #include <QMouseEvent>
 #include <QVBoxLayout>
@@ -26,6 +33,35 @@ constexpr StringView kSectTimeSheetGrid = u"__FrontMain_TimeSheet";
 String CaptionKey(const TvrCollectionGridColumn& ACol) {
   return u"sgTimeSheet.Columns[\"" + ACol.NameID() + u"\"]";
 }
+
+// The grid's file format while an import or export runs; the sheet's own (XML, no options)
+// comes back however the file operation ends.
+auto KeepFileFormat(TvrStringGrid& AGrid) {
+  return TScopeExit{[&AGrid, type = AGrid.VRX_FileType, options = AGrid.VRX_FileOptions] {
+    AGrid.VRX_FileType = type;
+    AGrid.VRX_FileOptions = options;
+  }};
+}
+
+bool IsSeparatedTextName(const String& AFileName) {
+  for (StringView mask : {u"*.txt", u"*.csv", u"*.ssv", u"*.tsv"})
+    if (MatchesFileMask(AFileName, mask)) return true;
+  return false;
+}
+
+struct TExportFormat {
+  StringView Mask;
+  TvrGridFileType Type;
+};
+constexpr TExportFormat kExportFormats[] = {
+    {u"*.xml", TvrGridFileType::gftXML},   {u"*.csv", TvrGridFileType::gftCSV},
+    {u"*.txt", TvrGridFileType::gftCSV},   {u"*.ssv", TvrGridFileType::gftSSV},
+    {u"*.tsv", TvrGridFileType::gftTSV},   {u"*.htm", TvrGridFileType::gftHTML},
+    {u"*.html", TvrGridFileType::gftHTML},
+};
+
+// Only the totals go under the printout: days, hours, average and money.
+const std::vector<bool> kPrintedPanels = {false, false, false, true, true, true, true};
 
 }  // namespace
 
@@ -75,6 +111,7 @@ void TFrameTimeSheet::LanguageCulture_SetNativeOnce_GUI() {
     controller->Set_TransGuiStr_Native(String(kTransFileProgram), String(kSectTimeSheetGrid),
                                        CaptionKey(*col), col->ColCaption);
   }
+  TimeSheet_StatusSetNativeTexts(*controller);
 }
 
 void TFrameTimeSheet::LanguageCulture_LoadCurrent_GUI() {
@@ -98,6 +135,55 @@ void TFrameTimeSheet::UpdateFrameMetaData() {
 
 void TFrameTimeSheet::LoadFrameContentData() { GtxLoadFile(*FCore, PageFilePath()); }
 
+bool TFrameTimeSheet::ImportFrameContentData() {
+  if (!TFrameAncestor::ImportFrameContentData()) return false;
+  const String path = ImportFileName();
+  try {
+    // The grid's readers take a missing file for an empty one, which would wipe the sheet.
+    if (!FileExists(path)) throw EFOpenError(u"Cannot open file \"" + path + u"\"");
+    if (IsSeparatedTextName(path)) {
+      const auto keep = KeepFileFormat(*FGrid);
+      FGrid->VRX_FileType = TvrGridFileType::gftCSV;
+      FGrid->VRX_FileOptions = 0;
+      FGrid->VRX_LoadFromFile(path);
+      // Fields fill the shown columns in order, so a file of another shape leaves the grid wider
+      // or narrower than the sheet; the sheet's columns are exactly its eleven.
+      TvrCollectionGridColumns& cols = FGrid->VRX_Columns();
+      while (cols.Count() > kTimeSheetColCount) cols.Delete(cols.Count() - 1);
+      FGrid->SetColCount(kTimeSheetColCount);
+      FGrid->VRX_GridChanged = true;
+    } else {
+      GtxImportText(*FCore, GtxReadDiskText(path));
+    }
+  } catch (const Exception& E) {
+    Host().HandleException(E);
+    return false;
+  }
+  CalculateData_NoErrors_NoFixTimes_NoExplicitUserCall(*FCore);
+  FGrid->VRX_ResizeRows(-1);
+  Host().UpdateStatusBar();
+  return true;
+}
+
+bool TFrameTimeSheet::ExportFrameContentData() {
+  if (!TFrameAncestor::ExportFrameContentData()) return false;
+  const String path = ExportFileName();
+  const auto keep = KeepFileFormat(*FGrid);
+  for (const TExportFormat& format : kExportFormats) {
+    if (!MatchesFileMask(path, format.Mask)) continue;
+    FGrid->VRX_FileType = format.Type;
+    // The HTML table shows the captions; the other formats hold the data rows only.
+    if (format.Type == TvrGridFileType::gftHTML)
+      FGrid->VRX_FileOptions |= gfoSaveFixedCells;
+    else
+      FGrid->VRX_FileOptions = 0;
+    break;
+  }
+  if (FGrid->VRX_SaveToFile(path, false)) return true;
+  Host().HandleException(EFCreateError(u"Cannot write file \"" + path + u"\""));
+  return false;
+}
+
 bool TFrameTimeSheet::SaveFrameContentData() {
   if (ProjectFileData().Name.empty()) FCore->FContentLoadedDisk.clear();
   if (!TFrameAncestor::SaveFrameContentData()) return false;
@@ -117,6 +203,49 @@ void TFrameTimeSheet::UpdateProjectLoaded() {
   if (!FGrid->isVisible() || !FGrid->isEnabled()) return;
   FGrid->setFocus();
   FGrid->VRX_SelectCellEx(FGrid->VRX_GetColIdxFromVisibleIdx(0), FGrid->FixedRows());
+}
+
+void TFrameTimeSheet::UpdateStatusBarPart(TvrStatusBar& AStatusBar) {
+  TFrameAncestor::UpdateStatusBarPart(AStatusBar);
+  StatusBar_AddTextPanels(
+      AStatusBar, TimeSheet_StatusPanelTexts(WS_SumTotalsSheet().GetSumTotalsBySheet(), StatusView()));
+}
+
+TTimeSheetStatusView TFrameTimeSheet::StatusView() const {
+  TTimeSheetStatusView view;
+  const Integer row = FGrid->Row();
+  view.Row = row;
+  view.VisibleCol = FGrid->VRX_GetVisibleIdxFromColIdx(FGrid->Col());
+  if (row >= FGrid->FixedRows() && row < FGrid->RowCount())
+    view.Start = TimeSheet_ReadDateTime(FGrid->Cells(FCore->F_WS_Col_Start, row));
+  TvrCollectionGridColumns& cols = FGrid->VRX_Columns();
+  view.UsedShown = cols.GetItem(FCore->F_WS_Col_Used)->Visible;
+  view.DayUsedShown = cols.GetItem(FCore->F_WS_Col_UsedDailyTotal)->Visible;
+  view.TimeShown = cols.GetItem(FCore->F_WS_Col_Time)->Visible;
+  view.DayTimeShown = cols.GetItem(FCore->F_WS_Col_TimeDailyTotal)->Visible;
+  const TProjectOptions& project = Host().ProjectOptions();
+  view.MoneySymbol = project.MoneySymbol();
+  view.MoneyText = project.MoneyText();
+  return view;
+}
+
+void TFrameTimeSheet::PrintFrame() {
+  TFrameAncestor::PrintFrame();
+  TPrinter& printer = Printer();
+  if (!printer.BeginDoc()) {
+    Host().HandleException(EvrOperationNotPossible(u"The printer could not start a print job"));
+    return;
+  }
+  const TScopeExit endDoc{[&printer] { printer.EndDoc(); }};
+  printer.Canvas().MoveTo(0, 0);
+  CalculateData_NoErrors_NoFixTimes_NoExplicitUserCall(*FCore);
+  FGrid->VRX_PrintGridInDoc();
+  // The totals print as a status bar of their own, on a window that is never shown.
+  const std::unique_ptr<QWidget> form = Form_CreatePlain(1, 1, 1, 1, false);
+  auto* bar = new TvrStatusBar(form.get());
+  bar->resize(form->width(), bar->sizeHint().height());
+  UpdateStatusBarPart(*bar);
+  bar->PrintStatusBarInDoc(kPrintedPanels);
 }
 
 void TFrameTimeSheet::OpenCellEditor() {

@@ -4,6 +4,7 @@
 // adds the title, the dialogs, the grid's event handlers and showing the project's columns.
 
 #include "app/frame_ancestor.h"
+#include "app/status_panels.h"
 #include "app/timesheet_core.h"
 
 #include <memory>
@@ -30,8 +31,23 @@ class TFrameTimeSheet : public TFrameAncestor {
   void UpdateFrameMetaData() override;
   void LoadFrameContentData() override;
   bool SaveFrameContentData() override;
+  // Replaces the sheet by the chosen file: ".txt", ".csv", ".ssv" and ".tsv" as separated text,
+  // anything else as grid XML read by that text's own file version. The sheet keeps its eleven
+  // columns, is recalculated quietly and counts as changed. A file that cannot be read is
+  // reported and leaves the sheet as it was (false).
+  bool ImportFrameContentData() override;
+  // Writes the sheet as separated text (".csv", ".txt", ".ssv", ".tsv"), an HTML table with its
+  // caption row (".htm", ".html") or grid XML (".xml" and any other name), without the sheet
+  // file's trailer or twin; the changed mark stays. A failed write is reported (false).
+  bool ExportFrameContentData() override;
   void UpdateShow() override;
   void UpdateProjectLoaded() override;
+  // The seven panels of TimeSheet_StatusPanelTexts, each as wide as its text.
+  void UpdateStatusBarPart(TvrStatusBar& AStatusBar) override;
+  // Prints the recalculated grid, then the days, hours, average and money panels below it.
+  void PrintFrame() override;
+  // What the panels show besides the totals: the selection, the shown columns, the money words.
+  TTimeSheetStatusView StatusView() const;
 
   bool CanOpenCelEditor() const { return FCore->CanOpenCelEditor(); }
   // Edits the selected cell in the comment editor; OK stores the text and resizes the row.

@@ -49,13 +49,6 @@ const TSheetFormats& SheetFormats() {
   return formats;
 }
 
-String HoursText(Extended AValue) { return FormatFloat(kHoursFormat, AValue, LibFormatSettings()); }
-
-String DurationText(Int64 AMSecs) {
-  const String sep(1, LibFormatSettings().TimeSeparator);
-  return MSecsToDurationStr(AMSecs, sep, sep, sep, sep, String(), String());
-}
-
 // The texts of one run: a sheet repeats the same lengths, amounts and days over and over, so
 // each is formatted (and read back) once.
 class TTextCache {
@@ -67,14 +60,14 @@ class TTextCache {
 
   const String& Duration(Int64 AMSecs) {
     auto [it, fresh] = FDurations.try_emplace(AMSecs);
-    if (fresh) it->second = DurationText(AMSecs);
+    if (fresh) it->second = TimeSheet_DurationText(AMSecs);
     return it->second;
   }
   // A units or money amount in "0.#0"; raises EConvertError when its text does not read back.
   const TNumber& Hours(Extended AValue) {
     auto [it, fresh] = FHours.try_emplace(AValue);
     if (fresh) {
-      it->second.Text = HoursText(AValue);
+      it->second.Text = TimeSheet_HoursText(AValue);
       it->second.Value = StrToFloat(it->second.Text, LibFormatSettings());
     }
     return it->second;
@@ -424,6 +417,13 @@ class TChangedMarkKeeper {
 };
 
 }  // namespace
+
+String TimeSheet_DurationText(Int64 AMSecs) {
+  const String sep(1, LibFormatSettings().TimeSeparator);
+  return MSecsToDurationStr(AMSecs, sep, sep, sep, sep, String(), String());
+}
+
+String TimeSheet_HoursText(Extended AValue) { return FormatFloat(kHoursFormat, AValue, LibFormatSettings()); }
 
 String TimeSheet_DateTimeText(TDateTime AValue) {
   return FormatDateTime(SheetFormats().DateTime, AValue, LibFormatSettings());

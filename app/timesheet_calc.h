@@ -44,8 +44,12 @@ bool IsValidInputCell(TTimeSheetCore& ASheet, Integer ACol, Integer ARow, bool A
 Integer sgTimeSheetSortRowsCompare(const TTimeSheetCore& ASheet, TvrStringGrid* Sender, Integer ALine1,
                                    Integer ALine2, bool& AStopSort);
 
-// The cells' text forms: start and end, the date, and reading a start or end back (blanks
-// around ignored; an unreadable text reads as 0).
+// The cells' text forms: a length as total hours, minutes and seconds with the locale's time
+// separator ("12:30:00", "2000:00:00"); units and money in "0.#0" with the locale's decimal
+// separator; start and end, the date, and reading a start or end back (blanks around ignored;
+// an unreadable text reads as 0).
+String TimeSheet_DurationText(Int64 AMSecs);
+String TimeSheet_HoursText(Extended AValue);
 String TimeSheet_DateTimeText(TDateTime AValue);
 String TimeSheet_DateText(TDateTime AValue);
 TDateTime TimeSheet_ReadDateTime(const String& AText);

@@ -37,6 +37,7 @@ constexpr StringView kLowerMarkerBegin = u"<!--vrhv_data_begin_marker-->";
 constexpr StringView kLowerMarkerEnd = u"<!--vrhv_data_end_marker-->";
 constexpr StringView kLowerVersionVar = u"<!--var:version=";
 constexpr StringView kLowerGridOpen = u"<grid>";
+constexpr StringView kLowerColsOpen = u"<cols>";
 
 // Whether ALowerNeedle (ASCII, lower case, starting with "<") stands at APos, ASCII letters
 // compared without case. The whole text is never copied to lower case: it may be large.
@@ -190,7 +191,16 @@ void GtxLoadFile(TTimeSheetCore& ASheet, const String& APath) {
 }
 
 void GtxImportText(TTimeSheetCore& ASheet, const String& AText) {
-  LoadGridText(ASheet, AText, GtxVersionOfText(AText));
+  // Any file may be chosen for an import; one without a grid would load as an empty sheet.
+  if (FindNoCase(AText, kLowerGridOpen, 0) == StringView::npos)
+    RaiseErrorClassWithMsg(EvrValueOutOfValidRangeError::StaticClass(),
+                           u"The text is not a time sheet: it holds no grid");
+  String version = GtxVersionOfText(AText);
+  // A grid without the trailer is a file of the first version, unless it names its columns: only
+  // the eleven-column layout does, and the sheet's own XML export carries no trailer.
+  if (version == kVersionFirst && FindNoCase(AText, kLowerColsOpen, 0) != StringView::npos)
+    version = String(ProgramVersionConst);
+  LoadGridText(ASheet, AText, version);
   ASheet.Grid().VRX_GridChanged = true;
 }
 

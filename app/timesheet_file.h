@@ -57,8 +57,10 @@ String GtxBuildText(TTimeSheetCore& ASheet);
 // version before "1.07" (or from no file) counts as changed, so that the next save rewrites it.
 // A damaged file raises and leaves the grid as it was.
 void GtxLoadFile(TTimeSheetCore& ASheet, const String& APath);
-// Takes another sheet's file text into the sheet, read by that text's own version; the sheet's
-// own version and disk text stay.
+// Takes another sheet's file text into the sheet, read by that text's own version (a grid that
+// names its columns but has no trailer, as the sheet's XML export writes it, by this version's);
+// the sheet's own version and disk text stay. A text without a grid raises
+// EvrValueOutOfValidRangeError and leaves the sheet as it was.
 void GtxImportText(TTimeSheetCore& ASheet, const String& AText);
 
 // Writes the sheet to APath when its text differs from the disk: first APath (UTF-8 with byte-

@@ -15,17 +15,27 @@ bool ControllerAssigned(const TvrlgLanguageController* AController) {
   return false;
 }
 
+// ISO weekday d is entry d - 1.
+constexpr TText kWeekDays[] = {
+    {u"WeekDay1ISO", u"Monday"},   {u"WeekDay2ISO", u"Tuesday"}, {u"WeekDay3ISO", u"Wednesday"},
+    {u"WeekDay4ISO", u"Thursday"}, {u"WeekDay5ISO", u"Friday"},  {u"WeekDay6ISO", u"Saturday"},
+    {u"WeekDay7ISO", u"Sunday"},
+};
+
 }  // namespace
 
 void SetNativeTexts_WeekDays(TvrlgLanguageController* AController, const String& ATransID) {
   if (!ControllerAssigned(AController)) return;
-  static const TText kDays[] = {
-      {u"WeekDay1ISO", u"Monday"},   {u"WeekDay2ISO", u"Tuesday"}, {u"WeekDay3ISO", u"Wednesday"},
-      {u"WeekDay4ISO", u"Thursday"}, {u"WeekDay5ISO", u"Friday"},  {u"WeekDay6ISO", u"Saturday"},
-      {u"WeekDay7ISO", u"Sunday"},
-  };
-  for (const TText& t : kDays)
+  for (const TText& t : kWeekDays)
     AController->Set_TransResStr_Native(ATransID, kTransSect_DateTime, t.Key, t.Text, String());
+}
+
+String WeekDayISO_Key(Integer AIsoDay) {
+  return AIsoDay >= 1 && AIsoDay <= 7 ? String(kWeekDays[AIsoDay - 1].Key) : String();
+}
+
+String WeekDayISO_Native(Integer AIsoDay) {
+  return AIsoDay >= 1 && AIsoDay <= 7 ? String(kWeekDays[AIsoDay - 1].Text) : String();
 }
 
 void SetNativeTexts_FileTypes(TvrlgLanguageController* AController, const String& ATransID, uint16_t AFlags) {

@@ -15,6 +15,9 @@ inline constexpr const Char* kTransSect_ManageFiles = u"__MixedText__ManageFiles
 
 // "WeekDay1ISO" "Monday" .. "WeekDay7ISO" "Sunday".
 void SetNativeTexts_WeekDays(TvrlgLanguageController* AController, const String& ATransID);
+// The key and the English name of an ISO weekday (1 = Monday .. 7 = Sunday); empty outside 1..7.
+String WeekDayISO_Key(Integer AIsoDay);
+String WeekDayISO_Native(Integer AIsoDay);
 
 // The file-type names chosen by AFlags: bit 1 "FileTypeCSV_GenericShort", bit 2 "FileTypeCSV",
 // bit 3 "FileTypeTSV", bit 4 "FileTypeSSV", bit 5 "FileTypeIni", bit 6 "FileTypeSql",

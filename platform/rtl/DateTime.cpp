@@ -607,6 +607,28 @@ Word DayOfTheWeek(TDateTime value) {
   return d == 0 ? 0 : (d == 1 ? 7 : d - 1);
 }
 
+Word WeekOfTheYear(TDateTime value) {
+  Word year = 0;
+  return WeekOfTheYear(value, year);
+}
+
+Word WeekOfTheYear(TDateTime value, Word& year) {
+  year = 0;
+  const Split s = SplitValue(value);
+  if (!s.valid) return 0;
+  // The Thursday of the value's week; it lies inside the valid range even at both of its ends
+  // (0001-01-01 is a Monday, 9999-12-31 a Friday).
+  const Word sundayFirst = DayOfWeekOfDay(s.day);
+  const Int64 iso = sundayFirst == 1 ? 7 : sundayFirst - 1;
+  const Int64 thursday = s.day - iso + 4;
+  Int64 y;
+  unsigned m, d;
+  CivilFromDays(thursday - kEpochShift, y, m, d);
+  year = Word(y);
+  const Int64 dayOfYear = thursday - kEpochShift - DaysFromCivil(y, 1, 1);
+  return Word(dayOfYear / 7 + 1);
+}
+
 TDateTime DateOf(TDateTime value) {
   const Split s = SplitValue(value);
   return s.valid ? double(s.day) : 0.0;

@@ -41,6 +41,12 @@ void DecodeDateTime(TDateTime value, Word& year, Word& month, Word& day, Word& h
 
 Word DayOfWeek(TDateTime value);     // 1 = Sunday .. 7 = Saturday
 Word DayOfTheWeek(TDateTime value);  // ISO: 1 = Monday .. 7 = Sunday
+// The ISO 8601 week (1..53): weeks start on Monday and belong to the year that holds their
+// Thursday, so the first days of January may lie in the last week of the year before and the
+// last days of December in week 1 of the next. AYear receives that year. 0 (and year 0) for a
+// value outside the valid range.
+Word WeekOfTheYear(TDateTime value);
+Word WeekOfTheYear(TDateTime value, Word& year);
 
 // The whole days and the time of day (0 <= time < 1) of the value, both after rounding to the
 // millisecond.

@@ -117,6 +117,37 @@ TEST(DateTime, DaysOfTheWeek) {
   }
 }
 
+TEST(DateTime, IsoWeekOfTheYear) {
+  struct Case {
+    const char* label;
+    TDateTime value;
+    Word week, year;
+  };
+  const Case cases[] = {
+      {"Monday of week 1 in the old year", EncodeDateTime(2024, 12, 30, 23, 59, 59, 999), 1, 2025},
+      {"Sunday in week 53 of the year before", EncodeDate(2021, 1, 3), 53, 2020},
+      {"Monday after it starts week 1", EncodeDate(2021, 1, 4), 1, 2021},
+      {"a Monday in June", EncodeDate(2026, 6, 15), 25, 2026},
+      {"the Sunday closing that week", EncodeDate(2026, 6, 21) + 0.5, 25, 2026},
+      {"Thursday 1 January starts week 1", EncodeDate(2026, 1, 1), 1, 2026},
+      {"Friday 1 January is in the last week before", EncodeDate(2027, 1, 1), 53, 2026},
+      {"a leap year's 31 December, a Thursday", EncodeDate(2032, 12, 31), 53, 2032},
+      {"the day before the epoch", -1.25, 52, 1899},
+      {"the first valid day", MinDateTime, 1, 1},
+      {"the last valid day", MaxDateTime, 52, 9999},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Word year = 0;
+    EXPECT_EQ(WeekOfTheYear(c.value, year), c.week);
+    EXPECT_EQ(year, c.year);
+    EXPECT_EQ(WeekOfTheYear(c.value), c.week);
+  }
+  Word year = 7;
+  EXPECT_EQ(WeekOfTheYear(MaxDateTime + 1, year), 0);
+  EXPECT_EQ(year, 0);
+}
+
 TEST(DateTime, StepsFollowTheWallClockTimeLine) {
   const auto at = [](Word y, Word m, Word d, Word h = 0, Word n = 0) {
     return EncodeDateTime(y, m, d, h, n, 0, 0);

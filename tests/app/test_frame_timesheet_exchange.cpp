@@ -1,0 +1,470 @@
+// The time-sheet page's import, export, printing and status-bar panels: files written by
+// extension, files read back (own exports, older sheet files, refused files), the printout's
+// totals as the printer received them, and the panels in the main window's status bar.
+
+#include "app/frame_timesheet.h"
+
+#include "app/front_form.h"
+#include "app/shared_module.h"
+#include "app/timesheet_calc.h"
+#include "app/timesheet_file.h"
+#include "base/UvrSysExceptions.h"
+#include "gui/controls/CvrStringGrid.h"
+#include "gui/controls/UvrControls.h"
+#include "platform/os/AppFolders.h"
+#include "platform/os/Files.h"
+#include "platform/rtl/Clock.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Utf.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/FileDialog.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Printer.h"
+#include "tests/support/ScratchDir.h"
+#include "tests/support/ServiceSwap.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace hv {
+namespace {
+
+using test::ScratchDir;
+using Cells = std::vector<std::vector<String>>;
+
+const String kFixtures = AsciiToString(HV_FIXTURES_DIR "/timesheet/");
+
+struct Period {
+  const char16_t* Start;
+  const char16_t* End;
+  const char16_t* Task;
+  const char16_t* Comment;
+};
+// Three periods over two days; 10.75 hours.
+const Period kPeriods[] = {
+    {u"3/4/2024 8:00:00 AM", u"3/4/2024 12:15:00 PM", u"Design", u"first"},
+    {u"3/4/2024 1:00:00 PM", u"3/4/2024 5:30:00 PM", u"Review", u"second; with semicolon"},
+    {u"3/5/2024 9:00:00 AM", u"3/5/2024 11:00:00 AM", u"Design", u"third"}};
+
+class SheetExchangeTest : public ::testing::Test {
+ protected:
+  SheetExchangeTest() {
+    previousClock = SetClock(std::make_unique<TFakeClock>(EncodeDate(2024, 3, 8) + 0.75));
+  }
+  ~SheetExchangeTest() override { SetClock(std::move(previousClock)); }
+
+  // The periods typed into the page, calculated; the sheet counts as unchanged.
+  void Fill(TFrameTimeSheet& APage) {
+    TvrStringGrid& grid = *APage.sgTimeSheet();
+    const TTimeSheetCore& core = APage.Core();
+    grid.SetRowCount(1 + Integer(std::size(kPeriods)));
+    Integer r = 1;
+    for (const Period& p : kPeriods) {
+      grid.SetCells(core.F_WS_Col_Start, r, p.Start);
+      grid.SetCells(core.F_WS_Col_End, r, p.End);
+      grid.SetCells(core.F_WS_Col_Task, r, p.Task);
+      grid.SetCells(core.F_WS_Col_Comment, r, p.Comment);
+      ++r;
+    }
+    CalculateData_NoErrors_NoFixTimes_NoExplicitUserCall(APage.Core());
+    grid.VRX_GridChanged = false;
+  }
+
+  static Cells CellsOf(TvrStringGrid& AGrid) {
+    Cells rows;
+    for (Integer r = 0; r < AGrid.RowCount(); ++r) {
+      rows.emplace_back();
+      for (Integer c = 0; c < AGrid.ColCount(); ++c) rows.back().push_back(AGrid.Cells(c, r));
+    }
+    return rows;
+  }
+
+  // The data rows' cells joined as separated text.
+  static std::string SeparatedText(TvrStringGrid& AGrid, char ASep) {
+    std::string out;
+    for (Integer r = AGrid.FixedRows(); r < AGrid.RowCount(); ++r) {
+      if (!out.empty()) out += "\r\n";
+      for (Integer c = 0; c < AGrid.ColCount(); ++c) {
+        if (c > 0) out += ASep;
+        out += Utf16ToUtf8(AGrid.Cells(c, r));
+      }
+    }
+    return out;
+  }
+
+  bool Export(TFrameTimeSheet& APage, const String& APath) {
+    dialogs.Fake().QueueChoose(APath);
+    return APage.ExportFrameContentData();
+  }
+  bool Import(TFrameTimeSheet& APage, const String& APath) {
+    dialogs.Fake().QueueChoose(APath);
+    return APage.ImportFrameContentData();
+  }
+
+  TvrStringGrid& Grid() { return *page.sgTimeSheet(); }
+
+  ScratchDir dir;
+  std::unique_ptr<IClock> previousClock;
+  TFakeFileDialogScope dialogs;
+  TFakeMessageBoxScope boxes;
+  TFakePageHost host;
+  TFrameTimeSheet page{host, nullptr};
+};
+
+TEST_F(SheetExchangeTest, ExportWritesTheFormatOfTheExtension) {
+  Fill(page);
+  const std::string xmlHead = "<?xml version=\"1.0\" ?>\r\n<grid>";
+  struct Case {
+    const char16_t* name;
+    bool changed;
+    std::string expected;  // the whole file, or its start when `whole` is false
+    bool whole;
+  };
+  const Case cases[] = {
+      {u"out.csv", false, SeparatedText(Grid(), ','), true},
+      {u"out.TXT", true, SeparatedText(Grid(), ','), true},
+      {u"out.ssv", false, "", false},  // checked below: the comment holds the separator
+      {u"out.tsv", true, "3/4/2024\t3/4/2024 8:00:00 AM\t3/4/2024 12:15:00 PM\t04:15:00\t\t4.25\t", false},
+      {u"out.xml", false, xmlHead, false},
+      {u"out.dat", true, xmlHead, false},
+      {u"out.htm", false, "<!DOCTYPE HTML PUBLIC", false},
+      {u"out.html", true, "<!DOCTYPE HTML PUBLIC", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Utf16ToUtf8(c.name));
+    Grid().VRX_GridChanged = c.changed;
+    const String path = dir / c.name;
+    ASSERT_TRUE(Export(page, path));
+    const std::string text = ScratchDir::Read(path);
+    if (c.whole)
+      EXPECT_EQ(text, c.expected);
+    else
+      EXPECT_TRUE(text.starts_with(c.expected)) << text.substr(0, 80);
+    // An export is no sheet file: no trailer, no twin.
+    EXPECT_EQ(text.find("VRHV_DATA"), std::string::npos);
+    EXPECT_FALSE(FileExists(path + u".old"));
+    EXPECT_EQ(Grid().VRX_FileType, TvrGridFileType::gftXML);
+    EXPECT_EQ(Grid().VRX_FileOptions, 0);
+    EXPECT_EQ(Grid().VRX_GridChanged, c.changed);
+  }
+  const std::string ssv = ScratchDir::Read(dir / u"out.ssv");
+  EXPECT_TRUE(ssv.starts_with("3/4/2024;3/4/2024 8:00:00 AM;3/4/2024 12:15:00 PM;04:15:00;")) << ssv;
+  EXPECT_NE(ssv.find(";\"second; with semicolon\"\r\n"), std::string::npos) << ssv;
+  EXPECT_NE(ScratchDir::Read(dir / u"out.tsv").find("\t\"second; with semicolon\"\r\n"), std::string::npos);
+  // XML keeps the start and end in the stored form; HTML shows the captions.
+  EXPECT_NE(ScratchDir::Read(dir / u"out.dat").find(">2024-03-04 08:00:00</col>"), std::string::npos);
+  const std::string html = ScratchDir::Read(dir / u"out.htm");
+  EXPECT_NE(html.find("<title>out</title>"), std::string::npos);
+  EXPECT_NE(html.find(">Start</th>"), std::string::npos) << html;
+}
+
+TEST_F(SheetExchangeTest, AFailedOrCancelledExportAnswersFalse) {
+  Fill(page);
+  EXPECT_FALSE(Export(page, dir / u"no such folder/out.csv"));
+  ASSERT_EQ(host.Errors.size(), 1u);
+  EXPECT_NE(host.Errors[0].find(u"no such folder/out.csv"), String::npos);
+  EXPECT_EQ(Grid().VRX_FileType, TvrGridFileType::gftXML);
+  dialogs.Fake().QueueCancel();
+  EXPECT_FALSE(page.ExportFrameContentData());
+  EXPECT_EQ(host.Errors.size(), 1u);
+}
+
+TEST_F(SheetExchangeTest, SsvImportUsesTheCsvReaderAndRecalculates) {
+  ScratchDir::Write(dir / u"in.ssv",
+                    ";3/4/2024 8:00:00 AM;3/4/2024 12:15:00 PM;;;;;;;Design;from a file\r\n"
+                    ";3/6/2024 10:00:00 AM;3/6/2024 11:30:00 AM;;;;;;;Review;\r\n");
+  Fill(page);
+  const Integer bars = host.StatusBarUpdates;
+  ASSERT_TRUE(Import(page, dir / u"in.ssv"));
+  const TTimeSheetCore& core = page.Core();
+  ASSERT_EQ(Grid().RowCount(), 3);
+  EXPECT_EQ(Grid().Cells(core.F_WS_Col_Comment, 1), u"from a file");
+  // The computed columns come from the calculation, not from the file.
+  EXPECT_EQ(Grid().Cells(core.F_WS_Col_Used, 1), u"04:15:00");
+  EXPECT_EQ(Grid().Cells(core.F_WS_Col_Date__Calc, 2), u"3/6/2024");
+  EXPECT_DOUBLE_EQ(page.WS_SumTotalsSheet().GetSumTotalsBySheet().F_WS_TotalTime, 5.75);
+  EXPECT_TRUE(Grid().VRX_GridChanged);
+  EXPECT_EQ(Grid().ColCount(), kTimeSheetColCount);
+  EXPECT_EQ(Grid().VRX_FileType, TvrGridFileType::gftXML);
+  EXPECT_EQ(Grid().VRX_FileOptions, 0);
+  EXPECT_EQ(host.StatusBarUpdates, bars + 1);
+  // A cancelled dialog changes nothing.
+  dialogs.Fake().QueueCancel();
+  EXPECT_FALSE(page.ImportFrameContentData());
+  EXPECT_EQ(host.StatusBarUpdates, bars + 1);
+  EXPECT_EQ(dialogs.Fake().Shown()[0].Filter,
+            u"Comma separated values file (*.csv; *.txt)|*.csv;*.txt|XML file (*.xml)|*.xml|"
+            u"Hourvane Timesheets (*.gtx)|*.gtx");
+}
+
+TEST_F(SheetExchangeTest, OwnExportsImportBackWhole) {
+  Fill(page);
+  const Cells rows = CellsOf(Grid());
+  for (const char16_t* name : {u"own.csv", u"own.tsv", u"own.xml", u"own.dat"}) {
+    SCOPED_TRACE(Utf16ToUtf8(name));
+    ASSERT_TRUE(Export(page, dir / name));
+    TFrameTimeSheet other(host, nullptr);
+    ASSERT_TRUE(Import(other, dir / name));
+    EXPECT_EQ(CellsOf(*other.sgTimeSheet()), rows);
+    EXPECT_DOUBLE_EQ(other.WS_SumTotalsSheet().GetSumTotalsBySheet().F_WS_TotalTime, 10.75);
+  }
+}
+
+TEST_F(SheetExchangeTest, ImportKeepsTheElevenColumnsWhateverTheFileHolds) {
+  // The comment column hidden: the export leaves it out, and the import's fields fill only the
+  // ten shown columns.
+  host.ProjectOptions().SetSheets_ColVisi_Comments(false);
+  page.UpdateShow();
+  Fill(page);
+  const Cells rows = CellsOf(Grid());
+  ASSERT_TRUE(Export(page, dir / u"ten.csv"));
+  EXPECT_EQ(ScratchDir::Read(dir / u"ten.csv").find("first"), std::string::npos);
+  TFrameTimeSheet other(host, nullptr);
+  other.UpdateShow();
+  ASSERT_TRUE(Import(other, dir / u"ten.csv"));
+  TvrStringGrid& grid = *other.sgTimeSheet();
+  const TTimeSheetCore& core = other.Core();
+  EXPECT_EQ(grid.ColCount(), kTimeSheetColCount);
+  EXPECT_EQ(grid.VRX_Columns().Count(), kTimeSheetColCount);
+  EXPECT_EQ(core.F_WS_Col_Comment, tscComment);
+  const Cells got = CellsOf(grid);
+  ASSERT_EQ(got.size(), rows.size());
+  for (size_t r = 1; r < rows.size(); ++r) {
+    for (Integer c = 0; c < kTimeSheetColCount; ++c)
+      EXPECT_EQ(got[r][size_t(c)], c == tscComment ? String() : rows[r][size_t(c)]) << r << "," << c;
+  }
+
+  // More fields than columns: the extra ones are dropped with no column made for them. The date
+  // column is hidden by default too, so the first field is the start.
+  ScratchDir::Write(dir / u"wide.csv", "3/4/2024 8:00:00 AM,3/4/2024 9:00:00 AM,,,,,,,Design,x,y,z,w\r\n");
+  ASSERT_TRUE(Import(other, dir / u"wide.csv"));
+  EXPECT_EQ(grid.ColCount(), kTimeSheetColCount);
+  EXPECT_EQ(grid.VRX_Columns().Count(), kTimeSheetColCount);
+  EXPECT_EQ(grid.Cells(core.F_WS_Col_Task, 1), u"Design");
+  EXPECT_EQ(grid.Cells(0, 0), u"Date");
+}
+
+TEST_F(SheetExchangeTest, AnOlderSheetFileIsReadByItsOwnVersion) {
+  // The page holds a sheet of the current version; the imported file is an 8-column 1.10 one.
+  GtxLoadFile(page.Core(), kFixtures + u"v233.gtx");
+  ASSERT_EQ(page.Core().F_GD_VersionSaved, u"2.3.3");
+  ASSERT_TRUE(Import(page, kFixtures + u"v110.gtx"));
+  const TTimeSheetCore& core = page.Core();
+  EXPECT_EQ(Grid().Cells(core.F_WS_Col_Start, 1), u"3/5/2010 8:15:00 AM");
+  EXPECT_EQ(Grid().Cells(core.F_WS_Col_Task, 1), u"Build");
+  EXPECT_EQ(Grid().Cells(core.F_WS_Col_Comment, 1), u"old comment");
+  EXPECT_EQ(Grid().Cells(core.F_WS_Col_Date__Calc, 1), u"3/5/2010");
+  EXPECT_EQ(core.F_GD_VersionSaved, u"2.3.3");
+  EXPECT_TRUE(Grid().VRX_GridChanged);
+}
+
+TEST_F(SheetExchangeTest, AFileTheReaderRefusesLeavesTheSheetAsItWas) {
+  ScratchDir::Write(dir / u"plain.xml", "just some words");
+  ScratchDir::Write(dir / u"cut.gtx",
+                    "<grid><metadata><rowcount>1</rowcount><colcount>1</colcount></metadata>"
+                    "<rows><row><col data=\"\">a</row></rows></grid>");
+  ScratchDir::Write(dir / u"wide.csv", std::string(20000, ',') + "\r\n");
+  Fill(page);
+  // Options that differ from the sheet's own show that they come back.
+  Grid().VRX_FileOptions = gfoLoadFixedCells;
+  const Cells rows = CellsOf(Grid());
+  const double hours = page.WS_SumTotalsSheet().GetSumTotalsBySheet().F_WS_TotalTime;
+  const Integer bars = host.StatusBarUpdates;
+  size_t errors = 0;
+  for (const char16_t* name : {u"plain.xml", u"cut.gtx", u"wide.csv", u"gone.csv", u"gone.gtx"}) {
+    SCOPED_TRACE(Utf16ToUtf8(name));
+    EXPECT_FALSE(Import(page, dir / name));
+    ASSERT_EQ(host.Errors.size(), ++errors);
+    EXPECT_EQ(CellsOf(Grid()), rows);
+    EXPECT_FALSE(Grid().VRX_GridChanged);
+    EXPECT_EQ(Grid().VRX_FileType, TvrGridFileType::gftXML);
+    EXPECT_EQ(Grid().VRX_FileOptions, gfoLoadFixedCells);
+    EXPECT_DOUBLE_EQ(page.WS_SumTotalsSheet().GetSumTotalsBySheet().F_WS_TotalTime, hours);
+  }
+  EXPECT_NE(host.Errors[3].find(u"gone.csv"), String::npos);
+  EXPECT_EQ(host.StatusBarUpdates, bars);
+}
+
+// --- printing --------------------------------------------------------------------------------
+
+// A printer whose paper runs out at the second page.
+class TOutOfPaperPrinter : public TImagePrinter {
+ public:
+  using TImagePrinter::TImagePrinter;
+
+ protected:
+  bool DoNewPage() override { throw EvrOperationNotPossible(u"out of paper"); }
+};
+
+// A printer that cannot start a job.
+class TOfflinePrinter : public TImagePrinter {
+ public:
+  using TImagePrinter::TImagePrinter;
+
+ protected:
+  bool DoBeginDoc() override { return false; }
+};
+
+// The first row at which ANeedle lies in AHaystack (same width), -1 when nowhere.
+int FindStrip(const QImage& AHaystack, const QImage& ANeedle) {
+  for (int y = 0; y + ANeedle.height() <= AHaystack.height(); ++y)
+    if (AHaystack.copy(0, y, ANeedle.width(), ANeedle.height()) == ANeedle) return y;
+  return -1;
+}
+
+// The status bar holding ATexts as the printout would show it, alone on a page.
+QImage PrintedBar(const std::vector<String>& ATexts, QSize APage) {
+  TvrStatusBar bar;
+  bar.resize(1, bar.sizeHint().height());
+  StatusBar_AddTextPanels(bar, ATexts);
+  auto printer = std::make_unique<TImagePrinter>(APage, 96);
+  TImagePrinter& shown = *printer;
+  test::ServiceSwap<TPrinter, SetPrinter> swap(std::move(printer));
+  shown.BeginDoc();
+  bar.PrintStatusBarInDoc(std::vector<bool>(ATexts.size(), true));
+  shown.EndDoc();
+  return shown.Pages().at(0).copy(0, 0, APage.width(), bar.height());
+}
+
+TEST_F(SheetExchangeTest, PrintsTheGridThenOnlyTheTotals) {
+  Fill(page);
+  // The calculation before printing fills what was typed since the last one.
+  Grid().SetCells(page.Core().F_WS_Col_End, 3, u"3/5/2024 12:00:00 PM");
+  Grid().VRX_SelectCellEx(page.Core().F_WS_Col_Task, 2);
+  const QSize pageSize(900, 1200);
+  auto printer = std::make_unique<TImagePrinter>(pageSize, 96);
+  TImagePrinter& shown = *printer;
+  test::ServiceSwap<TPrinter, SetPrinter> swap(std::move(printer));
+  page.PrintFrame();
+  EXPECT_FALSE(shown.Printing());
+  ASSERT_EQ(shown.Pages().size(), 1u);
+  const QImage& printed = shown.Pages()[0];
+  EXPECT_DOUBLE_EQ(page.WS_SumTotalsSheet().GetSumTotalsBySheet().F_WS_TotalTime, 11.75);
+
+  const TTimeSheetStatusTexts texts =
+      TimeSheet_StatusPanelTexts(page.WS_SumTotalsSheet().GetSumTotalsBySheet(), page.StatusView());
+  ASSERT_EQ(texts[tspHours], u" Total Hours: 11:45:00 (11.75) ");
+  const int totalsAt = FindStrip(printed, PrintedBar({texts.begin() + tspDays, texts.end()}, pageSize));
+  // Below the grid's caption and three rows.
+  EXPECT_GT(totalsAt, 4 * Grid().DefaultRowHeight());
+  // Nowhere are the selection, week and weekday printed before them.
+  EXPECT_EQ(FindStrip(printed, PrintedBar({texts.begin(), texts.end()}, pageSize)), -1);
+  printed.save(QStringLiteral(HV_BUILD_DIR "/timesheet-printout.png"));
+}
+
+TEST_F(SheetExchangeTest, ThePrintJobEndsAlsoWhenAPageRaises) {
+  Fill(page);
+  Grid().SetRowCount(200);
+  auto printer = std::make_unique<TOutOfPaperPrinter>(QSize(400, 300), 96);
+  TImagePrinter& shown = *printer;
+  test::ServiceSwap<TPrinter, SetPrinter> swap(std::move(printer));
+  EXPECT_THROW(page.PrintFrame(), EvrOperationNotPossible);
+  EXPECT_FALSE(shown.Printing());
+}
+
+TEST_F(SheetExchangeTest, APrinterThatCannotStartIsReported) {
+  Fill(page);
+  test::ServiceSwap<TPrinter, SetPrinter> swap(std::make_unique<TOfflinePrinter>(QSize(400, 300), 96));
+  page.PrintFrame();
+  ASSERT_EQ(host.Errors.size(), 1u);
+  EXPECT_FALSE(Printer().Printing());
+}
+
+// --- the status bar ----------------------------------------------------------------------------
+
+TEST_F(SheetExchangeTest, PanelsFollowTheSelection) {
+  Fill(page);
+  Grid().SetRowCount(5);  // a last row without a start
+  Grid().VRX_SelectCellEx(page.Core().F_WS_Col_Start, 3);
+  TvrStatusBar bar;
+  page.UpdateStatusBarPart(bar);
+  ASSERT_EQ(bar.PanelCount(), kTimeSheetStatusPanelCount);
+  EXPECT_EQ(bar.Panels(tspPosition).Text, u" 3 : 2 ");
+  EXPECT_EQ(bar.Panels(tspWeek).Text, u" Week: 10 ");
+  EXPECT_EQ(bar.Panels(tspWeekDay).Text, u" Tuesday ");
+  EXPECT_EQ(bar.Panels(tspHours).Text, u" Total Hours: 10:45:00 (10.75) ");
+  EXPECT_EQ(bar.Panels(tspMoney).Width, StatusPanel_Width(bar.fontMetrics(), bar.Panels(tspMoney).Text));
+
+  Grid().VRX_SelectCellEx(page.Core().F_WS_Col_Task, 4);
+  bar.ClearPanels();
+  page.UpdateStatusBarPart(bar);
+  EXPECT_EQ(bar.Panels(tspPosition).Text, u" 4 : 10 ");
+  for (Integer i : {tspWeek, tspWeekDay}) {
+    EXPECT_EQ(bar.Panels(i).Text, u"");
+    EXPECT_EQ(bar.Panels(i).Width, 0);
+  }
+}
+
+TEST(SheetInMainWindow, TheStatusBarShowsTheSheetAndFollowsAnImport) {
+  ScratchDir dir;
+  auto folders = std::make_unique<TFakeAppFolders>();
+  folders->ExeName = dir / u"program/hourvane";
+  folders->Documents = dir / u"docs";
+  ForceFolders(dir / u"program");
+  ForceFolders(dir / u"docs");
+  auto previousFolders = SetAppFolders(std::move(folders));
+  auto previousClock = SetClock(std::make_unique<TFakeClock>(EncodeDate(2024, 3, 8) + 0.75));
+  TFakeMessageBoxScope boxes;
+  TFakeFileDialogScope dialogs;
+  {
+    auto module = std::make_unique<TModuleShared>(nullptr, dir / u"run/");
+    auto* front = dynamic_cast<TFormFront*>(module->FFormFront);
+    ASSERT_NE(front, nullptr);
+    Application_ProcessMessages();
+    auto& sheet = dynamic_cast<TFrameTimeSheet&>(*front->Flows().ActiveContentFrame());
+    // A new project hides the date column, so the fields start with the start.
+    ScratchDir::Write(dir / u"week.csv",
+                      "3/4/2024 8:00:00 AM,3/4/2024 12:15:00 PM,,,,,,,Design,first\r\n"
+                      "3/5/2024 9:00:00 AM,3/5/2024 5:30:00 PM,,,,,,,Review,second\r\n");
+    dialogs.Fake().QueueChoose(dir / u"week.csv");
+    ASSERT_TRUE(sheet.ImportFrameContentData());
+    sheet.sgTimeSheet()->VRX_SelectCellEx(sheet.Core().F_WS_Col_Start, 2);
+    TvrStatusBar& bar = *front->stbInfo();
+    // The sheet's seven panels and the window's hint panel.
+    ASSERT_EQ(bar.PanelCount(), kTimeSheetStatusPanelCount + 1);
+    EXPECT_EQ(bar.Panels(tspWeekDay).Text, u" Tuesday ");
+    EXPECT_EQ(bar.Panels(tspDays).Text, u" Total Days: 2 ");
+    EXPECT_EQ(bar.Panels(tspHours).Text, u" Total Hours: 12:45:00 (12.75) ");
+    EXPECT_EQ(bar.Panels(tspMoney).Text.substr(0, 15), u" Total Money: $");
+
+    front->resize(1100, 420);
+    front->show();
+    Application_ProcessMessages();
+    // A click on a cell and a key press move the selection; the panels follow.
+    TvrStringGrid& grid = *sheet.sgTimeSheet();
+    const QPoint at = grid.CellRect(sheet.Core().F_WS_Col_Task, 1).center();
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      QMouseEvent click(type, at, grid.viewport()->mapToGlobal(at), Qt::LeftButton,
+                        type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+      QApplication::sendEvent(grid.viewport(), &click);
+    }
+    EXPECT_EQ(bar.Panels(tspPosition).Text, u" 1 : 9 ");
+    EXPECT_EQ(bar.Panels(tspWeekDay).Text, u" Monday ");
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(&grid, &down);
+    EXPECT_EQ(bar.Panels(tspPosition).Text, u" 2 : 9 ");
+    EXPECT_EQ(bar.Panels(tspWeekDay).Text, u" Tuesday ");
+
+    const QString shotFolder = QStringLiteral(HV_BUILD_DIR "/screenshots");
+    QDir().mkpath(shotFolder);
+    EXPECT_TRUE(bar.grab().toImage().save(shotFolder + QStringLiteral("/status-bar.png")));
+    EXPECT_TRUE(front->grab().toImage().save(shotFolder + QStringLiteral("/main-window-status.png")));
+
+    module->FFormFront = nullptr;
+    FreeForm(front);
+  }
+  SetClock(std::move(previousClock));
+  SetAppFolders(std::move(previousFolders));
+  Application_ResetTerminated();
+}
+
+}  // namespace
+}  // namespace hv
