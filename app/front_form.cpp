@@ -293,9 +293,9 @@ bool TFormFront::Exit() {
 }
 
 void TFormFront::CommitDataRequest(QSessionManager& AManager) {
-  // Without a way to ask, the session is not held up: the project is saved quietly instead.
+  // Without leave to ask, the session is not held up: a project that has a file is saved quietly.
   if (!AManager.allowsInteraction()) {
-    FFlows->SaveProjectQuiet();
+    if (!ProjectOptions().ProjectPathName().empty()) FFlows->SaveProjectQuiet();
     return;
   }
   const bool closed = Exit();

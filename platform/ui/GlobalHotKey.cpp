@@ -4,7 +4,6 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
-#include <QPointer>
 #include <QTimer>
 
 #include <algorithm>
@@ -114,13 +113,15 @@ class TX11Grab : public IGlobalHotKeyGrab, public QAbstractNativeEventFilter {
     if ((event->response_type & ~0x80) != XCB_KEY_PRESS) return false;
     auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
     if (key->detail != FCode || (key->state & kShortCutMasks) != FMods) return false;
-    // The handler may show menus and run event loops: not from inside the event filter.
-    QTimer::singleShot(0, qGuiApp, FOnPress);
+    // The handler may show menus and run event loops: not from inside the event filter. A press
+    // still queued when the grab goes is dropped with it.
+    QTimer::singleShot(0, &FContext, FOnPress);
     return true;
   }
 
  private:
   std::function<void()> FOnPress;
+  QObject FContext;
   xcb_connection_t* FConnection = nullptr;
   xcb_window_t FRoot = 0;
   xcb_keycode_t FCode = 0;
