@@ -13,6 +13,7 @@
 #include "gui/language/UvrSysLan_TransCore_Dialogs_Vcl.h"
 #include "platform/os/Files.h"
 #include "platform/rtl/Clock.h"
+#include "platform/ui/ImageList.h"
 
 #include <algorithm>
 
@@ -172,6 +173,7 @@ TFrontFlows::TFrontFlows(IPageHost& AHost, QWidget* APageParent, const String& A
       FMI_View_TimeSheets(std::make_unique<TMenuItem>()),
       FMI_Sys_View_TimeSheets(std::make_unique<TMenuItem>()),
       FMI_File_Reopen(std::make_unique<TMenuItem>()),
+      FLinguaImages(std::make_unique<TImageList>()),
       FM_MI_Lingua(std::make_unique<TMenuItem>()) {
   FMI_View_Notes->SetName(u"MI_View_Notes");
   FMI_View_TimeSheets->SetName(u"MI_View_TimeSheets");
@@ -179,6 +181,8 @@ TFrontFlows::TFrontFlows(IPageHost& AHost, QWidget* APageParent, const String& A
   FMI_File_Reopen->SetName(u"MI_File_Reopen");
   FM_MI_Lingua->SetName(u"M_MI_Lingua");
   FM_MI_Lingua->SetCaption(u"Lingua");
+  FLinguaImages->SetSize(16, 16);
+  FM_MI_Lingua->SetSubMenuImages(FLinguaImages.get());
 }
 
 TFrontFlows::~TFrontFlows() {
@@ -453,6 +457,11 @@ void TFrontFlows::UpdateLanguageMenu() {
       *FM_MI_Lingua, controller ? controller->WorkRoot() : String(), true,
       controller ? controller->LanID_Primary() : String(),
       [this](TMenuItem* ASender) { LanguageMenuClick(ASender); }, 1);
+}
+
+QIcon TFrontFlows::LinguaIcon() const {
+  const TMenuItem* first = FM_MI_Lingua->Count() > 0 ? FM_MI_Lingua->Items(0) : nullptr;
+  return first && first->ImageIndex() >= 0 ? FLinguaImages->Icon(first->ImageIndex()) : QIcon();
 }
 
 void TFrontFlows::LanguageMenuClick(TMenuItem* ASender) {

@@ -16,9 +16,12 @@
 #include <memory>
 #include <vector>
 
+class QIcon;
 class QWidget;
 
 namespace hv {
+
+class TImageList;
 
 // The tabs: a caption and the page each shows, and the selected one. The window shows them; a
 // change of the list or of the selection is announced so that it can follow.
@@ -80,8 +83,10 @@ class TFrontFlows {
   TMenuItem& MI_Sys_View_TimeSheets() { return *FMI_Sys_View_TimeSheets; }
   TMenuItem& MI_File_Reopen() { return *FMI_File_Reopen; }
   // The language menu: one radio item per language folder of the translations, the current one
-  // first and checked.
+  // first and checked, each with its flag where the folder has one.
   TMenuItem& M_MI_Lingua() { return *FM_MI_Lingua; }
+  // The flag of the language menu's first item; null when it has none.
+  QIcon LinguaIcon() const;
   TFileDialog& odOpenProject() { return FOpenProjectDialog; }
   TFileDialog& sdSaveProjectAs() { return FSaveProjectAsDialog; }
 
@@ -186,6 +191,7 @@ class TFrontFlows {
   TFrameAncestor* FProjectOverviewFrame = nullptr;
   std::unique_ptr<TFrameAncestor> FOverviewOwned;
   std::vector<std::unique_ptr<TFrameAncestor>> FFilePages;
+  std::unique_ptr<TImageList> FLinguaImages;
   std::unique_ptr<TMenuItem> FMI_View_Notes, FMI_View_TimeSheets, FMI_Sys_View_TimeSheets, FMI_File_Reopen,
       FM_MI_Lingua;
   TFileDialog FOpenProjectDialog{TFileDialogKind::fdkOpen};

@@ -4,6 +4,7 @@
 #include "app/program_texts.h"
 #include "app/shared_module.h"
 #include "gui/controls/UKvrProjectsList.h"
+#include "gui/controls/UvrComponents.h"
 #include "gui/controls/UvrControls.h"
 #include "gui/controls/UvrMenus.h"
 #include "gui/framework/C_SHAREDvrGenericStruct.h"
@@ -107,6 +108,7 @@ void TFormFront::OwnCreate() {
   }
   BuildMenus();
   FFlows->UpdateLanguageMenu();
+  Form_ApplyStyleLook(*this);
   // An icon without an image is never drawn, and a window closed to it could not be found again.
   const QIcon icon = windowIcon().isNull() ? style()->standardIcon(QStyle::SP_ComputerIcon) : windowIcon();
   FTray = std::make_unique<TFrontTray>(icon, String(ProgramTitleConst),
@@ -166,8 +168,11 @@ void TFormFront::BuildMenus() {
   lingua->setObjectName(QStringLiteral("M_MI_Lingua"));
   FMenuViews.push_back(new TMenuView(f.M_MI_Lingua(), *lingua));
   FMenuViews.back()->setParent(this);
-  // Hidden when no language is installed.
-  const auto showLingua = [lingua, &f] { lingua->menuAction()->setVisible(f.M_MI_Lingua().Visible()); };
+  // Hidden when no language is installed; its icon is the flag of the language on top.
+  const auto showLingua = [lingua, &f] {
+    lingua->menuAction()->setVisible(f.M_MI_Lingua().Visible());
+    lingua->setIcon(f.LinguaIcon());
+  };
   connect(&f.M_MI_Lingua(), &TMenuItem::Changed, lingua, showLingua);
   showLingua();
 }

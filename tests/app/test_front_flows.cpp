@@ -14,10 +14,13 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Utf.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/QtText.h"
 #include "tests/support/ScratchDir.h"
 #include "tests/support/TestSupport.h"
 
 #include <QCoreApplication>
+#include <QIcon>
+#include <QImage>
 #include <QEvent>
 #include <QPointer>
 
@@ -499,6 +502,9 @@ TEST_F(FrontFlowsTest, TheLanguageMenuListsTheInstalledLanguagesAndSwitchesToThe
                     "SaveChangesProject__Value=Projekt\xC3\x84"
                     "nderungen speichern?\r\n");
   ForceFolders(dir / u"trans/en-us");
+  QImage flag(16, 16, QImage::Format_RGB32);
+  flag.fill(Qt::red);
+  ASSERT_TRUE(flag.save(ToQ(dir / u"trans/de.bmp"), "BMP"));
   TvrlgLanguageController controller;
   controller.Config_WorkRoot(dir / u"trans");
   controller.Config_ControllerAsGlobalDefault();
@@ -516,6 +522,7 @@ TEST_F(FrontFlowsTest, TheLanguageMenuListsTheInstalledLanguagesAndSwitchesToThe
   EXPECT_TRUE(menu.Items(1)->IsLine());
   EXPECT_EQ(menu.Items(2)->Caption(), u"de (Deutsch)");
   EXPECT_FALSE(menu.Items(2)->Checked());
+  EXPECT_TRUE(F().LinguaIcon().isNull());  // English has no flag here
 
   menu.Items(2)->Click();
   EXPECT_EQ(chosen, std::vector<String>{u"de"});
@@ -523,6 +530,7 @@ TEST_F(FrontFlowsTest, TheLanguageMenuListsTheInstalledLanguagesAndSwitchesToThe
   ASSERT_EQ(menu.Count(), 3);
   EXPECT_EQ(menu.Items(0)->Caption(), u"de (Deutsch)");
   EXPECT_TRUE(menu.Items(0)->Checked());
+  EXPECT_FALSE(F().LinguaIcon().isNull());
 
   F().LoadProject({}, true);
   MarkChanged(1);
