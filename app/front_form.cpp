@@ -68,6 +68,9 @@ void TFormFront::BuildUserInterface() {
   layout->addWidget(FPageArea, 1);
   FStatusBar = new TvrStatusBar(central);
   FStatusBar->setObjectName(QStringLiteral("stbInfo"));
+  // A hint stays until the next one: the bar has no hint interval.
+  FStatusBar->SetAutoHintInterval(0);
+  FStatusBar->Loaded();
   layout->addWidget(FStatusBar);
   setCentralWidget(central);
   resize(900, 600);

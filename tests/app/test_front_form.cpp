@@ -31,6 +31,7 @@
 #include <QDir>
 #include <QImage>
 #include <QMenu>
+#include <QStatusTipEvent>
 
 #include <gtest/gtest.h>
 
@@ -319,6 +320,14 @@ TEST_F(FrontWindowTest, TheStatusBarHoldsThePagePanelsThenTheHintPanel) {
   EXPECT_EQ(bar.AutoHintPanelIndex(), bar.PanelCount() - 1);
   EXPECT_TRUE(bar.AutoHint());
   EXPECT_TRUE(bar.AutoHintPanelSizeMax());
+
+  // A status tip of the window shows in the hint panel and stays there.
+  QStatusTipEvent tip(QStringLiteral("Opens a project"));
+  QApplication::sendEvent(front, &tip);
+  EXPECT_EQ(bar.Panels(bar.PanelCount() - 1).Text, u"Opens a project");
+  time->Advance(60000);
+  EXPECT_EQ(bar.Panels(bar.PanelCount() - 1).Text, u"Opens a project");
+  for (Integer i = 0; i + 1 < bar.PanelCount(); ++i) EXPECT_NE(bar.Panels(i).Text, u"Opens a project");
 }
 
 TEST_F(FrontWindowTest, TheLinguaMenuSwitchesTheProgramToGermanAndMarksIt) {
