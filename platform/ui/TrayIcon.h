@@ -55,7 +55,7 @@ class TFakeTrayIconService : public ITrayIconService {
   };
 
   std::unique_ptr<ITrayIcon> CreateIcon(const QIcon& AImage, const String& AToolTip) override;
-  // nullptr before the first icon.
+  // The icon made last, while it lives; nullptr before the first.
   TIcon* Last() const { return FLast; }
 
   bool Available = true;
