@@ -118,8 +118,13 @@ void TFormFront::OwnCreate() {
                                        [this] { return Options().CloseToTray(); });
   FPopupMenuTray = std::make_unique<TMenuItem>();
   FPopupMenuTray->SetName(u"PopupMenuTray");
-  FCommitDataConnection = connect(qApp, &QGuiApplication::commitDataRequest, this,
-                                  [this](QSessionManager& AManager) { CommitDataRequest(AManager); });
+  FCommitDataConnection =
+      connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& AManager) {
+        const bool mayAsk = AManager.allowsInteraction();
+        const bool ended = SessionEnding(mayAsk);
+        if (mayAsk) AManager.release();
+        if (!ended) AManager.cancel();
+      });
   Options().SetDependents(this);
 }
 
@@ -300,15 +305,11 @@ bool TFormFront::Exit() {
   return close();
 }
 
-void TFormFront::CommitDataRequest(QSessionManager& AManager) {
+bool TFormFront::SessionEnding(bool AMayAsk) {
+  if (AMayAsk) return Exit();
   // Without leave to ask, the session is not held up: a project that has a file is saved quietly.
-  if (!AManager.allowsInteraction()) {
-    if (!ProjectOptions().ProjectPathName().empty()) FFlows->SaveProjectQuiet();
-    return;
-  }
-  const bool closed = Exit();
-  AManager.release();
-  if (!closed) AManager.cancel();
+  if (!ProjectOptions().ProjectPathName().empty()) FFlows->SaveProjectQuiet();
+  return true;
 }
 
 void TFormFront::closeEvent(QCloseEvent* AEvent) {

@@ -11,7 +11,6 @@
 
 #include <memory>
 
-class QSessionManager;
 class QVBoxLayout;
 
 namespace hv {
@@ -43,6 +42,10 @@ class TFormFront : public TvrFormFrontBase, public IPageHost, public IProgramDep
   // The Exit command, also run when the desktop session ends: the tray icon goes first, so that
   // closing asks to save and ends the program. False when the user kept the window open.
   bool Exit();
+  // The desktop session ends (logout, shutdown): the program closes as on Exit, with its save
+  // question, rather than hiding to the tray; false when the user kept it open, which cancels the
+  // session's end. Without leave to ask (AMayAsk false) a project that has a file is saved quietly.
+  bool SessionEnding(bool AMayAsk);
 
   // --- window hooks ---
   void BuildUserInterface() override;
@@ -81,8 +84,6 @@ class TFormFront : public TvrFormFrontBase, public IPageHost, public IProgramDep
   void BuildMenus();
   void SyncTabs();
   void CoolTrayIconClick();
-  // The desktop session ends (logout, shutdown): closes as Exit does rather than hiding to the tray.
-  void CommitDataRequest(QSessionManager& AManager);
 
   std::unique_ptr<TFrontFlows> FFlows;
   TTabControl* FTabControl = nullptr;

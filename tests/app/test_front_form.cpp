@@ -232,10 +232,30 @@ TEST_F(FrontWindowTest, ClosingHidesToTheTrayAndExitAsksWithCancelKeepingWindowA
   EXPECT_EQ(BoxTexts(), std::vector<String>{u"Save project \"" + project + u"\" changes?"});
   EXPECT_FALSE(Application_Terminated());
 
-  // As the desktop session ends: Exit with its question; Yes saves and the program ends.
+  // Exit from the menu; Yes saves and the program ends.
   boxes.Fake().Queue(TMessageBoxAnswer::PressButton(mbYes));
   EXPECT_TRUE(front->Exit());
   EXPECT_EQ(BoxTexts().size(), 2u);
+  EXPECT_FALSE(front->isVisible());
+  EXPECT_TRUE(Application_Terminated());
+}
+
+TEST_F(FrontWindowTest, TheSessionEndingClosesAsExitWithItsQuestionInsteadOfHidingToTheTray) {
+  ASSERT_TRUE(front->TrayIconVisible());
+  const String project = SaveProject();
+  MarkSheetChanged();
+  // Cancel keeps the program, and with it the session.
+  boxes.Fake().Queue(TMessageBoxAnswer::PressButton(mbCancel));
+  EXPECT_FALSE(front->SessionEnding(true));
+  EXPECT_TRUE(front->isVisible());
+  EXPECT_TRUE(front->TrayIconVisible());
+  // Without leave to ask, nothing is asked and the project with a file is saved.
+  EXPECT_TRUE(front->SessionEnding(false));
+  EXPECT_FALSE(SheetChanged());
+  MarkSheetChanged();
+  boxes.Fake().Queue(TMessageBoxAnswer::PressButton(mbNo));
+  EXPECT_TRUE(front->SessionEnding(true));
+  EXPECT_EQ(BoxTexts(), std::vector<String>(2, u"Save project \"" + project + u"\" changes?"));
   EXPECT_FALSE(front->isVisible());
   EXPECT_TRUE(Application_Terminated());
 }
