@@ -312,6 +312,22 @@ TEST_F(FrontWindowTest, TheHotKeyMinimisesThenPopsTheTrayMenuOrBringsTheWindowBa
   EXPECT_TRUE(keys->Registered().empty());
 }
 
+TEST_F(FrontWindowTest, ATrayClickPopsTheTrayMenuAndADoubleClickBringsTheWindowBack) {
+  EXPECT_FALSE(front->close());  // to the tray
+  ASSERT_FALSE(front->isVisible());
+  ASSERT_TRUE(tray->Last()->OnClick && tray->Last()->OnDblClick);
+  tray->Last()->OnClick();
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(menu, nullptr);
+  QStringList captions;
+  for (const QAction* action : menu->actions()) captions << action->text();
+  EXPECT_EQ(captions, (QStringList{QStringLiteral("Time Sheets"), QString(), QStringLiteral("Exit")}));
+  menu->close();
+  tray->Last()->OnDblClick();
+  EXPECT_TRUE(front->isVisible());
+  EXPECT_FALSE(front->isMinimized());
+}
+
 TEST_F(FrontWindowTest, DraggingTab3OntoTab1MakesItsPageTheFirstFilePage) {
   Flows().NewTimeSheet();
   Flows().NewNotes();
