@@ -19,8 +19,10 @@ class TMemIniFile;
 class IProgramDependents {
  public:
   virtual ~IProgramDependents() = default;
-  // 0: no hot key.
+  // 0: no hot key. The hot key is active from then on.
   virtual void SetApplicationHotKey(TShortCut AShortCut) = 0;
+  // Off while the options dialog's shortcut field has the focus, so that the key can be typed there.
+  virtual void SetHotKeyActive(bool AActive) = 0;
   // Redraws the active page when it is a time sheet.
   virtual void UpdateActiveSheetShow() = 0;
   virtual void SetTrayIconVisible(bool AVisible) = 0;

@@ -13,33 +13,41 @@ namespace {
 
 using CT = TvrlDFT_ProjectFile_ContentType;
 
-// One entry of a dialog filter: the file-type name's key (empty: the program's title), its
-// English name, the brackets shown after the name, and the patterns.
+constexpr StringView G = kTransFileGeneral;
+constexpr StringView T = kTransSect_FileTypes;
+
+// One entry of a dialog filter: the file type's name (no row: the program's title), the brackets
+// shown after the name, and the patterns. The names are the library's shared texts, which the
+// framework registers.
 struct TFilterEntry {
-  StringView Key;
-  StringView Native;
+  const TNativeText* Name;
   StringView Shown;
   StringView Patterns;
 };
 
-constexpr TFilterEntry kCsvImport{u"FileTypeCSV", u"Comma separated values file", u"(*.csv; *.txt)",
-                                  u"*.csv;*.txt"};
-constexpr TFilterEntry kCsvExport{u"FileTypeCSV", u"Comma separated values file", u"(*.txt;*.csv)",
-                                  u"*.csv;*.txt"};
-constexpr TFilterEntry kSsv{u"FileTypeSSV", u"Semi colon separated values file", u"(*.ssv)", u"*.ssv"};
-constexpr TFilterEntry kTsv{u"FileTypeTSV", u"Tab separated values file", u"(*.tsv)", u"*.tsv"};
-constexpr TFilterEntry kXml{u"FileTypeXML", u"XML file", u"(*.xml)", u"*.xml"};
-constexpr TFilterEntry kHtml{u"FileTypeHTML", u"HTML file", u"(*.htm; *.html)", u"*.htm;*.html"};
-constexpr TFilterEntry kText{u"FileTypeText", u"Text file", u"(*.txt)", u"*.txt"};
-constexpr TFilterEntry kBitmap{u"FileTypeBMP", u"Bitmap image file", u"(*.bmp)", u"*.bmp"};
-constexpr TFilterEntry kSheetFile{u"", ProgramTitleConst, u"(*.gtx)", u"*.gtx"};
+constexpr TNativeText kTypeCsv{G, T, u"FileTypeCSV", u"Comma separated values file"};
+constexpr TNativeText kTypeSsv{G, T, u"FileTypeSSV", u"Semi colon separated values file"};
+constexpr TNativeText kTypeTsv{G, T, u"FileTypeTSV", u"Tab separated values file"};
+constexpr TNativeText kTypeXml{G, T, u"FileTypeXML", u"XML file"};
+constexpr TNativeText kTypeHtml{G, T, u"FileTypeHTML", u"HTML file"};
+constexpr TNativeText kTypeText{G, T, u"FileTypeText", u"Text file"};
+constexpr TNativeText kTypeBitmap{G, T, u"FileTypeBMP", u"Bitmap image file"};
+
+constexpr TFilterEntry kCsvImport{&kTypeCsv, u"(*.csv; *.txt)", u"*.csv;*.txt"};
+constexpr TFilterEntry kCsvExport{&kTypeCsv, u"(*.txt;*.csv)", u"*.csv;*.txt"};
+constexpr TFilterEntry kSsv{&kTypeSsv, u"(*.ssv)", u"*.ssv"};
+constexpr TFilterEntry kTsv{&kTypeTsv, u"(*.tsv)", u"*.tsv"};
+constexpr TFilterEntry kXml{&kTypeXml, u"(*.xml)", u"*.xml"};
+constexpr TFilterEntry kHtml{&kTypeHtml, u"(*.htm; *.html)", u"*.htm;*.html"};
+constexpr TFilterEntry kText{&kTypeText, u"(*.txt)", u"*.txt"};
+constexpr TFilterEntry kBitmap{&kTypeBitmap, u"(*.bmp)", u"*.bmp"};
+constexpr TFilterEntry kSheetFile{nullptr, u"(*.gtx)", u"*.gtx"};
 
 // The names are looked up anew for every dialog, so that filters follow the current language.
 String Filter(std::initializer_list<TFilterEntry> AEntries) {
   String out;
   for (const TFilterEntry& e : AEntries) {
-    const String name = e.Key.empty() ? String(e.Native)
-                                      : TransText(kTransFileGeneral, kTransSect_FileTypes, e.Key, e.Native);
+    const String name = e.Name ? TransText(*e.Name) : String(ProgramTitleConst);
     if (!out.empty()) out += u'|';
     out += name + u" " + String(e.Shown) + u"|" + String(e.Patterns);
   }
@@ -72,11 +80,11 @@ String PageSaveFilter(TvrlDFT_ProjectFile_ContentType AType, String& ADefaultExt
   switch (AType) {
     case CT::ctTimeSheet:
       ADefaultExt = u".gtx";
-      word = ProgramText(kTransSect_MixedFrontMain, u"TimeSheetSL", u"time sheet");
+      word = ProgramText(u"TimeSheetSL");
       break;
     case CT::ctNotes:
       ADefaultExt = u".nrt";
-      word = ProgramText(kTransSect_MixedFrontMain, u"NotesSL", u"notes");
+      word = ProgramText(u"NotesSL");
       break;
     default:
       UnknownContentType();

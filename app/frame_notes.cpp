@@ -52,8 +52,7 @@ Integer& TFrameNotes::UnsavedTitleCounter() {
 }
 
 void TFrameNotes::UpdateFrameMetaData() {
-  UpdateShownTitle(ProjectFileData().Name, ProgramText(kTransSect_MessageFrontMain, u"TitleNotes", u"Notes"),
-                   UnsavedTitleCounter());
+  UpdateShownTitle(ProjectFileData().Name, ProgramText(u"TitleNotes"), UnsavedTitleCounter());
   ProjectFileData().ContentChanged = FContentChanged;
 }
 
@@ -77,8 +76,7 @@ bool TFrameNotes::SaveFrameContentData() {
   const String text = FMemo->Text();
   bool result = true;
   if (FileExists(path) && disk != FContentLoadedDisk) {
-    const String question = ProgramText(kTransSect_MessageFrontMain, u"DiskFileChangedOverwrite",
-                                        u"File on disk changed since loaded - overwrite anyway?");
+    const String question = ProgramText(u"DiskFileChangedOverwrite");
     result = MessageDlgTrans(question, mtError, mbsYesNo, 0) == mrYes;
   }
   if (result && (disk != text || disk.empty()) && !SaveStrToFile_Unicode(path, text)) {

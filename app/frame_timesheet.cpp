@@ -127,9 +127,7 @@ void TFrameTimeSheet::LanguageCulture_LoadCurrent_GUI() {
 }
 
 void TFrameTimeSheet::UpdateFrameMetaData() {
-  UpdateShownTitle(ProjectFileData().Name,
-                   ProgramText(kTransSect_MessageFrontMain, u"TitleTimeSheet", u"TimeSheet"),
-                   UnsavedTitleCounter());
+  UpdateShownTitle(ProjectFileData().Name, ProgramText(u"TitleTimeSheet"), UnsavedTitleCounter());
   ProjectFileData().ContentChanged = FGrid->VRX_GridChanged;
 }
 
@@ -250,11 +248,9 @@ void TFrameTimeSheet::PrintFrame() {
 
 void TFrameTimeSheet::OpenCellEditor() {
   const Integer col = FGrid->Col(), row = FGrid->Row();
-  TvrStrEditorDialog dialog(
-      this, -1, -1, ProgramText(kTransSect_MixedFrontMain, u"SimpleTextCaptionEditCell", u"Edit Cell"),
-      ProgramText(kTransSect_MixedFrontMain, u"SimpleTextCaptionOK", u"&OK"),
-      ProgramText(kTransSect_MixedFrontMain, u"SimpleTextCaptionCancel", u"&Cancel"), FGrid->Cells(col, row),
-      font());
+  TvrStrEditorDialog dialog(this, -1, -1, ProgramText(u"SimpleTextCaptionEditCell"),
+                            ProgramText(u"SimpleTextCaptionOK"), ProgramText(u"SimpleTextCaptionCancel"),
+                            FGrid->Cells(col, row), font());
   if (dialog.exec() != QDialog::Accepted) return;
   FGrid->VRX_SetCellValueExAtIndices(col, row, dialog.EditorText());
   FGrid->VRX_ResizeRows(row);

@@ -13,6 +13,7 @@
 #include "gui/language/UvrSysLan_TransCore_Dialogs_Vcl.h"
 #include "platform/os/Files.h"
 #include "platform/rtl/Clock.h"
+#include "platform/ui/ImageList.h"
 
 #include <algorithm>
 
@@ -26,12 +27,6 @@ constexpr StringView kSheetExt = u".gtx";
 constexpr StringView kNotesExt = u".nrt";
 constexpr StringView kPathVar = u"dynDirFilePathName";
 
-String NativeOf(StringView AKey) {
-  for (const TFrontFlowText& t : FrontFlowTexts())
-    if (t.Key == AKey) return String(t.Native);
-  return String(AKey);
-}
-
 // Page names compare exactly, as the file system does.
 Integer IndexOfExact(const TStrings& AList, const String& AName) {
   for (Integer i = 0; i < AList.Count(); ++i)
@@ -42,12 +37,12 @@ Integer IndexOfExact(const TStrings& AList, const String& AName) {
 // The text of a question; APath fills "{dynDirFilePathName}". The variable is expanded once, so a
 // path that itself looks like a variable stays as it is.
 String FlowText(StringView AKey, const String& APath = {}) {
-  const String native = NativeOf(AKey);
+  const TNativeText& text = ProgramNativeText(AKey);
   if (TvrlgLanguageController* controller = GetLanguageControllerDefault()) {
     controller->AddTemplateVar(String(kPathVar), APath, nullptr, true);
-    return ProgramText(kTransSect_MessageFrontMain, AKey, native);
+    return TransText(text);
   }
-  return ReplaceInStr(native, u"{" + String(kPathVar) + u"}", APath, rfReplaceAll);
+  return ReplaceInStr(String(text.English), u"{" + String(kPathVar) + u"}", APath, rfReplaceAll);
 }
 
 Integer Ask(StringView AKey, const String& APath, TMsgDlgType AType, TMsgDlgButtons AButtons) {
@@ -113,25 +108,6 @@ struct TProjectPathState {
 
 }  // namespace
 
-const std::vector<TFrontFlowText>& FrontFlowTexts() {
-  static const std::vector<TFrontFlowText> texts = {
-      {u"ProjectFileExistsReplace", u"The file \"{dynDirFilePathName}\" already exists. Replace it?", true},
-      {u"ProjectDirExistsUse",
-       u"Directory \"{dynDirFilePathName}\" already exists, ignore and use as storage for project files?", true},
-      {u"ProjectFilesDoesNotExist",
-       u"The project file \"{dynDirFilePathName}\" does not exist. A new project will be created instead.", true},
-      {u"ProjectFileNotWritten", u"The project file \"{dynDirFilePathName}\" could not be written.", true},
-      {u"CannotKeepFileBeforeContinue",
-       u"This file/page can not be kept before the project as a whole has been created and saved. Continue?", false},
-      {u"SaveFileChangesBeforeClosing", u"Save file/page changes before closing it?", false},
-      {u"SaveFileBeforeClosing", u"Save file/page before closing it?", false},
-      {u"SaveChangesProjectNamed", u"Save project \"{dynDirFilePathName}\" changes?", true},
-      {u"SaveChangesProject", u"Save project changes?", false},
-      {u"TitleOverview", u"Overview", false},
-  };
-  return texts;
-}
-
 // --- TPageTabs ----------------------------------------------------------------------------------
 
 Integer TPageTabs::IndexOfPage(const TFrameAncestor* APage) const {
@@ -196,11 +172,17 @@ TFrontFlows::TFrontFlows(IPageHost& AHost, QWidget* APageParent, const String& A
       FMI_View_Notes(std::make_unique<TMenuItem>()),
       FMI_View_TimeSheets(std::make_unique<TMenuItem>()),
       FMI_Sys_View_TimeSheets(std::make_unique<TMenuItem>()),
-      FMI_File_Reopen(std::make_unique<TMenuItem>()) {
+      FMI_File_Reopen(std::make_unique<TMenuItem>()),
+      FLinguaImages(std::make_unique<TImageList>()),
+      FM_MI_Lingua(std::make_unique<TMenuItem>()) {
   FMI_View_Notes->SetName(u"MI_View_Notes");
   FMI_View_TimeSheets->SetName(u"MI_View_TimeSheets");
   FMI_Sys_View_TimeSheets->SetName(u"MI_Sys_View_TimeSheets");
   FMI_File_Reopen->SetName(u"MI_File_Reopen");
+  FM_MI_Lingua->SetName(u"M_MI_Lingua");
+  FM_MI_Lingua->SetCaption(u"Lingua");
+  FLinguaImages->SetSize(16, 16);
+  FM_MI_Lingua->SetSubMenuImages(FLinguaImages.get());
 }
 
 TFrontFlows::~TFrontFlows() {
@@ -213,7 +195,8 @@ TFrontFlows::~TFrontFlows() {
 std::unique_ptr<TFrameAncestor> TFrontFlows::CreateFilePage(const String& AExtension) {
   if (AExtension == kSheetExt) return std::make_unique<TFrameTimeSheet>(FHost, FPageParent);
   if (AExtension == kNotesExt) return std::make_unique<TFrameNotes>(FHost, FPageParent);
-  RaiseErrorClassWithMsg(EvrValueOutOfValidRangeError::StaticClass(), u"UpdateOpenAddProjectFile: " + AExtension);
+  RaiseErrorClassWithMsg(EvrValueOutOfValidRangeError::StaticClass(),
+                         u"UpdateOpenAddProjectFile: " + AExtension);
 }
 
 std::unique_ptr<TFrameAncestor> TFrontFlows::CreateOverviewPage() {
@@ -239,7 +222,8 @@ void TFrontFlows::SelectTab(Integer AIndex) {
   if (!page) throw EvrPointerRefNotAssigned();
   FActiveContentFrame = page;
   TProjectOptions& project = Project();
-  if (!project.ActiveSelectedView().empty() && project.ActiveSelectedView() != page->RepresentGUI().ShownTitle) {
+  if (!project.ActiveSelectedView().empty() &&
+      project.ActiveSelectedView() != page->RepresentGUI().ShownTitle) {
     project.SetActiveSelectedView(page->RepresentGUI().ShownTitle);
     project.ProjectSelectedViewChanged = true;
   }
@@ -247,6 +231,17 @@ void TFrontFlows::SelectTab(Integer AIndex) {
   SetPageVisible(*page, true);
   FHost.ConfigActions(false);
   FHost.UpdateStatusBar();
+}
+
+bool TFrontFlows::CanMoveFileTab(Integer AFrom, Integer ATo) const {
+  return AFrom >= 1 && ATo >= 1 && AFrom != ATo && AFrom < FTabs.Count() && ATo < FTabs.Count();
+}
+
+bool TFrontFlows::MoveFileTab(Integer AFrom, Integer ATo) {
+  if (!CanMoveFileTab(AFrom, ATo)) return false;
+  Project().FilesOpen().Move(AFrom - 1, ATo - 1);
+  FTabs.Move(AFrom, ATo);
+  return true;
 }
 
 void TFrontFlows::UpdatedSelectedTab() {
@@ -265,7 +260,8 @@ TvrDynFrameAncestorArray TFrontFlows::ExtractAllFileFramesArr(const TvrDynFrameA
                                                               TvrlDFT_ProjectFile_ContentType AContentType) {
   TvrDynFrameAncestorArray pages;
   for (TFrameAncestor* page : AFromFrames)
-    if (IsFilePage(page) && (AContentType == CT::ctNone || page->ProjectFileData().ContentType == AContentType))
+    if (IsFilePage(page) &&
+        (AContentType == CT::ctNone || page->ProjectFileData().ContentType == AContentType))
       pages.push_back(page);
   return pages;
 }
@@ -319,8 +315,8 @@ void TFrontFlows::LoadProject(const String& AFileName, bool ANewProject) {
   TStringList& open = project.FilesOpen();
   for (Integer i = open.Count() - 1; i >= 0; --i) {
     const String entry = open.Get(i);
-    const bool known =
-        IndexOfExact(project.ProjectNoteFiles(), entry) >= 0 || IndexOfExact(project.ProjectSheetFiles(), entry) >= 0;
+    const bool known = IndexOfExact(project.ProjectNoteFiles(), entry) >= 0 ||
+                       IndexOfExact(project.ProjectSheetFiles(), entry) >= 0;
     if (known && FileExists(project.ProjectFilesDirPathSlashed_Current() + entry)) continue;
     open.Delete(i);
     project.ProjectPriorOpenFilesDeleted = true;
@@ -388,13 +384,13 @@ void TFrontFlows::UpdateOpenAddProjectFile(const String& AFileName, bool ASelect
 
 // --- Scans and menus ------------------------------------------------------------------------------
 
-void TFrontFlows::RetireSubItems(TMenuItem& AMenu) {
+void Menu_RetireSubItems(TMenuItem& AMenu) {
   // Freed once control is back in the event loop that runs the click, never by a dialog's loop.
   while (AMenu.Count() > 0) AMenu.Remove(AMenu.Items(0)).release()->deleteLater();
 }
 
 void TFrontFlows::FillViewMenu(TMenuItem& AMenu, const TStringList& ANames) {
-  RetireSubItems(AMenu);
+  Menu_RetireSubItems(AMenu);
   for (Integer i = 0; i < ANames.Count(); ++i) {
     TMenuItem* item = AMenu.AddNew();
     item->SetCaption(Menu_EscapeAmpersands(ANames.Get(i)));
@@ -417,7 +413,7 @@ void TFrontFlows::UpdateScanForProjectFiles() {
   }
   FillViewMenu(*FMI_View_Notes, project.ProjectNoteFiles());
   FillViewMenu(*FMI_View_TimeSheets, project.ProjectSheetFiles());
-  RetireSubItems(*FMI_Sys_View_TimeSheets);
+  Menu_RetireSubItems(*FMI_Sys_View_TimeSheets);
   MenuItem_CopyTree(*FMI_View_TimeSheets, *FMI_Sys_View_TimeSheets, false);
   FMI_Sys_View_TimeSheets->SetEnabled(FMI_View_TimeSheets->Enabled());
   // The copy keeps its own name.
@@ -425,8 +421,8 @@ void TFrontFlows::UpdateScanForProjectFiles() {
 }
 
 void TFrontFlows::ViewMenuClick(TMenuItem* ASender) {
-  const TStringList& names =
-      ASender->Parent() == FMI_View_Notes.get() ? Project().ProjectNoteFiles() : Project().ProjectSheetFiles();
+  const TStringList& names = ASender->Parent() == FMI_View_Notes.get() ? Project().ProjectNoteFiles()
+                                                                       : Project().ProjectSheetFiles();
   const Integer index = Integer(ASender->Tag());
   if (index < 0 || index >= names.Count()) return;
   OpenPageFromView(names.Get(index));
@@ -445,7 +441,7 @@ void TFrontFlows::OpenPageFromView(const String& AName) {
 void TFrontFlows::UpdateReopenProjects(bool ACheckCurrent) {
   const String& path = Project().ProjectPathName();
   if (ACheckCurrent && !path.empty()) ProjectsList_Add(path);
-  RetireSubItems(*FMI_File_Reopen);
+  Menu_RetireSubItems(*FMI_File_Reopen);
   TStringList none;
   const TStrings* list = ProjectsList_GetList();
   Menu_FillNumberedList(*FMI_File_Reopen, list ? *list : none, true, path,
@@ -453,6 +449,36 @@ void TFrontFlows::UpdateReopenProjects(bool ACheckCurrent) {
 }
 
 void TFrontFlows::ReopenMenuClick(TMenuItem* ASender) { ReopenProject(Integer(ASender->Tag())); }
+
+void TFrontFlows::UpdateLanguageMenu() {
+  Menu_RetireSubItems(*FM_MI_Lingua);
+  const TvrlgLanguageController* controller = GetLanguageControllerDefault();
+  Menu_FillLanguages(
+      *FM_MI_Lingua, controller ? controller->WorkRoot() : String(), true,
+      controller ? controller->LanID_Primary() : String(),
+      [this](TMenuItem* ASender) { LanguageMenuClick(ASender); }, 1);
+}
+
+QIcon TFrontFlows::LinguaIcon() const {
+  const TMenuItem* first = FM_MI_Lingua->Count() > 0 ? FM_MI_Lingua->Items(0) : nullptr;
+  return first && first->ImageIndex() >= 0 ? FLinguaImages->Icon(first->ImageIndex()) : QIcon();
+}
+
+void TFrontFlows::LanguageMenuClick(TMenuItem* ASender) {
+  ASender->SetChecked(true);
+  if (OnChooseLanguage) OnChooseLanguage(LanguageOfMenuCaption(ASender->Caption()));
+  UpdateLanguageMenu();
+}
+
+String LanguageOfMenuCaption(const String& ACaption) {
+  String bare;
+  for (size_t i = 0; i < ACaption.size(); ++i) {
+    // "&&" stands for one "&"; a single one only marks the next letter.
+    if (ACaption[i] == u'&' && ++i >= ACaption.size()) break;
+    bare += ACaption[i];
+  }
+  return bare.substr(0, bare.find(u' '));
+}
 
 // --- Project commands -----------------------------------------------------------------------------
 
@@ -534,6 +560,14 @@ bool TFrontFlows::SaveProjectQuiet() {
   return true;
 }
 
+TFrontCloseAction TFrontFlows::DecideClose(bool ATrayIconVisible, bool ACloseToTraySave) {
+  if (ATrayIconVisible) {
+    if (ACloseToTraySave) SaveProjectQuiet();
+    return TFrontCloseAction::Hide;
+  }
+  return AskSaveProjectChanges() && CloseProject() ? TFrontCloseAction::Close : TFrontCloseAction::Stay;
+}
+
 bool TFrontFlows::SaveProjectToFile(const String& AFileName) {
   TProjectOptions& project = Project();
   const TProjectPathState before(project);
@@ -541,10 +575,10 @@ bool TFrontFlows::SaveProjectToFile(const String& AFileName) {
   project.SetProjectPathName(AFileName);
   const String target = project.ProjectFilesDirPathNoSlash_Current();
   if (saveAsMode) {
-    const bool refused =
-        (FileExists(AFileName) && Ask(u"ProjectFileExistsReplace", AFileName, mtConfirmation, mbsOKCancel) != mrOk) ||
-        (DirectoryExists(target) && project.ProjectFilesLinkSlashed() != target + u"/" &&
-         Ask(u"ProjectDirExistsUse", target, mtConfirmation, mbsOKCancel) != mrOk);
+    const bool refused = (FileExists(AFileName) &&
+                          Ask(u"ProjectFileExistsReplace", AFileName, mtConfirmation, mbsOKCancel) != mrOk) ||
+                         (DirectoryExists(target) && project.ProjectFilesLinkSlashed() != target + u"/" &&
+                          Ask(u"ProjectDirExistsUse", target, mtConfirmation, mbsOKCancel) != mrOk);
     if (refused) {
       before.Restore(project);
       return false;
@@ -634,7 +668,8 @@ bool TFrontFlows::SaveActiveFilePage(bool ASaveAs, bool ARename) {
   if (!name.empty() && name != oldName && (ASaveAs || ARename || !oldName.empty())) {
     project.ProjectOpenFilesChanged = true;
     // Only once the page lives under its new name is the old file given up.
-    if (ARename && saved && !oldName.empty()) DeleteFileOnly(project.ProjectFilesDirPathSlashed_Current() + oldName);
+    if (ARename && saved && !oldName.empty())
+      DeleteFileOnly(project.ProjectFilesDirPathSlashed_Current() + oldName);
   }
   UpdateScanForProjectFiles();
   return saved;
@@ -646,7 +681,8 @@ void TFrontFlows::DeleteFilePageTab(Integer ATabIndex) {
   SelectTab(0);
   FTabs.Delete(ATabIndex);
   Project().FilesOpen().Delete(ATabIndex - 1);
-  auto owned = std::find_if(FFilePages.begin(), FFilePages.end(), [page](const auto& p) { return p.get() == page; });
+  auto owned =
+      std::find_if(FFilePages.begin(), FFilePages.end(), [page](const auto& p) { return p.get() == page; });
   if (owned != FFilePages.end()) FFilePages.erase(owned);
   if (ATabIndex < FTabs.Count())
     SelectTab(ATabIndex);
@@ -672,9 +708,9 @@ bool TFrontFlows::CloseFilePages(bool AAll) {
     if (page->ProjectFileData().ContentChanged) {
       Integer answer = toAll;
       if (answer == mrNone) {
-        const StringView key = !hasPath                                  ? u"CannotKeepFileBeforeContinue"
+        const StringView key = !hasPath                               ? u"CannotKeepFileBeforeContinue"
                                : page->ProjectFileData().Name.empty() ? u"SaveFileBeforeClosing"
-                                                                        : u"SaveFileChangesBeforeClosing";
+                                                                      : u"SaveFileChangesBeforeClosing";
         answer = Ask(key, {}, mtConfirmation, buttons);
         if (answer == mrYesToAll) answer = toAll = mrYes;
         if (answer == mrNoToAll) answer = toAll = mrNo;

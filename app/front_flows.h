@@ -16,9 +16,12 @@
 #include <memory>
 #include <vector>
 
+class QIcon;
 class QWidget;
 
 namespace hv {
+
+class TImageList;
 
 // The tabs: a caption and the page each shows, and the selected one. The window shows them; a
 // change of the list or of the selection is announced so that it can follow.
@@ -55,6 +58,9 @@ class TPageTabs {
   Integer FTabIndex = -1;
 };
 
+// What closing the main window does: hide it to the tray, let it close, or keep it open.
+enum class TFrontCloseAction { Hide, Close, Stay };
+
 class TFrontFlows {
  public:
   // AHost's project settings are the open project; pages are created with APageParent as parent
@@ -76,6 +82,11 @@ class TFrontFlows {
   TMenuItem& MI_View_TimeSheets() { return *FMI_View_TimeSheets; }
   TMenuItem& MI_Sys_View_TimeSheets() { return *FMI_Sys_View_TimeSheets; }
   TMenuItem& MI_File_Reopen() { return *FMI_File_Reopen; }
+  // The language menu: one radio item per language folder of the translations, the current one
+  // first and checked, each with its flag where the folder has one.
+  TMenuItem& M_MI_Lingua() { return *FM_MI_Lingua; }
+  // The flag of the language menu's first item; null when it has none.
+  QIcon LinguaIcon() const;
   TFileDialog& odOpenProject() { return FOpenProjectDialog; }
   TFileDialog& sdSaveProjectAs() { return FSaveProjectAsDialog; }
 
@@ -83,6 +94,8 @@ class TFrontFlows {
   std::function<void()> OnProjectTitleChanged;
   // Opens the project options dialog on a page (Project link); empty: nothing happens.
   std::function<void(Integer AActivePageIdx)> OnShowProjectOptions;
+  // A language chosen from the language menu; the window switches the program to it.
+  std::function<void(const String& ALanguage)> OnChooseLanguage;
 
   // --- Projects ---
   // Opens a project file, or starts a new project when ANewProject (a file name with it raises
@@ -95,6 +108,10 @@ class TFrontFlows {
   bool AskSaveProjectChanges();
   bool CloseProject();
   bool SaveProjectQuiet();
+  // Closing the window: while the tray icon is visible the window only hides, after a quiet save
+  // when ACloseToTraySave; otherwise the save question and closing the project decide whether it
+  // closes or stays.
+  TFrontCloseAction DecideClose(bool ATrayIconVisible, bool ACloseToTraySave);
 
   // The commands of the File menu; false when cancelled or failed.
   bool NewProject();
@@ -124,6 +141,12 @@ class TFrontFlows {
   // Selects a tab as a click would: the active page is hidden, then the new tab's page becomes
   // the active one and is shown; also when the tab was selected already.
   void SelectTab(Integer AIndex);
+  // A tab dragged onto another: the file page's tab and its FilesOpen entry move together; the
+  // overview tab neither moves nor is moved onto. The order of pages is no change of the project.
+  // False when refused.
+  bool MoveFileTab(Integer AFrom, Integer ATo);
+  // Whether a tab dragged from AFrom may be dropped on ATo.
+  bool CanMoveFileTab(Integer AFrom, Integer ATo) const;
   // False when a page (or the project file) could not be saved.
   bool UpdateSaveProject(bool ASaveProjectContent, bool ASaveProjectAsMode);
   void UpdateOpenAddProjectFile(const String& AFileName, bool ASelectUpdated);
@@ -131,6 +154,8 @@ class TFrontFlows {
   void UpdateLoadProjectVisuals();
   void UpdateScanForProjectFiles();
   void UpdateReopenProjects(bool ACheckCurrent);
+  // From the folders of the translation root and the current language of the default controller.
+  void UpdateLanguageMenu();
 
   TvrDynFrameAncestorArray ExtractAllOpenFramesArr() const;
   static TvrDynFrameAncestorArray ExtractAllFileFramesArr(const TvrDynFrameAncestorArray& AFromFrames,
@@ -153,12 +178,10 @@ class TFrontFlows {
   void TitleChanged();
   void DeleteFilePageTab(Integer ATabIndex);
   void FreeFilePages();
-  // Takes the sub-items out of the menu; they live on until the running click has returned, as a
-  // menu may be rebuilt from a click on one of its own items.
-  void RetireSubItems(TMenuItem& AMenu);
   void FillViewMenu(TMenuItem& AMenu, const TStringList& ANames);
   void ViewMenuClick(TMenuItem* ASender);
   void ReopenMenuClick(TMenuItem* ASender);
+  void LanguageMenuClick(TMenuItem* ASender);
 
   IPageHost& FHost;
   QWidget* FPageParent;
@@ -168,19 +191,19 @@ class TFrontFlows {
   TFrameAncestor* FProjectOverviewFrame = nullptr;
   std::unique_ptr<TFrameAncestor> FOverviewOwned;
   std::vector<std::unique_ptr<TFrameAncestor>> FFilePages;
-  std::unique_ptr<TMenuItem> FMI_View_Notes, FMI_View_TimeSheets, FMI_Sys_View_TimeSheets, FMI_File_Reopen;
+  std::unique_ptr<TImageList> FLinguaImages;
+  std::unique_ptr<TMenuItem> FMI_View_Notes, FMI_View_TimeSheets, FMI_Sys_View_TimeSheets, FMI_File_Reopen,
+      FM_MI_Lingua;
   TFileDialog FOpenProjectDialog{TFileDialogKind::fdkOpen};
   TFileDialog FSaveProjectAsDialog{TFileDialogKind::fdkSave};
 };
 
-// The English texts of the project and page questions of the main window (section
-// "__MessageText__FrontMain" of "UTF8_program.ini"); the four with a file or folder name are
-// templates with the variable "dynDirFilePathName".
-struct TFrontFlowText {
-  StringView Key;
-  StringView Native;
-  bool Template;
-};
-const std::vector<TFrontFlowText>& FrontFlowTexts();
+// Takes the sub-items out of the menu; they live on until the running click has returned, as a
+// menu may be rebuilt from a click on one of its own items.
+void Menu_RetireSubItems(TMenuItem& AMenu);
+
+// A language item's caption without its accelerator marks, cut before its first blank: the
+// language's folder name ("de (Deutsch)" gives "de").
+String LanguageOfMenuCaption(const String& ACaption);
 
 }  // namespace hv

@@ -5,16 +5,17 @@
 
 #include "app/LCvrProgramOptions.h"
 #include "app/front_flows.h"
+#include "app/front_tray.h"
 #include "app/page_host.h"
 #include "gui/framework/C_FORMvrFrontBase.h"
 
 #include <memory>
 
-class QSystemTrayIcon;
 class QVBoxLayout;
 
 namespace hv {
 
+class TApplicationHotKey;
 class TTabControl;
 class TMenuView;
 class TvrStatusBar;
@@ -30,8 +31,21 @@ class TFormFront : public TvrFormFrontBase, public IPageHost, public IProgramDep
   TFrameAncestor* ActiveContentFrame() const { return FFlows ? FFlows->ActiveContentFrame() : nullptr; }
   TTabControl* tcMain() const { return FTabControl; }
   TvrStatusBar* stbInfo() const { return FStatusBar; }
-  TShortCut ApplicationHotKey() const { return FHotKey; }
-  bool TrayIconVisible() const;
+  TApplicationHotKey& ApplicationHotKey() const { return *FHotKey; }
+  TFrontTray& Tray() const { return *FTray; }
+  bool TrayIconVisible() const { return FTray && FTray->IconVisible(); }
+  // The tray menu: the time sheets of the project and Exit, filled as it pops up.
+  TMenuItem& PopupMenuTray() const { return *FPopupMenuTray; }
+
+  // A press of the program's hot key.
+  void JvApplicationHotKeyHotKey();
+  // The Exit command, also run when the desktop session ends: the tray icon goes first, so that
+  // closing asks to save and ends the program. False when the user kept the window open.
+  bool Exit();
+  // The desktop session ends (logout, shutdown): the program closes as on Exit, with its save
+  // question, rather than hiding to the tray; false when the user kept it open, which cancels the
+  // session's end. Without leave to ask (AMayAsk false) a project that has a file is saved quietly.
+  bool SessionEnding(bool AMayAsk);
 
   // --- window hooks ---
   void BuildUserInterface() override;
@@ -56,7 +70,8 @@ class TFormFront : public TvrFormFrontBase, public IPageHost, public IProgramDep
   void HandleException(const std::exception& E) override;
 
   // --- IProgramDependents ---
-  void SetApplicationHotKey(TShortCut AShortCut) override { FHotKey = AShortCut; }
+  void SetApplicationHotKey(TShortCut AShortCut) override;
+  void SetHotKeyActive(bool AActive) override;
   void UpdateActiveSheetShow() override;
   void SetTrayIconVisible(bool AVisible) override;
 
@@ -68,18 +83,21 @@ class TFormFront : public TvrFormFrontBase, public IPageHost, public IProgramDep
   TProgramOptions& Options() const;
   void BuildMenus();
   void SyncTabs();
+  void CoolTrayIconClick();
 
   std::unique_ptr<TFrontFlows> FFlows;
   TTabControl* FTabControl = nullptr;
   QWidget* FPageArea = nullptr;
   QVBoxLayout* FPageLayout = nullptr;
   TvrStatusBar* FStatusBar = nullptr;
-  QSystemTrayIcon* FTrayIcon = nullptr;
+  std::unique_ptr<TFrontTray> FTray;
+  std::unique_ptr<TApplicationHotKey> FHotKey;
+  std::unique_ptr<TMenuItem> FPopupMenuTray;
+  QMetaObject::Connection FIdleConnection, FCommitDataConnection;
   std::vector<TMenuView*> FMenuViews;
   TFileDialog FSaveRenameFileAsDialog{TFileDialogKind::fdkSave};
   TFileDialog FImportFileDialog{TFileDialogKind::fdkOpen};
   TFileDialog FExportFileAsDialog{TFileDialogKind::fdkSave};
-  TShortCut FHotKey = 0;
   bool FSyncingTabs = false;
 };
 

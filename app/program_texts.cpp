@@ -1,19 +1,87 @@
 #include "app/program_texts.h"
 
+#include "base/UvrSysExceptions.h"
 #include "gui/language/UvrSysLanCore.h"
 
 namespace hv {
 
-String TransText(StringView ATransID, StringView ASection, StringView AKey, StringView ANative) {
-  const String native(ANative);
+namespace {
+
+constexpr StringView P = kTransFileProgram;
+constexpr StringView M = kTransSect_MessageFrontMain;
+constexpr StringView X = kTransSect_MixedFrontMain;
+
+constexpr TNativeText kProgramTexts[] = {
+    {P, M, u"DiskFileChangedOverwrite", u"File on disk changed since loaded - overwrite anyway?"},
+    {P, M, u"TotalDaysDetails", u"Total Days:"},
+    {P, M, u"TotalHoursDetails", u"Total Hours:"},
+    {P, M, u"AverageHoursDayDetails", u"Average Hours / Day:"},
+    {P, M, u"TotalMoneyDetails", u"Total Money:"},
+    {P, M, u"TimeCollisionDetected", u"Time collision/overlap detected on row/col:"},
+    {P, M, u"EndTimeLesserDetected", u"End-time is lesser than start-time detected on row:"},
+    {P, M, u"ErrorOccuredReport", u"Error occured on row/col:"},
+    {P, M, u"ErrorOccuredWithError", u"with error:"},
+    {P, M, u"ErrorOccuredEmptyCell", u"You can not have en empty cell here"},
+    {P, M, u"ErrorOccuredInvalidCell", u"Value in cell is invalid"},
+    {P, M, u"DidNotFindAnyMergeTime", u"Did not find any \"mergeable\" time for:"},
+    {P, M, u"DidNotFindEnoughMergeTime", u"Did not enough \"mergeable\" time for:"},
+    {P, M, u"ForMergeToWorkSee",
+     u"For merging to work, see options in \"Tools -> Project Options -> Work\"."},
+    {P, X, u"TimeSheetSL", u"time sheet"},
+    {P, X, u"NotesSL", u"notes"},
+    {P, X, u"SimpleTextCaptionEditCell", u"Edit Cell"},
+    {P, X, u"SimpleTextCaptionOK", u"&OK"},
+    {P, X, u"SimpleTextCaptionCancel", u"&Cancel"},
+    {P, M, u"TitleTimeSheet", u"TimeSheet"},
+    {P, M, u"TitleNotes", u"Notes"},
+    {P, M, u"TitleOverview", u"Overview"},
+    {P, X, u"DialogFileTypeProjectFilesSL", u"project files"},
+    {P, M, u"ProjectFileExistsReplace", u"The file \"{dynDirFilePathName}\" already exists. Replace it?",
+     true},
+    {P, M, u"ProjectDirExistsUse",
+     u"Directory \"{dynDirFilePathName}\" already exists, ignore and use as storage for project files?",
+     true},
+    {P, M, u"ProjectFilesDoesNotExist",
+     u"The project file \"{dynDirFilePathName}\" does not exist. A new project will be created instead.",
+     true},
+    {P, M, u"CannotKeepFileBeforeContinue",
+     u"This file/page can not be kept before the project as a whole has been created and saved. Continue?"},
+    {P, M, u"SaveFileChangesBeforeClosing", u"Save file/page changes before closing it?"},
+    {P, M, u"SaveFileBeforeClosing", u"Save file/page before closing it?"},
+    {P, M, u"SaveChangesProjectNamed", u"Save project \"{dynDirFilePathName}\" changes?", true},
+    {P, M, u"SaveChangesProject", u"Save project changes?"},
+    // A failed write of the project file is told, never passed over.
+    {P, M, u"ProjectFileNotWritten", u"The project file \"{dynDirFilePathName}\" could not be written.",
+     true},
+};
+
+}  // namespace
+
+std::span<const TNativeText> ProgramNativeTexts() { return kProgramTexts; }
+
+void RegisterNativeTexts(TvrlgLanguageController& AController, std::span<const TNativeText> ATexts) {
+  for (const TNativeText& t : ATexts)
+    AController.Set_TransResStr_Native(String(t.File), String(t.Section), String(t.Key), String(t.English),
+                                       t.Template ? String(kTemplateSysCurly) : String());
+}
+
+String TransText(const TNativeText& AText) {
+  const String native(AText.English);
   TvrlgLanguageController* controller = GetLanguageControllerDefault();
   if (!controller) return native;
   try {
-    String text = controller->Get_TransResStr(String(ATransID), String(ASection), String(AKey), native, true);
+    String text = controller->Get_TransResStr(String(AText.File), String(AText.Section), String(AText.Key),
+                                              native, true);
     return text.empty() ? native : text;
   } catch (const Exception&) {
     return native;
   }
+}
+
+const TNativeText& ProgramNativeText(StringView AKey) {
+  for (const TNativeText& t : kProgramTexts)
+    if (t.Key == AKey) return t;
+  RaiseErrorClassWithMsg(EvrValueOutOfValidRangeError::StaticClass(), u"No program text " + String(AKey));
 }
 
 }  // namespace hv

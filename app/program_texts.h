@@ -1,20 +1,44 @@
 #pragma once
-// Looking up the program's user-visible texts by translation file, section and key, with the
-// English text as the fallback when no translation controller is set up or none has the key.
+// The program's own user-visible texts as one table: each row names its translation file, section
+// and key, holds the English text and says whether it is a template (variables in braces, such
+// as "{dynDirFilePathName}"). The rows are registered once at start-up, so that a translation file
+// made from what the program registers is complete, and looked up by key where they are shown,
+// the English text being the fallback when no translation has the key.
 
 #include "platform/rtl/RtlTypes.h"
 
+#include <span>
+
 namespace hv {
+
+class TvrlgLanguageController;
 
 inline constexpr StringView kTransFileProgram = u"UTF8_program.ini";
 inline constexpr StringView kTransFileGeneral = u"UTF8_general.ini";
 inline constexpr StringView kTransSect_MessageFrontMain = u"__MessageText__FrontMain";
 inline constexpr StringView kTransSect_MixedFrontMain = u"__MixedText__FrontMain";
+// The template system of texts with variables in braces.
+inline constexpr StringView kTemplateSysCurly = u"__curly";
 
-String TransText(StringView ATransID, StringView ASection, StringView AKey, StringView ANative);
-// A text of "UTF8_program.ini".
-inline String ProgramText(StringView ASection, StringView AKey, StringView ANative) {
-  return TransText(kTransFileProgram, ASection, AKey, ANative);
-}
+struct TNativeText {
+  StringView File;
+  StringView Section;
+  StringView Key;
+  StringView English;
+  bool Template = false;
+};
+
+// The texts of the main window and its pages, all in "UTF8_program.ini".
+std::span<const TNativeText> ProgramNativeTexts();
+// Registers every row as the native (English) text of its file, section and key.
+void RegisterNativeTexts(TvrlgLanguageController& AController, std::span<const TNativeText> ATexts);
+
+// A row's text in the current language; its English text when no controller is set up or none has
+// the key.
+String TransText(const TNativeText& AText);
+// The row of AKey among ProgramNativeTexts; a key that is no row raises
+// EvrValueOutOfValidRangeError (a fault of the caller, never of the user's data).
+const TNativeText& ProgramNativeText(StringView AKey);
+inline String ProgramText(StringView AKey) { return TransText(ProgramNativeText(AKey)); }
 
 }  // namespace hv

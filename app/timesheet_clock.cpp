@@ -3,6 +3,7 @@
 #include "app/page_host.h"
 #include "app/timesheet_calc.h"
 #include "app/timesheet_core.h"
+#include "app/program_texts.h"
 #include "app/timesheet_messages.h"
 #include "app/timesheet_periods.h"
 #include "base/UvrSysDeclars.h"
@@ -60,13 +61,17 @@ struct TMergeGroup {
 
 // Rewrites the group's rows (FirstRow up to ARowAfter) into frames; answers the row after the
 // rows that now stand for the group.
-Integer FlushGroup(TTimeSheetCore& ASheet, TMergeFrames& AFrames, const TMergeGroup& AGroup, Integer ARowAfter) {
+Integer FlushGroup(TTimeSheetCore& ASheet, TMergeFrames& AFrames, const TMergeGroup& AGroup,
+                   Integer ARowAfter) {
   TvrStringGrid& g = ASheet.Grid();
   std::vector<TTimeSheetDaySpan> periods;
-  const TTimeSheetMergeFit fit = TimeSheet_PackIntoFrames(AGroup.WorkMs, AFrames.OfWeekday(DayOfTheWeek(AGroup.Day)), periods);
+  const TTimeSheetMergeFit fit =
+      TimeSheet_PackIntoFrames(AGroup.WorkMs, AFrames.OfWeekday(DayOfTheWeek(AGroup.Day)), periods);
   if (fit != TTimeSheetMergeFit::Fits) {
-    const StringView key = fit == TTimeSheetMergeFit::NoFrames ? u"DidNotFindAnyMergeTime" : u"DidNotFindEnoughMergeTime";
-    TimeSheetMsgShow(TimeSheetMsgText(key) + u" " + DateToStr(AGroup.Day, LibFormatSettings()) + u".", mtInformation);
+    const StringView key =
+        fit == TTimeSheetMergeFit::NoFrames ? u"DidNotFindAnyMergeTime" : u"DidNotFindEnoughMergeTime";
+    TimeSheetMsgShow(ProgramText(key) + u" " + DateToStr(AGroup.Day, LibFormatSettings()) + u".",
+                     mtInformation);
     return ARowAfter;
   }
   // The new rows go in first, so that removing the old ones never empties the sheet.
@@ -75,8 +80,9 @@ Integer FlushGroup(TTimeSheetCore& ASheet, TMergeFrames& AFrames, const TMergeGr
     const Integer row = AGroup.FirstRow + k;
     g.VRX_InsertRow(row, true);
     const TTimeSheetDaySpan& p = periods[size_t(k)];
-    g.VRX_SetCellValueExAtIndices(ASheet.F_WS_Col_Start, row,
-                                  TimeSheet_DateTimeText(AGroup.Day + double(p.StartMs) / double(MSecsPerDay)));
+    g.VRX_SetCellValueExAtIndices(
+        ASheet.F_WS_Col_Start, row,
+        TimeSheet_DateTimeText(AGroup.Day + double(p.StartMs) / double(MSecsPerDay)));
     g.VRX_SetCellValueExAtIndices(ASheet.F_WS_Col_End, row,
                                   TimeSheet_DateTimeText(AGroup.Day + double(p.EndMs) / double(MSecsPerDay)));
     g.VRX_SetCellValueExAtIndices(ASheet.F_WS_Col_Comment, row, AGroup.Comments);
@@ -89,8 +95,10 @@ Integer FlushGroup(TTimeSheetCore& ASheet, TMergeFrames& AFrames, const TMergeGr
 
 void StartClock(TTimeSheetCore& ASheet) {
   TvrStringGrid& g = ASheet.Grid();
-  const bool selectedIsFree = !ASheet.Host().IsMinimized() && g.Row() >= g.FixedRows() && ASheet.CanStartClockOnRow();
-  const Integer row = selectedIsFree ? g.Row() : ASheet.GetNewWorkSheetRowAfterLastActiveRowWhereTimeNotStarted();
+  const bool selectedIsFree =
+      !ASheet.Host().IsMinimized() && g.Row() >= g.FixedRows() && ASheet.CanStartClockOnRow();
+  const Integer row =
+      selectedIsFree ? g.Row() : ASheet.GetNewWorkSheetRowAfterLastActiveRowWhereTimeNotStarted();
   const TDateTime now = Now();
   g.VRX_SetCellValueExAtIndices(ASheet.F_WS_Col_Date__Calc, row, TimeSheet_DateText(now));
   g.VRX_SetCellValueExAtIndices(ASheet.F_WS_Col_Start, row, TimeSheet_DateTimeText(now));
@@ -99,7 +107,8 @@ void StartClock(TTimeSheetCore& ASheet) {
 
 void StopClock(TTimeSheetCore& ASheet) {
   TvrStringGrid& g = ASheet.Grid();
-  const bool selectedIsRunning = ASheet.Host().IsMinimized() && g.Row() >= g.FixedRows() && ASheet.CanStopClockOnRow();
+  const bool selectedIsRunning =
+      ASheet.Host().IsMinimized() && g.Row() >= g.FixedRows() && ASheet.CanStopClockOnRow();
   const Integer row = selectedIsRunning ? g.Row() : ASheet.GetLastWorkSheetRowWhereTimeStartedButNotStopped();
   if (row < 0) return;
   if (!IsValidInputCell(ASheet, ASheet.F_WS_Col_Start, row, true, true)) return;
@@ -125,7 +134,7 @@ void MergeEntries(TTimeSheetCore& ASheet) {
   TDateTime allTime = 0;
   ASheet.ProjectOptions().GetMergeableEntries(all, allTime, 0);
   if (all.Count() == 0) {
-    TimeSheetMsgShow(TimeSheetMsgText(u"ForMergeToWorkSee"), mtError);
+    TimeSheetMsgShow(ProgramText(u"ForMergeToWorkSee"), mtError);
     return;
   }
   if (!CalculateData(ASheet, true, false)) return;

@@ -178,7 +178,8 @@ void GtxLoadFile(TTimeSheetCore& ASheet, const String& APath) {
   String text = GtxReadDiskText(APath);
   // A file that holds something but no grid (zero-filled by a crash, another program's file) would
   // otherwise load as an empty sheet and be overwritten by it at the next save.
-  if (text.find_first_not_of(u" \t\r\n") != String::npos && FindNoCase(text, kLowerGridOpen, 0) == StringView::npos)
+  if (text.find_first_not_of(u" \t\r\n") != String::npos &&
+      FindNoCase(text, kLowerGridOpen, 0) == StringView::npos)
     RaiseErrorClassWithMsg(EvrValueOutOfValidRangeError::StaticClass(),
                            u"The file \"" + APath + u"\" is not a time sheet: it holds no grid");
   const String version = GtxVersionOfText(text);
@@ -215,8 +216,7 @@ bool GtxSaveFile(TTimeSheetCore& ASheet, const String& APath) {
   }
   bool result = true;
   if (FileExists(APath) && ASheet.FContentLoadedDisk != disk) {
-    const String question = ProgramText(kTransSect_MessageFrontMain, u"DiskFileChangedOverwrite",
-                                        u"File on disk changed since loaded - overwrite anyway?");
+    const String question = ProgramText(u"DiskFileChangedOverwrite");
     result = MessageDlgTrans(question, mtError, mbsYesNo, 0) == mrYes;
   }
   if (result && (disk != text || ASheet.FTwinWriteFailed)) {

@@ -1,5 +1,8 @@
 #include "platform/ui/TabControl.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
 
@@ -74,6 +77,58 @@ void TTabControl::tabRemoved(int AIndex) {
   QTabBar::tabRemoved(AIndex);
   FCount = count();
   Adopt(currentIndex());
+}
+
+void TTabControl::mousePressEvent(QMouseEvent* AEvent) {
+  QTabBar::mousePressEvent(AEvent);
+  EndDrag();
+  if (AEvent->button() != Qt::LeftButton || !OnTabDragDrop) return;
+  const Integer index = tabAt(AEvent->position().toPoint());
+  if (index < 0 || (OnTabDragStart && !OnTabDragStart(index))) return;
+  FDragFrom = index;
+  FDragStart = AEvent->position().toPoint();
+}
+
+void TTabControl::mouseMoveEvent(QMouseEvent* AEvent) {
+  QTabBar::mouseMoveEvent(AEvent);
+  if (FDragFrom < 0) return;
+  const QPoint pos = AEvent->position().toPoint();
+  if (!FDragging && (pos - FDragStart).manhattanLength() < QApplication::startDragDistance()) return;
+  FDragging = true;
+  setCursor(DropAccepted(tabAt(pos)) ? Qt::DragMoveCursor : Qt::ForbiddenCursor);
+}
+
+void TTabControl::mouseReleaseEvent(QMouseEvent* AEvent) {
+  QTabBar::mouseReleaseEvent(AEvent);
+  if (!FDragging || AEvent->button() != Qt::LeftButton) {
+    if (AEvent->button() == Qt::LeftButton) EndDrag();
+    return;
+  }
+  const Integer from = FDragFrom;
+  const Integer to = tabAt(AEvent->position().toPoint());
+  const bool accepted = DropAccepted(to);
+  // Ended before the drop runs: the handler may rebuild the tabs or raise.
+  EndDrag();
+  if (accepted) OnTabDragDrop(from, to);
+}
+
+void TTabControl::keyPressEvent(QKeyEvent* AEvent) {
+  if (FDragging && AEvent->key() == Qt::Key_Escape) {
+    EndDrag();
+    return;
+  }
+  QTabBar::keyPressEvent(AEvent);
+}
+
+bool TTabControl::DropAccepted(Integer ATo) const {
+  if (FDragFrom < 0 || ATo < 0 || ATo == FDragFrom) return false;
+  return !OnTabDragOver || OnTabDragOver(FDragFrom, ATo);
+}
+
+void TTabControl::EndDrag() {
+  if (FDragging) unsetCursor();
+  FDragFrom = -1;
+  FDragging = false;
 }
 
 }  // namespace hv

@@ -3,6 +3,12 @@
 // asks OnChanging first, while TabIndex still answers the old tab; a refused change puts the old
 // tab back without any event; an allowed one is followed by OnChange. Setting TabIndex from code
 // raises neither, as a program setting its own tab expects.
+//
+// Tabs can be dragged onto other tabs: a press on a tab that OnTabDragStart allows, then a move
+// past the platform's drag distance, starts a drag; over each tab OnTabDragOver says whether a
+// drop is accepted there (the cursor shows it), and a release over such a tab runs OnTabDragDrop.
+// Escape or a release anywhere else ends the drag without a drop. Without OnTabDragDrop no tab is
+// dragged.
 
 #include "platform/rtl/RtlTypes.h"
 
@@ -28,8 +34,15 @@ class TTabControl : public QTabBar {
   // ANewIndex names no tab.
   bool SelectTab(Integer ANewIndex, QObject* ASender);
 
+  // -1 while no tab is being dragged (or pressed for a drag).
+  Integer DraggedIndex() const { return FDragFrom; }
+  bool Dragging() const { return FDragging; }
+
   TChangingEvent OnChanging;
   TChangeEvent OnChange;
+  std::function<bool(Integer AIndex)> OnTabDragStart;
+  std::function<bool(Integer AFrom, Integer ATo)> OnTabDragOver;
+  std::function<void(Integer AFrom, Integer ATo)> OnTabDragDrop;
 
  signals:
   // After every change of TabIndex, from code too.
@@ -38,14 +51,23 @@ class TTabControl : public QTabBar {
  protected:
   void tabInserted(int AIndex) override;
   void tabRemoved(int AIndex) override;
+  void mousePressEvent(QMouseEvent* AEvent) override;
+  void mouseMoveEvent(QMouseEvent* AEvent) override;
+  void mouseReleaseEvent(QMouseEvent* AEvent) override;
+  void keyPressEvent(QKeyEvent* AEvent) override;
 
  private:
   void CurrentChanged(int AIndex);
   void Adopt(Integer AIndex);
+  bool DropAccepted(Integer ATo) const;
+  void EndDrag();
   Integer FTabIndex = -1;
   Integer FCount = 0;
   QObject* FSender = nullptr;
   bool FReverting = false;
+  Integer FDragFrom = -1;
+  QPoint FDragStart;
+  bool FDragging = false;
 };
 
 }  // namespace hv

@@ -13,6 +13,7 @@ namespace {
 class TRecordingDependents : public IProgramDependents {
  public:
   void SetApplicationHotKey(TShortCut AShortCut) override { HotKey = AShortCut; }
+  void SetHotKeyActive(bool) override {}
   void UpdateActiveSheetShow() override { ++SheetShows; }
   void SetTrayIconVisible(bool AVisible) override { Tray = AVisible; }
 
@@ -106,8 +107,10 @@ TEST(ProgramOptions, RefreshDependentReadsTheShortcutTextAndShowsTheTrayByTheSet
   const struct {
     const char16_t* text;
     TShortCut expected;
-  } cases[] = {{u"SHIFT+CTRL+T", TShortCut(QKeyCombination(Qt::ShiftModifier | Qt::ControlModifier, Qt::Key_T).toCombined())},
-               {u"ctrl+shift+t", TShortCut(QKeyCombination(Qt::ShiftModifier | Qt::ControlModifier, Qt::Key_T).toCombined())},
+  } cases[] = {{u"SHIFT+CTRL+T",
+                TShortCut(QKeyCombination(Qt::ShiftModifier | Qt::ControlModifier, Qt::Key_T).toCombined())},
+               {u"ctrl+shift+t",
+                TShortCut(QKeyCombination(Qt::ShiftModifier | Qt::ControlModifier, Qt::Key_T).toCombined())},
                {u"", 0},
                {u"Ctrl+", 0}};
   for (const auto& c : cases) {

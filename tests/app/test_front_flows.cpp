@@ -2,18 +2,25 @@
 
 #include "app/frame_notes.h"
 #include "app/frame_timesheet.h"
+#include "app/program_texts.h"
+#include "base/UvrIniFiles.h"
 #include "gui/controls/CvrMemo.h"
 #include "gui/controls/CvrStringGrid.h"
 #include "gui/controls/UKvrProjectsList.h"
+#include "gui/language/UvrSysLanCore.h"
 #include "platform/os/Files.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Utf.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/QtText.h"
 #include "tests/support/ScratchDir.h"
+#include "tests/support/TestSupport.h"
 
 #include <QCoreApplication>
+#include <QIcon>
+#include <QImage>
 #include <QEvent>
 #include <QPointer>
 
@@ -79,7 +86,8 @@ class FrontFlowsTest : public ::testing::Test {
     F().NewNotes();
     const String project = dir / (AName + u".hvp");
     Dialogs().QueueChoose(project);
-    for (const char16_t* name : {u"a.gtx", u"b.gtx", u"n.nrt"}) Dialogs().QueueChoose(dir / (AName + u"/" + name));
+    for (const char16_t* name : {u"a.gtx", u"b.gtx", u"n.nrt"})
+      Dialogs().QueueChoose(dir / (AName + u"/" + name));
     EXPECT_TRUE(F().SaveProjectAs());
     EXPECT_TRUE(FileExists(project));
     TakeBoxTexts();
@@ -117,7 +125,8 @@ TEST_F(FrontFlowsTest, NewProjectShowsTheOverviewAndOneUnsavedSheetThatCannotBeK
   Answer(mbYes);
   EXPECT_TRUE(F().CloseFilePages(false));
   const std::vector<String> expected(
-      3, u"This file/page can not be kept before the project as a whole has been created and saved. Continue?");
+      3,
+      u"This file/page can not be kept before the project as a whole has been created and saved. Continue?");
   EXPECT_EQ(TakeBoxTexts(), expected);
   ExpectTabsMatchFilesOpen();
   EXPECT_EQ(F().Tabs().Count(), 1);
@@ -128,7 +137,8 @@ TEST_F(FrontFlowsTest, NewProjectShowsTheOverviewAndOneUnsavedSheetThatCannotBeK
 TEST_F(FrontFlowsTest, SaveProjectAsWritesEveryOpenPageIntoTheNewDataFolder) {
   const String project = MakeSavedProject();
   ExpectTabsMatchFilesOpen();
-  for (const char16_t* name : {u"p/a.gtx", u"p/b.gtx", u"p/n.nrt"}) EXPECT_TRUE(FileExists(dir / name)) << Utf16ToUtf8(name);
+  for (const char16_t* name : {u"p/a.gtx", u"p/b.gtx", u"p/n.nrt"})
+    EXPECT_TRUE(FileExists(dir / name)) << Utf16ToUtf8(name);
   EXPECT_EQ(recent.Count(), 1);
   EXPECT_EQ(recent.Get(0), project);
   ASSERT_EQ(F().MI_View_TimeSheets().Count(), 2);
@@ -139,7 +149,8 @@ TEST_F(FrontFlowsTest, SaveProjectAsWritesEveryOpenPageIntoTheNewDataFolder) {
   ScratchDir::Write(dir / u"p/closed.gtx", ScratchDir::Read(dir / u"p/a.gtx"));
   Dialogs().QueueChoose(dir / u"q.hvp");
   EXPECT_TRUE(F().SaveProjectAs());
-  for (const char16_t* name : {u"q/a.gtx", u"q/b.gtx", u"q/n.nrt"}) EXPECT_TRUE(FileExists(dir / name)) << Utf16ToUtf8(name);
+  for (const char16_t* name : {u"q/a.gtx", u"q/b.gtx", u"q/n.nrt"})
+    EXPECT_TRUE(FileExists(dir / name)) << Utf16ToUtf8(name);
   EXPECT_FALSE(FileExists(dir / u"q/closed.gtx"));
   EXPECT_EQ(recent.Get(0), dir / u"q.hvp");
   EXPECT_EQ(TakeBoxTexts(), std::vector<String>{});
@@ -158,8 +169,8 @@ TEST_F(FrontFlowsTest, CancelledSaveAsOntoAnExistingFileWritesNothingAndRestores
 
   struct Case {
     const char* label;
-    TMsgDlgBtn replace;      // the answer to "Replace it?"
-    bool folderQuestion;     // the data folder exists too
+    TMsgDlgBtn replace;   // the answer to "Replace it?"
+    bool folderQuestion;  // the data folder exists too
   };
   ForceFolders(dir / u"other");
   for (const Case& c : {Case{"replace cancelled", mbCancel, false}, Case{"folder cancelled", mbOK, true}}) {
@@ -358,8 +369,9 @@ TEST_F(FrontFlowsTest, MissingProjectFileIsReportedDroppedFromTheRecentListAndAN
   EXPECT_EQ(F().MI_File_Reopen().Items(0)->Caption(), u"1 " + missing);
 
   F().MI_File_Reopen().Items(0)->Click();
-  EXPECT_EQ(TakeBoxTexts(), std::vector<String>{u"The project file \"" + missing +
-                                                u"\" does not exist. A new project will be created instead."});
+  EXPECT_EQ(TakeBoxTexts(),
+            std::vector<String>{u"The project file \"" + missing +
+                                u"\" does not exist. A new project will be created instead."});
   EXPECT_EQ(recent.IndexOf(missing), -1);
   EXPECT_TRUE(P().ProjectPathName().empty());
   EXPECT_EQ(F().Tabs().Count(), 2);
@@ -418,6 +430,132 @@ TEST_F(FrontFlowsTest, MenuItemsOfEarlierScansAreFreedOnceNoClickCanBeRunningThe
   EXPECT_TRUE(reopen.isNull());
   ASSERT_EQ(F().MI_View_TimeSheets().Count(), 2);
   EXPECT_EQ(F().MI_View_TimeSheets().Items(0)->Caption(), u"a.gtx");
+}
+
+TEST_F(FrontFlowsTest, ClosingHidesToTheTrayOrAsksAndClosesOrStays) {
+  const String project = MakeSavedProject();
+  MarkChanged(2);
+  // The tray icon up: the window hides, saving quietly only when told.
+  EXPECT_EQ(F().DecideClose(true, false), TFrontCloseAction::Hide);
+  EXPECT_TRUE(Sheet(2).sgTimeSheet()->VRX_GridChanged);
+  EXPECT_TRUE(TakeBoxTexts().empty());
+  EXPECT_EQ(F().DecideClose(true, true), TFrontCloseAction::Hide);
+  EXPECT_FALSE(Sheet(2).sgTimeSheet()->VRX_GridChanged);
+  EXPECT_TRUE(TakeBoxTexts().empty());
+
+  // No tray icon: the save question decides; Cancel keeps everything open.
+  MarkChanged(2);
+  Answer(mbCancel);
+  EXPECT_EQ(F().DecideClose(false, true), TFrontCloseAction::Stay);
+  EXPECT_EQ(TakeBoxTexts(), std::vector<String>{u"Save project \"" + project + u"\" changes?"});
+  EXPECT_EQ(F().Tabs().Count(), 4);
+  Answer(mbYes);
+  EXPECT_EQ(F().DecideClose(false, false), TFrontCloseAction::Close);
+  EXPECT_EQ(F().Tabs().Count(), 0);
+  EXPECT_FALSE(ScratchDir::Read(dir / u"p/b.gtx").empty());
+}
+
+TEST_F(FrontFlowsTest, DraggingAFileTabMovesItsOpenEntryAndLeavesTheProjectUnchanged) {
+  const String project = MakeSavedProject();
+  TFrameAncestor* notes = F().Tabs().Page(3);
+  F().SelectTab(2);
+  ASSERT_TRUE(F().MoveFileTab(3, 1));
+  ExpectTabsMatchFilesOpen();
+  EXPECT_EQ(F().Tabs().Page(1), notes);
+  EXPECT_EQ(test::StringsOf(P().FilesOpen()), (std::vector<String>{u"n.nrt", u"a.gtx", u"b.gtx"}));
+  EXPECT_EQ(F().Tabs().Caption(F().Tabs().TabIndex()), u"b.gtx");  // the selection stays on its page
+  EXPECT_FALSE(P().ProjectOpenFilesChanged);
+  EXPECT_TRUE(F().AskSaveProjectChanges());
+  EXPECT_TRUE(TakeBoxTexts().empty());
+
+  // The next project file lists the pages in their new order.
+  ASSERT_TRUE(F().SaveProject());
+  EXPECT_NE(ScratchDir::Read(project).find("[FilesOpen]\r\n1=n.nrt\r\n2=a.gtx\r\n3=b.gtx\r\n"),
+            std::string::npos);
+
+  // The overview tab neither moves nor takes a page; a tab onto itself or past the end is no move.
+  for (auto [from, to] : {std::pair{1, 0}, {0, 2}, {2, 2}, {3, 4}, {-1, 1}}) {
+    EXPECT_FALSE(F().CanMoveFileTab(from, to)) << from << "->" << to;
+    EXPECT_FALSE(F().MoveFileTab(from, to)) << from << "->" << to;
+  }
+  EXPECT_EQ(test::StringsOf(P().FilesOpen()), (std::vector<String>{u"n.nrt", u"a.gtx", u"b.gtx"}));
+}
+
+TEST(FrontLanguageMenu, TheLanguageIsTheCaptionWithoutAcceleratorsCutBeforeItsFirstBlank) {
+  const struct {
+    const char16_t* caption;
+    const char16_t* language;
+  } cases[] = {{u"de (Deutsch)", u"de"},
+               {u"&en-us", u"en-us"},
+               {u"pt-br", u"pt-br"},
+               {u"x&&y (a b)", u"x&y"},
+               {u"", u""},
+               {u"ab&", u"ab"}};
+  for (const auto& c : cases)
+    EXPECT_EQ(LanguageOfMenuCaption(c.caption), c.language) << Utf16ToUtf8(c.caption);
+}
+
+TEST_F(FrontFlowsTest, TheLanguageMenuListsTheInstalledLanguagesAndSwitchesToTheOneClicked) {
+  ScratchDir::Write(dir / u"trans/de/display.txt", "Deutsch");
+  ScratchDir::Write(dir / u"trans/de/UTF8_program.ini",
+                    "\xEF\xBB\xBF[StrsRes__MessageText__FrontMain]\r\n"
+                    "SaveChangesProject__Value=Projekt\xC3\x84"
+                    "nderungen speichern?\r\n");
+  ForceFolders(dir / u"trans/en-us");
+  QImage flag(16, 16, QImage::Format_RGB32);
+  flag.fill(Qt::red);
+  ASSERT_TRUE(flag.save(ToQ(dir / u"trans/de.bmp"), "BMP"));
+  TvrlgLanguageController controller;
+  controller.Config_WorkRoot(dir / u"trans");
+  controller.Config_ControllerAsGlobalDefault();
+  RegisterNativeTexts(controller, ProgramNativeTexts());
+  std::vector<String> chosen;
+  F().OnChooseLanguage = [&](const String& ALanguage) {
+    chosen.push_back(ALanguage);
+    controller.Config_Language_Primary(ALanguage, false);
+  };
+  F().UpdateLanguageMenu();
+  TMenuItem& menu = F().M_MI_Lingua();
+  ASSERT_EQ(menu.Count(), 3);
+  EXPECT_EQ(menu.Items(0)->Caption(), u"en-us");
+  EXPECT_TRUE(menu.Items(0)->Checked());
+  EXPECT_TRUE(menu.Items(1)->IsLine());
+  EXPECT_EQ(menu.Items(2)->Caption(), u"de (Deutsch)");
+  EXPECT_FALSE(menu.Items(2)->Checked());
+  EXPECT_TRUE(F().LinguaIcon().isNull());  // English has no flag here
+
+  menu.Items(2)->Click();
+  EXPECT_EQ(chosen, std::vector<String>{u"de"});
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_EQ(menu.Count(), 3);
+  EXPECT_EQ(menu.Items(0)->Caption(), u"de (Deutsch)");
+  EXPECT_TRUE(menu.Items(0)->Checked());
+  EXPECT_FALSE(F().LinguaIcon().isNull());
+
+  F().LoadProject({}, true);
+  MarkChanged(1);
+  Answer(mbCancel);
+  EXPECT_FALSE(F().AskSaveProjectChanges());
+  EXPECT_EQ(TakeBoxTexts(), std::vector<String>{u"Projekt\u00c4nderungen speichern?"});
+}
+
+TEST(ProgramTexts, EveryTextIsRegisteredInTheProgramFileAndOnlyTextsWithBracesAreTemplates) {
+  TvrlgLanguageController controller;
+  RegisterNativeTexts(controller, ProgramNativeTexts());
+  TMemIniFile& native =
+      controller.TranslationDoc(controller.EnsureCacheTrans(u"en-us|UTF8_program.ini", lgotGet));
+  for (const TNativeText& t : ProgramNativeTexts()) {
+    const String section = u"StrsRes" + String(t.Section);
+    EXPECT_EQ(t.File, kTransFileProgram);
+    EXPECT_EQ(IniFile_ReadStringEscaped(native, section, String(t.Key) + u"__Value", u"?"), t.English)
+        << Utf16ToUtf8(String(t.Key));
+    EXPECT_EQ(native.ReadString(section, String(t.Key) + u"__Template", u""), t.Template ? u"__curly" : u"");
+    EXPECT_EQ(t.Template, t.English.find(u'{') != StringView::npos) << Utf16ToUtf8(String(t.Key));
+  }
+  EXPECT_EQ(ProgramText(u"DiskFileChangedOverwrite"),
+            u"File on disk changed since loaded - overwrite anyway?");
+  EXPECT_EQ(ProgramNativeText(u"DialogFileTypeProjectFilesSL").Section, u"__MixedText__FrontMain");
+  EXPECT_THROW(ProgramNativeText(u"NoSuchText"), Exception);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "app/timesheet_calc.h"
 #include "gui/controls/CvrStringGrid.h"
 #include "gui/controls/UKvrProjectsList.h"
+#include "gui/controls/UvrControls.h"
 #include "platform/os/AppFolders.h"
 #include "platform/os/Files.h"
 #include "platform/rtl/Clock.h"
@@ -17,11 +18,20 @@
 #include "platform/rtl/Utf.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/FileDialog.h"
+#include "platform/ui/GlobalHotKey.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/QtText.h"
+#include "platform/ui/TabControl.h"
+#include "tests/support/MouseInput.h"
 #include "tests/support/ScratchDir.h"
+#include "tests/support/ServiceSwap.h"
+#include "tests/support/TestSupport.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QMenu>
+#include <QStatusTipEvent>
 
 #include <gtest/gtest.h>
 
@@ -86,6 +96,9 @@ TEST_F(ProgramTest, ASheetSavedWithItsProjectComesBackWhenReopenedFromTheRecentL
   TFrontFlows& flows = front->Flows();
   ASSERT_EQ(flows.Tabs().Count(), 2);
   EXPECT_TRUE(front->windowTitle().endsWith(QStringLiteral(" - new project")));
+  // No X11 display here: the hot key cannot be registered and the program goes on without it.
+  EXPECT_EQ(front->ApplicationHotKey().HotKey(), TextToShortCut(u"Shift+Ctrl+T"));
+  EXPECT_FALSE(front->ApplicationHotKey().Registered());
 
   auto& sheet = dynamic_cast<TFrameTimeSheet&>(*flows.ActiveContentFrame());
   TvrStringGrid& grid = *sheet.sgTimeSheet();
@@ -140,6 +153,242 @@ TEST_F(ProgramTest, ASheetSavedWithItsProjectComesBackWhenReopenedFromTheRecentL
   const std::string options = ScratchDir::Read(dir / u"docs/Vantrel/Hourvane/config/options.ini");
   EXPECT_NE(options.find("[ReopenList]\r\n1=" + Utf16ToUtf8(project)), std::string::npos) << options;
   EXPECT_NE(options.find("CurrentProject=" + Utf16ToUtf8(project)), std::string::npos);
+}
+
+// The program with a tray, a hot key and a clock of its own: the tray icon, the hot key and the
+// 10-second timer are fakes; the window is the real one.
+class FrontWindowTest : public ProgramTest {
+ protected:
+  FrontWindowTest() {
+    module = std::make_unique<TModuleShared>(nullptr, dir / u"run/");
+    front = dynamic_cast<TFormFront*>(module->FFormFront);
+    Application_ProcessMessages();
+  }
+  ~FrontWindowTest() override {
+    if (front) {
+      module->FFormFront = nullptr;
+      FreeForm(front);
+    }
+    module.reset();
+  }
+
+  TProgramOptions& Options() { return module->ProgramOptions(); }
+  TFrontFlows& Flows() { return front->Flows(); }
+  void MarkSheetChanged() {
+    Flows().SelectTab(1);
+    dynamic_cast<TFrameTimeSheet&>(*Flows().ActiveContentFrame()).sgTimeSheet()->VRX_GridChanged = true;
+  }
+  // The project saved as work.hvp with its sheet march.gtx.
+  String SaveProject() {
+    const String project = dir / u"docs/work.hvp";
+    dialogs.Fake().QueueChoose(project);
+    dialogs.Fake().QueueChoose(dir / u"docs/work/march.gtx");
+    EXPECT_TRUE(Flows().SaveProject());
+    return project;
+  }
+  std::vector<String> BoxTexts() {
+    std::vector<String> texts;
+    for (const TMessageBox& box : boxes.Fake().Shown()) texts.push_back(box.Text);
+    return texts;
+  }
+  bool SheetChanged() {
+    return dynamic_cast<TFrameTimeSheet&>(*Flows().Tabs().Page(1)).sgTimeSheet()->VRX_GridChanged;
+  }
+
+  TFakeTrayIconService* tray = new TFakeTrayIconService;
+  test::ServiceSwap<ITrayIconService, SetTrayIconService> traySwap{std::unique_ptr<ITrayIconService>(tray)};
+  TFakeTimerService* time = new TFakeTimerService;
+  test::ServiceSwap<ITimerService, SetTimerService> timeSwap{std::unique_ptr<ITimerService>(time)};
+  TFakeGlobalHotKeyService* keys = new TFakeGlobalHotKeyService;
+  test::ServiceSwap<IGlobalHotKeyService, SetGlobalHotKeyService> keySwap{
+      std::unique_ptr<IGlobalHotKeyService>(keys)};
+  std::unique_ptr<TModuleShared> module;
+  TFormFront* front = nullptr;
+};
+
+TEST_F(FrontWindowTest, ClosingHidesToTheTrayAndExitAsksWithCancelKeepingWindowAndIcon) {
+  ASSERT_TRUE(front->isVisible());
+  ASSERT_TRUE(Options().CloseToTray());
+  EXPECT_TRUE(front->TrayIconVisible());
+  EXPECT_FALSE(front->Tray().TimerDelayed().Enabled());  // the icon is up: the timer is done
+  const String project = SaveProject();
+
+  // Closing hides the window to the tray, after a quiet save when asked for.
+  Options().SetCloseToTraySave(true);
+  MarkSheetChanged();
+  EXPECT_FALSE(front->close());
+  EXPECT_FALSE(front->isVisible());
+  EXPECT_FALSE(SheetChanged());
+  EXPECT_TRUE(front->TrayIconVisible());
+  EXPECT_TRUE(BoxTexts().empty());
+
+  // Exit asks; Cancel keeps the window open and puts the icon back.
+  front->show();
+  MarkSheetChanged();
+  boxes.Fake().Queue(TMessageBoxAnswer::PressButton(mbCancel));
+  EXPECT_FALSE(front->Exit());
+  EXPECT_TRUE(front->isVisible());
+  EXPECT_TRUE(front->TrayIconVisible());
+  EXPECT_EQ(BoxTexts(), std::vector<String>{u"Save project \"" + project + u"\" changes?"});
+  EXPECT_FALSE(Application_Terminated());
+
+  // Exit from the menu; Yes saves and the program ends.
+  boxes.Fake().Queue(TMessageBoxAnswer::PressButton(mbYes));
+  EXPECT_TRUE(front->Exit());
+  EXPECT_EQ(BoxTexts().size(), 2u);
+  EXPECT_FALSE(front->isVisible());
+  EXPECT_TRUE(Application_Terminated());
+}
+
+TEST_F(FrontWindowTest, TheSessionEndingClosesAsExitWithItsQuestionInsteadOfHidingToTheTray) {
+  ASSERT_TRUE(front->TrayIconVisible());
+  const String project = SaveProject();
+  MarkSheetChanged();
+  // Cancel keeps the program, and with it the session.
+  boxes.Fake().Queue(TMessageBoxAnswer::PressButton(mbCancel));
+  EXPECT_FALSE(front->SessionEnding(true));
+  EXPECT_TRUE(front->isVisible());
+  EXPECT_TRUE(front->TrayIconVisible());
+  // Without leave to ask, nothing is asked and the project with a file is saved.
+  EXPECT_TRUE(front->SessionEnding(false));
+  EXPECT_FALSE(SheetChanged());
+  MarkSheetChanged();
+  boxes.Fake().Queue(TMessageBoxAnswer::PressButton(mbNo));
+  EXPECT_TRUE(front->SessionEnding(true));
+  EXPECT_EQ(BoxTexts(), std::vector<String>(2, u"Save project \"" + project + u"\" changes?"));
+  EXPECT_FALSE(front->isVisible());
+  EXPECT_TRUE(Application_Terminated());
+}
+
+TEST_F(FrontWindowTest, WithCloseToTrayOffClosingAsksAndCancelShowsNoIcon) {
+  Options().SetCloseToTray(false);
+  Options().RefreshDependent();
+  EXPECT_FALSE(front->TrayIconVisible());
+  MarkSheetChanged();
+  boxes.Fake().Queue(TMessageBoxAnswer::PressButton(mbCancel));
+  EXPECT_FALSE(front->close());
+  EXPECT_TRUE(front->isVisible());
+  EXPECT_FALSE(front->TrayIconVisible());  // Cancel shows no icon when CloseToTray is off
+  EXPECT_EQ(BoxTexts(), std::vector<String>{u"Save project changes?"});
+}
+
+TEST_F(FrontWindowTest, WithoutASystemTrayClosingNeverHidesTheWindow) {
+  tray->Available = false;
+  Options().RefreshDependent();
+  EXPECT_FALSE(front->TrayIconVisible());
+  boxes.Fake().Queue(TMessageBoxAnswer::PressButton(mbNo));
+  MarkSheetChanged();
+  EXPECT_TRUE(front->close());
+  EXPECT_EQ(BoxTexts().size(), 1u);
+  EXPECT_TRUE(Application_Terminated());
+}
+
+TEST_F(FrontWindowTest, TheHotKeyMinimisesThenPopsTheTrayMenuOrBringsTheWindowBack) {
+  const TShortCut key = TextToShortCut(u"Shift+Ctrl+T");
+  EXPECT_EQ(keys->Registered(), std::vector<TShortCut>{key});
+  ASSERT_TRUE(keys->Press(key));
+  EXPECT_TRUE(front->isMinimized());
+
+  ASSERT_TRUE(keys->Press(key));
+  QWidget* popup = QApplication::activePopupWidget();
+  ASSERT_NE(popup, nullptr);
+  const QList<QAction*> items = qobject_cast<QMenu*>(popup)->actions();
+  ASSERT_FALSE(items.isEmpty());
+  EXPECT_EQ(items.back()->text(), QStringLiteral("Exit"));
+  popup->close();
+
+  front->SetTrayIconVisible(false);
+  ASSERT_TRUE(keys->Press(key));
+  EXPECT_FALSE(front->isMinimized());
+  EXPECT_TRUE(front->isVisible());
+
+  // The options dialog's shortcut field takes the key while it has the focus; a text that gives no
+  // shortcut registers nothing.
+  front->SetHotKeyActive(false);
+  EXPECT_TRUE(keys->Registered().empty());
+  front->SetHotKeyActive(true);
+  Options().SetProgramPopupShortCut(u"Ctrl+NoSuchKey");
+  Options().RefreshDependent();
+  EXPECT_TRUE(keys->Registered().empty());
+}
+
+TEST_F(FrontWindowTest, ATrayClickPopsTheTrayMenuAndADoubleClickBringsTheWindowBack) {
+  EXPECT_FALSE(front->close());  // to the tray
+  ASSERT_FALSE(front->isVisible());
+  ASSERT_TRUE(tray->Last()->OnClick && tray->Last()->OnDblClick);
+  tray->Last()->OnClick();
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(menu, nullptr);
+  QStringList captions;
+  for (const QAction* action : menu->actions()) captions << action->text();
+  EXPECT_EQ(captions, (QStringList{QStringLiteral("Time Sheets"), QString(), QStringLiteral("Exit")}));
+  menu->close();
+  tray->Last()->OnDblClick();
+  EXPECT_TRUE(front->isVisible());
+  EXPECT_FALSE(front->isMinimized());
+}
+
+TEST_F(FrontWindowTest, DraggingTab3OntoTab1MakesItsPageTheFirstFilePage) {
+  Flows().NewTimeSheet();
+  Flows().NewNotes();
+  TTabControl& tabs = *front->tcMain();
+  ASSERT_EQ(tabs.count(), 4);
+  TFrameAncestor* notes = Flows().Tabs().Page(3);
+  test::MouseDrag(&tabs, tabs.tabRect(3).center(), tabs.tabRect(1).center());
+  EXPECT_EQ(Flows().Tabs().Page(1), notes);
+  EXPECT_EQ(test::StringsOf(Options().CurrentProject().FilesOpen()),
+            (std::vector<String>{u".nrt", u".gtx", u".gtx"}));
+  for (int i = 0; i < tabs.count(); ++i)
+    EXPECT_EQ(FromQ(tabs.tabData(i).toString()), Flows().Tabs().Caption(i));
+  EXPECT_FALSE(Options().CurrentProject().ProjectOpenFilesChanged);
+
+  test::MouseDrag(&tabs, tabs.tabRect(2).center(), tabs.tabRect(0).center());
+  test::MouseDrag(&tabs, tabs.tabRect(0).center(), tabs.tabRect(2).center());
+  EXPECT_EQ(Flows().Tabs().Page(1), notes);
+}
+
+TEST_F(FrontWindowTest, TheStatusBarHoldsThePagePanelsThenTheHintPanel) {
+  Flows().SelectTab(1);
+  TvrStatusBar pageOnly;
+  Flows().ActiveContentFrame()->UpdateStatusBarPart(pageOnly);
+  const TvrStatusBar& bar = *front->stbInfo();
+  ASSERT_EQ(bar.PanelCount(), pageOnly.PanelCount() + 1);
+  EXPECT_EQ(bar.AutoHintPanelIndex(), bar.PanelCount() - 1);
+  EXPECT_TRUE(bar.AutoHint());
+  EXPECT_TRUE(bar.AutoHintPanelSizeMax());
+
+  // A status tip of the window shows in the hint panel and stays there.
+  QStatusTipEvent tip(QStringLiteral("Opens a project"));
+  QApplication::sendEvent(front, &tip);
+  EXPECT_EQ(bar.Panels(bar.PanelCount() - 1).Text, u"Opens a project");
+  time->Advance(60000);
+  EXPECT_EQ(bar.Panels(bar.PanelCount() - 1).Text, u"Opens a project");
+  for (Integer i = 0; i + 1 < bar.PanelCount(); ++i) EXPECT_NE(bar.Panels(i).Text, u"Opens a project");
+}
+
+TEST_F(FrontWindowTest, TheLinguaMenuSwitchesTheProgramToGermanAndMarksIt) {
+  ScratchDir::Write(dir / u"program/trans/de/UTF8_program.ini",
+                    "\xEF\xBB\xBF[StrsRes__MessageText__FrontMain]\r\n"
+                    "SaveChangesProject__Value=Projekt\xC3\x84"
+                    "nderungen speichern?\r\n");
+  ForceFolders(dir / u"program/trans/en-us");
+  Flows().UpdateLanguageMenu();
+  TMenuItem& lingua = Flows().M_MI_Lingua();
+  ASSERT_EQ(lingua.Count(), 3);
+  ASSERT_EQ(lingua.Items(2)->Caption(), u"de");
+  lingua.Items(2)->Click();
+  Application_ProcessMessages();
+  ASSERT_EQ(lingua.Count(), 3);
+  EXPECT_EQ(lingua.Items(0)->Caption(), u"de");
+  EXPECT_TRUE(lingua.Items(0)->Checked());
+  EXPECT_EQ(Options().LanguageCulture(), u"de");
+
+  Options().SetCloseToTray(false);
+  Options().RefreshDependent();
+  MarkSheetChanged();
+  boxes.Fake().Queue(TMessageBoxAnswer::PressButton(mbCancel));
+  EXPECT_FALSE(front->close());
+  EXPECT_EQ(BoxTexts(), std::vector<String>{u"Projekt\u00c4nderungen speichern?"});
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include "platform/ui/TabControl.h"
 
+#include "tests/support/MouseInput.h"
+
+#include <QKeyEvent>
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -74,6 +78,60 @@ TEST(TabControl, AHandlerThatRaisesKeepsTheTabAndLeavesNoSenderBehind) {
   fail = false;
   tabs.setCurrentIndex(2);  // a click afterwards comes from the bar itself
   EXPECT_EQ(senders, (std::vector<QObject*>{&tabs}));
+}
+
+// Four tabs of which the first stays in place, as the main window's overview tab does; drops
+// record (from, to).
+class TabDrag : public ::testing::Test {
+ protected:
+  TabDrag() {
+    for (const char* caption : {"Overview", "one", "two", "three"}) tabs.addTab(QString::fromLatin1(caption));
+    tabs.resize(tabs.sizeHint());
+    tabs.show();
+    tabs.OnTabDragStart = [](Integer AIndex) { return AIndex >= 1; };
+    tabs.OnTabDragOver = [](Integer, Integer ATo) { return ATo >= 1; };
+    tabs.OnTabDragDrop = [this](Integer AFrom, Integer ATo) { drops.emplace_back(AFrom, ATo); };
+  }
+  QPoint Centre(int AIndex) const { return tabs.tabRect(AIndex).center(); }
+  // Press on one tab, move to another in steps, release there.
+  void Drag(int AFrom, int ATo) { test::MouseDrag(&tabs, Centre(AFrom), Centre(ATo)); }
+  void Mouse(QEvent::Type AType, QPoint APos, Qt::MouseButtons AHeld) {
+    test::SendMouse(&tabs, AType, APos, AType == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, AHeld);
+  }
+
+  TTabControl tabs;
+  std::vector<std::pair<Integer, Integer>> drops;
+};
+
+TEST_F(TabDrag, ATabDroppedOnAnotherFileTabMovesAndTheFirstTabNeitherMovesNorTakesADrop) {
+  Drag(3, 1);
+  EXPECT_EQ(drops, (std::vector<std::pair<Integer, Integer>>{{3, 1}}));
+  EXPECT_EQ(tabs.DraggedIndex(), -1);
+  EXPECT_FALSE(tabs.Dragging());
+
+  Drag(2, 0);  // onto the first tab: refused
+  Drag(0, 2);  // from the first tab: no drag starts
+  Drag(2, 2);  // onto itself
+  EXPECT_EQ(drops.size(), 1u);
+}
+
+TEST_F(TabDrag, APressWithinTheDragDistanceOrEscapeDropsNothing) {
+  Mouse(QEvent::MouseButtonPress, Centre(1), Qt::LeftButton);
+  EXPECT_EQ(tabs.DraggedIndex(), 1);
+  EXPECT_FALSE(tabs.Dragging());
+  Mouse(QEvent::MouseMove, Centre(1) + QPoint(1, 0), Qt::LeftButton);
+  EXPECT_FALSE(tabs.Dragging());
+  Mouse(QEvent::MouseButtonRelease, Centre(1) + QPoint(1, 0), Qt::NoButton);
+  EXPECT_EQ(tabs.DraggedIndex(), -1);
+
+  Mouse(QEvent::MouseButtonPress, Centre(3), Qt::LeftButton);
+  Mouse(QEvent::MouseMove, Centre(2), Qt::LeftButton);
+  EXPECT_TRUE(tabs.Dragging());
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(&tabs, &escape);
+  EXPECT_FALSE(tabs.Dragging());
+  Mouse(QEvent::MouseButtonRelease, Centre(1), Qt::NoButton);
+  EXPECT_TRUE(drops.empty());
 }
 
 }  // namespace
