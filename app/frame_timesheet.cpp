@@ -111,7 +111,6 @@ void TFrameTimeSheet::LanguageCulture_SetNativeOnce_GUI() {
     controller->Set_TransGuiStr_Native(String(kTransFileProgram), String(kSectTimeSheetGrid),
                                        CaptionKey(*col), col->ColCaption);
   }
-  TimeSheet_StatusSetNativeTexts(*controller);
 }
 
 void TFrameTimeSheet::LanguageCulture_LoadCurrent_GUI() {

@@ -16,24 +16,10 @@ namespace hv {
 
 namespace {
 
-struct TLabel {
-  StringView Key;
-  StringView Native;
-};
-
-constexpr TLabel kDaysLabel{u"TotalDaysDetails", u"Total Days:"};
-constexpr TLabel kHoursLabel{u"TotalHoursDetails", u"Total Hours:"};
-constexpr TLabel kAverageLabel{u"AverageHoursDayDetails", u"Average Hours / Day:"};
-constexpr TLabel kMoneyLabel{u"TotalMoneyDetails", u"Total Money:"};
-
-String Label(const TLabel& ALabel) {
-  return ProgramText(kTransSect_MessageFrontMain, ALabel.Key, ALabel.Native);
-}
-
 String WeekDayText(TDateTime AStart) {
   const Integer day = DayOfTheWeek(AStart);
-  String text =
-      TransText(kTransFileGeneral, kTransSect_DateTime, WeekDayISO_Key(day), WeekDayISO_Native(day));
+  const String key = WeekDayISO_Key(day), native = WeekDayISO_Native(day);
+  String text = TransText(TNativeText{kTransFileGeneral, kTransSect_DateTime, key, native});
   if (!text.empty() && text[0] >= u'a' && text[0] <= u'z') text[0] = Char(text[0] - (u'a' - u'A'));
   return text;
 }
@@ -59,7 +45,7 @@ TTimeSheetStatusTexts TimeSheet_StatusPanelTexts(const TSumTotals& ATotals,
     out[tspWeekDay] = u" " + WeekDayText(AView.Start) + u" ";
   }
   out[tspDays] =
-      u" " + Label(kDaysLabel) + u" " + FormatFloat(u"0", ATotals.F_WS_TotalDays, LibFormatSettings()) + u" ";
+      u" " + ProgramText(u"TotalDaysDetails") + u" " + FormatFloat(u"0", ATotals.F_WS_TotalDays, LibFormatSettings()) + u" ";
 
   String hours, average;
   if (!AView.UsedShown && !AView.DayUsedShown) {
@@ -73,17 +59,11 @@ TTimeSheetStatusTexts TimeSheet_StatusPanelTexts(const TSumTotals& ATotals,
       average += u" (" + TimeSheet_HoursText(ATotals.F_WS_AverageTimePerDayWorked) + u") ";
     }
   }
-  out[tspHours] = u" " + Label(kHoursLabel) + u" " + hours;
-  out[tspAverage] = u" " + Label(kAverageLabel) + u" " + average;
-  out[tspMoney] = u" " + Label(kMoneyLabel) + u" " + AView.MoneySymbol +
+  out[tspHours] = u" " + ProgramText(u"TotalHoursDetails") + u" " + hours;
+  out[tspAverage] = u" " + ProgramText(u"AverageHoursDayDetails") + u" " + average;
+  out[tspMoney] = u" " + ProgramText(u"TotalMoneyDetails") + u" " + AView.MoneySymbol +
                   TimeSheet_HoursText(ATotals.F_WS_TotalMoney) + u" " + AView.MoneyText + u" ";
   return out;
-}
-
-void TimeSheet_StatusSetNativeTexts(TvrlgLanguageController& AController) {
-  for (const TLabel& label : {kDaysLabel, kHoursLabel, kAverageLabel, kMoneyLabel})
-    AController.Set_TransResStr_Native(String(kTransFileProgram), String(kTransSect_MessageFrontMain),
-                                       String(label.Key), String(label.Native), String());
 }
 
 }  // namespace hv

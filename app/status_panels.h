@@ -16,7 +16,6 @@ namespace hv {
 
 class TSumTotals;
 class TvrStatusBar;
-class TvrlgLanguageController;
 
 // AText's width in the bar's font plus 6 pixels of frame; 0 for an empty text.
 Integer StatusPanel_Width(const QFontMetrics& AMetrics, const String& AText);
@@ -54,8 +53,5 @@ using TTimeSheetStatusTexts = std::array<String, kTimeSheetStatusPanelCount>;
 // brackets (" (12.50) ") when a "time" column is shown.
 TTimeSheetStatusTexts TimeSheet_StatusPanelTexts(const TSumTotals& ATotals,
                                                  const TTimeSheetStatusView& AView);
-
-// Registers the English labels of the panels (file "UTF8_program.ini").
-void TimeSheet_StatusSetNativeTexts(TvrlgLanguageController& AController);
 
 }  // namespace hv

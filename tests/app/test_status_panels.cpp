@@ -1,5 +1,6 @@
 #include "app/status_panels.h"
 
+#include "app/program_texts.h"
 #include "app/timesheet_core.h"
 #include "gui/controls/UvrControls.h"
 #include "gui/language/UvrSysLanCore.h"
@@ -128,7 +129,7 @@ TEST(StatusPanels, LabelsAndWeekdaysAreTranslated) {
   TvrlgLanguageController controller;
   controller.Config_WorkRoot(dir.Slashed() + u"trans");
   controller.Config_ControllerAsGlobalDefault();
-  TimeSheet_StatusSetNativeTexts(controller);
+  RegisterNativeTexts(controller, ProgramNativeTexts());
   TMemIniFile& native =
       controller.TranslationDoc(controller.EnsureCacheTrans(u"en-us|UTF8_program.ini", lgotGet));
   EXPECT_EQ(native.ReadString(u"StrsRes__MessageText__FrontMain", u"AverageHoursDayDetails__Value", u""),
