@@ -1,6 +1,7 @@
 #include "gui/windows/UvrDocViewerBrowser.h"
 
 #include "support/LoopbackServer.h"
+#include "support/ScratchDir.h"
 #include "support/ServiceSwap.h"
 #include "support/SpinUntil.h"
 
@@ -246,6 +247,25 @@ TEST_F(BrowserViewerReal, PageInWindows1252DeclaredByMetaShowsItsAccents) {
   ASSERT_TRUE(LoadAndWait(P::pdaHttp, Utf8ToUtf16(server.Url("/latin.html"))));
   EXPECT_NE(Viewer()->GetDocumentAsStr().find(u"Caf\u00E9 cr\u00E8me \u20AC"), String::npos);
   EXPECT_NE(FromQ(Browser()->toPlainText()).find(u"Caf\u00E9 cr\u00E8me \u20AC"), String::npos);
+}
+
+TEST_F(BrowserViewerReal, LocalPageReadsLocalPicturesAndReachesNoServer) {
+  test::TestHttpServer server({Page("image/png", "")});
+  test::ScratchDir dir;
+  QImage picture(8, 8, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  ASSERT_TRUE(picture.save(ToQ(dir / u"pic.png")));
+  test::ScratchDir::Write(dir / u"page.htm", "<html><body><p>Local</p><img src=\"pic.png\"><img src=\"" +
+                                                 server.Url("/remote.png") + "\"></body></html>");
+  ASSERT_TRUE(LoadAndWait(P::pdaDisk, dir / u"page.htm"));
+  EXPECT_EQ(Asked, std::vector<String>{dir / u"page.htm"});
+  FContainer.show();
+  QApplication::processEvents();
+  QTextDocument* doc = Browser()->document();
+  EXPECT_FALSE(doc->resource(QTextDocument::ImageResource, QUrl(QStringLiteral("pic.png"))).isNull());
+  EXPECT_TRUE(doc->resource(QTextDocument::ImageResource, QUrl(ToQ(Utf8ToUtf16(server.Url("/remote.png")))))
+                  .isNull());
+  EXPECT_TRUE(server.Requests().empty()) << "a local page never reaches out on its own";
 }
 
 TEST_F(BrowserViewerReal, StopEndsATransferThatNeverFinishes) {
