@@ -26,7 +26,8 @@ TvrdvViewerIE::~TvrdvViewerIE() = default;
 void TvrdvViewerIE::ViewerInit() {
   TvrdvViewer::ViewerInit();
   if (!FWebBrowser) FWebBrowser = BrowserEngineFactory().Create(FParent);
-  PlaceControlInParent(FWebBrowser->Control());
+  // The control is gone when its container was destroyed first; the viewer then shows nothing.
+  if (QWidget* control = FWebBrowser->Control()) PlaceControlInParent(control);
 
   TvrdvBrowserEngineEvents& e = FWebBrowser->Events;
   e.OnCommandStateChange = [this](Integer ACommand, bool AEnable) {
@@ -76,7 +77,7 @@ void TvrdvViewerIE::ViewerOpen() {
   // The form data goes out as UTF-8, the encoding its content type is read with.
   if (FRequestDataPtr) nav.PostData = Utf16ToUtf8(String(FRequestDataPtr));
   nav.Headers = NavigationHeaders(FHost, !nav.PostData.empty());
-  FWebBrowser->Control()->show();
+  if (QWidget* control = FWebBrowser->Control()) control->show();
   try {
     FWebBrowser->Navigate(nav);
   } catch (...) {

@@ -189,7 +189,8 @@ class TTextBrowserEngine : public IvrdvBrowserEngine {
   void Print() override {
     if (!FView) return;
     TPrinter& printer = Printer();
-    std::unique_ptr<QTextDocument> doc(FView->document()->clone());
+    // A copy laid out on the page; with the view as its parent it finds the pictures the same way.
+    std::unique_ptr<QTextDocument> doc(FView->document()->clone(FView.data()));
     const double scale =
         double(printer.Dpi().y()) / double(FView->logicalDpiY() > 0 ? FView->logicalDpiY() : 96);
     const QSizeF page(printer.PageWidth() / scale, printer.PageHeight() / scale);

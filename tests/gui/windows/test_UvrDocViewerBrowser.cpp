@@ -6,6 +6,7 @@
 #include "support/SpinUntil.h"
 
 #include "platform/rtl/Utf.h"
+#include "platform/ui/Printer.h"
 #include "platform/ui/QtText.h"
 #include "platform/ui/SleepPump.h"
 
@@ -19,6 +20,7 @@
 #include <QWidget>
 
 #include <atomic>
+#include <cmath>
 
 namespace hv {
 namespace {
@@ -266,6 +268,18 @@ TEST_F(BrowserViewerReal, LocalPageReadsLocalPicturesAndReachesNoServer) {
   EXPECT_TRUE(doc->resource(QTextDocument::ImageResource, QUrl(ToQ(Utf8ToUtf16(server.Url("/remote.png")))))
                   .isNull());
   EXPECT_TRUE(server.Requests().empty()) << "a local page never reaches out on its own";
+
+  const QImage shot = Viewer()->GetDocumentAsBmp();
+  ASSERT_FALSE(shot.isNull());
+  EXPECT_EQ(shot.height(), int(std::ceil(doc->size().height())));
+  auto* printer = new TImagePrinter(QSize(850, 1100), 100);
+  test::ServiceSwap<TPrinter, SetPrinter> swap{std::unique_ptr<TPrinter>(printer)};
+  Viewer()->Print();
+  ASSERT_EQ(printer->Pages().size(), 1u);
+  bool red = false;
+  for (int y = 0; y < 200 && !red; ++y)
+    for (int x = 0; x < 200 && !red; ++x) red = printer->Pages()[0].pixelColor(x, y) == QColor(Qt::red);
+  EXPECT_TRUE(red) << "the page's picture is printed";
 }
 
 TEST_F(BrowserViewerReal, StopEndsATransferThatNeverFinishes) {
