@@ -198,7 +198,56 @@ class BrowserViewerReal : public BrowserViewerTest {
     });
   }
   QTextBrowser* Browser() { return qobject_cast<QTextBrowser*>(Viewer()->GetViewerControl()); }
+  // A mouse click on the link with text AText; false when the page shows no such text.
+  bool ClickLink(const String& AText) {
+    QTextCursor link = Browser()->document()->find(ToQ(AText));
+    if (link.isNull()) return false;
+    link.setPosition(link.selectionStart() + 1);
+    const QPointF at = Browser()->cursorRect(link).center();
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      QMouseEvent click(type, at, Browser()->viewport()->mapToGlobal(at), Qt::LeftButton,
+                        type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+      QApplication::sendEvent(Browser()->viewport(), &click);
+    }
+    return true;
+  }
+  // Pumps events until the engine is idle again.
+  bool Settle() {
+    return test::SpinUntil([&] {
+      QApplication::processEvents();
+      return !Viewer()->Engine()->Busy();
+    });
+  }
 };
+
+TEST_F(BrowserViewerReal, ClickedLinksBuildAHistoryToMoveIn) {
+  test::ScratchDir dir;
+  test::ScratchDir::Write(dir / u"one.htm",
+                          "<html><body><p>One <a href=\"sub/two.htm\">forward</a></p></body></html>");
+  test::ScratchDir::Write(dir / u"sub/two.htm", "<html><body><p>Two</p></body></html>");
+  ASSERT_TRUE(LoadAndWait(P::pdaDisk, dir / u"one.htm"));
+  FContainer.show();
+  QApplication::processEvents();
+  EXPECT_FALSE(Viewer()->CanDoPrior());
+  ASSERT_TRUE(ClickLink(u"forward"));
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(Viewer()->Path(), dir / u"sub/two.htm");
+  EXPECT_NE(FromQ(Browser()->toPlainText()).find(u"Two"), String::npos);
+  EXPECT_TRUE(Viewer()->CanDoPrior());
+  EXPECT_FALSE(Viewer()->CanDoNext());
+
+  Viewer()->Prior();
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(Viewer()->Path(), dir / u"one.htm");
+  EXPECT_FALSE(Viewer()->CanDoPrior());
+  EXPECT_TRUE(Viewer()->CanDoNext());
+  Viewer()->Next();
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(Viewer()->Path(), dir / u"sub/two.htm");
+  EXPECT_EQ(Asked, (std::vector<String>{dir / u"one.htm", dir / u"sub/two.htm", dir / u"one.htm",
+                                        dir / u"sub/two.htm"}))
+      << "the veto is asked before moves in the history too";
+}
 
 TEST_F(BrowserViewerReal, LoadsAPageAfterARedirectAndAsksBeforeEveryStep) {
   test::TestHttpServer server({"HTTP/1.1 302 Found\r\nLocation: /b.html\r\nContent-Length: 0\r\n\r\n",
@@ -220,15 +269,7 @@ TEST_F(BrowserViewerReal, LoadsAPageAfterARedirectAndAsksBeforeEveryStep) {
   EXPECT_TRUE(FContainer.grab().save(QStringLiteral(HV_BUILD_DIR "/doc-viewer-browser.png")));
 
   // A click on a link the veto refuses loads nothing.
-  QTextCursor link = Browser()->document()->find(QStringLiteral("Next"));
-  ASSERT_FALSE(link.isNull());
-  link.setPosition(link.selectionStart() + 1);
-  const QPointF at = Browser()->cursorRect(link).center();
-  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-    QMouseEvent click(type, at, Browser()->viewport()->mapToGlobal(at), Qt::LeftButton,
-                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(Browser()->viewport(), &click);
-  }
+  ASSERT_TRUE(ClickLink(u"Next"));
   QApplication::processEvents();
   EXPECT_EQ(Asked.back(), Utf8ToUtf16(server.Url("/blocked.html")));
   EXPECT_FALSE(Viewer()->Engine()->Busy());
