@@ -276,6 +276,24 @@ TEST_F(BrowserViewerReal, LoadsAPageAfterARedirectAndAsksBeforeEveryStep) {
   EXPECT_EQ(server.Requests().size(), 2u);
 }
 
+TEST_F(BrowserViewerReal, FormDataIsPostedAsUtf8AndASeeOtherContinuesWithAGet) {
+  test::TestHttpServer server({"HTTP/1.1 303 See Other\r\nLocation: /done.html\r\nContent-Length: 0\r\n\r\n",
+                               Page("text/html", "<p>Thanks</p>")});
+  const Char form[] = u"name=J\u00FCrgen";
+  FHost.ViewDocument(P::pdaHttp, Utf8ToUtf16(server.Url("/form.php")), form);
+  ASSERT_TRUE(test::SpinUntil([&] {
+    QApplication::processEvents();
+    return Viewer()->DocumentCompleteCount() > 0;
+  }));
+  auto requests = server.Requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0].substr(0, 15), "POST /form.php ");
+  EXPECT_NE(requests[0].find("\r\nContent-Type: application/x-www-form-urlencoded\r\n"), std::string::npos);
+  EXPECT_EQ(requests[0].substr(requests[0].size() - 12), "name=J\xC3\xBCrgen");
+  EXPECT_EQ(requests[1].substr(0, 15), "GET /done.html ");
+  EXPECT_EQ(Viewer()->GetDocumentAsStr(), u"<p>Thanks</p>");
+}
+
 TEST_F(BrowserViewerReal, RedirectsEndAfterTheirHopLimit) {
   test::TestHttpServer server({"HTTP/1.1 302 Found\r\nLocation: /again.html\r\nContent-Length: 0\r\n\r\n"});
   ASSERT_TRUE(LoadAndWait(P::pdaHttp, Utf8ToUtf16(server.Url("/loop.html"))));
