@@ -20,6 +20,7 @@
 #include <QWidget>
 
 #include <atomic>
+#include <cerrno>
 #include <cmath>
 
 namespace hv {
@@ -342,15 +343,17 @@ TEST_F(BrowserViewerReal, LocalPageReadsLocalPicturesAndReachesNoServer) {
 }
 
 TEST_F(BrowserViewerReal, StopEndsATransferThatNeverFinishes) {
-  std::atomic<bool> requested{false}, closedByClient{false};
+  std::atomic<bool> requested{false}, ended{false}, closedByClient{false};
   test::LoopbackServer server([&](test::TestConn& c) {
     if (c.ReadUntil("\r\n\r\n").empty()) return;
     c.Write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 100000\r\n\r\n<html><body>part");
     requested = true;
     char byte;
-    // The client hanging up ends this read at once; a client that stays ends it after the
-    // connection's 5 s receive limit, with an error instead of the end of the stream.
-    closedByClient = ::recv(c.Fd(), &byte, 1, 0) == 0;
+    // The client hanging up (an orderly close, or a reset when it left bytes unread) ends this
+    // read at once; a client that stays ends it after the connection's 5 s receive limit.
+    const ssize_t n = ::recv(c.Fd(), &byte, 1, 0);
+    closedByClient = n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
+    ended = true;
   });
   FHost.ViewDocument(P::pdaHttp,
                      u"http://127.0.0.1:" + Utf8ToUtf16(std::to_string(server.Port())) + u"/slow.html");
@@ -358,10 +361,11 @@ TEST_F(BrowserViewerReal, StopEndsATransferThatNeverFinishes) {
   EXPECT_TRUE(Viewer()->Engine()->Busy());
   Viewer()->Engine()->Stop();
   EXPECT_FALSE(Viewer()->Engine()->Busy());
-  EXPECT_TRUE(test::SpinUntil([&] {
+  ASSERT_TRUE(test::SpinUntil([&] {
     QApplication::processEvents();
-    return closedByClient.load();
+    return ended.load();
   }));
+  EXPECT_TRUE(closedByClient);
   EXPECT_EQ(Viewer()->DocumentCompleteCount(), 0) << "nothing of the stopped page is shown";
 }
 
