@@ -151,7 +151,12 @@ class TTextBrowserEngine : public IvrdvBrowserEngine {
     // Every transfer is told to end (within one progress tick) before the results' receiver goes.
     for (auto& [job, thread] : FThreads) job->Abort = true;
     for (auto& [job, thread] : FThreads) thread.join();
-    delete FView.data();
+    // A handler of the view's own click may be what frees the engine: the view goes once that
+    // event is over (its container takes it along earlier if it goes first).
+    if (FView) {
+      FView->hide();
+      FView->deleteLater();
+    }
   }
 
   QWidget* Control() override { return FView; }

@@ -250,6 +250,21 @@ TEST_F(BrowserViewerReal, ClickedLinksBuildAHistoryToMoveIn) {
       << "the veto is asked before moves in the history too";
 }
 
+TEST_F(BrowserViewerReal, AWindowThatClosesTheViewerWhenALinkIsClickedIsSurvived) {
+  test::ScratchDir dir;
+  test::ScratchDir::Write(dir / u"one.htm", "<html><body><p><a href=\"two.htm\">away</a></p></body></html>");
+  ASSERT_TRUE(LoadAndWait(P::pdaDisk, dir / u"one.htm"));
+  FContainer.show();
+  QApplication::processEvents();
+  FHost.OnNavigate = [this](TvrdvHost*, const String&, bool& AAllow) {
+    FHost.CloseActiveViewer(true);
+    AAllow = false;
+  };
+  ASSERT_TRUE(ClickLink(u"away"));
+  QApplication::processEvents();
+  EXPECT_EQ(FHost.ActiveViewer(), nullptr);
+}
+
 TEST_F(BrowserViewerReal, LoadsAPageAfterARedirectAndAsksBeforeEveryStep) {
   test::TestHttpServer server({"HTTP/1.1 302 Found\r\nLocation: /b.html\r\nContent-Length: 0\r\n\r\n",
                                Page("text/html; charset=utf-8",
