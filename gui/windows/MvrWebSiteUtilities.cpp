@@ -15,11 +15,11 @@ namespace hv {
 
 // ---- class values ----------------------------------------------------------------------------------
 
-#define HV_FETCHER_CLASS_INFO(Class, RootClass, Creator)                                                  \
-  TvrWebPageContentFetcherClass Class::StaticClass() {                                                    \
+#define HV_FETCHER_CLASS_INFO(Class, RootClass, Creator)                                                     \
+  TvrWebPageContentFetcherClass Class::StaticClass() {                                                       \
     static const TvrWebPageContentFetcherClassInfo info{u"" #Class, [] { return RootClass::StaticClass(); }, \
-                                                        Creator};                                         \
-    return &info;                                                                                         \
+                                                        Creator};                                            \
+    return &info;                                                                                            \
   }
 #define HV_CREATOR(Class) [] { return std::unique_ptr<TvrWebPageContentFetcher>(std::make_unique<Class>()); }
 
@@ -30,7 +30,8 @@ TvrWebPageContentFetcherClass TvrWebPageContentFetcherParent::StaticClass() {
   return &info;
 }
 
-HV_FETCHER_CLASS_INFO(TvrWebPageContentFetcher, TvrWebPageContentFetcher, HV_CREATOR(TvrWebPageContentFetcher))
+HV_FETCHER_CLASS_INFO(TvrWebPageContentFetcher, TvrWebPageContentFetcher,
+                      HV_CREATOR(TvrWebPageContentFetcher))
 #define HV_SCHEME_ROOT_INFO(Class) HV_FETCHER_CLASS_INFO(Class, Class, HV_CREATOR(Class))
 HV_SCHEME_ROOT_INFO(TvrWebPageContentFetcher_EmailPaths__Root)
 HV_SCHEME_ROOT_INFO(TvrWebPageContentFetcher_UsenetPaths__Root)
@@ -109,8 +110,9 @@ void TvrWebPageContentFetcher::Init_OnceWithOptionsOrNot() {
   FOption_UserAgent = o.UserAgent_Primary_NC;
   FDynMode_Persistent = o.ConnectUsePersistent;
   FDynMode_Compression = o.AllowGZipDeflate;
-  FDynMode_IOHandlerConfig = o.ScanAllLinkSSL_ToolPath.empty() ? TvrSysNetIOHandlerConfig::snic_nocrypt
-                                                                : TvrSysNetIOHandlerConfig::snic_crypt_undefined;
+  FDynMode_IOHandlerConfig = o.ScanAllLinkSSL_ToolPath.empty()
+                                 ? TvrSysNetIOHandlerConfig::snic_nocrypt
+                                 : TvrSysNetIOHandlerConfig::snic_crypt_undefined;
 }
 
 void TvrWebPageContentFetcher::Init_ClearResults_Info() {
@@ -136,11 +138,13 @@ void TvrWebPageContentFetcher::Init_ClearResults_SizeCapacity() {
 }
 
 void TvrWebPageContentFetcher::Init_ClearResults_ZeroFillCapacity() {
-  for (TvrMemoryStream* s : {&FCurrentTempStream, &FCurrentContentStreamRaw, &FCurrentContentStreamStr_Native})
+  for (TvrMemoryStream* s :
+       {&FCurrentTempStream, &FCurrentContentStreamRaw, &FCurrentContentStreamStr_Native})
     if (s->Memory()) std::memset(s->Memory(), 0, size_t(s->Size()));
 }
 
-void TvrWebPageContentFetcher::SetAdjust_DynModeSwitch_OnFailSSL_AutoSwitchToNativeIfApplicable(bool AAutoSwitch) {
+void TvrWebPageContentFetcher::SetAdjust_DynModeSwitch_OnFailSSL_AutoSwitchToNativeIfApplicable(
+    bool AAutoSwitch) {
   FDynMode_OnFailSSL_AutoSwitchToNativeIfApplicable = AAutoSwitch;
   FDynDerived_OnFailSSL__DetectedSwitchToNative_NowMadePermanent = false;
 }
@@ -240,7 +244,8 @@ const Char* TvrWebPageContentFetcher_HttpPaths____Core::FullRequestPostCharPtr(c
   return DecodeRawToText();
 }
 
-String TvrWebPageContentFetcher_HttpPaths____Core::FullRequestPostStr(const String& AURI, const String& AParamsStr,
+String TvrWebPageContentFetcher_HttpPaths____Core::FullRequestPostStr(const String& AURI,
+                                                                      const String& AParamsStr,
                                                                       bool AParamsBoundary) {
   FullRequestPostCharPtr(AURI, AParamsStr, AParamsBoundary);
   return TextStreamStr();
@@ -341,8 +346,8 @@ void TvrWebPageContentFetcher_HttpPaths____Core::ResolveRedirect(const String& A
     FCurrentRedirectURI = UrlIncludeTrailingSlash(UrlGetDir(FCurrentResultURI, true), false) + target;
   else
     FCurrentRedirectURI.clear();
-  if (FOptionsRefPtr && FOptionsRefPtr->FixURLsWithWrongResponseCodeRedirect && IsRedirectCode(FOverride_ResponseCode) &&
-      FCurrentRedirectURI == FCurrentResultURI) {
+  if (FOptionsRefPtr && FOptionsRefPtr->FixURLsWithWrongResponseCodeRedirect &&
+      IsRedirectCode(FOverride_ResponseCode) && FCurrentRedirectURI == FCurrentResultURI) {
     FCurrentRedirectURI.clear();
     FOverride_ResponseCode = TvrHttpResponseCode::rc200;
   }
@@ -413,15 +418,15 @@ TvrWebPageContentFetcher_HttpPaths_CallOptions TvrWebPageContentFetcher_HttpPath
 }
 
 void TvrWebPageContentFetcher_HttpPaths__WinInet::Transport(const String& AVerb, const String& AURI,
-                                                             const String& APostData) {
+                                                            const String& APostData) {
   const auto o = MakeCallOptions(Before(AURI, AURI.find(u'#')));
   const bool withBody = AVerb != u"HEAD";
   TvrWrapInet_HeadOrGetOrPostHttp_Result result;
   WrapInet_HeadOrGetOrPostHttp(AVerb, o.URI, o.Referer, result, o.ProxyPassword, o.ProxyUsername, o.ProxyPort,
                                o.ProxyServer, o.AllowGZipDeflate, o.RequestHeaderCustoms,
-                               o.RequestHeaderAcceptLanguage, o.TimeOut_ContentRead, o.TimeOut_Connect, APostData,
-                               withBody ? &FCurrentContentStreamRaw : nullptr, o.Persistent, o.Secure,
-                               o.AuthPassword, o.AuthUsername, o.UserAgent);
+                               o.RequestHeaderAcceptLanguage, o.TimeOut_ContentRead, o.TimeOut_Connect,
+                               APostData, withBody ? &FCurrentContentStreamRaw : nullptr, o.Persistent,
+                               o.Secure, o.AuthPassword, o.AuthUsername, o.UserAgent, FAbortPredicate);
   HandleTransportResult(result, withBody);
 }
 
@@ -436,15 +441,15 @@ TvrMemoryStream* TvrWebPageContentFetcher_HttpPaths__WinInet::FullRequestGetStre
   return s;
 }
 
-TvrMemoryStream* TvrWebPageContentFetcher_HttpPaths__WinInet::FullRequestPostStreamRef(const String& AURI,
-                                                                                      const String& AParamsStr,
-                                                                                      bool AParamsBoundary) {
+TvrMemoryStream* TvrWebPageContentFetcher_HttpPaths__WinInet::FullRequestPostStreamRef(
+    const String& AURI, const String& AParamsStr, bool AParamsBoundary) {
   TvrMemoryStream* s = TvrWebPageContentFetcher::FullRequestPostStreamRef(AURI, AParamsStr, AParamsBoundary);
   if (!AParamsBoundary) Transport(u"POST", AURI, AParamsStr);  // multipart bodies are not supported
   return s;
 }
 
-// ---- disk ---------------------------------------------------------------------------------------------------
+// ---- disk
+// ---------------------------------------------------------------------------------------------------
 
 namespace {
 
@@ -457,9 +462,9 @@ String DiskPathOf(const String& AURI) {
 }
 
 constexpr const char16_t* kFolderIndexNames[] = {
-    u"index.html",    u"index.htm",    u"default.html", u"default.htm", u"main.html",  u"main.htm",
-    u"home.html",     u"home.htm",     u"homepage.html", u"homepage.htm", u"welcome.html", u"welcome.htm",
-    u"index.shtml",   u"index.php",    u"index.asp",    u"default.asp", u"index.aspx", u"default.aspx"};
+    u"index.html",  u"index.htm", u"default.html",  u"default.htm",  u"main.html",    u"main.htm",
+    u"home.html",   u"home.htm",  u"homepage.html", u"homepage.htm", u"welcome.html", u"welcome.htm",
+    u"index.shtml", u"index.php", u"index.asp",     u"default.asp",  u"index.aspx",   u"default.aspx"};
 
 }  // namespace
 
@@ -522,7 +527,8 @@ String TvrWebPageContentFetcher_DiskPaths____Core::FullRequestGetStr(const Strin
   return TextStreamStr();
 }
 
-// ---- FTP ------------------------------------------------------------------------------------------------------
+// ---- FTP
+// ------------------------------------------------------------------------------------------------------
 
 TvrWebPageContentFetcher_FtpPaths____Core::TvrWebPageContentFetcher_FtpPaths____Core()
     : FFTP(std::make_unique<TFtpClient>()) {}
@@ -536,7 +542,8 @@ bool ListingLineNames(const String& line, const String& name) {
   if (name.empty()) return false;
   if (line == name) return true;
   const String tail = u" " + name;
-  if (line.size() > tail.size() && line.compare(line.size() - tail.size(), tail.size(), tail) == 0) return true;
+  if (line.size() > tail.size() && line.compare(line.size() - tail.size(), tail.size(), tail) == 0)
+    return true;
   return line.find(tail + u" -> ") != String::npos;
 }
 
@@ -599,7 +606,8 @@ void TvrWebPageContentFetcher_FtpPaths____Core::ListingRequest(const String& AUR
   for (const String& line : lines)
     if (ListingLineNames(line, parts.Document)) found = true;
   FOverride_ResponseCode = found ? TvrHttpResponseCode::rc200 : TvrHttpResponseCode::rc404;
-  if (found && AKeepLines) FCurrentAlternativeURIs.insert(FCurrentAlternativeURIs.end(), lines.begin(), lines.end());
+  if (found && AKeepLines)
+    FCurrentAlternativeURIs.insert(FCurrentAlternativeURIs.end(), lines.begin(), lines.end());
 }
 
 void TvrWebPageContentFetcher_FtpPaths____Core::InfoRequest(const String& AURI) {
@@ -622,7 +630,8 @@ String TvrWebPageContentFetcher_FtpPaths____Core::FullRequestGetStr(const String
   return TextStreamStr();
 }
 
-// ---- choosing and creating fetchers ---------------------------------------------------------------------------
+// ---- choosing and creating fetchers
+// ---------------------------------------------------------------------------
 
 TvrWebPageContentFetcherClass TvrWebPageContentFetcherHelper::Do__GetClass__Root(
     const String& AFullPath, TvrWebPageContentFetcherClass ADefaultClass) {
@@ -678,7 +687,8 @@ String TvrWebPageContentFetcherHelper::Do__GetExt(const String& AFullPath,
   if (UrlIsWebLink(AFullPath, true)) return UrlGetDocExt(AFullPath);
   if (UrlIsDiskPath(AFullPath)) return UrlGetFileNameExt(DiskPathOf(AFullPath));
   TvrWebPageContentFetcherClass root = ADefaultClass ? ADefaultClass->Root() : nullptr;
-  if (!root || root == TvrWebPageContentFetcher_HttpPaths__Root::StaticClass()) return UrlGetDocExt(AFullPath);
+  if (!root || root == TvrWebPageContentFetcher_HttpPaths__Root::StaticClass())
+    return UrlGetDocExt(AFullPath);
   if (root == TvrWebPageContentFetcher_DiskPaths__Root::StaticClass()) return UrlGetFileNameExt(AFullPath);
   return {};
 }
@@ -703,10 +713,11 @@ String TvrWebPageContentFetcherHelper::Do__RetrieveHeader(const TStrings& AList,
   return {};
 }
 
-// ---- GetWebPageContentStr ---------------------------------------------------------------------------------------
+// ---- GetWebPageContentStr
+// ---------------------------------------------------------------------------------------
 
-void GetWebPageContentStr(const String& AFullPath, TStrings* AHeaders, const String& AUserAgent, String& AContent,
-                          Integer ATimeOut) {
+void GetWebPageContentStr(const String& AFullPath, TStrings* AHeaders, const String& AUserAgent,
+                          String& AContent, Integer ATimeOut) {
   auto fetcher = TvrWebPageContentFetcherHelper::Do__CreateObject_NoOptions(
       AFullPath, TvrWebPageContentFetcher_HttpPaths__Root::StaticClass());
   if (!AUserAgent.empty()) fetcher->SetUserAgent(AUserAgent);

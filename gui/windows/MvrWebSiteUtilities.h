@@ -52,7 +52,9 @@ class TvrWebPageContentFetcher : public TvrWebPageContentFetcherParent {
   String CurrentResultURI() const { return FCurrentResultURI; }
   void SetCurrentResultURI(const String& AValue) { FCurrentResultURI = AValue; }
   // The redirect or canonical target, or the request's address when there is none.
-  String CurrentResultRedirectURI() const { return FCurrentRedirectURI.empty() ? FCurrentResultURI : FCurrentRedirectURI; }
+  String CurrentResultRedirectURI() const {
+    return FCurrentRedirectURI.empty() ? FCurrentResultURI : FCurrentRedirectURI;
+  }
   String CurrentRedirectURI() const { return FCurrentRedirectURI; }
   String ResponseHeadersText() const { return FOverride_ResponseHeadersText; }
   TvrHttpResponseCode ResponseCode() const { return FOverride_ResponseCode; }
@@ -80,6 +82,8 @@ class TvrWebPageContentFetcher : public TvrWebPageContentFetcherParent {
   void SetTimeOutRequest_Connect(Integer AMs) { FOption_TimeOutRequest_Connect = AMs; }
   Integer TimeOutRequest_ContentRead() const { return FOption_TimeOutRequest_ConentRead; }
   void SetTimeOutRequest_ContentRead(Integer AMs) { FOption_TimeOutRequest_ConentRead = AMs; }
+  // Asked while an HTTP request runs (on the fetching thread): true ends it, as a failed request.
+  void SetAbortPredicate(TvrWrapInet_AbortPredicate AAbort) { FAbortPredicate = std::move(AAbort); }
 
   virtual void Init_OnceWithOptionsOrNot();
   virtual void Init_ClearResults_Info();
@@ -90,15 +94,23 @@ class TvrWebPageContentFetcher : public TvrWebPageContentFetcherParent {
     return FDynMode_OnFailSSL_AutoSwitchToNativeIfApplicable;
   }
   void SetAdjust_DynModeSwitch_OnFailSSL_AutoSwitchToNativeIfApplicable(bool AAutoSwitch);
-  TvrSysNetIOHandlerConfig GetAdjust_DynModeSwitch_IOHandlerConfig() const { return FDynMode_IOHandlerConfig; }
-  void SetAdjust_DynModeSwitch_IOHandlerConfig(TvrSysNetIOHandlerConfig AValue) { FDynMode_IOHandlerConfig = AValue; }
+  TvrSysNetIOHandlerConfig GetAdjust_DynModeSwitch_IOHandlerConfig() const {
+    return FDynMode_IOHandlerConfig;
+  }
+  void SetAdjust_DynModeSwitch_IOHandlerConfig(TvrSysNetIOHandlerConfig AValue) {
+    FDynMode_IOHandlerConfig = AValue;
+  }
   bool GetAdjust_DynModeEnabled_Compression() const { return FDynMode_Compression; }
   void SetAdjust_DynModeEnabled_Compression(bool AValue) { FDynMode_Compression = AValue; }
   bool GetAdjust_DynModeEnabled_Persistent() const { return FDynMode_Persistent; }
   void SetAdjust_DynModeEnabled_Persistent(bool AValue) { FDynMode_Persistent = AValue; }
   String GetAdjust_DynModeEnabledPerRequest_Referer() const { return FDynModePerRequest_Referer; }
-  void SetAdjust_DynModeEnabledPerRequest_Referer(const String& AValue) { FDynModePerRequest_Referer = AValue; }
-  void SetAdjust_DynModeEnabledPerRequest_MaxBytes(Cardinal AValue) { FDynModePerRequest_MaxBytesDownload = AValue; }
+  void SetAdjust_DynModeEnabledPerRequest_Referer(const String& AValue) {
+    FDynModePerRequest_Referer = AValue;
+  }
+  void SetAdjust_DynModeEnabledPerRequest_MaxBytes(Cardinal AValue) {
+    FDynModePerRequest_MaxBytesDownload = AValue;
+  }
 
   // The per-request byte limit and referrer start empty.
   virtual void Request_Begin();
@@ -112,7 +124,8 @@ class TvrWebPageContentFetcher : public TvrWebPageContentFetcherParent {
   virtual String FullRequestGetStr(const String& AURI);
   virtual TvrMemoryStream* FullRequestPostStreamRef(const String& AURI, const String& AParamsStr,
                                                     bool AParamsBoundary);
-  virtual const Char* FullRequestPostCharPtr(const String& AURI, const String& AParamsStr, bool AParamsBoundary);
+  virtual const Char* FullRequestPostCharPtr(const String& AURI, const String& AParamsStr,
+                                             bool AParamsBoundary);
   virtual String FullRequestPostStr(const String& AURI, const String& AParamsStr, bool AParamsBoundary);
 
  protected:
@@ -134,6 +147,7 @@ class TvrWebPageContentFetcher : public TvrWebPageContentFetcherParent {
   String FOption_UserAgent;
   Integer FOption_TimeOutRequest_Connect = 0;
   Integer FOption_TimeOutRequest_ConentRead = 0;
+  TvrWrapInet_AbortPredicate FAbortPredicate;
   bool FAllowFollowLinks = false;
   bool FAllowFollowRedirects = false;
   String FCurrentResultURI;
@@ -151,10 +165,10 @@ class TvrWebPageContentFetcher : public TvrWebPageContentFetcherParent {
 };
 
 // Scheme families without a transport.
-#define HV_FETCHER_SCHEME_ROOT(Name)                          \
-  class Name : public TvrWebPageContentFetcher {             \
-   public:                                                   \
-    HV_FETCHER_CLASS()                                       \
+#define HV_FETCHER_SCHEME_ROOT(Name)             \
+  class Name : public TvrWebPageContentFetcher { \
+   public:                                       \
+    HV_FETCHER_CLASS()                           \
   };
 HV_FETCHER_SCHEME_ROOT(TvrWebPageContentFetcher_EmailPaths__Root)
 HV_FETCHER_SCHEME_ROOT(TvrWebPageContentFetcher_UsenetPaths__Root)
@@ -175,7 +189,8 @@ class TvrWebPageContentFetcher_HttpPaths____Core : public TvrWebPageContentFetch
   HV_FETCHER_CLASS()
   const Char* FullRequestGetCharPtr(const String& AURI) override;
   String FullRequestGetStr(const String& AURI) override;
-  const Char* FullRequestPostCharPtr(const String& AURI, const String& AParamsStr, bool AParamsBoundary) override;
+  const Char* FullRequestPostCharPtr(const String& AURI, const String& AParamsStr,
+                                     bool AParamsBoundary) override;
   String FullRequestPostStr(const String& AURI, const String& AParamsStr, bool AParamsBoundary) override;
 
   // The transport's result to a response code, then (for a GET or POST, with the body's size)
@@ -274,8 +289,8 @@ void DecodeContentStream(TvrMemoryStream& ARaw, TvrMemoryStream& AOut, TvrMemory
 
 // The document at AFullPath as text; AHeaders (optional) receives the response headers.
 // ATimeOut > 0 bounds connecting and each wait for data, in ms.
-void GetWebPageContentStr(const String& AFullPath, TStrings* AHeaders, const String& AUserAgent, String& AContent,
-                          Integer ATimeOut);
+void GetWebPageContentStr(const String& AFullPath, TStrings* AHeaders, const String& AUserAgent,
+                          String& AContent, Integer ATimeOut);
 void GetWebPageContentStr(const String& AFullPath, String& AContent);
 
 }  // namespace hv

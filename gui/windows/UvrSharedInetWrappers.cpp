@@ -34,6 +34,8 @@ struct TTransfer {
   Integer ReadTimeoutMs = -1;
   std::chrono::steady_clock::time_point LastData;
   bool ReadTimedOut = false;
+  const TvrWrapInet_AbortPredicate* Abort = nullptr;
+  bool Aborted = false;
 };
 
 size_t OnHeader(char* buffer, size_t size, size_t count, void* userdata) {
@@ -63,9 +65,14 @@ size_t OnBody(char* buffer, size_t size, size_t count, void* userdata) {
   return bytes;
 }
 
-// Ends the transfer when no data came for the read time-out once the request was sent.
+// Ends the transfer when the caller asks for it, or when no data came for the read time-out once
+// the request was sent. The client calls this at least about once a second, also while it waits.
 int OnProgress(void* userdata, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   auto* t = static_cast<TTransfer*>(userdata);
+  if (t->Abort && (*t->Abort)()) {
+    t->Aborted = true;
+    return 1;
+  }
   auto now = std::chrono::steady_clock::now();
   curl_off_t sent = 0;
   curl_easy_getinfo(t->Handle, CURLINFO_PRETRANSFER_TIME_T, &sent);
@@ -113,13 +120,15 @@ void SetInetTrustedCAFile(const String& APath) {
 }
 
 void WrapInet_HeadOrGetOrPostHttp(const String& AVerb, const String& AURI, const String& AReferer,
-                                  TvrWrapInet_HeadOrGetOrPostHttp_Result& AResult, const String& AProxyPassword,
-                                  const String& AProxyUsername, Integer AProxyPort, const String& AProxyServer,
-                                  bool AAllowGZipDeflate, const TvrDynStringArray& ARequestHeaderCustoms,
+                                  TvrWrapInet_HeadOrGetOrPostHttp_Result& AResult,
+                                  const String& AProxyPassword, const String& AProxyUsername,
+                                  Integer AProxyPort, const String& AProxyServer, bool AAllowGZipDeflate,
+                                  const TvrDynStringArray& ARequestHeaderCustoms,
                                   const String& ARequestHeaderAcceptLanguage, Integer ATimeOut_ContentRead,
                                   Integer ATimeOut_Connect, const String& APostData, TStream* AStream,
                                   bool APersistent, bool ASecure, const String& AAuthPassword,
-                                  const String& AAuthUsername, const String& AUserAgent) {
+                                  const String& AAuthUsername, const String& AUserAgent,
+                                  const TvrWrapInet_AbortPredicate& AAbort) {
   AResult = {};
   const String verb = UpperCaseStr(AVerb);
   const bool isGet = verb == u"GET", isHead = verb == u"HEAD", isPost = verb == u"POST";
@@ -144,7 +153,8 @@ void WrapInet_HeadOrGetOrPostHttp(const String& AVerb, const String& AURI, const
   // Blanks and bytes outside ASCII are escaped so that any address the caller hands over is sent;
   // escapes already written and the reserved signs stay as they are.
   const std::string url = std::string(ASecure ? "https://" : "http://") + Utf16ToUtf8(host) + ":" +
-                          std::to_string(port) + PercentEncodeBytes(Utf16ToUtf8(object), "/?&=:;,+$!*'()@%[]");
+                          std::to_string(port) +
+                          PercentEncodeBytes(Utf16ToUtf8(object), "/?&=:;,+$!*'()@%[]");
 
   GlobalInitOnce();
   CurlHandle c;
@@ -189,8 +199,11 @@ void WrapInet_HeadOrGetOrPostHttp(const String& AVerb, const String& AURI, const
   }
 
   if (ATimeOut_Connect >= 0) curl_easy_setopt(c.h, CURLOPT_CONNECTTIMEOUT_MS, long(ATimeOut_Connect));
-  if (ATimeOut_ContentRead >= 0 && (isGet || isPost)) {
-    t.ReadTimeoutMs = ATimeOut_ContentRead;
+  // The read time-out bounds HEAD as well: a server that takes the request and never answers
+  // would otherwise hold the caller for as long as it keeps the connection.
+  if (ATimeOut_ContentRead >= 0) t.ReadTimeoutMs = ATimeOut_ContentRead;
+  if (AAbort) t.Abort = &AAbort;
+  if (t.ReadTimeoutMs >= 0 || t.Abort) {
     curl_easy_setopt(c.h, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(c.h, CURLOPT_XFERINFOFUNCTION, OnProgress);
     curl_easy_setopt(c.h, CURLOPT_XFERINFODATA, &t);
@@ -224,6 +237,11 @@ void WrapInet_HeadOrGetOrPostHttp(const String& AVerb, const String& AURI, const
   curl_easy_setopt(c.h, CURLOPT_HTTPHEADER, c.headers);
 
   CURLcode rc = curl_easy_perform(c.h);
+  if (t.Aborted) {
+    // Whatever arrived before the caller stopped is no answer.
+    AResult.States.Include(wi_HGP_HTTP_connecterror);
+    return;
+  }
   if (rc == CURLE_OK || t.HeadersDone) {
     AResult.StrData = ConvertUtf8StrToStr(JoinLines(t.Lines));
     if (rc == CURLE_BAD_CONTENT_ENCODING) AResult.States.Include(wi_HGP_HTTP_decompresserror);
@@ -247,8 +265,8 @@ void WrapInet_HeadOrGetOrPostHttp(const String& AVerb, const String& AURI, const
       mem->SetPosition(0);
       WrapInet_HeadOrGetOrPostHttp(AVerb, AURI, AReferer, AResult, AProxyPassword, AProxyUsername, AProxyPort,
                                    AProxyServer, true, ARequestHeaderCustoms, ARequestHeaderAcceptLanguage,
-                                   ATimeOut_ContentRead, ATimeOut_Connect, APostData, AStream, APersistent, ASecure,
-                                   AAuthPassword, AAuthUsername, AUserAgent);
+                                   ATimeOut_ContentRead, ATimeOut_Connect, APostData, AStream, APersistent,
+                                   ASecure, AAuthPassword, AAuthUsername, AUserAgent, AAbort);
     }
   }
 }

@@ -11,6 +11,7 @@
 #include "platform/rtl/Streams.h"
 
 #include <cstdint>
+#include <functional>
 
 namespace hv {
 
@@ -38,20 +39,27 @@ struct TvrWrapInet_HeadOrGetOrPostHttp_Result {
   TvrWrapInet_HeadOrGetOrPostHttp_ResStates States;
 };
 
+// Asked while a request runs (on the requesting thread); true ends the request.
+using TvrWrapInet_AbortPredicate = std::function<bool()>;
+
 // AVerb is "GET", "HEAD" or "POST" in any case; another verb leaves the result cleared. The port
 // written in AURI is used, else 443 (ASecure) or 80. Time-outs in ms (negative: the default)
 // belong to this request: ATimeOut_Connect bounds connecting, ATimeOut_ContentRead bounds each
-// wait for data of a GET or POST. AAllowGZipDeflate offers gzip and deflate and, for GET, decodes
+// wait for data (the response headers included). AAbort (optional) is asked about once a second
+// and more often while data flows; a request it ends fails as a connect error with no headers.
+// AAllowGZipDeflate offers gzip and deflate and, for GET, decodes
 // the body; a gzip body that arrives unasked is fetched again with decoding. Without AProxyServer
 // the environment's proxy settings apply.
 void WrapInet_HeadOrGetOrPostHttp(const String& AVerb, const String& AURI, const String& AReferer,
-                                  TvrWrapInet_HeadOrGetOrPostHttp_Result& AResult, const String& AProxyPassword,
-                                  const String& AProxyUsername, Integer AProxyPort, const String& AProxyServer,
-                                  bool AAllowGZipDeflate, const TvrDynStringArray& ARequestHeaderCustoms,
+                                  TvrWrapInet_HeadOrGetOrPostHttp_Result& AResult,
+                                  const String& AProxyPassword, const String& AProxyUsername,
+                                  Integer AProxyPort, const String& AProxyServer, bool AAllowGZipDeflate,
+                                  const TvrDynStringArray& ARequestHeaderCustoms,
                                   const String& ARequestHeaderAcceptLanguage, Integer ATimeOut_ContentRead,
                                   Integer ATimeOut_Connect, const String& APostData, TStream* AStream,
                                   bool APersistent, bool ASecure, const String& AAuthPassword,
-                                  const String& AAuthUsername, const String& AUserAgent);
+                                  const String& AAuthUsername, const String& AUserAgent,
+                                  const TvrWrapInet_AbortPredicate& AAbort = {});
 
 // A PEM file of certificate authorities trusted besides the system's ("" for none). It widens
 // what is trusted; it never turns a check off.

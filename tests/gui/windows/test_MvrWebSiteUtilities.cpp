@@ -40,7 +40,8 @@ TEST(FetcherHelper, ClassByScheme) {
        TvrWebPageContentFetcher::StaticClass()},
       {u"news:comp.lang", TvrWebPageContentFetcher_UsenetPaths__Root::StaticClass(),
        TvrWebPageContentFetcher::StaticClass()},
-      {u"tel:+1", TvrWebPageContentFetcher_TelPaths__Root::StaticClass(), TvrWebPageContentFetcher::StaticClass()},
+      {u"tel:+1", TvrWebPageContentFetcher_TelPaths__Root::StaticClass(),
+       TvrWebPageContentFetcher::StaticClass()},
       {u"telnet:h", TvrWebPageContentFetcher_TelnetPaths__Root::StaticClass(),
        TvrWebPageContentFetcher::StaticClass()},
       {u"market://details", TvrWebPageContentFetcher_MarketPaths__Root::StaticClass(),
@@ -56,7 +57,8 @@ TEST(FetcherHelper, ClassByScheme) {
   // A default class of the same family is used as given; of another family it is not.
   const auto native = TvrWebPageContentFetcher_HttpPaths__NativeOS::StaticClass();
   EXPECT_EQ(H::Do__GetClass__Direct(u"http://x/", native), native);
-  EXPECT_EQ(H::Do__GetClass__Direct(u"/tmp/x", native), TvrWebPageContentFetcher_DiskPaths____Core::StaticClass());
+  EXPECT_EQ(H::Do__GetClass__Direct(u"/tmp/x", native),
+            TvrWebPageContentFetcher_DiskPaths____Core::StaticClass());
   EXPECT_EQ(H::Do__GetClass__Root(u"words", TvrWebPageContentFetcher_DiskPaths____Core::StaticClass()),
             TvrWebPageContentFetcher_DiskPaths__Root::StaticClass());
   EXPECT_EQ(native->Root(), http);
@@ -69,7 +71,8 @@ TEST(FetcherHelper, ExtensionsSlashesAndHeaderLookup) {
   EXPECT_EQ(H::Do__GetExt(u"mailto:a@b.c", TvrWebPageContentFetcher_EmailPaths__Root::StaticClass()), u"");
   EXPECT_EQ(H::Do__ExplicitSlash(u"http://h/a", http), u"http://h/a/");
   EXPECT_EQ(H::Do__ExplicitSlash(u"/tmp/dir", nullptr), u"/tmp/dir/");
-  EXPECT_EQ(H::Do__ExplicitSlash(u"mailto:a@b.c", TvrWebPageContentFetcher_EmailPaths__Root::StaticClass()), u"");
+  EXPECT_EQ(H::Do__ExplicitSlash(u"mailto:a@b.c", TvrWebPageContentFetcher_EmailPaths__Root::StaticClass()),
+            u"");
 
   TStringList list;
   list.SetText(u"HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nX=1\r\n");
@@ -142,9 +145,11 @@ TEST_F(HeaderParsing, ContentFactsRobotsAndCanonical) {
   EXPECT_EQ(f.CurrentRedirectURI(), u"https://host/canon");
 
   TvrWebPageContentFetcher_HttpPaths____Core g;
-  g.ParseResponseHeaders(u"HTTP/1.1 200 OK\r\nLink: <x>; rel=\"next\"\r\nX-Robots-Tag: otherbot: noarchive\r\n");
+  g.ParseResponseHeaders(
+      u"HTTP/1.1 200 OK\r\nLink: <x>; rel=\"next\"\r\nX-Robots-Tag: otherbot: noarchive\r\n");
   EXPECT_FALSE(g.StateFlags().Contains(F::uisf_Override_HasCanonical__P));
-  EXPECT_TRUE(g.StateFlags().Contains(F::uisf_Override_NoArchive__P)) << "without settings every agent counts";
+  EXPECT_TRUE(g.StateFlags().Contains(F::uisf_Override_NoArchive__P))
+      << "without settings every agent counts";
   EXPECT_EQ(g.CurrentRedirectURI(), u"");
 
   TvrWebSiteLinksFetcher_Options o;
@@ -186,7 +191,8 @@ struct Decoded {
   TvrxCharset charset;
 };
 
-Decoded DecodeBytes(const std::string& bytes, TvrxCharset charset, TvrxMimeType mime, const String& url = u"") {
+Decoded DecodeBytes(const std::string& bytes, TvrxCharset charset, TvrxMimeType mime,
+                    const String& url = u"") {
   TvrMemoryStream raw, out, temp;
   if (!bytes.empty()) raw.WriteBuffer(bytes.data(), Int64(bytes.size()));
   raw.SetPosition(0);
@@ -202,7 +208,10 @@ Decoded DecodeBytes(const std::string& bytes, TvrxCharset charset, TvrxMimeType 
 
 TEST(CharsetPipeline, ByteOrderMarksWin) {
   using CS = TvrxCharset;
-  auto r = DecodeBytes("\xEF\xBB\xBF" "caf\xC3\xA9", CS::csWindows1252, TvrxMimeType::mtText_Html);
+  auto r = DecodeBytes(
+      "\xEF\xBB\xBF"
+      "caf\xC3\xA9",
+      CS::csWindows1252, TvrxMimeType::mtText_Html);
   EXPECT_EQ(r.text, u"caf\u00E9");
   EXPECT_EQ(r.charset, CS::csUtf8);
   r = DecodeBytes(std::string("\xFE\xFF\x00\x41\x00\xE9", 6), CS::cs__Unknown, TvrxMimeType::mtText_Plain);
@@ -213,13 +222,15 @@ TEST(CharsetPipeline, ByteOrderMarksWin) {
                   TvrxMimeType::mtText_Plain);
   EXPECT_EQ(r.text, u"A\U0001F600");
   EXPECT_EQ(r.charset, CS::csUtf32);
-  r = DecodeBytes(std::string("\x00\x00\xFE\xFF\x00\x00\x00\x42", 8), CS::cs__Unknown, TvrxMimeType::mtText_Plain);
+  r = DecodeBytes(std::string("\x00\x00\xFE\xFF\x00\x00\x00\x42", 8), CS::cs__Unknown,
+                  TvrxMimeType::mtText_Plain);
   EXPECT_EQ(r.text, u"B");
 }
 
 TEST(CharsetPipeline, DeclarationsInsideTheDocument) {
   using CS = TvrxCharset;
-  const std::string meta = "<html><head><meta charset=\"windows-1252\"></head><body>caf\xE9 \x80</body></html>";
+  const std::string meta =
+      "<html><head><meta charset=\"windows-1252\"></head><body>caf\xE9 \x80</body></html>";
   auto r = DecodeBytes(meta, CS::cs__Unknown, TvrxMimeType::mtText_Html, u"http://h/page.html");
   EXPECT_EQ(r.charset, CS::csWindows1252);
   EXPECT_NE(r.text.find(u"caf\u00E9 \u20AC"), String::npos) << Utf16ToUtf8(r.text);
@@ -237,7 +248,8 @@ TEST(CharsetPipeline, DeclarationsInsideTheDocument) {
 
   // A declaration after the body starts, a header's charset, a UTF-16 claim without a mark, and
   // a document type outside the page list are not followed.
-  r = DecodeBytes("<body><meta charset=\"windows-1252\">\xC3\xA9", CS::cs__Unknown, TvrxMimeType::mtText_Html);
+  r = DecodeBytes("<body><meta charset=\"windows-1252\">\xC3\xA9", CS::cs__Unknown,
+                  TvrxMimeType::mtText_Html);
   EXPECT_EQ(r.charset, CS::csUtf8);
   r = DecodeBytes("<meta charset=\"windows-1252\">\xC3\xA9", CS::csUtf8, TvrxMimeType::mtText_Html);
   EXPECT_EQ(r.text.back(), u'\u00E9') << "the header's charset is decided";
@@ -343,6 +355,22 @@ TEST(HttpFetcher, HeadAndFailures) {
   EXPECT_EQ(f.ResponseCode(), RC::rcCommErrorConReset);
 }
 
+// A HEAD to a server that takes the request and never answers ends at the read time-out, not when
+// the server lets the connection go (here after its 5 s receive limit, which would show as a
+// communication error instead of a time-out).
+TEST(HttpFetcher, HeadToAServerThatNeverAnswersEndsAtTheReadTimeOut) {
+  test::LoopbackServer server([](test::TestConn& c) {
+    if (c.ReadUntil("\r\n\r\n").empty()) return;
+    char byte;
+    ::recv(c.Fd(), &byte, 1, 0);  // until the client hangs up
+  });
+  TvrWebPageContentFetcher_HttpPaths__WinInet f;
+  f.Init_OnceWithOptionsOrNot();
+  f.SetTimeOutRequest_ContentRead(1000);
+  f.InfoRequest(u"http://127.0.0.1:" + Utf8ToUtf16(std::to_string(server.Port())) + u"/silent");
+  EXPECT_EQ(f.ResponseCode(), RC::rcTimeoutConnect);
+}
+
 // ---- FTP through the fetcher ----
 
 TEST(FtpFetcher, ExistenceByListing) {
@@ -370,7 +398,8 @@ TEST(FtpFetcher, ExistenceByListing) {
     closed = l.Port();
   }
   String content = u"stale";
-  EXPECT_NO_THROW(GetWebPageContentStr(u"ftp://127.0.0.1:" + Utf8ToUtf16(std::to_string(closed)) + u"/a", content));
+  EXPECT_NO_THROW(
+      GetWebPageContentStr(u"ftp://127.0.0.1:" + Utf8ToUtf16(std::to_string(closed)) + u"/a", content));
   EXPECT_EQ(content, u"");
   TvrWebPageContentFetcher_FtpPaths____Core g;
   g.InfoRequest(u"ftp://127.0.0.1:" + Utf8ToUtf16(std::to_string(closed)) + u"/a");
