@@ -14,6 +14,7 @@
 #include "platform/ui/TabControl.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStyle>
@@ -194,6 +195,13 @@ void TFormFront::UpdateStatusBar() {
   FStatusBar->ClearPanels();
   if (TFrameAncestor* page = ActiveContentFrame()) page->UpdateStatusBarPart(*FStatusBar);
   FStatusBar->AddPanel(200);
+}
+
+void TFormFront::ShowProgress(const String& AText) {
+  FStatusBar->SetSimpleText(AText);
+  FStatusBar->SetSimplePanel(!AText.empty());
+  FStatusBar->repaint();
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void TFormFront::HandleException(const std::exception& E) {
