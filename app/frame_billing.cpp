@@ -13,6 +13,7 @@
 #include "platform/ui/QtText.h"
 
 #include <QEvent>
+#include <QFontDatabase>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -244,9 +245,11 @@ void TFrameBillingTotals::BuildBillingData() {
 
 void TFrameBillingTotals::ShowBillingText() {
   FViewer->clear();
-  // The typewriter hint picks a fixed-pitch face where the named one is not installed.
+  // Where the named face is not installed, the system's fixed-pitch face stands in for it.
   QFont font(QStringLiteral("Courier New"), 12);
   font.setStyleHint(QFont::TypeWriter);
+  font.setFamilies(
+      {QStringLiteral("Courier New"), QFontDatabase::systemFont(QFontDatabase::FixedFont).family()});
   FViewer->setFont(font);
   FViewer->hide();
   FViewer->setUpdatesEnabled(false);

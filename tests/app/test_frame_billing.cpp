@@ -8,7 +8,7 @@
 #include "tests/app/overview_fixture.h"
 
 #include <QApplication>
-#include <QFontInfo>
+#include <QFontMetrics>
 #include <QKeyEvent>
 
 #include <gtest/gtest.h>
@@ -254,9 +254,12 @@ TEST_F(BillingPageTest, ViewerCaretPanelAndKeys) {
   page.resize(600, 400);
   page.show();
   page.UpdateShow();
-  EXPECT_TRUE(QFontInfo(page.memContent()->font()).fixedPitch());
+  const QFontMetrics metrics(page.memContent()->font());
+  EXPECT_EQ(metrics.horizontalAdvance(QStringLiteral("iiii")),
+            metrics.horizontalAdvance(QStringLiteral("WWWW")));
   EXPECT_EQ(page.memContent()->font().pointSize(), 12);
   EXPECT_EQ(page.CaretPanelText(), u" 1 : 1 ");
+  EXPECT_TRUE(page.grab().save(QStringLiteral(HV_BUILD_DIR "/overview-billing-totals.png")));
   const Integer before = host.ConfigActionsCalls;
   page.memContent()->setFocus();
   QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
