@@ -13,7 +13,6 @@
 #include "bench/BenchMain.h"
 #include "bench/BenchScratch.h"
 #include "gui/controls/CvrStringGrid.h"
-#include "platform/rtl/Clock.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/SysUtils.h"
@@ -112,10 +111,4 @@ BENCHMARK(BM_BillingReport)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond)->
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  hv::bench::KeepLargeBlocksOnTheHeap();
-  return hv::bench::RunWithOffscreenApp(argc, argv, [] {
-    SetLibFormatSettings(UsFormatSettings());
-    SetClock(std::make_unique<TFakeClock>(EncodeDate(2026, 1, 5)));
-  });
-}
+int main(int argc, char** argv) { return hv::bench::RunSheetBenchmarks(argc, argv); }
