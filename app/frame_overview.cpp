@@ -192,10 +192,10 @@ void TFrameProjectData::PrintFrame() {
 // A tab of the overview: its name and caption, how its sub-page is made, and the content type and
 // billing mode the sub-page takes. Tabs with the same factory share one sub-page object.
 struct TOverviewSubPageKind {
-  TOverviewTab Tab;
   const char* Name;
   const char* Caption;
-  std::unique_ptr<TFrameAncestor> (*Create)(IPageHost& AHost, const TStringList& ASelection);
+  std::unique_ptr<TFrameAncestor> (*Create)(IPageHost& AHost, const TStringList& ASelection,
+                                            const TSheetReadProgress& AProgress);
   CT ContentType;
   TFrameBillingMode Mode;
 };
@@ -203,28 +203,31 @@ struct TOverviewSubPageKind {
 namespace {
 
 template <class TPage>
-std::unique_ptr<TFrameAncestor> MakeSubPage(IPageHost& AHost, const TStringList& ASelection) {
-  return std::make_unique<TPage>(AHost, nullptr, ASelection);
+std::unique_ptr<TFrameAncestor> MakeSubPage(IPageHost& AHost, const TStringList& ASelection,
+                                            const TSheetReadProgress& AProgress) {
+  auto page = std::make_unique<TPage>(AHost, nullptr, ASelection);
+  page->OnReadProgress = AProgress;
+  return page;
 }
 
-std::unique_ptr<TFrameAncestor> MakeProjectData(IPageHost& AHost, const TStringList&) {
+std::unique_ptr<TFrameAncestor> MakeProjectData(IPageHost& AHost, const TStringList&,
+                                                const TSheetReadProgress&) {
   auto page = std::make_unique<TFrameProjectData>(AHost, nullptr);
   page->LanguageCulture_SetNativeOnce_GUI();
   page->LanguageCulture_LoadCurrent_GUI();
   return page;
 }
 
-// In the order of the tabs.
+// In the order of the tabs (TOverviewTab).
 const TOverviewSubPageKind kSubPageKinds[] = {
-    {otProjectData, "tsProjectData", "Project data", MakeProjectData, CT::ctNone, bmSums},
-    {otGeneralTimeTotals, "tsGeneralTimeTotals", "Graph: Time totals",
-     MakeSubPage<TFrameStatisticsGeneralTimeTotals>, CT::ctGraphChart, bmSums},
-    {otAverageTimeDay, "tsAverageTimeDay", "Graph: Average days/hours",
-     MakeSubPage<TFrameStatisticsAverageTimeDay>, CT::ctGraphChart, bmSums},
-    {otBillingTotals, "tsBillingTotals", "Billing: Totals", MakeSubPage<TFrameBillingTotals>,
-     CT::ctBillingTextTotals, bmSums},
-    {otBillingSheets, "tsBillingSheets", "Billing: Sheets", MakeSubPage<TFrameBillingTotals>,
-     CT::ctBillingTextSheets, bmSheets},
+    {"tsProjectData", "Project data", MakeProjectData, CT::ctNone, bmSums},
+    {"tsGeneralTimeTotals", "Graph: Time totals", MakeSubPage<TFrameStatisticsGeneralTimeTotals>,
+     CT::ctGraphChart, bmSums},
+    {"tsAverageTimeDay", "Graph: Average days/hours", MakeSubPage<TFrameStatisticsAverageTimeDay>,
+     CT::ctGraphChart, bmSums},
+    {"tsBillingTotals", "Billing: Totals", MakeSubPage<TFrameBillingTotals>, CT::ctBillingTextTotals, bmSums},
+    {"tsBillingSheets", "Billing: Sheets", MakeSubPage<TFrameBillingTotals>, CT::ctBillingTextSheets,
+     bmSheets},
 };
 
 }  // namespace
@@ -363,11 +366,8 @@ void TFrameOverview::ManageActiveSubFrame() {
   // One sub-page at a time: the previous one goes unless the new tab shows the same object.
   if (!FSubPage || !FSubPageKind || FSubPageKind->Create != kind.Create) {
     FSubPage.reset();
-    FSubPage = kind.Create(Host(), FStatSelectedFiles);
-    if (auto* billing = dynamic_cast<TFrameBillingTotals*>(FSubPage.get()))
-      billing->OnReadProgress = [this](Integer ADone, Integer ATotal) { ReadProgress(ADone, ATotal); };
-    else if (auto* chart = dynamic_cast<TFrameStatisticsChart*>(FSubPage.get()))
-      chart->OnReadProgress = [this](Integer ADone, Integer ATotal) { ReadProgress(ADone, ATotal); };
+    FSubPage = kind.Create(Host(), FStatSelectedFiles,
+                           [this](Integer ADone, Integer ATotal) { ReadProgress(ADone, ATotal); });
   }
   FSubPageKind = &kind;
   FSubPage->ProjectFileData().ContentType = kind.ContentType;

@@ -105,6 +105,18 @@ void BM_StatisticsTimeTotals(benchmark::State& state) { RunPage<TFrameStatistics
 void BM_StatisticsAverageDays(benchmark::State& state) { RunPage<TFrameStatisticsAverageTimeDay>(state); }
 void BM_BillingReport(benchmark::State& state) { RunPage<TFrameBillingTotals>(state); }
 
+// Reading and calculating alone, without the chart or the report.
+void BM_ReadSheetTotals(benchmark::State& state) {
+  Project& project = ProjectOf(int(state.range(0)));
+  for (auto _ : state) {
+    state.PauseTiming();
+    project.DropCache();
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(ReadSheetTotals(project.host, project.selection));
+  }
+}
+
+BENCHMARK(BM_ReadSheetTotals)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_StatisticsTimeTotals)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_StatisticsAverageDays)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_BillingReport)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond)->Iterations(3);
