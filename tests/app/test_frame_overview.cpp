@@ -19,6 +19,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 
 #include <gtest/gtest.h>
@@ -72,6 +73,17 @@ class OverviewTest : public OverviewFixture {
     QApplication::sendEvent(AButton, &press);
     QApplication::sendEvent(AButton, &release);
   }
+  static void ClickTab(TFrameOverview& AOverview, TOverviewTab ATab) {
+    QTabBar* bar = AOverview.pgMain()->tabBar();
+    const QPointF at(bar->tabRect(ATab).center());
+    QMouseEvent press(QEvent::MouseButtonPress, at, bar->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, bar->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(bar, &press);
+    QApplication::sendEvent(bar, &release);
+    ASSERT_EQ(AOverview.ActiveTab(), ATab);
+  }
   void Show(TFrameOverview& AOverview) {
     AOverview.resize(900, 600);
     AOverview.show();
@@ -124,7 +136,7 @@ TEST_F(OverviewTest, TabsMakeOneSubPageAtATime) {
   EXPECT_FALSE(overview.CanExportFrameContentData());
   EXPECT_FALSE(overview.ExportFrameContentData());
 
-  overview.pgMain()->setCurrentIndex(otBillingTotals);  // as a click on the tab
+  ClickTab(overview, otBillingTotals);
   auto* billing = dynamic_cast<TFrameBillingTotals*>(overview.ActiveSubFrame());
   ASSERT_NE(billing, nullptr);
   QPointer<QWidget> billingAlive(billing);
@@ -134,14 +146,14 @@ TEST_F(OverviewTest, TabsMakeOneSubPageAtATime) {
   EXPECT_TRUE(billing->isVisible());
   EXPECT_TRUE(overview.CanExportFrameContentData());
 
-  overview.pgMain()->setCurrentIndex(otBillingSheets);
+  ClickTab(overview, otBillingSheets);
   EXPECT_EQ(overview.ActiveSubFrame(), billing);
   EXPECT_EQ(billing->Mode(), bmSheets);
   EXPECT_EQ(billing->ProjectFileData().ContentType, CT::ctBillingTextSheets);
   EXPECT_EQ(billing->DrawBuffer().substr(0, 9), u"Sheet: a\r");
   EXPECT_EQ(billing->parentWidget(), overview.pgMain()->widget(otBillingSheets));
 
-  overview.pgMain()->setCurrentIndex(otAverageTimeDay);
+  ClickTab(overview, otAverageTimeDay);
   EXPECT_TRUE(billingAlive.isNull());
   EXPECT_NE(dynamic_cast<TFrameStatisticsAverageTimeDay*>(overview.ActiveSubFrame()), nullptr);
   EXPECT_EQ(overview.findChildren<TFrameAncestor*>().size(), 1);
