@@ -79,10 +79,14 @@ struct Project {
   TStringList selection;
 };
 
-// Made once per size and kept for the program's run.
-Project& ProjectOf(int ASheets) {
+// Made once per size and kept until the benchmarks end.
+std::map<int, std::unique_ptr<Project>>& Projects() {
   static std::map<int, std::unique_ptr<Project>> projects;
-  std::unique_ptr<Project>& project = projects[ASheets];
+  return projects;
+}
+
+Project& ProjectOf(int ASheets) {
+  std::unique_ptr<Project>& project = Projects()[ASheets];
   if (!project) project = std::make_unique<Project>(ASheets);
   return *project;
 }
@@ -123,4 +127,9 @@ BENCHMARK(BM_BillingReport)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond)->
 
 }  // namespace
 
-int main(int argc, char** argv) { return hv::bench::RunSheetBenchmarks(argc, argv); }
+int main(int argc, char** argv) {
+  const int result = hv::bench::RunSheetBenchmarks(argc, argv);
+  // Before the services they replaced are torn down at exit.
+  Projects().clear();
+  return result;
+}
