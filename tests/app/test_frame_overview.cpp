@@ -2,13 +2,21 @@
 
 #include "app/frame_statistics.h"
 #include "app/front_flows.h"
+#include "app/front_form.h"
+#include "app/frame_timesheet.h"
+#include "app/shared_module.h"
+#include "gui/controls/CvrStringGrid.h"
+#include "gui/controls/UvrControls.h"
 #include "gui/controls/CvrComboBox.h"
 #include "gui/controls/UKvrProjectsList.h"
+#include "platform/os/AppFolders.h"
 #include "platform/os/Files.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Utf.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Printer.h"
+#include "platform/ui/TabControl.h"
 #include "tests/app/overview_fixture.h"
 #include "tests/support/ServiceSwap.h"
 #include "tests/support/TestSupport.h"
@@ -228,6 +236,67 @@ TEST(OverviewFlowsTest, EachProjectGetsItsOwnOverview) {
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(second->cbFrom()->Text(), u"two-x.gtx");
   EXPECT_EQ(second->cbTo()->Text(), u"two-y.gtx");
+}
+
+// The overview in the running program: the main window's first tab, its billing tab reading the
+// project's saved sheet, and the status bar free of progress once the reading is done.
+TEST(OverviewWindowTest, MainWindowShowsTheOverviewOfTheSavedProject) {
+  test::ScratchDir dir;
+  auto folders = std::make_unique<TFakeAppFolders>();
+  folders->ExeName = dir / u"program/hourvane";
+  folders->Documents = dir / u"docs";
+  ForceFolders(dir / u"program");
+  ForceFolders(dir / u"docs");
+  test::ServiceSwap<IAppFolders, SetAppFolders> folderSwap(std::move(folders));
+  test::ServiceSwap<IClock, SetClock> clockSwap(std::make_unique<TFakeClock>(EncodeDate(2024, 3, 8) + 0.75));
+  TFakeMessageBoxScope boxes;
+  TFakeFileDialogScope dialogs;
+  auto module = std::make_unique<TModuleShared>(nullptr, dir / u"run/");
+  auto* front = dynamic_cast<TFormFront*>(module->FFormFront);
+  ASSERT_NE(front, nullptr);
+  Application_ProcessMessages();
+  TFrontFlows& flows = front->Flows();
+
+  auto& sheet = dynamic_cast<TFrameTimeSheet&>(*flows.ActiveContentFrame());
+  TvrStringGrid& grid = *sheet.sgTimeSheet();
+  grid.SetCells(sheet.Core().F_WS_Col_Start, 1, u"3/4/2024 8:00:00 AM");
+  grid.SetCells(sheet.Core().F_WS_Col_End, 1, u"3/4/2024 6:45:00 PM");
+  grid.SetCells(sheet.Core().F_WS_Col_Task, 1, u"Design");
+  grid.VRX_GridChanged = true;
+  dialogs.Fake().QueueChoose(dir / u"docs/work.hvp");
+  dialogs.Fake().QueueChoose(dir / u"docs/work/march.gtx");
+  ASSERT_TRUE(flows.SaveProject());
+
+  front->resize(1000, 650);
+  front->show();
+  TTabControl* tabs = front->tcMain();
+  const QPointF at(tabs->tabRect(0).center());
+  QMouseEvent press(QEvent::MouseButtonPress, at, tabs->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(tabs, &press);
+  auto* overview = dynamic_cast<TFrameOverview*>(flows.ActiveContentFrame());
+  ASSERT_NE(overview, nullptr);
+  EXPECT_EQ(overview->cbFrom()->Text(), u"march.gtx");
+  EXPECT_EQ(overview->cbTo()->Text(), u"march.gtx");
+  overview->SetProgressDelayMs(0);
+  overview->SetActiveTab(otBillingTotals);
+  auto* billing = dynamic_cast<TFrameBillingTotals*>(overview->ActiveSubFrame());
+  ASSERT_NE(billing, nullptr);
+  EXPECT_NE(billing->DrawBuffer().find(u"march    10.75     10.75"), String::npos)
+      << Utf16ToUtf8(billing->DrawBuffer());
+  EXPECT_FALSE(front->stbInfo()->SimplePanel());
+  front->ShowProgress(u"Reading time sheets: 1 / 2");
+  EXPECT_TRUE(front->stbInfo()->SimplePanel());
+  EXPECT_EQ(front->stbInfo()->SimpleText(), u"Reading time sheets: 1 / 2");
+  front->ShowProgress(String());
+  EXPECT_FALSE(front->stbInfo()->SimplePanel());
+  EXPECT_TRUE(front->grab().save(QStringLiteral(HV_BUILD_DIR "/main-window-overview.png")));
+  EXPECT_TRUE(boxes.Fake().Shown().empty());
+
+  module->FFormFront = nullptr;
+  FreeForm(front);
+  module.reset();
+  Application_ResetTerminated();
 }
 
 }  // namespace
