@@ -6,6 +6,7 @@
 #include "app/frame_timesheet.h"
 #include "app/shared_module.h"
 #include "gui/controls/CvrStringGrid.h"
+#include "gui/controls/UvrComponents.h"
 #include "gui/controls/UvrControls.h"
 #include "gui/controls/CvrComboBox.h"
 #include "gui/controls/UKvrProjectsList.h"
@@ -266,6 +267,9 @@ TEST(OverviewWindowTest, MainWindowShowsTheOverviewOfTheSavedProject) {
   dialogs.Fake().QueueChoose(dir / u"docs/work.hvp");
   dialogs.Fake().QueueChoose(dir / u"docs/work/march.gtx");
   ASSERT_TRUE(flows.SaveProject());
+  // A damaged sheet in the data folder: it shows as empty and its error goes to the program log.
+  test::ScratchDir::Write(dir / u"docs/work/broken.gtx", "not a sheet");
+  flows.UpdateScanForProjectFiles();
 
   front->resize(1000, 650);
   front->show();
@@ -276,14 +280,17 @@ TEST(OverviewWindowTest, MainWindowShowsTheOverviewOfTheSavedProject) {
   QApplication::sendEvent(tabs, &press);
   auto* overview = dynamic_cast<TFrameOverview*>(flows.ActiveContentFrame());
   ASSERT_NE(overview, nullptr);
-  EXPECT_EQ(overview->cbFrom()->Text(), u"march.gtx");
+  EXPECT_EQ(overview->cbFrom()->Text(), u"broken.gtx");
   EXPECT_EQ(overview->cbTo()->Text(), u"march.gtx");
   overview->SetProgressDelayMs(0);
   overview->SetActiveTab(otBillingTotals);
   auto* billing = dynamic_cast<TFrameBillingTotals*>(overview->ActiveSubFrame());
   ASSERT_NE(billing, nullptr);
-  EXPECT_NE(billing->DrawBuffer().find(u"march    10.75     10.75"), String::npos)
+  EXPECT_NE(billing->DrawBuffer().find(u"march     10.75     10.75"), String::npos)
       << Utf16ToUtf8(billing->DrawBuffer());
+  EXPECT_NE(billing->DrawBuffer().find(u"broken     0.00      0.00"), String::npos);
+  const std::string log = test::ScratchDir::Read(module->vrLoggingProgram()->LogFile());
+  EXPECT_NE(log.find("broken.gtx"), std::string::npos) << log;
   EXPECT_FALSE(front->stbInfo()->SimplePanel());
   front->ShowProgress(u"Reading time sheets: 1 / 2");
   EXPECT_TRUE(front->stbInfo()->SimplePanel());
