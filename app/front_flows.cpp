@@ -1,6 +1,7 @@
 #include "app/front_flows.h"
 
 #include "app/frame_notes.h"
+#include "app/frame_overview.h"
 #include "app/frame_timesheet.h"
 #include "app/program_texts.h"
 #include "base/UvrSysDeclars.h"
@@ -200,9 +201,9 @@ std::unique_ptr<TFrameAncestor> TFrontFlows::CreateFilePage(const String& AExten
 }
 
 std::unique_ptr<TFrameAncestor> TFrontFlows::CreateOverviewPage() {
-  auto page = std::make_unique<TFrameAncestor>(FHost, FPageParent);
-  page->SetDecendantFrameTypes(DftSet(dftProjectOverview));
-  page->RepresentGUI().ShownTitle = FlowText(u"TitleOverview");
+  auto page = std::make_unique<TFrameOverview>(FHost, FPageParent);
+  page->LanguageCulture_SetNativeOnce_GUI();
+  page->LanguageCulture_LoadCurrent_GUI();
   return page;
 }
 
@@ -505,6 +506,9 @@ bool TFrontFlows::CloseProject() {
   FActiveContentFrame = nullptr;
   FTabs.Clear();
   FreeFilePages();
+  // The overview belongs to the project: the next one starts from that project's sheets.
+  FProjectOverviewFrame = nullptr;
+  FOverviewOwned.reset();
   TProjectOptions& project = Project();
   project.SetProjectPathName({});
   project.FilesOpen().Clear();

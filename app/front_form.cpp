@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSessionManager>
@@ -244,6 +245,13 @@ void TFormFront::UpdateStatusBar() {
   FStatusBar->SetAutoHintPanelIndex(FStatusBar->PanelCount() - 1);
   FStatusBar->SetAutoHintPanelSizeMax(true);
   FStatusBar->SetAutoHint(true);
+}
+
+void TFormFront::ShowProgress(const String& AText) {
+  FStatusBar->SetSimpleText(AText);
+  FStatusBar->SetSimplePanel(!AText.empty());
+  FStatusBar->repaint();
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void TFormFront::HandleException(const std::exception& E) {

@@ -64,6 +64,7 @@ class TFormFront : public TvrFormFrontBase, public IPageHost, public IProgramDep
   void UpdateStatusBar() override;
   void PopupSheetMenu(const QPoint& AScreenPos) override {}
   bool IsMinimized() const override { return isMinimized(); }
+  void ShowProgress(const String& AText) override;
   TFileDialog& SaveRenameFileAsDialog() override { return FSaveRenameFileAsDialog; }
   TFileDialog& ImportFileDialog() override { return FImportFileDialog; }
   TFileDialog& ExportFileAsDialog() override { return FExportFileAsDialog; }
