@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <initializer_list>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -94,7 +95,9 @@ class TTextCache {
   String FDateText;
 };
 
-bool IsPlaceholderTime(TDateTime AValue) { return std::fabs(TimeOf(AValue) - kPlaceholderTime) <= kPlaceholderTolerance; }
+bool IsPlaceholderTime(TDateTime AValue) {
+  return std::fabs(TimeOf(AValue) - kPlaceholderTime) <= kPlaceholderTolerance;
+}
 
 // Whether each ISO weekday (index 1..7) always counts as a work day.
 std::array<bool, 8> AlwaysWorkDays(const TProjectOptions& AProject) {
@@ -264,11 +267,11 @@ void TCalcRun::KeepPlaceholders() {
       --r;
       continue;
     }
-    const TDateTime dS = DateOf(s), dE = DateOf(e);
+    const TDateTime dS = DateOf(s), dE = TimeSheet_PeriodEndDay(s, e);
     bool candidate = true;
     TDateTime ps, pe;
     if (anyWorkDay && r - 1 >= first && readRow(r - 1, ps, pe)) {
-      const TDateTime pS = DateOf(ps), pE = DateOf(pe);
+      const TDateTime pS = DateOf(ps), pE = TimeSheet_PeriodEndDay(ps, pe);
       if (pS <= pE && dS <= dE && pE <= dS) {
         for (TDateTime d = dS - 1; d > pE; d -= 1) {
           if (!workDays[DayOfTheWeek(d)]) continue;
@@ -308,8 +311,12 @@ void TCalcRun::ComputeRows() {
   std::unordered_map<String, TTaskSums> tasks;
   Int64 sheetUsedMs = 0;
   bool haveDay = false;
-  TDateTime dayEnd = 0;
+  TDateTime day = 0;  // the calendar day of the current day's periods
   Integer lastComputed = -1;
+  auto clearCells = [this](Integer ARow, std::initializer_list<Integer> ACols) {
+    for (Integer c : ACols)
+      if (!G.Cells(c, ARow).empty()) G.SetCells(c, ARow, String());
+  };
 
   FStarts.assign(size_t(std::max(t + 1, 0)), 0);
   FEnds.assign(size_t(std::max(t + 1, 0)), 0);
@@ -321,14 +328,23 @@ void TCalcRun::ComputeRows() {
     FEnds[size_t(v)] = TimeSheet_ReadDateTime(endText);
     if (startText.empty()) continue;
     const TDateTime p = TimeSheet_ReadDateTime(startText);
+    const TDateTime r = FEnds[size_t(v)];
+    // A start or end that is no date-time (only the quiet run meets one) makes no period: the
+    // row counts nothing, and shows nothing computed that the next valid text would not renew.
+    if (p == 0 || (!noEnd && r == 0)) {
+      clearCells(v, {S.F_WS_Col_Used, S.F_WS_Col_Time, S.F_WS_Col_Money, S.F_WS_Col_UsedDailyTotal,
+                     S.F_WS_Col_TimeDailyTotal, S.F_WS_Col_MoneyDailyTotal});
+      if (p == 0) {
+        clearCells(v, {S.F_WS_Col_Date__Calc});
+        continue;
+      }
+    }
     FStarts[size_t(v)] = p;
     G.SetCells(S.F_WS_Col_Date__Calc, v, FTexts.Date(DateOf(p)));
     if (v == first) sheet.F_WS_DateStart = p;
     if (v == t) sheet.F_WS_DateEnd = p;
-    if (noEnd) continue;
-    const TDateTime r = FEnds[size_t(v)];
-    for (Integer c : {S.F_WS_Col_UsedDailyTotal, S.F_WS_Col_TimeDailyTotal, S.F_WS_Col_MoneyDailyTotal})
-      if (!G.Cells(c, v).empty()) G.SetCells(c, v, String());
+    if (noEnd || r == 0) continue;
+    clearCells(v, {S.F_WS_Col_UsedDailyTotal, S.F_WS_Col_TimeDailyTotal, S.F_WS_Col_MoneyDailyTotal});
     if (p > r) continue;
 
     const String taskText = G.Cells(S.F_WS_Col_Task, v);
@@ -336,13 +352,14 @@ void TCalcRun::ComputeRows() {
     if (!task.Totals) task.Totals = &totals.GetSumTotalsByTask(taskText);
 
     // Days are told apart as the locale shows them; the text is made only where the days differ.
-    const bool sameDay = haveDay && (DateOf(r) == DateOf(dayEnd) ||
-                                     FormatDateTime(u"ddddd", r, fs) == FormatDateTime(u"ddddd", dayEnd, fs));
+    const TDateTime periodDay = TimeSheet_PeriodEndDay(p, r);
+    const bool sameDay = haveDay && (periodDay == day || FormatDateTime(u"ddddd", periodDay, fs) ==
+                                                             FormatDateTime(u"ddddd", day, fs));
     if (!sameDay || v == FOpenRow) {
       if (haveDay) WriteDayTotals(lastComputed);
       if (!sameDay) {
         haveDay = true;
-        dayEnd = r;
+        day = periodDay;
         FDayUsedMs = 0;
         FDayUnits = 0;
         FDayMoney = 0;
@@ -393,8 +410,9 @@ void TCalcRun::ReportOrderProblems() {
     if (end == 0 || FEnds[size_t(v + 1)] == 0) continue;
     if (end > FStarts[size_t(v + 1)]) {
       TimeSheet_SelectCell(G, S.F_WS_Col_Start, v + 1);
-      TimeSheetMsgShow(TimeSheetMsgText(u"TimeCollisionDetected") + u" " + IntToStr(v) + u"/" + IntToStr(v + 1) + u".",
-                       mtError);
+      TimeSheetMsgShow(
+          TimeSheetMsgText(u"TimeCollisionDetected") + u" " + IntToStr(v) + u"/" + IntToStr(v + 1) + u".",
+          mtError);
       return;
     }
   }
@@ -410,7 +428,8 @@ void TCalcRun::ReportOrderProblems() {
 // Sets the grid's changed mark back when the run leaves, however it leaves.
 class TChangedMarkKeeper {
  public:
-  TChangedMarkKeeper(TvrStringGrid& AGrid, bool AKeep) : FGrid(AGrid), FMark(AGrid.VRX_GridChanged), FKeep(AKeep) {}
+  TChangedMarkKeeper(TvrStringGrid& AGrid, bool AKeep)
+      : FGrid(AGrid), FMark(AGrid.VRX_GridChanged), FKeep(AKeep) {}
   ~TChangedMarkKeeper() {
     if (FKeep) FGrid.VRX_GridChanged = FMark;
   }
@@ -429,18 +448,25 @@ String TimeSheet_DateTimeText(TDateTime AValue) {
   return FormatDateTime(SheetFormats().DateTime, AValue, LibFormatSettings());
 }
 
-String TimeSheet_DateText(TDateTime AValue) { return FormatDateTime(SheetFormats().Date, AValue, LibFormatSettings()); }
+String TimeSheet_DateText(TDateTime AValue) {
+  return FormatDateTime(SheetFormats().Date, AValue, LibFormatSettings());
+}
 
-TDateTime TimeSheet_ReadDateTime(const String& AText) { return StrToDateTimeDef(AText, 0, LibFormatSettings()); }
+TDateTime TimeSheet_ReadDateTime(const String& AText) {
+  return StrToDateTimeDef(AText, 0, LibFormatSettings());
+}
 
 void TimeSheet_SelectCell(TvrStringGrid& AGrid, Integer ACol, Integer ARow) {
   AGrid.SetSelection(TGridRect{ACol, ARow, ACol, ARow});
   // The cell that a message names must be in sight, however far down a long sheet it lies.
-  if (ARow < AGrid.TopRow() || ARow >= AGrid.TopRow() + std::max(1, AGrid.VisibleRowCount())) AGrid.SetTopRow(ARow);
+  if (ARow < AGrid.TopRow() || ARow >= AGrid.TopRow() + std::max(1, AGrid.VisibleRowCount()))
+    AGrid.SetTopRow(ARow);
 }
 
-bool IsValidInputCell(TTimeSheetCore& ASheet, Integer ACol, Integer ARow, bool AShowErrors, bool AMoveToErrorCell) {
-  if (ACol != ASheet.F_WS_Col_Start && ACol != ASheet.F_WS_Col_End && ACol != ASheet.F_WS_Col_Date__Calc) return true;
+bool IsValidInputCell(TTimeSheetCore& ASheet, Integer ACol, Integer ARow, bool AShowErrors,
+                      bool AMoveToErrorCell) {
+  if (ACol != ASheet.F_WS_Col_Start && ACol != ASheet.F_WS_Col_End && ACol != ASheet.F_WS_Col_Date__Calc)
+    return true;
   TvrStringGrid& g = ASheet.Grid();
   const String text = TrimStr(g.Cells(ACol, ARow));
   StringView reason;
@@ -454,14 +480,15 @@ bool IsValidInputCell(TTimeSheetCore& ASheet, Integer ACol, Integer ARow, bool A
   if (AShowErrors) {
     const String head = TimeSheetMsgText(u"ErrorOccuredReport") + u" " + IntToStr(ARow) + u"/" +
                         IntToStr(g.VRX_GetVisibleIdxFromColIdx(ACol) + 1);
-    TimeSheetMsgShow(head + u" " + TimeSheetMsgText(u"ErrorOccuredWithError") + u" " + TimeSheetMsgText(reason) + u".",
-                     mtError);
+    TimeSheetMsgShow(
+        head + u" " + TimeSheetMsgText(u"ErrorOccuredWithError") + u" " + TimeSheetMsgText(reason) + u".",
+        mtError);
   }
   return false;
 }
 
-Integer sgTimeSheetSortRowsCompare(const TTimeSheetCore& ASheet, TvrStringGrid*, Integer ALine1, Integer ALine2,
-                                   bool&) {
+Integer sgTimeSheetSortRowsCompare(const TTimeSheetCore& ASheet, TvrStringGrid*, Integer ALine1,
+                                   Integer ALine2, bool&) {
   const TvrStringGrid& g = ASheet.Grid();
   return TimeSheet_CompareStarts(CellValue(g, ASheet.F_WS_Col_Start, ALine1),
                                  CellValue(g, ASheet.F_WS_Col_Start, ALine2));
@@ -472,8 +499,10 @@ Integer CheckAndManageRowDateTimeSpan(TTimeSheetCore& ASheet, Integer ARow) {
   const TDateTime s = CellValue(g, ASheet.F_WS_Col_Start, ARow);
   const TDateTime e = CellValue(g, ASheet.F_WS_Col_End, ARow);
   if (s > e) return ARow;
-  if (DateOf(s) == DateOf(e)) {
-    SetCellText(g, ASheet.F_WS_Col_End, ARow, TimeSheet_DateTimeText(e));
+  const TDateTime endDay = TimeSheet_PeriodEndDay(s, e);
+  if (DateOf(s) == endDay) {
+    // A period that ends at the midnight closing its day keeps its end as typed.
+    if (DateOf(e) == endDay) SetCellText(g, ASheet.F_WS_Col_End, ARow, TimeSheet_DateTimeText(e));
     return ARow;
   }
   const std::vector<TTimeSheetDayPart> parts = TimeSheet_SplitAtMidnight(s, e);
@@ -488,7 +517,8 @@ Integer CheckAndManageRowDateTimeSpan(TTimeSheetCore& ASheet, Integer ARow) {
   return row;
 }
 
-Extended CheckAndManagePhaseMoney(const TTimeSheetCore& ASheet, TDateTime ADateTimeStart, TDateTime ADateTimeEnd) {
+Extended CheckAndManagePhaseMoney(const TTimeSheetCore& ASheet, TDateTime ADateTimeStart,
+                                  TDateTime ADateTimeEnd) {
   return TTimeSheetFrames(ASheet.ProjectOptions()).PeriodMoney(ADateTimeStart, ADateTimeEnd);
 }
 
@@ -503,9 +533,8 @@ void CalculateData__Tasks(TTimeSheetCore& ASheet) {
   }
   TvrCollectionGridColumn* column = g.VRX_Columns().GetItemByNameID(String(kTSColTask));
   if (!column) return;
-  column->ValueCommaSepList =
-      JoinDynStrArr(GetStrListAsDynStrArr(tasks, gsaTrim | gsaSkipEmpty, 0, -1), String(1, column->ValueCommaSepChar),
-                    false);
+  column->ValueCommaSepList = JoinDynStrArr(GetStrListAsDynStrArr(tasks, gsaTrim | gsaSkipEmpty, 0, -1),
+                                            String(1, column->ValueCommaSepChar), false);
 }
 
 bool CalculateData(TTimeSheetCore& ASheet, bool AFixTimes, bool AExplicitUserCall) {

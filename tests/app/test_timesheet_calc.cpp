@@ -1,5 +1,6 @@
 #include "app/timesheet_calc.h"
 
+#include "app/timesheet_clock.h"
 #include "base/UvrSysStrXPAL.h"
 #include "platform/rtl/FormatSettings.h"
 #include "tests/app/timesheet_fixture.h"
@@ -40,13 +41,25 @@ TEST_F(TimeSheetCalc, InvalidCellsStopTheExplicitRunWithOneMessage) {
     const char16_t* message;
   };
   const Case cases[] = {
-      {"a new sheet's empty row", {{}}, 1, nullptr,
+      {"a new sheet's empty row",
+       {{}},
+       1,
+       nullptr,
        u"Error occured on row/col: 1/2 with error: You can not have en empty cell here."},
-      {"no end above the last row", {{Jan(5, 9)}, {Jan(5, 10), Jan(5, 11)}}, 1, nullptr,
+      {"no end above the last row",
+       {{Jan(5, 9)}, {Jan(5, 10), Jan(5, 11)}},
+       1,
+       nullptr,
        u"Error occured on row/col: 1/3 with error: You can not have en empty cell here."},
-      {"an unreadable end", {{Jan(5, 9), Jan(5, 10)}, {Jan(5, 10), Jan(5, 11)}}, 1, u"soon",
+      {"an unreadable end",
+       {{Jan(5, 9), Jan(5, 10)}, {Jan(5, 10), Jan(5, 11)}},
+       1,
+       u"soon",
        u"Error occured on row/col: 1/3 with error: Value in cell is invalid."},
-      {"the zero date-time", {{Jan(5, 9), Jan(5, 10)}, {Jan(5, 10), Jan(5, 11)}}, 1, u"12/30/1899 12:00:00 AM",
+      {"the zero date-time",
+       {{Jan(5, 9), Jan(5, 10)}, {Jan(5, 10), Jan(5, 11)}},
+       1,
+       u"12/30/1899 12:00:00 AM",
        u"Error occured on row/col: 1/3 with error: Value in cell is invalid."},
   };
   for (const Case& c : cases) {
@@ -75,7 +88,8 @@ TEST_F(TimeSheetCalc, TheCellAMessageNamesIsScrolledIntoView) {
     Integer badRow;
     bool overlap;  // else an empty end
   };
-  const Case cases[] = {{"invalid end far down", 150, false}, {"overlap far down", 150, true}, {"back up", 3, false}};
+  const Case cases[] = {
+      {"invalid end far down", 150, false}, {"overlap far down", 150, true}, {"back up", 3, false}};
   Grid().resize(400, 300);
   for (const Case& c : cases) {
     std::vector<PeriodRow> rows;
@@ -208,6 +222,133 @@ TEST_F(TimeSheetCalc, TheRunningPeriodStaysOpenWhenTheRunFails) {
   EXPECT_EQ(sheet.GetLastWorkSheetRowWhereTimeStartedButNotStopped(), 2);
 }
 
+TEST_F(TimeSheetCalc, TheQuietRunCountsNothingForAStartOrEndThatIsNoDateTime) {
+  struct Case {
+    const char* label;
+    Integer col;
+    const char16_t* typed;
+    const char16_t* date;  // the bad row's date cell afterwards
+  };
+  const Case cases[] = {
+      {"start", sheet.F_WS_Col_Start, u"tomorrow 9am", u""},
+      {"end", sheet.F_WS_Col_End, u"later", u"1/6/2026"},
+  };
+  for (const Case& c : cases) {
+    Rows({{Jan(5, 9), Jan(5, 10)}, {Jan(6, 8), Jan(6, 10)}, {Jan(6, 9), Jan(6, 11)}});
+    Grid().SetCells(c.col, 2, c.typed);
+    // What an earlier run left on the row goes: it no longer describes the row.
+    for (Integer col :
+         {sheet.F_WS_Col_Date__Calc, sheet.F_WS_Col_Used, sheet.F_WS_Col_Time, sheet.F_WS_Col_Money,
+          sheet.F_WS_Col_UsedDailyTotal, sheet.F_WS_Col_TimeDailyTotal, sheet.F_WS_Col_MoneyDailyTotal})
+      Grid().SetCells(col, 2, u"99");
+    Grid().VRX_GridChanged = false;
+
+    CalculateData_NoErrors_NoFixTimes_NoExplicitUserCall(sheet);
+    EXPECT_EQ(Grid().Cells(c.col, 2), c.typed) << c.label;
+    EXPECT_EQ(Col(sheet.F_WS_Col_Date__Calc), (Texts{u"1/5/2026", c.date, u"1/6/2026"})) << c.label;
+    EXPECT_EQ(Col(sheet.F_WS_Col_Used), (Texts{u"01:00:00", u"", u"02:00:00"})) << c.label;
+    EXPECT_EQ(Col(sheet.F_WS_Col_Time), (Texts{u"1.00", u"", u"2.00"})) << c.label;
+    EXPECT_EQ(Col(sheet.F_WS_Col_Money), (Texts{u"0.00", u"", u"0.00"})) << c.label;
+    EXPECT_EQ(Col(sheet.F_WS_Col_UsedDailyTotal), (Texts{u"01:00:00", u"", u"02:00:00"})) << c.label;
+    EXPECT_EQ(Col(sheet.F_WS_Col_TimeDailyTotal), (Texts{u"1.00", u"", u"2.00"})) << c.label;
+    EXPECT_EQ(SheetTotals().F_WS_TotalDays, 2) << c.label;
+    EXPECT_DOUBLE_EQ(SheetTotals().F_WS_TotalTime, 3) << c.label;
+    EXPECT_DOUBLE_EQ(SheetTotals().F_WS_TotalUsed * 24, 3) << c.label;
+    EXPECT_EQ(SheetTotals().F_WS_DateEnd, Jan(6, 9)) << c.label;
+    EXPECT_FALSE(Grid().VRX_GridChanged) << c.label;
+    EXPECT_TRUE(Shown().empty()) << c.label;
+  }
+}
+
+TEST_F(TimeSheetCalc, APeriodEndingAtMidnightStaysOneRowOnItsOwnDay) {
+  struct Case {
+    const char* label;
+    TDateTime start, end;
+    const char16_t* typedEnd;  // typed instead of the end's display form
+    bool clock;                // the end is stamped by stopping the clock at it
+    Texts starts, ends, used;
+    Integer days;
+  };
+  const Case cases[] = {
+      {"ends 00:00:00 next day",
+       Jan(5, 22),
+       Jan(6, 0),
+       u"1/6/2026 12:00 AM",
+       false,
+       {u"1/5/2026 10:00:00 PM"},
+       {u"1/6/2026 12:00 AM"},
+       {u"02:00:00"},
+       1},
+      {"ends 00:00:01 next day: cut",
+       Jan(5, 22),
+       Jan(6, 0, 0, 1),
+       nullptr,
+       false,
+       {u"1/5/2026 10:00:00 PM", u"1/6/2026 12:00:00 AM"},
+       {u"1/5/2026 11:59:59 PM", u"1/6/2026 12:00:01 AM"},
+       {u"01:59:59", u"00:00:01"},
+       2},
+      {"over two midnights ending at midnight",
+       Jan(5, 22),
+       Jan(7, 0),
+       nullptr,
+       false,
+       {u"1/5/2026 10:00:00 PM", u"1/6/2026 12:00:00 AM"},
+       {u"1/5/2026 11:59:59 PM", u"1/7/2026 12:00:00 AM"},
+       {u"01:59:59", u"24:00:00"},
+       2},
+      {"a running clock stopped at exactly midnight",
+       Jan(5, 22),
+       Jan(6, 0),
+       nullptr,
+       true,
+       {u"1/5/2026 10:00:00 PM"},
+       {u"1/6/2026 12:00:00 AM"},
+       {u"02:00:00"},
+       1},
+  };
+  for (const Case& c : cases) {
+    if (c.clock) {
+      Rows({{c.start}});
+      Clock().Set(c.end);
+      StopClock(sheet);
+      // As the "Stop clock" command calculates after stopping.
+      ASSERT_TRUE(CalculateData(sheet, false, false)) << c.label;
+    } else {
+      Rows({{c.start, c.end}});
+      if (c.typedEnd) Grid().SetCells(sheet.F_WS_Col_End, 1, c.typedEnd);
+      ASSERT_TRUE(CalculateData(sheet, true, true)) << c.label;
+    }
+    EXPECT_EQ(Col(sheet.F_WS_Col_Start), c.starts) << c.label;
+    EXPECT_EQ(Col(sheet.F_WS_Col_End), c.ends) << c.label;
+    EXPECT_EQ(Col(sheet.F_WS_Col_Used), c.used) << c.label;
+    EXPECT_EQ(Col(sheet.F_WS_Col_UsedDailyTotal), c.used) << c.label;
+    EXPECT_EQ(SheetTotals().F_WS_TotalDays, c.days) << c.label;
+    EXPECT_DOUBLE_EQ(SheetTotals().F_WS_AverageUsedPerDayWorked * c.days, SheetTotals().F_WS_TotalUsed)
+        << c.label;
+    EXPECT_TRUE(Shown().empty()) << c.label;
+    // A second run, explicit or quiet, finds nothing more to cut and counts the same days.
+    ASSERT_TRUE(CalculateData(sheet, true, true)) << c.label;
+    EXPECT_EQ(Col(sheet.F_WS_Col_End), c.ends) << c.label;
+    CalculateData_NoErrors_NoFixTimes_NoExplicitUserCall(sheet);
+    EXPECT_EQ(SheetTotals().F_WS_TotalDays, c.days) << c.label;
+  }
+
+  // While the clock runs and now is exactly midnight, the running period is not cut either.
+  Clock().Set(Jan(6, 0));
+  Rows({{Jan(5, 22)}});
+  ASSERT_TRUE(CalculateData(sheet, true, true));
+  EXPECT_EQ(Col(sheet.F_WS_Col_End), (Texts{u""}));
+  EXPECT_EQ(Col(sheet.F_WS_Col_Used), (Texts{u"02:00:00"}));
+  EXPECT_EQ(SheetTotals().F_WS_TotalDays, 1);
+
+  // The day after such a period is a day without work: an always-work day gets its placeholder.
+  AlwaysWork(2, true);
+  Rows({{Jan(5, 22), Jan(6, 0)}, {Jan(7, 9), Jan(7, 10)}});
+  ASSERT_TRUE(CalculateData(sheet, true, true));
+  EXPECT_EQ(Col(sheet.F_WS_Col_Start), (Texts{Text(Jan(5, 22)), Text(Jan(6, 23, 59, 59)), Text(Jan(7, 9))}));
+}
+
 TEST_F(TimeSheetCalc, AFinishedPeriodSortedBelowTheRunningOneKeepsItsEnd) {
   Clock().Set(Jan(6, 10));
   Rows({{Jan(6, 14), Jan(6, 15)}, {Jan(6, 9)}});
@@ -254,7 +395,9 @@ TEST_F(TimeSheetCalc, TaskTotalsCountTheDaysTheyOpen) {
 
 TEST_F(TimeSheetCalc, NewTasksJoinTheProjectAndTheTaskColumn) {
   host.ProjectOptions().Tasks().Add(u"admin");
-  Rows({{Jan(5, 9), Jan(5, 10), u" Design "}, {Jan(5, 10), Jan(5, 11), u"design"}, {Jan(5, 11), Jan(5, 12), u"Build"}});
+  Rows({{Jan(5, 9), Jan(5, 10), u" Design "},
+        {Jan(5, 10), Jan(5, 11), u"design"},
+        {Jan(5, 11), Jan(5, 12), u"Build"}});
   CalculateData_NoErrors_NoFixTimes_NoExplicitUserCall(sheet);
   const TStringList& tasks = host.ProjectOptions().Tasks();
   ASSERT_EQ(tasks.Count(), 3);
@@ -309,7 +452,8 @@ TEST_P(TimeSheetCalcLocale, UnitsAndMoneyTotalsAddTheRoundedCells) {
   EXPECT_EQ(Col(sheet.F_WS_Col_Time)[3], l.units013);  // 0.125 hours: a half goes up
   EXPECT_EQ(Col(sheet.F_WS_Col_Used)[1], u"00:10:00");
   // The day totals stand on each day's last row only.
-  EXPECT_EQ(Col(sheet.F_WS_Col_TimeDailyTotal), (Texts{Col(sheet.F_WS_Col_Time)[0], u"", l.units034, l.units013}));
+  EXPECT_EQ(Col(sheet.F_WS_Col_TimeDailyTotal),
+            (Texts{Col(sheet.F_WS_Col_Time)[0], u"", l.units034, l.units013}));
   EXPECT_EQ(Col(sheet.F_WS_Col_UsedDailyTotal), (Texts{u"06:30:00", u"", u"00:20:00", u"00:07:30"}));
   EXPECT_EQ(Col(sheet.F_WS_Col_MoneyDailyTotal)[0], l.money70);
   EXPECT_EQ(Col(sheet.F_WS_Col_MoneyDailyTotal)[1], u"");
@@ -322,23 +466,22 @@ TEST_P(TimeSheetCalcLocale, UnitsAndMoneyTotalsAddTheRoundedCells) {
 
 INSTANTIATE_TEST_SUITE_P(
     Locales, TimeSheetCalcLocale,
-    ::testing::Values(
-        LocaleCase{"US",
-                   UsFormatSettings,
-                   {u"1/5/2026 10:00:00 PM", u"1/6/2026 12:00:00 AM", u"1/7/2026 12:00:00 AM"},
-                   {u"1/5/2026 11:59:59 PM", u"1/6/2026 11:59:59 PM", u"1/7/2026 2:00:00 AM"},
-                   u"0.17",
-                   u"0.34",
-                   u"0.13",
-                   u"70.00"},
-        LocaleCase{"German",
-                   GermanFormatSettings,
-                   {u"05.01.2026 22:00:00", u"06.01.2026 00:00:00", u"07.01.2026 00:00:00"},
-                   {u"05.01.2026 23:59:59", u"06.01.2026 23:59:59", u"07.01.2026 02:00:00"},
-                   u"0,17",
-                   u"0,34",
-                   u"0,13",
-                   u"70,00"}),
+    ::testing::Values(LocaleCase{"US",
+                                 UsFormatSettings,
+                                 {u"1/5/2026 10:00:00 PM", u"1/6/2026 12:00:00 AM", u"1/7/2026 12:00:00 AM"},
+                                 {u"1/5/2026 11:59:59 PM", u"1/6/2026 11:59:59 PM", u"1/7/2026 2:00:00 AM"},
+                                 u"0.17",
+                                 u"0.34",
+                                 u"0.13",
+                                 u"70.00"},
+                      LocaleCase{"German",
+                                 GermanFormatSettings,
+                                 {u"05.01.2026 22:00:00", u"06.01.2026 00:00:00", u"07.01.2026 00:00:00"},
+                                 {u"05.01.2026 23:59:59", u"06.01.2026 23:59:59", u"07.01.2026 02:00:00"},
+                                 u"0,17",
+                                 u"0,34",
+                                 u"0,13",
+                                 u"70,00"}),
     [](const ::testing::TestParamInfo<LocaleCase>& i) { return std::string(i.param.name); });
 
 }  // namespace
