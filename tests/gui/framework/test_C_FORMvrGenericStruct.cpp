@@ -70,7 +70,10 @@ TEST(FormFont, ChoosesTheFirstInstalledCandidate) {
       {"letter case ignored", {u"dejavu sans"}, {u"Noto Sans", 10}, {u"dejavu sans", 10}},
       {"none installed: system font", {u"NoSuch", u"Other"}, {u"Noto Sans", 11}, {u"Noto Sans", 11}},
       {"no overrides", {}, {u"Noto Sans", 8}, {u"Noto Sans", 8}},
-      {"Segoe UI over another system font is 9 points at least", {u"Segoe UI"}, {u"Noto Sans", 8}, {u"Segoe UI", 9}},
+      {"Segoe UI over another system font is 9 points at least",
+       {u"Segoe UI"},
+       {u"Noto Sans", 8},
+       {u"Segoe UI", 9}},
       {"Segoe UI as the system font keeps its size", {}, {u"Segoe UI", 8}, {u"Segoe UI", 8}},
   };
   for (const auto& c : cases) {
@@ -100,7 +103,7 @@ TEST_F(FormBaseTest, WindowTakesTheOverrideFontAndMinimumSizes) {
 }
 
 TEST(FormPlacementRule, OffScreenAgainstTheWholeDesktop) {
-  const QRect desk(0, 0, 3840, 1080);  // two screens side by side
+  const QRect desk(0, 0, 3840, 1080);                                         // two screens side by side
   EXPECT_FALSE(FormPlacement_IsOffScreen(QRect(2500, 100, 600, 400), desk));  // on the second screen
   EXPECT_FALSE(FormPlacement_IsOffScreen(QRect(0, 0, 3840, 1080), desk));
   EXPECT_TRUE(FormPlacement_IsOffScreen(QRect(-1, 100, 600, 400), desk));
@@ -111,6 +114,29 @@ TEST(FormPlacementRule, OffScreenAgainstTheWholeDesktop) {
             QRect(2580, 340, 600, 400));
 }
 
+TEST(FormPlacementRule, AUsablePartShowsOnOneScreen) {
+  // A wide screen and a smaller one beside it, their tops aligned.
+  const std::vector<QRect> screens{QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 720)};
+  const struct {
+    const char* Label;
+    QRect Bounds;
+    bool Usable;
+  } cases[] = {
+      {"on the first screen", QRect(100, 100, 400, 200), true},
+      {"below the smaller screen, beside the larger", QRect(2000, 800, 400, 200), false},
+      {"across both screens", QRect(1800, 100, 400, 200), true},
+      {"100 px of the title bar on the first screen", QRect(-300, 100, 400, 200), true},
+      {"99 px of the title bar", QRect(-301, 100, 400, 200), false},
+      {"the title bar one pixel above the screen", QRect(100, -1, 400, 200), false},
+      {"the title bar's height left at the bottom", QRect(100, 1080 - 24, 400, 200), true},
+      {"less than the title bar's height left", QRect(100, 1080 - 23, 400, 200), false},
+      {"100 px of title bar split over two screens only", QRect(1870, 700, 100, 200), false},
+      {"a window narrower than 100 px, whole", QRect(10, 10, 60, 20), true},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(FormPlacement_ShowsUsablePart(c.Bounds, screens, 24), c.Usable) << c.Label;
+}
+
 TEST_F(FormBaseTest, PlacementIsWrittenInItsOrderAndReadBack) {
   ScratchDir dir;
   const String ini = dir / u"options.ini";
@@ -119,7 +145,8 @@ TEST_F(FormBaseTest, PlacementIsWrittenInItsOrderAndReadBack) {
   form->setGeometry(10, 20, 600, 450);
   ASSERT_TRUE(FormPlacement_SaveToIni(ini, u"FormPlain", form.get()));
   EXPECT_EQ(ScratchDir::Read(ini),
-            "[Other]\r\nKey=1\r\n\r\n[FormPlain]\r\nWindowState=0\r\nTop=20\r\nHeight=450\r\nLeft=10\r\nWidth=600\r\n\r\n");
+            "[Other]\r\nKey=1\r\n\r\n[FormPlain]\r\nWindowState=0\r\nTop=20\r\nHeight=450\r\nLeft="
+            "10\r\nWidth=600\r\n\r\n");
 
   auto again = MakeForm();
   again->setGeometry(1, 1, 700, 500);
@@ -142,9 +169,11 @@ TEST_F(FormBaseTest, MaximisedReopensMaximisedWithItsNormalBoundsMinimisedReopen
     ASSERT_TRUE(FormPlacement_SaveToIni(ini, u"Min", form.get()));
   }
   const std::string text = ScratchDir::Read(ini);
-  EXPECT_NE(text.find("[Max]\r\nWindowState=2\r\nTop=120\r\nHeight=480\r\nLeft=100\r\nWidth=640\r\n"), std::string::npos)
+  EXPECT_NE(text.find("[Max]\r\nWindowState=2\r\nTop=120\r\nHeight=480\r\nLeft=100\r\nWidth=640\r\n"),
+            std::string::npos)
       << text;
-  EXPECT_NE(text.find("[Min]\r\nWindowState=0\r\nTop=220\r\nHeight=400\r\nLeft=200\r\nWidth=600\r\n"), std::string::npos)
+  EXPECT_NE(text.find("[Min]\r\nWindowState=0\r\nTop=220\r\nHeight=400\r\nLeft=200\r\nWidth=600\r\n"),
+            std::string::npos)
       << text;
 
   auto max = MakeForm();
@@ -164,10 +193,12 @@ TEST_F(FormBaseTest, MaximisedReopensMaximisedWithItsNormalBoundsMinimisedReopen
 TEST_F(FormBaseTest, OffScreenPlacementIsRestoredThenCentred) {
   ScratchDir dir;
   const String ini = dir / u"options.ini";
-  ScratchDir::Write(ini, "[FormPlain]\r\nWindowState=0\r\nTop=100\r\nHeight=400\r\nLeft=-500\r\nWidth=600\r\n"
-                         "[Second]\r\nTop=100\r\nHeight=400\r\nLeft=2500\r\nWidth=600\r\n"
-                         "[Damaged]\r\nTop=x\r\nHeight=-4\r\nLeft=30\r\nWidth=\r\n"
-                         "[Huge]\r\nTop=-2147483648\r\nHeight=2147483647\r\nLeft=2147483647\r\nWidth=99999999\r\n");
+  ScratchDir::Write(
+      ini,
+      "[FormPlain]\r\nWindowState=0\r\nTop=100\r\nHeight=400\r\nLeft=-500\r\nWidth=600\r\n"
+      "[Second]\r\nTop=100\r\nHeight=400\r\nLeft=2500\r\nWidth=600\r\n"
+      "[Damaged]\r\nTop=x\r\nHeight=-4\r\nLeft=30\r\nWidth=\r\n"
+      "[Huge]\r\nTop=-2147483648\r\nHeight=2147483647\r\nLeft=2147483647\r\nWidth=99999999\r\n");
   auto form = MakeForm();
   FormPlacement_LoadFromIni(ini, u"FormPlain", form.get());
   EXPECT_EQ(form->geometry(), QRect(-500, 100, 600, 400));
@@ -204,6 +235,40 @@ TEST_F(FormBaseTest, AnOffScreenSubWindowIsCentredOnTheMainWindowsScreen) {
   main->UpdateVisuals();
   EXPECT_EQ(main->geometry(), QRect(560, 240, 800, 600));
   Application_SetMainForm(nullptr);
+}
+
+TEST_F(FormBaseTest, AWindowOnNoScreenInsideTheDesktopComesBackOntoTheNearestScreen) {
+  Screens_->Rects = {QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 720)};
+  ScratchDir dir;
+  const String ini = dir / u"options.ini";
+  ScratchDir::Write(ini,
+                    "[FormPlain]\r\nWindowState=0\r\nTop=800\r\nHeight=200\r\nLeft=2000\r\nWidth=400\r\n"
+                    "[Visible]\r\nWindowState=0\r\nTop=600\r\nHeight=200\r\nLeft=2000\r\nWidth=400\r\n"
+                    "[Edge]\r\nWindowState=0\r\nTop=800\r\nHeight=200\r\nLeft=1850\r\nWidth=120\r\n");
+  // Small windows of the example's size (the toolkit's own minimum aside).
+  auto small = [this] {
+    auto form = MakeForm();
+    form->setMinimumSize(0, 0);
+    return form;
+  };
+  auto form = small();
+  FormPlacement_LoadFromIni(ini, u"FormPlain", form.get());
+  EXPECT_EQ(form->geometry(), QRect(2000, 800, 400, 200));
+  form->UpdateVisuals();
+  // Nearer to the smaller screen than to the primary one: centred there.
+  EXPECT_EQ(form->geometry(), QRect(2360, 260, 400, 200));
+
+  // Its title bar shows on the smaller screen: it stays.
+  auto visible = small();
+  FormPlacement_LoadFromIni(ini, u"Visible", visible.get());
+  visible->UpdateVisuals();
+  EXPECT_EQ(visible->geometry(), QRect(2000, 600, 400, 200));
+
+  // 70 px at the primary screen's edge are not enough to take hold of: back onto that screen.
+  auto edge = small();
+  FormPlacement_LoadFromIni(ini, u"Edge", edge.get());
+  edge->UpdateVisuals();
+  EXPECT_EQ(edge->geometry(), QRect(900, 440, 120, 200));
 }
 
 TEST_F(FormBaseTest, PlacementFileErrorsNeverRaise) {
