@@ -121,6 +121,8 @@ const std::vector<TFrontFlowText>& FrontFlowTexts() {
       {u"ProjectFilesDoesNotExist",
        u"The project file \"{dynDirFilePathName}\" does not exist. A new project will be created instead.", true},
       {u"ProjectFileNotWritten", u"The project file \"{dynDirFilePathName}\" could not be written.", true},
+      {u"ProjectFileHoldsNoProject",
+       u"The file \"{dynDirFilePathName}\" holds no project. A new project will be created instead.", true},
       {u"CannotKeepFileBeforeContinue",
        u"This file/page can not be kept before the project as a whole has been created and saved. Continue?", false},
       {u"SaveFileChangesBeforeClosing", u"Save file/page changes before closing it?", false},
@@ -300,11 +302,16 @@ void TFrontFlows::LoadProject(const String& AFileName, bool ANewProject) {
   }
   project.LoadDefaultSettings(FSettingsFolder);
   if (!ANewProject) {
+    // A file that cannot be read, or holds no project, is reported and a new project starts in
+    // its place; it neither becomes the project's path nor joins the recent list.
+    bool loaded = false;
     try {
-      project.LoadProjectFile(AFileName);
+      loaded = project.LoadProjectFile(AFileName);
+      if (!loaded) Ask(u"ProjectFileHoldsNoProject", AFileName, mtError, mbsOK);
     } catch (const std::exception& E) {
-      // A damaged project file is reported and a new project starts in its place.
       FHost.HandleException(E);
+    }
+    if (!loaded) {
       project.ClearInit();
       project.SetProjectPathName({});
       project.LoadDefaultSettings(FSettingsFolder);
@@ -365,7 +372,7 @@ void TFrontFlows::UpdateOpenAddProjectFile(const String& AFileName, bool ASelect
     page->UpdateFrameMetaData();
     if (!placeholder) {
       try {
-        page->LoadFrameContentData();
+        page->LoadPageFile();
       } catch (const std::exception& E) {
         // A page that cannot be read gets no tab and leaves the list of open pages; its file
         // stays untouched.

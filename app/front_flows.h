@@ -174,7 +174,7 @@ class TFrontFlows {
 };
 
 // The English texts of the project and page questions of the main window (section
-// "__MessageText__FrontMain" of "UTF8_program.ini"); the four with a file or folder name are
+// "__MessageText__FrontMain" of "UTF8_program.ini"); those with a file or folder name are
 // templates with the variable "dynDirFilePathName".
 struct TFrontFlowText {
   StringView Key;

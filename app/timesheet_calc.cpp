@@ -95,9 +95,7 @@ class TTextCache {
   String FDateText;
 };
 
-bool IsPlaceholderTime(TDateTime AValue) {
-  return std::fabs(TimeOf(AValue) - kPlaceholderTime) <= kPlaceholderTolerance;
-}
+bool IsPlaceholderTime(TDateTime AValue) { return std::fabs(TimeOf(AValue) - kPlaceholderTime) <= kPlaceholderTolerance; }
 
 // Whether each ISO weekday (index 1..7) always counts as a work day.
 std::array<bool, 8> AlwaysWorkDays(const TProjectOptions& AProject) {
@@ -410,9 +408,8 @@ void TCalcRun::ReportOrderProblems() {
     if (end == 0 || FEnds[size_t(v + 1)] == 0) continue;
     if (end > FStarts[size_t(v + 1)]) {
       TimeSheet_SelectCell(G, S.F_WS_Col_Start, v + 1);
-      TimeSheetMsgShow(
-          TimeSheetMsgText(u"TimeCollisionDetected") + u" " + IntToStr(v) + u"/" + IntToStr(v + 1) + u".",
-          mtError);
+      TimeSheetMsgShow(TimeSheetMsgText(u"TimeCollisionDetected") + u" " + IntToStr(v) + u"/" + IntToStr(v + 1) + u".",
+                       mtError);
       return;
     }
   }
@@ -428,8 +425,7 @@ void TCalcRun::ReportOrderProblems() {
 // Sets the grid's changed mark back when the run leaves, however it leaves.
 class TChangedMarkKeeper {
  public:
-  TChangedMarkKeeper(TvrStringGrid& AGrid, bool AKeep)
-      : FGrid(AGrid), FMark(AGrid.VRX_GridChanged), FKeep(AKeep) {}
+  TChangedMarkKeeper(TvrStringGrid& AGrid, bool AKeep) : FGrid(AGrid), FMark(AGrid.VRX_GridChanged), FKeep(AKeep) {}
   ~TChangedMarkKeeper() {
     if (FKeep) FGrid.VRX_GridChanged = FMark;
   }
@@ -448,25 +444,18 @@ String TimeSheet_DateTimeText(TDateTime AValue) {
   return FormatDateTime(SheetFormats().DateTime, AValue, LibFormatSettings());
 }
 
-String TimeSheet_DateText(TDateTime AValue) {
-  return FormatDateTime(SheetFormats().Date, AValue, LibFormatSettings());
-}
+String TimeSheet_DateText(TDateTime AValue) { return FormatDateTime(SheetFormats().Date, AValue, LibFormatSettings()); }
 
-TDateTime TimeSheet_ReadDateTime(const String& AText) {
-  return StrToDateTimeDef(AText, 0, LibFormatSettings());
-}
+TDateTime TimeSheet_ReadDateTime(const String& AText) { return StrToDateTimeDef(AText, 0, LibFormatSettings()); }
 
 void TimeSheet_SelectCell(TvrStringGrid& AGrid, Integer ACol, Integer ARow) {
   AGrid.SetSelection(TGridRect{ACol, ARow, ACol, ARow});
   // The cell that a message names must be in sight, however far down a long sheet it lies.
-  if (ARow < AGrid.TopRow() || ARow >= AGrid.TopRow() + std::max(1, AGrid.VisibleRowCount()))
-    AGrid.SetTopRow(ARow);
+  if (ARow < AGrid.TopRow() || ARow >= AGrid.TopRow() + std::max(1, AGrid.VisibleRowCount())) AGrid.SetTopRow(ARow);
 }
 
-bool IsValidInputCell(TTimeSheetCore& ASheet, Integer ACol, Integer ARow, bool AShowErrors,
-                      bool AMoveToErrorCell) {
-  if (ACol != ASheet.F_WS_Col_Start && ACol != ASheet.F_WS_Col_End && ACol != ASheet.F_WS_Col_Date__Calc)
-    return true;
+bool IsValidInputCell(TTimeSheetCore& ASheet, Integer ACol, Integer ARow, bool AShowErrors, bool AMoveToErrorCell) {
+  if (ACol != ASheet.F_WS_Col_Start && ACol != ASheet.F_WS_Col_End && ACol != ASheet.F_WS_Col_Date__Calc) return true;
   TvrStringGrid& g = ASheet.Grid();
   const String text = TrimStr(g.Cells(ACol, ARow));
   StringView reason;
@@ -480,15 +469,14 @@ bool IsValidInputCell(TTimeSheetCore& ASheet, Integer ACol, Integer ARow, bool A
   if (AShowErrors) {
     const String head = TimeSheetMsgText(u"ErrorOccuredReport") + u" " + IntToStr(ARow) + u"/" +
                         IntToStr(g.VRX_GetVisibleIdxFromColIdx(ACol) + 1);
-    TimeSheetMsgShow(
-        head + u" " + TimeSheetMsgText(u"ErrorOccuredWithError") + u" " + TimeSheetMsgText(reason) + u".",
-        mtError);
+    TimeSheetMsgShow(head + u" " + TimeSheetMsgText(u"ErrorOccuredWithError") + u" " + TimeSheetMsgText(reason) + u".",
+                     mtError);
   }
   return false;
 }
 
-Integer sgTimeSheetSortRowsCompare(const TTimeSheetCore& ASheet, TvrStringGrid*, Integer ALine1,
-                                   Integer ALine2, bool&) {
+Integer sgTimeSheetSortRowsCompare(const TTimeSheetCore& ASheet, TvrStringGrid*, Integer ALine1, Integer ALine2,
+                                   bool&) {
   const TvrStringGrid& g = ASheet.Grid();
   return TimeSheet_CompareStarts(CellValue(g, ASheet.F_WS_Col_Start, ALine1),
                                  CellValue(g, ASheet.F_WS_Col_Start, ALine2));
@@ -517,8 +505,7 @@ Integer CheckAndManageRowDateTimeSpan(TTimeSheetCore& ASheet, Integer ARow) {
   return row;
 }
 
-Extended CheckAndManagePhaseMoney(const TTimeSheetCore& ASheet, TDateTime ADateTimeStart,
-                                  TDateTime ADateTimeEnd) {
+Extended CheckAndManagePhaseMoney(const TTimeSheetCore& ASheet, TDateTime ADateTimeStart, TDateTime ADateTimeEnd) {
   return TTimeSheetFrames(ASheet.ProjectOptions()).PeriodMoney(ADateTimeStart, ADateTimeEnd);
 }
 
@@ -533,8 +520,9 @@ void CalculateData__Tasks(TTimeSheetCore& ASheet) {
   }
   TvrCollectionGridColumn* column = g.VRX_Columns().GetItemByNameID(String(kTSColTask));
   if (!column) return;
-  column->ValueCommaSepList = JoinDynStrArr(GetStrListAsDynStrArr(tasks, gsaTrim | gsaSkipEmpty, 0, -1),
-                                            String(1, column->ValueCommaSepChar), false);
+  column->ValueCommaSepList =
+      JoinDynStrArr(GetStrListAsDynStrArr(tasks, gsaTrim | gsaSkipEmpty, 0, -1), String(1, column->ValueCommaSepChar),
+                    false);
 }
 
 bool CalculateData(TTimeSheetCore& ASheet, bool AFixTimes, bool AExplicitUserCall) {

@@ -91,8 +91,7 @@ Extended TTimeSheetFrames::PeriodMoney(TDateTime AStart, TDateTime AEnd) const {
   const TDateTime last = DateOf(AEnd);
   if (first == last) return DayMoney(DayOfTheWeek(first), TimeOf(AStart), TimeOf(AEnd));
 
-  Extended money =
-      DayMoney(DayOfTheWeek(first), TimeOf(AStart), 1) + DayMoney(DayOfTheWeek(last), 0, TimeOf(AEnd));
+  Extended money = DayMoney(DayOfTheWeek(first), TimeOf(AStart), 1) + DayMoney(DayOfTheWeek(last), 0, TimeOf(AEnd));
   // The whole days between: whole weeks at once, then the days left over.
   const Int64 wholeDays = Int64(last - first) - 1;
   Extended week = 0;

@@ -183,8 +183,7 @@ bool FormPlacement_ShowsUsablePart(const QRect& ABounds, const std::vector<QRect
 
 QRect FormPlacement_Centred(const QRect& ABounds, const QRect& AScreen) {
   QRect r(QPoint(0, 0), ABounds.size());
-  r.moveTo(AScreen.left() + (AScreen.width() - r.width()) / 2,
-           AScreen.top() + (AScreen.height() - r.height()) / 2);
+  r.moveTo(AScreen.left() + (AScreen.width() - r.width()) / 2, AScreen.top() + (AScreen.height() - r.height()) / 2);
   return r;
 }
 

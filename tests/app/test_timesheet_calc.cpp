@@ -41,25 +41,13 @@ TEST_F(TimeSheetCalc, InvalidCellsStopTheExplicitRunWithOneMessage) {
     const char16_t* message;
   };
   const Case cases[] = {
-      {"a new sheet's empty row",
-       {{}},
-       1,
-       nullptr,
+      {"a new sheet's empty row", {{}}, 1, nullptr,
        u"Error occured on row/col: 1/2 with error: You can not have en empty cell here."},
-      {"no end above the last row",
-       {{Jan(5, 9)}, {Jan(5, 10), Jan(5, 11)}},
-       1,
-       nullptr,
+      {"no end above the last row", {{Jan(5, 9)}, {Jan(5, 10), Jan(5, 11)}}, 1, nullptr,
        u"Error occured on row/col: 1/3 with error: You can not have en empty cell here."},
-      {"an unreadable end",
-       {{Jan(5, 9), Jan(5, 10)}, {Jan(5, 10), Jan(5, 11)}},
-       1,
-       u"soon",
+      {"an unreadable end", {{Jan(5, 9), Jan(5, 10)}, {Jan(5, 10), Jan(5, 11)}}, 1, u"soon",
        u"Error occured on row/col: 1/3 with error: Value in cell is invalid."},
-      {"the zero date-time",
-       {{Jan(5, 9), Jan(5, 10)}, {Jan(5, 10), Jan(5, 11)}},
-       1,
-       u"12/30/1899 12:00:00 AM",
+      {"the zero date-time", {{Jan(5, 9), Jan(5, 10)}, {Jan(5, 10), Jan(5, 11)}}, 1, u"12/30/1899 12:00:00 AM",
        u"Error occured on row/col: 1/3 with error: Value in cell is invalid."},
   };
   for (const Case& c : cases) {
@@ -88,8 +76,7 @@ TEST_F(TimeSheetCalc, TheCellAMessageNamesIsScrolledIntoView) {
     Integer badRow;
     bool overlap;  // else an empty end
   };
-  const Case cases[] = {
-      {"invalid end far down", 150, false}, {"overlap far down", 150, true}, {"back up", 3, false}};
+  const Case cases[] = {{"invalid end far down", 150, false}, {"overlap far down", 150, true}, {"back up", 3, false}};
   Grid().resize(400, 300);
   for (const Case& c : cases) {
     std::vector<PeriodRow> rows;
@@ -395,9 +382,7 @@ TEST_F(TimeSheetCalc, TaskTotalsCountTheDaysTheyOpen) {
 
 TEST_F(TimeSheetCalc, NewTasksJoinTheProjectAndTheTaskColumn) {
   host.ProjectOptions().Tasks().Add(u"admin");
-  Rows({{Jan(5, 9), Jan(5, 10), u" Design "},
-        {Jan(5, 10), Jan(5, 11), u"design"},
-        {Jan(5, 11), Jan(5, 12), u"Build"}});
+  Rows({{Jan(5, 9), Jan(5, 10), u" Design "}, {Jan(5, 10), Jan(5, 11), u"design"}, {Jan(5, 11), Jan(5, 12), u"Build"}});
   CalculateData_NoErrors_NoFixTimes_NoExplicitUserCall(sheet);
   const TStringList& tasks = host.ProjectOptions().Tasks();
   ASSERT_EQ(tasks.Count(), 3);
@@ -452,8 +437,7 @@ TEST_P(TimeSheetCalcLocale, UnitsAndMoneyTotalsAddTheRoundedCells) {
   EXPECT_EQ(Col(sheet.F_WS_Col_Time)[3], l.units013);  // 0.125 hours: a half goes up
   EXPECT_EQ(Col(sheet.F_WS_Col_Used)[1], u"00:10:00");
   // The day totals stand on each day's last row only.
-  EXPECT_EQ(Col(sheet.F_WS_Col_TimeDailyTotal),
-            (Texts{Col(sheet.F_WS_Col_Time)[0], u"", l.units034, l.units013}));
+  EXPECT_EQ(Col(sheet.F_WS_Col_TimeDailyTotal), (Texts{Col(sheet.F_WS_Col_Time)[0], u"", l.units034, l.units013}));
   EXPECT_EQ(Col(sheet.F_WS_Col_UsedDailyTotal), (Texts{u"06:30:00", u"", u"00:20:00", u"00:07:30"}));
   EXPECT_EQ(Col(sheet.F_WS_Col_MoneyDailyTotal)[0], l.money70);
   EXPECT_EQ(Col(sheet.F_WS_Col_MoneyDailyTotal)[1], u"");
@@ -466,22 +450,23 @@ TEST_P(TimeSheetCalcLocale, UnitsAndMoneyTotalsAddTheRoundedCells) {
 
 INSTANTIATE_TEST_SUITE_P(
     Locales, TimeSheetCalcLocale,
-    ::testing::Values(LocaleCase{"US",
-                                 UsFormatSettings,
-                                 {u"1/5/2026 10:00:00 PM", u"1/6/2026 12:00:00 AM", u"1/7/2026 12:00:00 AM"},
-                                 {u"1/5/2026 11:59:59 PM", u"1/6/2026 11:59:59 PM", u"1/7/2026 2:00:00 AM"},
-                                 u"0.17",
-                                 u"0.34",
-                                 u"0.13",
-                                 u"70.00"},
-                      LocaleCase{"German",
-                                 GermanFormatSettings,
-                                 {u"05.01.2026 22:00:00", u"06.01.2026 00:00:00", u"07.01.2026 00:00:00"},
-                                 {u"05.01.2026 23:59:59", u"06.01.2026 23:59:59", u"07.01.2026 02:00:00"},
-                                 u"0,17",
-                                 u"0,34",
-                                 u"0,13",
-                                 u"70,00"}),
+    ::testing::Values(
+        LocaleCase{"US",
+                   UsFormatSettings,
+                   {u"1/5/2026 10:00:00 PM", u"1/6/2026 12:00:00 AM", u"1/7/2026 12:00:00 AM"},
+                   {u"1/5/2026 11:59:59 PM", u"1/6/2026 11:59:59 PM", u"1/7/2026 2:00:00 AM"},
+                   u"0.17",
+                   u"0.34",
+                   u"0.13",
+                   u"70.00"},
+        LocaleCase{"German",
+                   GermanFormatSettings,
+                   {u"05.01.2026 22:00:00", u"06.01.2026 00:00:00", u"07.01.2026 00:00:00"},
+                   {u"05.01.2026 23:59:59", u"06.01.2026 23:59:59", u"07.01.2026 02:00:00"},
+                   u"0,17",
+                   u"0,34",
+                   u"0,13",
+                   u"70,00"}),
     [](const ::testing::TestParamInfo<LocaleCase>& i) { return std::string(i.param.name); });
 
 }  // namespace

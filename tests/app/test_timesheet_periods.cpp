@@ -37,8 +37,7 @@ TEST(TimeSheetPeriods, SplitAtMidnight) {
       {"Monday night to Wednesday",
        Mon(22),
        At(7, 2),
-       {u"2026-01-05 22:00:00.000 2026-01-05 23:59:59.999",
-        u"2026-01-06 00:00:00.000 2026-01-06 23:59:59.999",
+       {u"2026-01-05 22:00:00.000 2026-01-05 23:59:59.999", u"2026-01-06 00:00:00.000 2026-01-06 23:59:59.999",
         u"2026-01-07 00:00:00.000 2026-01-07 02:00:00.000"}},
       {"one day", Mon(9), Mon(17, 30), {u"2026-01-05 09:00:00.000 2026-01-05 17:30:00.000"}},
       // The midnight that closes a day is not cut off as a part of the next.
@@ -85,13 +84,12 @@ class TimeSheetMoney : public ::testing::Test {
 };
 
 TEST_F(TimeSheetMoney, OnlyTimeInsideTheFramesOfTheWeekdayEarns) {
-  Frames({u"1@08:00:00@12:00:00@10@False@", u"1@12:00:00@17:00:00@20@False@",
-          u"2@09:00:00@10:00:00@50@False@", u"3@08:00:00@12:00:00@10@False@",
-          u"3@10:00:00@14:00:00@20@False@", u"x@00:00:00@12:00:00@99@False@"});
+  Frames({u"1@08:00:00@12:00:00@10@False@", u"1@12:00:00@17:00:00@20@False@", u"2@09:00:00@10:00:00@50@False@",
+          u"3@08:00:00@12:00:00@10@False@", u"3@10:00:00@14:00:00@20@False@", u"x@00:00:00@12:00:00@99@False@"});
   EXPECT_EQ(Money(Mon(7), Mon(13, 30)), u"70.00");  // 40 in the first frame, just under 30 in the second
   EXPECT_EQ(Money(Mon(8), Mon(12)), u"40.00");
-  EXPECT_EQ(Money(Mon(5), Mon(7)), u"0.00");         // before every frame
-  EXPECT_EQ(Money(At(6, 8), At(6, 12)), u"50.00");   // Tuesday: only 09-10
+  EXPECT_EQ(Money(Mon(5), Mon(7)), u"0.00");          // before every frame
+  EXPECT_EQ(Money(At(6, 8), At(6, 12)), u"50.00");    // Tuesday: only 09-10
   EXPECT_EQ(Money(At(10, 8), At(10, 12)), u"0.00");  // Saturday: no frame
   // Overlapping Wednesday frames: 08-12 counts 4 hours, 10-14 only from just after 12:00.
   EXPECT_EQ(Money(At(7, 8), At(7, 14)), u"80.00");
@@ -115,8 +113,7 @@ TEST_F(TimeSheetMoney, AnExactHalfCentRoundsUpLikeTheUnits) {
 }
 
 TEST_F(TimeSheetMoney, PeriodsOverMidnightEarnOnEachDayInsideThatDaysFrames) {
-  Frames(
-      {u"1@22:00:00@23:00:00@10@False@", u"2@00:00:00@01:00:00@20@False@", u"6@10:00:00@11:00:00@5@False@"});
+  Frames({u"1@22:00:00@23:00:00@10@False@", u"2@00:00:00@01:00:00@20@False@", u"6@10:00:00@11:00:00@5@False@"});
   // Monday 22:00 to Tuesday 02:00: an hour at 10, then an hour at 20 (counted on Monday's frames
   // alone, the Tuesday end would make it negative).
   EXPECT_EQ(Money(Mon(22), At(6, 2)), u"30.00");
@@ -145,11 +142,7 @@ TEST(TimeSheetPeriods, PackIntoFrames) {
     std::vector<std::pair<Int64, Int64>> periods;
   };
   const Case cases[] = {
-      {"five and a half hours",
-       5 * H + H / 2,
-       frames,
-       TTimeSheetMergeFit::Fits,
-       {{8 * H, 12 * H}, {13 * H, 14 * H + H / 2}}},
+      {"five and a half hours", 5 * H + H / 2, frames, TTimeSheetMergeFit::Fits, {{8 * H, 12 * H}, {13 * H, 14 * H + H / 2}}},
       {"exactly the frames", 8 * H, frames, TTimeSheetMergeFit::Fits, {{8 * H, 12 * H}, {13 * H, 17 * H}}},
       {"one millisecond too much", 8 * H + 1, frames, TTimeSheetMergeFit::NotEnough, {}},
       {"no frames", H, {}, TTimeSheetMergeFit::NoFrames, {}},

@@ -70,10 +70,7 @@ TEST(FormFont, ChoosesTheFirstInstalledCandidate) {
       {"letter case ignored", {u"dejavu sans"}, {u"Noto Sans", 10}, {u"dejavu sans", 10}},
       {"none installed: system font", {u"NoSuch", u"Other"}, {u"Noto Sans", 11}, {u"Noto Sans", 11}},
       {"no overrides", {}, {u"Noto Sans", 8}, {u"Noto Sans", 8}},
-      {"Segoe UI over another system font is 9 points at least",
-       {u"Segoe UI"},
-       {u"Noto Sans", 8},
-       {u"Segoe UI", 9}},
+      {"Segoe UI over another system font is 9 points at least", {u"Segoe UI"}, {u"Noto Sans", 8}, {u"Segoe UI", 9}},
       {"Segoe UI as the system font keeps its size", {}, {u"Segoe UI", 8}, {u"Segoe UI", 8}},
   };
   for (const auto& c : cases) {
@@ -103,7 +100,7 @@ TEST_F(FormBaseTest, WindowTakesTheOverrideFontAndMinimumSizes) {
 }
 
 TEST(FormPlacementRule, OffScreenAgainstTheWholeDesktop) {
-  const QRect desk(0, 0, 3840, 1080);                                         // two screens side by side
+  const QRect desk(0, 0, 3840, 1080);  // two screens side by side
   EXPECT_FALSE(FormPlacement_IsOffScreen(QRect(2500, 100, 600, 400), desk));  // on the second screen
   EXPECT_FALSE(FormPlacement_IsOffScreen(QRect(0, 0, 3840, 1080), desk));
   EXPECT_TRUE(FormPlacement_IsOffScreen(QRect(-1, 100, 600, 400), desk));
@@ -145,8 +142,7 @@ TEST_F(FormBaseTest, PlacementIsWrittenInItsOrderAndReadBack) {
   form->setGeometry(10, 20, 600, 450);
   ASSERT_TRUE(FormPlacement_SaveToIni(ini, u"FormPlain", form.get()));
   EXPECT_EQ(ScratchDir::Read(ini),
-            "[Other]\r\nKey=1\r\n\r\n[FormPlain]\r\nWindowState=0\r\nTop=20\r\nHeight=450\r\nLeft="
-            "10\r\nWidth=600\r\n\r\n");
+            "[Other]\r\nKey=1\r\n\r\n[FormPlain]\r\nWindowState=0\r\nTop=20\r\nHeight=450\r\nLeft=10\r\nWidth=600\r\n\r\n");
 
   auto again = MakeForm();
   again->setGeometry(1, 1, 700, 500);
@@ -169,11 +165,9 @@ TEST_F(FormBaseTest, MaximisedReopensMaximisedWithItsNormalBoundsMinimisedReopen
     ASSERT_TRUE(FormPlacement_SaveToIni(ini, u"Min", form.get()));
   }
   const std::string text = ScratchDir::Read(ini);
-  EXPECT_NE(text.find("[Max]\r\nWindowState=2\r\nTop=120\r\nHeight=480\r\nLeft=100\r\nWidth=640\r\n"),
-            std::string::npos)
+  EXPECT_NE(text.find("[Max]\r\nWindowState=2\r\nTop=120\r\nHeight=480\r\nLeft=100\r\nWidth=640\r\n"), std::string::npos)
       << text;
-  EXPECT_NE(text.find("[Min]\r\nWindowState=0\r\nTop=220\r\nHeight=400\r\nLeft=200\r\nWidth=600\r\n"),
-            std::string::npos)
+  EXPECT_NE(text.find("[Min]\r\nWindowState=0\r\nTop=220\r\nHeight=400\r\nLeft=200\r\nWidth=600\r\n"), std::string::npos)
       << text;
 
   auto max = MakeForm();
@@ -193,12 +187,10 @@ TEST_F(FormBaseTest, MaximisedReopensMaximisedWithItsNormalBoundsMinimisedReopen
 TEST_F(FormBaseTest, OffScreenPlacementIsRestoredThenCentred) {
   ScratchDir dir;
   const String ini = dir / u"options.ini";
-  ScratchDir::Write(
-      ini,
-      "[FormPlain]\r\nWindowState=0\r\nTop=100\r\nHeight=400\r\nLeft=-500\r\nWidth=600\r\n"
-      "[Second]\r\nTop=100\r\nHeight=400\r\nLeft=2500\r\nWidth=600\r\n"
-      "[Damaged]\r\nTop=x\r\nHeight=-4\r\nLeft=30\r\nWidth=\r\n"
-      "[Huge]\r\nTop=-2147483648\r\nHeight=2147483647\r\nLeft=2147483647\r\nWidth=99999999\r\n");
+  ScratchDir::Write(ini, "[FormPlain]\r\nWindowState=0\r\nTop=100\r\nHeight=400\r\nLeft=-500\r\nWidth=600\r\n"
+                         "[Second]\r\nTop=100\r\nHeight=400\r\nLeft=2500\r\nWidth=600\r\n"
+                         "[Damaged]\r\nTop=x\r\nHeight=-4\r\nLeft=30\r\nWidth=\r\n"
+                         "[Huge]\r\nTop=-2147483648\r\nHeight=2147483647\r\nLeft=2147483647\r\nWidth=99999999\r\n");
   auto form = MakeForm();
   FormPlacement_LoadFromIni(ini, u"FormPlain", form.get());
   EXPECT_EQ(form->geometry(), QRect(-500, 100, 600, 400));
