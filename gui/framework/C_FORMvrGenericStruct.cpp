@@ -84,13 +84,15 @@ void TvrFormGenericStruct::UpdateVisuals() {
   if (screens.empty()) return;
   TvrFormPlacement placement = FormPlacement_Get(this);
   QRect target;
-  if (FormPlacement_IsOffScreen(placement.Normal, Screens_DesktopRect())) target = DefaultScreenRect();
-  // Inside the rectangle around the screens is not yet on one of them: with screens of
-  // different sizes, that rectangle has corners no screen shows.
-  else if (!FormPlacement_ShowsUsablePart(placement.Normal, screens, TitleBarHeight(*this)))
+  if (FormPlacement_IsOffScreen(placement.Normal, Screens_DesktopRect())) {
+    target = DefaultScreenRect();
+  } else if (!FormPlacement_ShowsUsablePart(placement.Normal, screens, TitleBarHeight(*this))) {
+    // Inside the rectangle around the screens is not yet on one of them: with screens of
+    // different sizes, that rectangle has corners no screen shows.
     target = Screens_RectOf(placement.Normal);
-  else
+  } else {
     return;
+  }
   placement.Normal = FormPlacement_Centred(placement.Normal, target);
   FormPlacement_Set(this, placement);
 }
