@@ -86,8 +86,10 @@ class TProjectOptions : public TObject {
   // text is written to "project.tmp" and renamed over "project.ini". False when that failed.
   bool SaveDefaultSettings(const String& ASettingsFolder) const;
   // Reads the project file over the current settings (the caller has reset them, set the path
-  // and read the defaults first).
-  void LoadProjectFile(const String& AFileName);
+  // and read the defaults first). A last line without its line break was cut short and is left
+  // out. False, with nothing read, when no section of a project file holds a setting: the file
+  // holds no project.
+  bool LoadProjectFile(const String& AFileName);
   // The project file's text as it is written.
   String GetProjectFileText() const;
   // Writes the project file; the caller makes the backup copy first. False when the write

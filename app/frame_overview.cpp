@@ -31,14 +31,7 @@ namespace {
 using CT = TvrlDFT_ProjectFile_ContentType;
 
 constexpr StringView kSectOverview = u"_ProjectOverview";
-constexpr StringView kSectOverviewMessages = u"__MessageText_ProjectOverview";
 constexpr StringView kSectProjectData = u"__FrontMain_ProjectData";
-
-// The overview's own texts: (key, English).
-constexpr std::pair<StringView, StringView> kOverviewTexts[] = {
-    {u"StatIndexFromEqualLess", u"The \"from\" index must be less or equal to the \"to\" index."},
-    {u"StatReadingSheets", u"Reading time sheets"},
-};
 
 TvrlgLanguageAssistantControls* ControlTexts() {
   TModuleShared* module = ModuleShared();
@@ -234,7 +227,7 @@ const TOverviewSubPageKind kSubPageKinds[] = {
 
 TFrameOverview::TFrameOverview(IPageHost& AHost, QWidget* AOwner) : TFrameAncestor(AHost, AOwner) {
   SetDecendantFrameTypes(DftSet(dftProjectOverview));
-  RepresentGUI().ShownTitle = ProgramText(kTransSect_MessageFrontMain, u"TitleOverview", u"Overview");
+  RepresentGUI().ShownTitle = ProgramText(u"TitleOverview");
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -300,10 +293,6 @@ TOverviewTab TFrameOverview::ActiveTab() const { return TOverviewTab(FPages->cur
 void TFrameOverview::SetActiveTab(TOverviewTab ATab) { FPages->setCurrentIndex(ATab); }
 
 void TFrameOverview::LanguageCulture_SetNativeOnce_GUI() {
-  if (TvrlgLanguageController* controller = GetLanguageControllerDefault())
-    for (const auto& [key, native] : kOverviewTexts)
-      controller->Set_TransResStr_Native(String(kTransFileProgram), String(kSectOverviewMessages),
-                                         String(key), String(native), String());
   TvrlgLanguageAssistantControls* texts = ControlTexts();
   if (!texts) return;
   const String file(kTransFileProgram), sect(kSectOverview);
@@ -383,7 +372,7 @@ void TFrameOverview::ManageActiveSubFrame() {
 void TFrameOverview::ReadProgress(Integer ADone, Integer ATotal) {
   if (!FProgressShown && FReadTimer.elapsed() < FProgressDelayMs) return;
   FProgressShown = true;
-  Host().ShowProgress(ProgramText(kSectOverviewMessages, u"StatReadingSheets", u"Reading time sheets") +
+  Host().ShowProgress(ProgramText(u"StatReadingSheets") +
                       u": " + IntToStr(ADone) + u" / " + IntToStr(ATotal));
 }
 

@@ -297,11 +297,16 @@ void TFrontFlows::LoadProject(const String& AFileName, bool ANewProject) {
   }
   project.LoadDefaultSettings(FSettingsFolder);
   if (!ANewProject) {
+    // A file that cannot be read, or holds no project, is reported and a new project starts in
+    // its place; it neither becomes the project's path nor joins the recent list.
+    bool loaded = false;
     try {
-      project.LoadProjectFile(AFileName);
+      loaded = project.LoadProjectFile(AFileName);
+      if (!loaded) Ask(u"ProjectFileHoldsNoProject", AFileName, mtError, mbsOK);
     } catch (const std::exception& E) {
-      // A damaged project file is reported and a new project starts in its place.
       FHost.HandleException(E);
+    }
+    if (!loaded) {
       project.ClearInit();
       project.SetProjectPathName({});
       project.LoadDefaultSettings(FSettingsFolder);
@@ -362,7 +367,7 @@ void TFrontFlows::UpdateOpenAddProjectFile(const String& AFileName, bool ASelect
     page->UpdateFrameMetaData();
     if (!placeholder) {
       try {
-        page->LoadFrameContentData();
+        page->LoadPageFile();
       } catch (const std::exception& E) {
         // A page that cannot be read gets no tab and leaves the list of open pages; its file
         // stays untouched.
