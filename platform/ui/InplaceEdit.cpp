@@ -58,7 +58,8 @@ void TInplaceEdit::RecreateWnd() {
     FMemo = new QPlainTextEdit(this);
     FMemo->setFrameShape(QFrame::NoFrame);
     FMemo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    FMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // A bar would cover most of a one-line row; the text scrolls to the cursor without one.
+    FMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     FMemo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QTextOption opt = FMemo->document()->defaultTextOption();
     opt.setAlignment(TextAlignment());

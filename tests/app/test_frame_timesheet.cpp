@@ -287,6 +287,7 @@ TEST_F(TimeSheetTypingTest, RowsTypedWithKeysAreKeptInTheCellsAndTheFile) {
   Type(QStringLiteral("Design"));
   Press(Qt::Key_Right);
   Type(QStringLiteral("Hello"));
+  EXPECT_TRUE(window.grab().save(QStringLiteral(HV_BUILD_DIR "/timesheet-typing.png")));
   EXPECT_EQ(Typed(Grid(), 1),
             (std::vector<String>{u"3/5/2024 8:00:00 AM", u"3/5/2024 12:30:00 PM", u"Design", u"Hello"}));
 
