@@ -1,14 +1,21 @@
 #include "app/front_form.h"
 
 #include "app/frame_timesheet.h"
+#include "app/front_config_actions.h"
 #include "app/program_texts.h"
 #include "app/shared_module.h"
 #include "gui/controls/UKvrProjectsList.h"
+#include "gui/controls/UvrComponents.h"
 #include "gui/controls/UvrControls.h"
+#include "gui/controls/UvrMenus.h"
 #include "gui/framework/C_SHAREDvrGenericStruct.h"
 #include "gui/language/UvrSysLanCore.h"
+#include "base/UvrSysStrXPAL.h"
+#include "platform/os/Files.h"
+#include "gui/language/UvrSysLanComEx.h"
 #include "platform/rtl/Utf.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/IdleNotifier.h"
 #include "platform/ui/MenuItem.h"
 #include "platform/ui/QtText.h"
 #include "platform/ui/TabControl.h"
@@ -18,13 +25,42 @@
 #include <QMenuBar>
 #include <QStyle>
 #include <QSystemTrayIcon>
+#include <QTimer>
+#include <QToolBar>
 #include <QVBoxLayout>
+
+#include <memory>
+#include <utility>
 
 namespace hv {
 
 namespace {
 
 constexpr StringView kProjectExt = u"hvp";
+constexpr StringView kTransSect_FrontMain = u"__FrontMain";
+
+// Keeps ATarget's sub-items copies of ASource's, and its enabled state; a copy clicks its
+// original, whose handler knows its own list. Copies are made from the event loop: a list is
+// rebuilt from a click on one of its own items.
+void MirrorSubItems(TMenuItem& ASource, TMenuItem& ATarget, QObject* AContext) {
+  auto copy = [&ASource, &ATarget] {
+    PopupMenu_CopyFromMenuItem(nullptr, ASource, ATarget);
+    for (Integer i = 0; i < ATarget.Count(); ++i)
+      ATarget.Items(i)->OnClick = [original = QPointer<TMenuItem>(ASource.Items(i))](TMenuItem*) {
+        if (original) original->Click();
+      };
+    ATarget.SetEnabled(ASource.Enabled());
+  };
+  copy();
+  auto pending = std::make_shared<bool>(false);
+  QObject::connect(&ASource, &TMenuItem::Changed, AContext, [AContext, copy, pending] {
+    if (std::exchange(*pending, true)) return;
+    QTimer::singleShot(0, AContext, [copy, pending] {
+      *pending = false;
+      copy();
+    });
+  });
+}
 
 // Tab captions show names as they are; Qt would read a single "&" as a mnemonic.
 QString TabText(const String& ACaption) {
@@ -39,6 +75,7 @@ TFormFront::TFormFront() : TvrFormFrontBase(QStringLiteral("FormFront")) {}
 
 TFormFront::~TFormFront() {
   Options().SetDependents(nullptr);
+  FCommands.reset();
   FFlows.reset();
 }
 
@@ -82,64 +119,80 @@ void TFormFront::OwnCreate() {
   FTabControl->OnChange = [this](QObject*) {
     if (!FSyncingTabs) FFlows->SelectTab(FTabControl->TabIndex());
   };
-  const String filter = String(ProgramTitleConst) + u" " +
-                        ProgramText(kTransSect_MixedFrontMain, u"DialogFileTypeProjectFilesSL", u"project files") +
-                        u" (*." + String(kProjectExt) + u")|*." + String(kProjectExt);
+  const String filter =
+      String(ProgramTitleConst) + u" " +
+      ProgramText(kTransSect_MixedFrontMain, u"DialogFileTypeProjectFilesSL", u"project files") + u" (*." +
+      String(kProjectExt) + u")|*." + String(kProjectExt);
   for (TFileDialog* dialog : {&FFlows->odOpenProject(), &FFlows->sdSaveProjectAs()}) {
     dialog->Request().Filter = filter;
     dialog->Request().DefaultExt = String(kProjectExt);
     dialog->Request().InitialDir = UserDirProjects;
   }
+  FCommands = std::make_unique<TFrontCommands>(*this, *FFlows);
+  FCommands->DialogParent = this;
+  FCommands->IsMainFormActive = [this] { return isActiveWindow(); };
+  FCommands->OnExit = [this] {
+    // Exit ends the program: with the tray icon up, closing would only hide the window.
+    SetTrayIconVisible(false);
+    close();
+  };
+  FCommands->OnBringUp = [this] { TaskAndTray_BringBack(Options().CloseToTray()); };
+  FCommands->OnLogException = [](const Exception& E) {
+    if (auto* module = ModuleShared(); module && module->vrLoggingProgram())
+      module->vrLoggingProgram()->Log(nullptr, &E, {}, {});
+  };
+  FCommands->TrayAutoStartStopSave = [this] { return Options().TrayAutoStartStopSave(); };
+  FActions = new TFrontActions(*FCommands, this);
+  // Offered only when there is a log to open.
+  FActions->Action(faHelp_Log).SetVisible(FileExists(ProgramLogFileName()));
+  FMenus = std::make_unique<TFrontMenus>(*FActions);
   BuildMenus();
+  BuildToolBars();
+  connect(&IdleNotifier(), &TIdleNotifier::Idle, this, [this] { ConfigActions(true); });
   Options().SetDependents(this);
 }
 
 void TFormFront::BuildMenus() {
-  QMenuBar* bar = menuBar();
-  auto command = [this](QMenu* AMenu, const char* AName, const QString& ACaption, auto AFlow) {
-    QAction* action = AMenu->addAction(ACaption);
-    action->setObjectName(QString::fromLatin1(AName));
-    connect(action, &QAction::triggered, this, [AFlow] {
-      Application_GuardedCall(nullptr, AFlow);
-    });
-    return action;
-  };
-  auto submenu = [this](QMenu* AMenu, const QString& ACaption, TMenuItem& AModel) {
-    QMenu* sub = AMenu->addMenu(ACaption);
-    sub->setObjectName(QString::fromStdU16String(AModel.Name()));
-    FMenuViews.push_back(new TMenuView(AModel, *sub));
-    FMenuViews.back()->setParent(this);
-    connect(&AModel, &TMenuItem::Changed, sub, [sub, &AModel] { sub->setEnabled(AModel.Enabled()); });
-  };
+  TFrontMenus& m = *FMenus;
   TFrontFlows& f = *FFlows;
-  QMenu* file = bar->addMenu(tr("&File"));
-  QMenu* fileNew = file->addMenu(tr("&New"));
-  command(fileNew, "ALI_File_New_Project", tr("Project"), [&f] { f.NewProject(); });
-  command(fileNew, "ALI_File_New_Project_Link", tr("Project link"), [&f] { f.NewProjectLink(); });
-  command(fileNew, "ALI_File_New_Notes", tr("Notes"), [&f] { f.NewNotes(); });
-  command(fileNew, "ALI_File_New_TimeSheet", tr("Time sheet"), [&f] { f.NewTimeSheet(); });
-  command(file, "ALI_File_OpenProject", tr("Open project..."), [&f] { f.OpenProject(); })
-      ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-  submenu(file, tr("Reopen Project"), f.MI_File_Reopen());
-  command(file, "ALI_File_SaveProject", tr("Save project"), [&f] { f.SaveProject(); })
-      ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-  command(file, "ALI_File_SaveProjectAs", tr("Save project as..."), [&f] { f.SaveProjectAs(); });
-  file->addSeparator();
-  command(file, "ALI_File_SaveFile", tr("Save file"), [&f] { f.SaveFile(); });
-  command(file, "ALI_File_SaveFileAs", tr("Save file as..."), [&f] { f.SaveFileAs(); });
-  command(file, "ALI_File_RenameFileAs", tr("Rename file as..."), [&f] { f.RenameFileAs(); });
-  command(file, "ALI_File_Close", tr("Close"), [&f] { f.CloseFilePages(false); })
-      ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
-  command(file, "ALI_File_CloseAll", tr("Close all"), [&f] { f.CloseFilePages(true); });
-  file->addSeparator();
-  // Exit ends the program: with the tray icon up, closing would only hide the window.
-  command(file, "ALI_File_Exit", tr("Exit"), [this] {
-    SetTrayIconVisible(false);
-    close();
-  });
-  QMenu* view = bar->addMenu(tr("&View"));
-  submenu(view, tr("Notes"), f.MI_View_Notes());
-  submenu(view, tr("Time Sheets"), f.MI_View_TimeSheets());
+  // The flows own the lists of pages and recent projects; the menus show copies of them.
+  MirrorSubItems(f.MI_File_Reopen(), m.MI_File_Reopen(), this);
+  MirrorSubItems(f.MI_View_Notes(), m.MI_View_Notes(), this);
+  MirrorSubItems(f.MI_View_TimeSheets(), m.MI_View_TimeSheets(), this);
+  MirrorSubItems(f.MI_Sys_View_TimeSheets(), m.MI_Sys_View_TimeSheets(), this);
+  FillLanguageMenu();
+  new TMenuView(m.MainMenu(), *menuBar());
+  FTrayMenu = new QMenu(this);
+  FTrayMenu->setObjectName(QStringLiteral("PopupMenuTray"));
+  new TMenuView(m.PopupMenuTray(), *FTrayMenu);
+}
+
+void TFormFront::BuildToolBars() {
+  for (Integer i = 0; i < TFrontMenus::kToolBarCount; ++i) {
+    FToolBars[size_t(i)] = new QToolBar(this);
+    ToolBar_FillFromModel(*FToolBars[size_t(i)], FMenus->ToolBar(i), FActions->Images());
+    addToolBar(Qt::TopToolBarArea, FToolBars[size_t(i)]);
+  }
+}
+
+void TFormFront::FillLanguageMenu() {
+  Menu_FillLanguages(
+      FMenus->M_MI_Lingua(), AppDirTrans, false, Options().LanguageCulture(),
+      [this](TMenuItem* ASender) {
+        const String caption = ReplaceInStr(ASender->Caption(), u"&", u"", rfReplaceAll);
+        const String id = caption.substr(0, caption.find(u' '));
+        if (auto* module = ModuleShared()) module->LanguageCulture_ChooseNew(id, false);
+        // Rebuilt from the event loop: the click runs inside one of the items.
+        QTimer::singleShot(0, this, [this] { FillLanguageMenu(); });
+      },
+      1);
+}
+
+void TFormFront::PopupSheetMenu(const QPoint& AScreenPos) {
+  auto* menu = new QMenu(this);
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  new TMenuView(FMenus->PopupMenu_Sheet(), *menu);
+  menu->popup(AScreenPos);
 }
 
 void TFormFront::SyncTabs() {
@@ -151,7 +204,8 @@ void TFormFront::SyncTabs() {
     FTabControl->setTabText(i, TabText(tabs.Caption(i)));
     FTabControl->setTabData(i, ToQ(tabs.Caption(i)));
     TFrameAncestor* page = tabs.Page(i);
-    if (page && page->parentWidget() == FPageArea && FPageLayout->indexOf(page) < 0) FPageLayout->addWidget(page);
+    if (page && page->parentWidget() == FPageArea && FPageLayout->indexOf(page) < 0)
+      FPageLayout->addWidget(page);
   }
   FTabControl->SetTabIndex(tabs.TabIndex());
   FSyncingTabs = false;
@@ -179,16 +233,68 @@ void TFormFront::UpdateVisuals() {
   UpdateWindowTitle();
 }
 
+void TFormFront::LanguageCulture_SetNativeOnce_GUI() {
+  TvrFormFrontBase::LanguageCulture_SetNativeOnce_GUI();
+  TvrlgLanguageController* controller = GetLanguageControllerDefault();
+  auto* module = ModuleShared();
+  if (!controller || !module || !FActions) return;
+  const String file(kTransFileProgram);
+  for (Integer i = 0; i < kFrontActionListCount; ++i)
+    module->LanguageComposite().Actions().Save_Trans_ActionList(file, String(kTransSect_FrontMain),
+                                                                &FActions->List(TFrontActionList(i)));
+  for (const TFrontMenuText& t : FrontMenuTexts())
+    if (TMenuItem* item = FMenus->MainMenu().Find(String(t.Name)))
+      module->LanguageComposite().Menus().Save_Trans_MenuItem(file, String(kTransSect_FrontMain), item,
+                                                              false);
+}
+
+void TFormFront::LanguageCulture_LoadCurrent_GUI() {
+  TvrFormFrontBase::LanguageCulture_LoadCurrent_GUI();
+  auto* module = ModuleShared();
+  if (!module || !FActions) return;
+  const String file(kTransFileProgram);
+  for (Integer i = 0; i < kFrontActionListCount; ++i)
+    module->LanguageComposite().Actions().Load_Trans_ActionList(file, String(kTransSect_FrontMain),
+                                                                &FActions->List(TFrontActionList(i)));
+  for (const TFrontMenuText& t : FrontMenuTexts())
+    if (TMenuItem* item = FMenus->MainMenu().Find(String(t.Name)))
+      module->LanguageComposite().Menus().Load_Trans_MenuItem(file, String(kTransSect_FrontMain), item,
+                                                              false);
+  if (TFrameAncestor* page = ActiveContentFrame()) page->LanguageCulture_LoadCurrent_GUI();
+}
+
 void TFormFront::LanguageCulture_SetNativeOnce() {
   TvrFormFrontBase::LanguageCulture_SetNativeOnce();
   TvrlgLanguageController* controller = GetLanguageControllerDefault();
   if (!controller) return;
   for (const TFrontFlowText& t : FrontFlowTexts())
-    controller->Set_TransResStr_Native(String(kTransFileProgram), String(kTransSect_MessageFrontMain), String(t.Key),
-                                       String(t.Native), t.Template ? String(u"__curly") : String());
+    controller->Set_TransResStr_Native(String(kTransFileProgram), String(kTransSect_MessageFrontMain),
+                                       String(t.Key), String(t.Native),
+                                       t.Template ? String(u"__curly") : String());
+  for (const TFrontCommandText& t : FrontCommandTexts())
+    controller->Set_TransResStr_Native(String(kTransFileProgram), String(kTransSect_MessageFrontMain),
+                                       String(t.Key), String(t.Native),
+                                       t.Template ? String(u"__curly") : String());
 }
 
-void TFormFront::ConfigActions(bool) {}
+void TFormFront::ConfigActions(bool AFromOnIdle) {
+  if (!FActions) return;
+  QWidget* control = nullptr;
+  auto* module = ModuleShared();
+  if (isActiveWindow()) {
+    control = focusWidget();
+    FCommands->ActiveControl = control;
+    if (module) {
+      module->LogicActiveFormRef = this;
+      module->LogicActiveControlRef = control;
+      module->LogicActiveWinControlRef = control;
+    }
+  } else if (module && module->LogicActiveFormRef == this) {
+    module->LogicActiveFormRef = nullptr;
+  }
+  FrontActions_Apply(*FActions, hv::ConfigActions(FrontStateSnapshot_Build(*FFlows, control, AFromOnIdle)),
+                     AFromOnIdle);
+}
 
 void TFormFront::UpdateStatusBar() {
   FStatusBar->ClearPanels();
@@ -218,6 +324,7 @@ void TFormFront::SetTrayIconVisible(bool AVisible) {
     const QIcon icon = windowIcon().isNull() ? style()->standardIcon(QStyle::SP_ComputerIcon) : windowIcon();
     FTrayIcon = new QSystemTrayIcon(icon, this);
     FTrayIcon->setToolTip(ToQ(String(ProgramTitleConst)));
+    FTrayIcon->setContextMenu(FTrayMenu);
     connect(FTrayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason AReason) {
       if (AReason == QSystemTrayIcon::DoubleClick) TaskAndTray_BringBack(Options().CloseToTray());
     });
@@ -242,7 +349,9 @@ void TFormFront::closeEvent(QCloseEvent* AEvent) {
 }
 
 void TFormFront::FormDestroy() {
+  disconnect(&IdleNotifier(), nullptr, this, nullptr);
   Options().SetDependents(nullptr);
+  FCommands.reset();
   FFlows.reset();
   TvrFormFrontBase::FormDestroy();
 }

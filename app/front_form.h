@@ -1,16 +1,21 @@
 #pragma once
-// The main window: the open project as a row of page tabs over the pages, the File and View menus
-// of the project and page commands, and the status bar. The flows themselves live in
-// TFrontFlows; the window shows its tab and menu models and serves the pages as their host.
+// The main window: the open project as a row of page tabs over the pages, the menus, tool bars,
+// tray menu and the time sheet's context menu over the command table, and the status bar. The
+// flows live in TFrontFlows, the commands in TFrontCommands and the rules of the actions' states
+// in ConfigActions; the window shows their models and serves the pages as their host.
 
 #include "app/LCvrProgramOptions.h"
+#include "app/front_actions.h"
+#include "app/front_commands.h"
 #include "app/front_flows.h"
 #include "app/page_host.h"
 #include "gui/framework/C_FORMvrFrontBase.h"
 
 #include <memory>
 
+class QMenu;
 class QSystemTrayIcon;
+class QToolBar;
 class QVBoxLayout;
 
 namespace hv {
@@ -27,6 +32,11 @@ class TFormFront : public TvrFormFrontBase, public IPageHost, public IProgramDep
   ~TFormFront() override;
 
   TFrontFlows& Flows() { return *FFlows; }
+  TFrontCommands& Commands() { return *FCommands; }
+  TFrontActions& Actions() { return *FActions; }
+  TFrontMenus& Menus() { return *FMenus; }
+  QToolBar* ToolBar(Integer AIndex) const { return FToolBars.at(size_t(AIndex)); }
+  QMenu* TrayMenu() const { return FTrayMenu; }
   TFrameAncestor* ActiveContentFrame() const { return FFlows ? FFlows->ActiveContentFrame() : nullptr; }
   TTabControl* tcMain() const { return FTabControl; }
   TvrStatusBar* stbInfo() const { return FStatusBar; }
@@ -42,13 +52,15 @@ class TFormFront : public TvrFormFrontBase, public IPageHost, public IProgramDep
   void UpdateWindowTitle() override;
   void UpdateVisuals() override;
   void LanguageCulture_SetNativeOnce() override;
+  void LanguageCulture_SetNativeOnce_GUI() override;
+  void LanguageCulture_LoadCurrent_GUI() override;
 
   // --- IPageHost ---
   TProjectOptions& ProjectOptions() override;
   String SheetRecColorSys() const override;
   void ConfigActions(bool AFromOnIdle) override;
   void UpdateStatusBar() override;
-  void PopupSheetMenu(const QPoint& AScreenPos) override {}
+  void PopupSheetMenu(const QPoint& AScreenPos) override;
   bool IsMinimized() const override { return isMinimized(); }
   TFileDialog& SaveRenameFileAsDialog() override { return FSaveRenameFileAsDialog; }
   TFileDialog& ImportFileDialog() override { return FImportFileDialog; }
@@ -67,9 +79,16 @@ class TFormFront : public TvrFormFrontBase, public IPageHost, public IProgramDep
  private:
   TProgramOptions& Options() const;
   void BuildMenus();
+  void BuildToolBars();
+  void FillLanguageMenu();
   void SyncTabs();
 
   std::unique_ptr<TFrontFlows> FFlows;
+  std::unique_ptr<TFrontCommands> FCommands;
+  TFrontActions* FActions = nullptr;
+  std::unique_ptr<TFrontMenus> FMenus;
+  std::array<QToolBar*, TFrontMenus::kToolBarCount> FToolBars{};
+  QMenu* FTrayMenu = nullptr;
   TTabControl* FTabControl = nullptr;
   QWidget* FPageArea = nullptr;
   QVBoxLayout* FPageLayout = nullptr;
