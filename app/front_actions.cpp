@@ -308,6 +308,8 @@ TFrontMenus::TFrontMenus(const TFrontActions& AActions)
   // New drops down a copy of File > New.
   TMenuItem& newButton = *FToolBars[0]->AddNew();
   MenuItem_CopyTree(fileNew, newButton, false);
+  for (Integer i = 0; i < newButton.Count(); ++i)
+    if (const TAction* action = newButton.Items(i)->Action()) newButton.Items(i)->SetName(ItemName(u"TB_", *action));
   newButton.SetName(u"TB_File_New");
   newButton.SetImageIndex(0);
   links(*FToolBars[0], {faFile_OpenProject, faFile_SaveProject, kLine, faFile_Print}, u"TB_");
