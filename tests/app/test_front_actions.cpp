@@ -135,7 +135,8 @@ TEST_F(FrontActionsTest, MenusAndToolBarsLinkTheTablesActionsAndOnlyThem) {
   for (Integer i = 0; i < TFrontMenus::kToolBarCount; ++i) CollectActions(menus.ToolBar(i), inBars);
   // Every action but the tray's sits in the main menu; the tray menu holds the tray's.
   for (const TFrontActionRow& row : FrontActionTable())
-    EXPECT_EQ(inMenus.count(String(row.Name)) + inTray.count(String(row.Name)), 1u) << Utf16ToUtf8(String(row.Name));
+    EXPECT_EQ(inMenus.count(String(row.Name)) + inTray.count(String(row.Name)), 1u)
+        << Utf16ToUtf8(String(row.Name));
   for (const std::set<String>* names : {&inBars, &inSheet})
     for (const String& name : *names) EXPECT_EQ(inMenus.count(name), 1u) << Utf16ToUtf8(name);
   EXPECT_EQ(inSheet, (std::set<String>{u"ALI_Data_StartClock", u"ALI_Data_StopClock", u"ALI_Table_AddRow",
@@ -144,8 +145,8 @@ TEST_F(FrontActionsTest, MenusAndToolBarsLinkTheTablesActionsAndOnlyThem) {
                                        u"ALI_Tools_ProjectOptions_Sheets"}));
   std::vector<String> tops;
   for (Integer i = 0; i < menus.MainMenu().Count(); ++i) tops.push_back(menus.MainMenu().Items(i)->Caption());
-  EXPECT_EQ(tops, (std::vector<String>{u"&File", u"&Edit", u"&Table", u"&View", u"T&ools", u"&Data", u"Lingua",
-                                       u"&Help"}));
+  EXPECT_EQ(tops, (std::vector<String>{u"&File", u"&Edit", u"&Table", u"&View", u"T&ools", u"&Data",
+                                       u"Lingua", u"&Help"}));
   // The New button drops down a copy of File > New.
   const TMenuItem& newButton = *menus.ToolBar(0).Items(0);
   ASSERT_EQ(newButton.Count(), menus.MI_File_New().Count());

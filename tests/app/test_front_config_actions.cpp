@@ -50,9 +50,9 @@ TEST(FrontConfigActions, TheOverviewDisablesTheFileTableAndDataCommandsButPrints
                  faData_StopClock, faData_CalculateData, faData_MergeEntries, faData_FillComments},
                 false, "overview");
   ExpectEnabled(a,
-                {faFile_Print, faFile_PrinterSetup, faFile_New_Project, faFile_New_Project_Link, faFile_New_Notes,
-                 faFile_New_TimeSheet, faFile_OpenProject, faFile_SaveProject, faFile_SaveProjectAs, faFile_CloseAll,
-                 faFile_Exit, faTools_ProjectOptions},
+                {faFile_Print, faFile_PrinterSetup, faFile_New_Project, faFile_New_Project_Link,
+                 faFile_New_Notes, faFile_New_TimeSheet, faFile_OpenProject, faFile_SaveProject,
+                 faFile_SaveProjectAs, faFile_CloseAll, faFile_Exit, faTools_ProjectOptions},
                 true, "overview");
   // Help and Bring up are never touched.
   EXPECT_FALSE(a[faHelp_About].Enabled.has_value());
@@ -100,8 +100,8 @@ TEST(FrontConfigActions, EditCommandsFollowTheFocusedControlAndTheClipboard) {
   } cases[] = {
       {"memo with a selection", TFocusedControlKind::fckMemo, false, true, true, false, true,
        TClipboardContent::ccText, true, true, true, true, true, true},
-      {"read-only memo", TFocusedControlKind::fckMemo, false, true, true, true, true, TClipboardContent::ccText,
-       false, true, false, true, false, false},
+      {"read-only memo", TFocusedControlKind::fckMemo, false, true, true, true, true,
+       TClipboardContent::ccText, false, true, false, true, false, false},
       {"edit without selection", TFocusedControlKind::fckEdit, false, true, false, false, false,
        TClipboardContent::ccNone, false, false, false, true, false, true},
       {"grid's cell editor", TFocusedControlKind::fckEdit, true, true, true, false, false,
@@ -196,7 +196,8 @@ TEST(FrontConfigActions, AnIdlePassKeepsTheWholeSheetDataRulesWhileACellSelectio
   s.FromOnIdle = false;
   s.CanStopClockOnRow = true;
   a = ConfigActions(s);
-  ExpectEnabled(a, {faData_CalculateData, faData_MergeEntries, faData_StopClock, faTray_StopClock}, true, "cell");
+  ExpectEnabled(a, {faData_CalculateData, faData_MergeEntries, faData_StopClock, faTray_StopClock}, true,
+                "cell");
   ExpectEnabled(a, {faData_StartClock}, false, "cell");
   s.RangeSelect = true;
   EXPECT_EQ(ConfigActions(s)[faTable_RangeSelect].Checked, std::optional<bool>(true));

@@ -79,7 +79,8 @@ class FrontFlowsTest : public ::testing::Test {
     F().NewNotes();
     const String project = dir / (AName + u".hvp");
     Dialogs().QueueChoose(project);
-    for (const char16_t* name : {u"a.gtx", u"b.gtx", u"n.nrt"}) Dialogs().QueueChoose(dir / (AName + u"/" + name));
+    for (const char16_t* name : {u"a.gtx", u"b.gtx", u"n.nrt"})
+      Dialogs().QueueChoose(dir / (AName + u"/" + name));
     EXPECT_TRUE(F().SaveProjectAs());
     EXPECT_TRUE(FileExists(project));
     TakeBoxTexts();
@@ -117,7 +118,8 @@ TEST_F(FrontFlowsTest, NewProjectShowsTheOverviewAndOneUnsavedSheetThatCannotBeK
   Answer(mbYes);
   EXPECT_TRUE(F().CloseFilePages(false));
   const std::vector<String> expected(
-      3, u"This file/page can not be kept before the project as a whole has been created and saved. Continue?");
+      3,
+      u"This file/page can not be kept before the project as a whole has been created and saved. Continue?");
   EXPECT_EQ(TakeBoxTexts(), expected);
   ExpectTabsMatchFilesOpen();
   EXPECT_EQ(F().Tabs().Count(), 1);
@@ -128,7 +130,8 @@ TEST_F(FrontFlowsTest, NewProjectShowsTheOverviewAndOneUnsavedSheetThatCannotBeK
 TEST_F(FrontFlowsTest, SaveProjectAsWritesEveryOpenPageIntoTheNewDataFolder) {
   const String project = MakeSavedProject();
   ExpectTabsMatchFilesOpen();
-  for (const char16_t* name : {u"p/a.gtx", u"p/b.gtx", u"p/n.nrt"}) EXPECT_TRUE(FileExists(dir / name)) << Utf16ToUtf8(name);
+  for (const char16_t* name : {u"p/a.gtx", u"p/b.gtx", u"p/n.nrt"})
+    EXPECT_TRUE(FileExists(dir / name)) << Utf16ToUtf8(name);
   EXPECT_EQ(recent.Count(), 1);
   EXPECT_EQ(recent.Get(0), project);
   ASSERT_EQ(F().MI_View_TimeSheets().Count(), 2);
@@ -139,7 +142,8 @@ TEST_F(FrontFlowsTest, SaveProjectAsWritesEveryOpenPageIntoTheNewDataFolder) {
   ScratchDir::Write(dir / u"p/closed.gtx", ScratchDir::Read(dir / u"p/a.gtx"));
   Dialogs().QueueChoose(dir / u"q.hvp");
   EXPECT_TRUE(F().SaveProjectAs());
-  for (const char16_t* name : {u"q/a.gtx", u"q/b.gtx", u"q/n.nrt"}) EXPECT_TRUE(FileExists(dir / name)) << Utf16ToUtf8(name);
+  for (const char16_t* name : {u"q/a.gtx", u"q/b.gtx", u"q/n.nrt"})
+    EXPECT_TRUE(FileExists(dir / name)) << Utf16ToUtf8(name);
   EXPECT_FALSE(FileExists(dir / u"q/closed.gtx"));
   EXPECT_EQ(recent.Get(0), dir / u"q.hvp");
   EXPECT_EQ(TakeBoxTexts(), std::vector<String>{});
@@ -158,8 +162,8 @@ TEST_F(FrontFlowsTest, CancelledSaveAsOntoAnExistingFileWritesNothingAndRestores
 
   struct Case {
     const char* label;
-    TMsgDlgBtn replace;      // the answer to "Replace it?"
-    bool folderQuestion;     // the data folder exists too
+    TMsgDlgBtn replace;   // the answer to "Replace it?"
+    bool folderQuestion;  // the data folder exists too
   };
   ForceFolders(dir / u"other");
   for (const Case& c : {Case{"replace cancelled", mbCancel, false}, Case{"folder cancelled", mbOK, true}}) {
@@ -358,8 +362,9 @@ TEST_F(FrontFlowsTest, MissingProjectFileIsReportedDroppedFromTheRecentListAndAN
   EXPECT_EQ(F().MI_File_Reopen().Items(0)->Caption(), u"1 " + missing);
 
   F().MI_File_Reopen().Items(0)->Click();
-  EXPECT_EQ(TakeBoxTexts(), std::vector<String>{u"The project file \"" + missing +
-                                                u"\" does not exist. A new project will be created instead."});
+  EXPECT_EQ(TakeBoxTexts(),
+            std::vector<String>{u"The project file \"" + missing +
+                                u"\" does not exist. A new project will be created instead."});
   EXPECT_EQ(recent.IndexOf(missing), -1);
   EXPECT_TRUE(P().ProjectPathName().empty());
   EXPECT_EQ(F().Tabs().Count(), 2);
