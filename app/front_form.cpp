@@ -75,8 +75,7 @@ TFormFront::TFormFront() : TvrFormFrontBase(QStringLiteral("FormFront")) {}
 
 TFormFront::~TFormFront() {
   Options().SetDependents(nullptr);
-  FCommands.reset();
-  FFlows.reset();
+  ReleaseCommands();
 }
 
 TProgramOptions& TFormFront::Options() const { return ModuleShared()->ProgramOptions(); }
@@ -277,8 +276,17 @@ void TFormFront::LanguageCulture_SetNativeOnce() {
                                        t.Template ? String(u"__curly") : String());
 }
 
+// The actions run the commands, the commands work on the flows: they go in this order.
+void TFormFront::ReleaseCommands() {
+  disconnect(&IdleNotifier(), nullptr, this, nullptr);
+  delete FActions;
+  FActions = nullptr;
+  FCommands.reset();
+  FFlows.reset();
+}
+
 void TFormFront::ConfigActions(bool AFromOnIdle) {
-  if (!FActions) return;
+  if (!FActions || !FFlows) return;
   QWidget* control = nullptr;
   auto* module = ModuleShared();
   if (isActiveWindow()) {
@@ -349,10 +357,8 @@ void TFormFront::closeEvent(QCloseEvent* AEvent) {
 }
 
 void TFormFront::FormDestroy() {
-  disconnect(&IdleNotifier(), nullptr, this, nullptr);
   Options().SetDependents(nullptr);
-  FCommands.reset();
-  FFlows.reset();
+  ReleaseCommands();
   TvrFormFrontBase::FormDestroy();
 }
 

@@ -81,6 +81,7 @@ class TFormFront : public TvrFormFrontBase, public IPageHost, public IProgramDep
   void BuildMenus();
   void BuildToolBars();
   void FillLanguageMenu();
+  void ReleaseCommands();
   void SyncTabs();
 
   std::unique_ptr<TFrontFlows> FFlows;
