@@ -274,6 +274,45 @@ TEST_F(FrontCommandsTest, SearchAndReplaceInANotesPageThroughTheDialogs) {
   replace.CloseDialog();
 }
 
+TEST_F(FrontCommandsTest, TableCommandsWorkAtTheCurrentRowAndRangeSelectToggles) {
+  Use(std::make_unique<TFrontFlows>(host, nullptr, dir / u"config/"));
+  flows->LoadProject({}, true);
+  auto& sheet = dynamic_cast<TFrameTimeSheet&>(*flows->ActiveContentFrame());
+  TvrStringGrid& grid = *sheet.sgTimeSheet();
+  const Integer task = sheet.Core().F_WS_Col_Task;
+  auto tasks = [&] {
+    std::vector<String> out;
+    for (Integer r = 1; r < grid.RowCount(); ++r) out.push_back(grid.Cells(task, r));
+    return out;
+  };
+  grid.SetRowCount(3);
+  grid.SetCells(task, 1, u"a");
+  grid.SetCells(task, 2, u"b");
+  grid.SetRow(2);
+  C().MoveRowUp();
+  EXPECT_EQ(tasks(), (std::vector<String>{u"b", u"a"}));
+  EXPECT_EQ(grid.Row(), 1);
+  C().MoveRowUp();  // the first data row stays where it is
+  EXPECT_EQ(tasks(), (std::vector<String>{u"b", u"a"}));
+  C().MoveRowDown();
+  EXPECT_EQ(tasks(), (std::vector<String>{u"a", u"b"}));
+  C().InsertRow();
+  EXPECT_EQ(tasks(), (std::vector<String>{u"a", u"", u"b"}));
+  EXPECT_EQ(grid.Row(), 2);
+  C().DeleteRow();
+  C().AddRow();
+  EXPECT_EQ(tasks(), (std::vector<String>{u"a", u"b", u""}));
+
+  grid.SetSelection(TGridRect{1, 1, 3, 2});
+  const bool wasOn = grid.HasOption(goRangeSelect) && grid.HasOption(goRowSelect);
+  C().ToggleRangeSelect();
+  EXPECT_NE(grid.HasOption(goRangeSelect) && grid.HasOption(goRowSelect), wasOn);
+  if (!wasOn) C().ToggleRangeSelect();
+  EXPECT_FALSE(grid.HasOption(goRangeSelect));
+  EXPECT_FALSE(grid.HasOption(goRowSelect));
+  EXPECT_EQ(grid.Selection().Top, grid.Selection().Bottom);
+}
+
 TEST_F(FrontCommandsTest, DataCommandsMarkTheSheetChangedOnlyWhenTheyChangedIt) {
   Use(std::make_unique<TFrontFlows>(host, nullptr, dir / u"config/"));
   flows->LoadProject({}, true);
