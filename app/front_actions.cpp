@@ -7,8 +7,12 @@
 #include "platform/ui/ShortCut.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QIcon>
 #include <QMenu>
+#include <QPainter>
+#include <QPolygonF>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
@@ -20,11 +24,15 @@ namespace {
 using L = TFrontActionList;
 using C = TFrontCommands;
 
-// The pictures by image index: a theme icon, or the style's own picture when the desktop has no
-// icon theme. An index without either leaves its buttons with their caption.
+// The pictures by image index: the style's own picture where it has one, else the icon theme's.
+// An index without either leaves its buttons with their caption.
+enum class TDrawn : uint8_t { None, Start, Stop };
 struct TFrontImage {
   const char* ThemeName;
   QStyle::StandardPixmap Fallback;
+  // The clock's pictures are drawn: they are the most used buttons and must read at a glance in
+  // every theme.
+  TDrawn Drawn = TDrawn::None;
 };
 constexpr QStyle::StandardPixmap kNoPixmap = QStyle::SP_CustomBase;
 constexpr TFrontImage kImages[] = {
@@ -44,8 +52,8 @@ constexpr TFrontImage kImages[] = {
     {"go-up", QStyle::SP_ArrowUp},                                   // 13
     {"go-down", QStyle::SP_ArrowDown},                               // 14
     {"accessories-text-editor", QStyle::SP_FileDialogDetailedView},  // 15
-    {"media-playback-start", QStyle::SP_MediaPlay},                  // 16
-    {"media-playback-stop", QStyle::SP_MediaStop},                   // 17
+    {"media-playback-start", QStyle::SP_MediaPlay, TDrawn::Start},   // 16
+    {"media-playback-stop", QStyle::SP_MediaStop, TDrawn::Stop},     // 17
     {"view-refresh", QStyle::SP_BrowserReload},                      // 18
     {"help-browser", QStyle::SP_DialogHelpButton},                   // 19
     {"web-browser", QStyle::SP_DriveNetIcon},                        // 20
@@ -165,6 +173,42 @@ TMenuItem* AddSubMenu(TMenuItem& AParent, StringView AName) {
 
 void AddLine(TMenuItem& AParent) { AParent.AddNew()->SetCaption(u"-"); }
 
+QImage DrawnImage(TDrawn AKind, int AWidth, int AHeight) {
+  QImage image(AWidth, AHeight, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(Qt::NoPen);
+  const qreal w = AWidth, h = AHeight;
+  if (AKind == TDrawn::Start) {
+    p.setBrush(QColor(0x2e, 0x8b, 0x57));
+    p.drawPolygon(
+        QPolygonF({QPointF(w * 0.22, h * 0.12), QPointF(w * 0.88, h * 0.5), QPointF(w * 0.22, h * 0.88)}));
+  } else {
+    p.setBrush(QColor(0xb2, 0x22, 0x22));
+    p.drawRoundedRect(QRectF(w * 0.18, h * 0.18, w * 0.64, h * 0.64), w * 0.08, h * 0.08);
+  }
+  return image;
+}
+
+// Qt takes the icon theme from the desktop; a session without a desktop environment gets none,
+// though the freedesktop folders mostly hold one of the common themes.
+void FindIconThemeOutsideADesktop() {
+  if (!QIcon::themeName().isEmpty()) return;
+  QString dataDirs = qEnvironmentVariable("XDG_DATA_DIRS");
+  if (dataDirs.isEmpty()) dataDirs = QStringLiteral("/usr/local/share:/usr/share");
+  QStringList paths = QIcon::themeSearchPaths();
+  for (const QString& dir : dataDirs.split(QLatin1Char(':'), Qt::SkipEmptyParts))
+    paths << QDir(dir).filePath(QStringLiteral("icons"));
+  for (const char* theme : {"Adwaita", "breeze", "oxygen"})
+    for (const QString& path : paths)
+      if (QFileInfo::exists(QDir(path).filePath(QLatin1String(theme) + QStringLiteral("/index.theme")))) {
+        QIcon::setThemeSearchPaths(paths);
+        QIcon::setThemeName(QLatin1String(theme));
+        return;
+      }
+}
+
 }  // namespace
 
 const std::array<TFrontActionRow, kFrontActionCount>& FrontActionTable() { return kTable; }
@@ -175,10 +219,15 @@ const std::array<TFrontMenuText, 12>& FrontMenuTexts() { return kMenuTexts; }
 
 void FrontActionImages_Fill(TImageList& AImages) {
   AImages.Clear();
+  FindIconThemeOutsideADesktop();
   QStyle* style = QApplication::style();
   for (const TFrontImage& image : kImages) {
-    QIcon icon = QIcon::fromTheme(QString::fromLatin1(image.ThemeName));
-    if (icon.isNull() && image.Fallback != kNoPixmap && style) icon = style->standardIcon(image.Fallback);
+    if (image.Drawn != TDrawn::None) {
+      AImages.Add(DrawnImage(image.Drawn, AImages.Width(), AImages.Height()));
+      continue;
+    }
+    QIcon icon = image.Fallback != kNoPixmap && style ? style->standardIcon(image.Fallback) : QIcon();
+    if (icon.isNull()) icon = QIcon::fromTheme(QString::fromLatin1(image.ThemeName));
     const QImage picture =
         icon.isNull() ? QImage() : icon.pixmap(AImages.Width(), AImages.Height()).toImage();
     AImages.Add(picture);
@@ -309,7 +358,8 @@ TFrontMenus::TFrontMenus(const TFrontActions& AActions)
   TMenuItem& newButton = *FToolBars[0]->AddNew();
   MenuItem_CopyTree(fileNew, newButton, false);
   for (Integer i = 0; i < newButton.Count(); ++i)
-    if (const TAction* action = newButton.Items(i)->Action()) newButton.Items(i)->SetName(ItemName(u"TB_", *action));
+    if (const TAction* action = newButton.Items(i)->Action())
+      newButton.Items(i)->SetName(ItemName(u"TB_", *action));
   newButton.SetName(u"TB_File_New");
   newButton.SetImageIndex(0);
   links(*FToolBars[0], {faFile_OpenProject, faFile_SaveProject, kLine, faFile_Print}, u"TB_");
