@@ -260,6 +260,35 @@ TEST_F(ProgramTest, TheWindowsActionsFollowThePageAndOpenTheHelpAddresses) {
   EXPECT_EQ(module->FFormAbout, nullptr);
   EXPECT_EQ(module->FFormProgramOptions, nullptr);
 
+  // The sheet's context menu and the tray menu show the same actions.
+  flows.SelectTab(1);
+  front->PopupSheetMenu(QPoint(10, 10));
+  QAction* popupStart = nullptr;
+  for (QMenu* menu : front->findChildren<QMenu*>())
+    if (QAction* a = menu->findChild<QAction*>(QStringLiteral("PM_Data_StartClock"))) popupStart = a;
+  ASSERT_NE(popupStart, nullptr);
+  EXPECT_EQ(popupStart->isEnabled(), actions.Action(faData_StartClock).Enabled());
+  EXPECT_NE(front->TrayMenu()->findChild<QAction*>(QStringLiteral("MI_Tray_BringUp")), nullptr);
+
+  // The View menu shows the flows' list of the data folder; its items open their page.
+  const String project = dir / u"docs/views.hvp";
+  flows.NewNotes();
+  dialogs.Fake().QueueChoose(project);
+  dialogs.Fake().QueueChoose(dir / u"docs/views/a.gtx");
+  dialogs.Fake().QueueChoose(dir / u"docs/views/n.nrt");
+  ASSERT_TRUE(actions.Action(faFile_SaveProject).Execute());
+  ASSERT_EQ(flows.Tabs().Count(), 3);
+  ASSERT_TRUE(flows.CloseFilePages(false));
+  ASSERT_EQ(flows.Tabs().Count(), 2);
+  Application_ProcessMessages();
+  TMenuItem& notes = front->Menus().MI_View_Notes();
+  ASSERT_EQ(notes.Count(), 1);
+  EXPECT_EQ(notes.Items(0)->Caption(), u"n.nrt");
+  EXPECT_TRUE(front->Menus().MI_View_TimeSheets().Enabled());
+  notes.Items(0)->Click();
+  ASSERT_EQ(flows.Tabs().Count(), 3);
+  EXPECT_EQ(flows.ActiveContentFrame()->ProjectFileData().Name, u"n.nrt");
+
   module->FFormFront = nullptr;
   FreeForm(front);
   module.reset();
