@@ -117,14 +117,12 @@ TFrontActionStates ConfigActions(const TFrontStateSnapshot& S) {
 
 TFocusedControlKind FocusedControl_Classify(QWidget* AControl, bool& ACellEditor) {
   ACellEditor = false;
-  for (QWidget* w = AControl; w; w = w->parentWidget()) {
-    if (qobject_cast<TInplaceEdit*>(w)) {
-      ACellEditor = true;
-      return TFocusedControlKind::fckEdit;
-    }
-    if (w != AControl) break;
-  }
   if (!AControl) return TFocusedControlKind::fckNone;
+  // The cell editor, or the text field inside it that holds the focus.
+  if (qobject_cast<TInplaceEdit*>(AControl) || qobject_cast<TInplaceEdit*>(AControl->parentWidget())) {
+    ACellEditor = true;
+    return TFocusedControlKind::fckEdit;
+  }
   if (qobject_cast<TvrStringGrid*>(AControl)) return TFocusedControlKind::fckGrid;
   if (qobject_cast<QLineEdit*>(AControl)) return TFocusedControlKind::fckEdit;
   if (qobject_cast<QPlainTextEdit*>(AControl) || qobject_cast<QTextEdit*>(AControl))
