@@ -212,6 +212,20 @@ TEST_F(ProgramTest, ARunThroughTheActionsFromNewProjectToExitSavesOnePeriod) {
   EXPECT_EQ(PeriodsInFile(dir / u"docs/run/first.gtx"), 0);
 }
 
+TEST_F(ProgramTest, TheProgramLogIsOfferedWhenItExistedAsTheWindowWasMade) {
+  ForceFolders(dir / u"docs/Vantrel/Hourvane/logs/misc");
+  ScratchDir::Write(dir / u"docs/Vantrel/Hourvane/logs/misc/program.log", "--Info--\r\n\r\n");
+  auto module = std::make_unique<TModuleShared>(nullptr, dir / u"run/");
+  auto* front = dynamic_cast<TFormFront*>(module->FFormFront);
+  ASSERT_NE(front, nullptr);
+  EXPECT_TRUE(front->Actions().Action(faHelp_Log).Visible());
+  EXPECT_TRUE(front->Actions().Action(faHelp_Log).Execute());
+  EXPECT_EQ(fakeLauncher->Opened, std::vector<String>{dir / u"docs/Vantrel/Hourvane/logs/misc/program.log"});
+  module->FFormFront = nullptr;
+  FreeForm(front);
+  module.reset();
+}
+
 // The window's actions follow its state: the idle pass, a page change, the Help and Tools menus.
 TEST_F(ProgramTest, TheWindowsActionsFollowThePageAndOpenTheHelpAddresses) {
   auto module = std::make_unique<TModuleShared>(nullptr, dir / u"run/");
