@@ -55,6 +55,8 @@ constexpr TNativeText kProgramTexts[] = {
     {P, M, u"SaveFileBeforeClosing", u"Save file/page before closing it?"},
     {P, M, u"SaveChangesProjectNamed", u"Save project \"{dynDirFilePathName}\" changes?", true},
     {P, M, u"SaveChangesProject", u"Save project changes?"},
+    // A print that failed part-way names the pages it could not print.
+    {P, M, u"PrintPagesFailed", u"These pages could not be printed:"},
     // A failed write of the project file is told, never passed over.
     {P, M, u"ProjectFileNotWritten", u"The project file \"{dynDirFilePathName}\" could not be written.",
      true},

@@ -87,9 +87,11 @@ void TModuleShared::LanguageCulture_SetNativeOnce_Module() {
 void TModuleShared::AllFormsCreateAndClose() {
   TvrDataModuleGenericStruct::AllFormsCreateAndClose();
   if (FFormProgramOptionsClass)
-    CreateFormNormal(&FFormProgramOptions, FFormProgramOptionsClass, &FFormProgramOptions_InitData, true, false);
+    CreateFormNormal(&FFormProgramOptions, FFormProgramOptionsClass, &FFormProgramOptions_InitData, true,
+                     false);
   if (FFormProjectOptionsClass)
-    CreateFormNormal(&FFormProjectOptions, FFormProjectOptionsClass, &FFormProjectOptions_InitData, true, false);
+    CreateFormNormal(&FFormProjectOptions, FFormProjectOptionsClass, &FFormProjectOptions_InitData, true,
+                     false);
 }
 
 void TModuleShared::BindStandardForms(const TvrFormGenericStructClass& AAbout,
@@ -121,5 +123,13 @@ void TModuleShared::ShowProjectOptions(Integer AActivePageIdx) {
                    ModalFormDefault());
   FFormProjectOptions_InitData.ActivePageIdx = -1;
 }
+
+void TModuleShared::ShowProgramOptions() {
+  if (!FFormProgramOptionsClass) return;
+  CreateFormNormal(&FFormProgramOptions, FFormProgramOptionsClass, &FFormProgramOptions_InitData, true,
+                   ModalFormDefault());
+}
+
+String TModuleShared::GetForumsURL() const { return GetRootURL_Slashed() + u"forums/"; }
 
 }  // namespace hv

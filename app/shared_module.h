@@ -33,14 +33,23 @@ class TModuleShared : public TvrDataModuleGenericStruct {
 
   // The dialogs of the Tools menu register their classes here; without one the dialog is not
   // created.
-  void SetFormProgramOptionsClass(TvrFormGenericStructClass AClass) { FFormProgramOptionsClass = std::move(AClass); }
-  void SetFormProjectOptionsClass(TvrFormGenericStructClass AClass) { FFormProjectOptionsClass = std::move(AClass); }
+  void SetFormProgramOptionsClass(TvrFormGenericStructClass AClass) {
+    FFormProgramOptionsClass = std::move(AClass);
+  }
+  void SetFormProjectOptionsClass(TvrFormGenericStructClass AClass) {
+    FFormProjectOptionsClass = std::move(AClass);
+  }
   // Binds each standard window that has a class to its variable; the others stay unbound, so
   // the framework never tries to open them.
   void BindStandardForms(const TvrFormGenericStructClass& AAbout, const TvrFormGenericStructClass& ATipOfDay,
-                         const TvrFormGenericStructClass& ACheckUpdates, const TvrFormGenericStructClass& ACheckHelp);
+                         const TvrFormGenericStructClass& ACheckUpdates,
+                         const TvrFormGenericStructClass& ACheckHelp);
   // Opens the project options dialog on a page (-1: the page it shows by itself).
   void ShowProjectOptions(Integer AActivePageIdx);
+  // Opens the program options dialog (not modal).
+  void ShowProgramOptions();
+  // The maker's support forums.
+  String GetForumsURL() const;
 
   std::vector<PvrFormGenericStruct> GetCustomAppFormsVarRefs() override;
   void ProgramOptions_WriteIni(TMemIniFile& AIni) override;
