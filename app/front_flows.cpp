@@ -121,6 +121,8 @@ const std::vector<TFrontFlowText>& FrontFlowTexts() {
       {u"ProjectFilesDoesNotExist",
        u"The project file \"{dynDirFilePathName}\" does not exist. A new project will be created instead.", true},
       {u"ProjectFileNotWritten", u"The project file \"{dynDirFilePathName}\" could not be written.", true},
+      {u"DefaultSettingsNotWritten", u"The default project settings \"{dynDirFilePathName}\" could not be written.",
+       true},
       {u"CannotKeepFileBeforeContinue",
        u"This file/page can not be kept before the project as a whole has been created and saved. Continue?", false},
       {u"SaveFileChangesBeforeClosing", u"Save file/page changes before closing it?", false},
@@ -463,7 +465,9 @@ bool TFrontFlows::AskSaveProjectChanges() {
     page->UpdateFrameMetaData();
     if (page->ProjectFileData().ContentChanged) ++changedPages;
   }
-  if (project.MakeCurrentDefaultSettings()) project.SaveDefaultSettings(FSettingsFolder);
+  // The request stays set, so the next question tries again.
+  if (project.MakeCurrentDefaultSettings() && !project.SaveDefaultSettings(FSettingsFolder))
+    Ask(u"DefaultSettingsNotWritten", FSettingsFolder + String(ProjectDefaultsFileName), mtError, mbsOK);
   if (changedPages == 0 && !project.ProjectConfigurationChanged && !project.ProjectPriorOpenFilesDeleted &&
       !project.ProjectOpenFilesChanged)
     return true;

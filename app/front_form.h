@@ -5,6 +5,7 @@
 
 #include "app/LCvrProgramOptions.h"
 #include "app/front_flows.h"
+#include "app/front_services.h"
 #include "app/page_host.h"
 #include "gui/framework/C_FORMvrFrontBase.h"
 
@@ -19,7 +20,7 @@ class TTabControl;
 class TMenuView;
 class TvrStatusBar;
 
-class TFormFront : public TvrFormFrontBase, public IPageHost, public IProgramDependents {
+class TFormFront : public TvrFormFrontBase, public IPageHost, public IFrontServices {
   Q_OBJECT
 
  public:
@@ -59,6 +60,13 @@ class TFormFront : public TvrFormFrontBase, public IPageHost, public IProgramDep
   void SetApplicationHotKey(TShortCut AShortCut) override { FHotKey = AShortCut; }
   void UpdateActiveSheetShow() override;
   void SetTrayIconVisible(bool AVisible) override;
+
+  // --- IFrontServices ---
+  void UpdateScanForProjectFiles() override { FFlows->UpdateScanForProjectFiles(); }
+  void UpdateReopenProjects() override { FFlows->UpdateReopenProjects(false); }
+  TvrDynFrameAncestorArray ExtractAllOpenSheetFramesArr() const override {
+    return FFlows->ExtractAllOpenSheetFramesArr();
+  }
 
  protected:
   void closeEvent(QCloseEvent* AEvent) override;

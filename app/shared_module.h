@@ -11,6 +11,7 @@
 
 namespace hv {
 
+class IFrontServices;
 class TvrlgLanguageCompositeAllEx;
 
 // Creation data of the project options dialog: the page to open it on (-1: the last one).
@@ -41,6 +42,8 @@ class TModuleShared : public TvrDataModuleGenericStruct {
                          const TvrFormGenericStructClass& ACheckUpdates, const TvrFormGenericStructClass& ACheckHelp);
   // Opens the project options dialog on a page (-1: the page it shows by itself).
   void ShowProjectOptions(Integer AActivePageIdx);
+  // The main window's services for the dialogs; nullptr while there is no main window.
+  IFrontServices* FrontServices() const;
 
   std::vector<PvrFormGenericStruct> GetCustomAppFormsVarRefs() override;
   void ProgramOptions_WriteIni(TMemIniFile& AIni) override;
