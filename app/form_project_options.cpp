@@ -13,6 +13,8 @@
 #include "gui/controls/CvrMemo.h"
 #include "gui/controls/UvrActions.h"
 #include "gui/framework/C_SHAREDvrProgramOptions.h"
+#include "gui/language/UvrSysLanComEx.h"
+#include "gui/language/UvrSysLanControls.h"
 #include "gui/language/UvrSysLanCore.h"
 #include "gui/language/UvrSysLan_TransCore_Dialogs_Vcl.h"
 #include "gui/language/UvrSysLan_TransCore_General.h"
@@ -44,6 +46,7 @@ namespace {
 constexpr StringView kSep = u"@";
 constexpr StringView kPageIndexKey = u"pgcOptions.ActivePageIndex";
 constexpr StringView kCaptionVar = u"dynCaption";
+constexpr StringView kTransSect_Controls = u"_ProjectOptions";
 
 struct TKeyText {
   StringView Key;
@@ -342,6 +345,13 @@ void TFormProjectOptions::BuildUserInterface() {
     AWidget->setObjectName(QString::fromLatin1(AName));
     return AWidget;
   };
+  // A label is named after the control it names, for its translation.
+  auto label = [](const QString& ACaption, QWidget* AParent, QWidget* ABuddy) {
+    auto* l = new QLabel(ACaption, AParent);
+    l->setBuddy(ABuddy);
+    l->setObjectName(QStringLiteral("lbl_") + ABuddy->objectName());
+    return l;
+  };
 
   // Project
   tsProject = page("tsProject", QStringLiteral("Project"));
@@ -349,6 +359,7 @@ void TFormProjectOptions::BuildUserInterface() {
     auto* l = new QVBoxLayout(tsProject);
     auto* group = new QGroupBox(
         QStringLiteral("Override directory path used for project data files such as timesheets"), tsProject);
+    group->setObjectName(QStringLiteral("gb_P_Override"));
     auto* g = new QHBoxLayout(group);
     edt_P_OverrideDefault = named(new QLineEdit(group), "edt_P_OverrideDefault");
     btn_P_OverrideDefault = button(group, "btn_P_OverrideDefault", QStringLiteral("..."));
@@ -364,6 +375,7 @@ void TFormProjectOptions::BuildUserInterface() {
   {
     auto* l = new QVBoxLayout(tsWork);
     auto* frames = new QGroupBox(QStringLiteral("Configuration of time frames and their salary"), tsWork);
+    frames->setObjectName(QStringLiteral("gb_S_TimeFrames"));
     auto* g = new QGridLayout(frames);
     cb_S_TimeSlot = named(new TvrComboBox(frames), "cb_S_TimeSlot");
     cb_S_TimeSlot->SetStyle(csOwnerDrawFixed);
@@ -387,15 +399,15 @@ void TFormProjectOptions::BuildUserInterface() {
     btn_S_Update = button(frames, "btn_S_Update", QStringLiteral("Update"));
     btn_S_Add = button(frames, "btn_S_Add", QStringLiteral("Add"));
     btn_S_Delete = button(frames, "btn_S_Delete", QStringLiteral("Delete"));
-    g->addWidget(new QLabel(QStringLiteral("Time frame"), frames), 0, 0);
+    g->addWidget(label(QStringLiteral("Time frame"), frames, cb_S_TimeSlot), 0, 0);
     g->addWidget(cb_S_TimeSlot, 0, 1, 1, 3);
-    g->addWidget(new QLabel(QStringLiteral("Day in week"), frames), 1, 0);
+    g->addWidget(label(QStringLiteral("Day in week"), frames, cb_S_DayOfWeek), 1, 0);
     g->addWidget(cb_S_DayOfWeek, 1, 1);
-    g->addWidget(new QLabel(QStringLiteral("Money hour"), frames), 1, 2);
+    g->addWidget(label(QStringLiteral("Money hour"), frames, edt_S_MoneyHour), 1, 2);
     g->addWidget(edt_S_MoneyHour, 1, 3);
-    g->addWidget(new QLabel(QStringLiteral("Start time"), frames), 2, 0);
+    g->addWidget(label(QStringLiteral("Start time"), frames, dtp_S_StartTime), 2, 0);
     g->addWidget(dtp_S_StartTime, 2, 1);
-    g->addWidget(new QLabel(QStringLiteral("End time"), frames), 2, 2);
+    g->addWidget(label(QStringLiteral("End time"), frames, dtp_S_EndTime), 2, 2);
     g->addWidget(dtp_S_EndTime, 2, 3);
     g->addWidget(ckb_S_CanMergeEntries, 3, 0, 1, 4);
     auto* buttons = new QHBoxLayout;
@@ -416,6 +428,7 @@ void TFormProjectOptions::BuildUserInterface() {
     l->addWidget(frames);
 
     auto* daysBox = new QGroupBox(QStringLiteral("Configuration of days"), tsWork);
+    daysBox->setObjectName(QStringLiteral("gb_D_Days"));
     auto* d = new QGridLayout(daysBox);
     cb_D_DayOfWeek = named(new TvrComboBox(daysBox), "cb_D_DayOfWeek");
     cb_D_DayOfWeek->SetStyle(csOwnerDrawFixed);
@@ -431,19 +444,20 @@ void TFormProjectOptions::BuildUserInterface() {
     cbk_D_WorkDay = named(
         new QCheckBox(QStringLiteral("Always consider as work day (used for statistics etc.)"), daysBox),
         "cbk_D_WorkDay");
-    d->addWidget(new QLabel(QStringLiteral("Day in week"), daysBox), 0, 0);
+    d->addWidget(label(QStringLiteral("Day in week"), daysBox, cb_D_DayOfWeek), 0, 0);
     d->addWidget(cb_D_DayOfWeek, 0, 1);
     d->addWidget(btn_D_DayOfWeek, 0, 2);
     d->addWidget(cbk_D_WorkDay, 1, 0, 1, 3);
     l->addWidget(daysBox);
 
     auto* money = new QGroupBox(QStringLiteral("Money appearance"), tsWork);
+    money->setObjectName(QStringLiteral("gb_M_Money"));
     auto* m = new QHBoxLayout(money);
     edt_M_Symbol = named(new QLineEdit(money), "edt_M_Symbol");
     edt_M_Text = named(new QLineEdit(money), "edt_M_Text");
-    m->addWidget(new QLabel(QStringLiteral("Symbol"), money));
+    m->addWidget(label(QStringLiteral("Symbol"), money, edt_M_Symbol));
     m->addWidget(edt_M_Symbol);
-    m->addWidget(new QLabel(QStringLiteral("Text"), money));
+    m->addWidget(label(QStringLiteral("Text"), money, edt_M_Text));
     m->addWidget(edt_M_Text);
     l->addWidget(money);
     l->addStretch(1);
@@ -454,6 +468,7 @@ void TFormProjectOptions::BuildUserInterface() {
   {
     auto* l = new QVBoxLayout(tsSheets);
     auto* group = new QGroupBox(QStringLiteral("Columns index / visible configuration "), tsSheets);
+    group->setObjectName(QStringLiteral("gb_I_Columns"));
     auto* g = new QGridLayout(group);
     for (Integer c = 0; c < ProjectSheetColumnCount; ++c) {
       auto* spin = new QSpinBox(group);
@@ -476,6 +491,7 @@ void TFormProjectOptions::BuildUserInterface() {
   {
     auto* l = new QVBoxLayout(tsTasks);
     auto* group = new QGroupBox(QStringLiteral("Tasks and groups (one per line)"), tsTasks);
+    group->setObjectName(QStringLiteral("gb_T_Tasks"));
     auto* g = new QVBoxLayout(group);
     memTasks = named(new TvrMemo(group), "memTasks");
     g->addWidget(memTasks);
@@ -619,6 +635,43 @@ void TFormProjectOptions::LanguageCulture_SetNativeOnce() {
     controller->Set_TransResStr_Native(String(kTransFileProgram), String(kTransSect_HelpProjectOptions),
                                        String(t.Key), String(t.Text),
                                        t.Key == u"NewDefaultProjectOptions" ? String(u"__curly") : String());
+}
+
+void TFormProjectOptions::LanguageCulture_SetNativeOnce_GUI() { TranslateControls(true); }
+
+void TFormProjectOptions::LanguageCulture_LoadCurrent_GUI() { TranslateControls(false); }
+
+void TFormProjectOptions::TranslateControls(bool ANative) {
+  TModuleShared* module = ModuleShared();
+  if (!module) return;
+  TvrlgLanguageAssistantControls& c = module->LanguageComposite().Controls();
+  const String file(kTransFileProgram), section(kTransSect_Controls);
+  // Only the dialog's own controls: the parts inside Qt's widgets carry no names of ours.
+  auto own = [](const QObject* AObj) {
+    return !AObj->objectName().isEmpty() && !AObj->objectName().startsWith(QStringLiteral("qt_"));
+  };
+  if (ANative) {
+    c.Save_Trans_Form(file, section, this);
+    c.Save_Trans_PageControl(file, section, pgcOptions);
+    c.Save_Trans_Panel(file, section, pnlHelp->Heading());
+    for (const QGroupBox* g : findChildren<QGroupBox*>())
+      if (own(g)) c.Save_Trans_GroupBox(file, section, g);
+    for (const QLabel* l : findChildren<QLabel*>())
+      if (own(l)) c.Save_Trans_Label(file, section, l);
+    for (const QAbstractButton* b : findChildren<QAbstractButton*>())
+      if (own(b)) c.Save_Trans_ButtonControl(file, section, b);
+    return;
+  }
+  c.Load_Trans_Form(file, section, this);
+  c.Load_Trans_PageControl(file, section, pgcOptions);
+  c.Load_Trans_Panel(file, section, pnlHelp->Heading());
+  for (QGroupBox* g : findChildren<QGroupBox*>())
+    if (own(g)) c.Load_Trans_GroupBox(file, section, g);
+  for (QLabel* l : findChildren<QLabel*>())
+    if (own(l)) c.Load_Trans_Label(file, section, l);
+  for (QAbstractButton* b : findChildren<QAbstractButton*>())
+    if (own(b)) c.Load_Trans_ButtonControl(file, section, b);
+  pnlHelp->Heading()->update();
 }
 
 String TFormProjectOptions::HelpText(const String& AKey) const {

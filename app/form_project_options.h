@@ -109,6 +109,8 @@ class TFormProjectOptions : public TvrFormGenericStructEx {
   void SaveMiscGUI(const String& AIniFileNamePath) override;
   void LoadMiscGUI(const String& AIniFileNamePath) override;
   void LanguageCulture_SetNativeOnce() override;
+  void LanguageCulture_SetNativeOnce_GUI() override;
+  void LanguageCulture_LoadCurrent_GUI() override;
 
   // The controls' values as the copy OK writes.
   TProjectOptionsEdit CollectEdit() const;
@@ -160,6 +162,9 @@ class TFormProjectOptions : public TvrFormGenericStructEx {
   void edt_S_MoneyHourChange();
   void edt_S_MoneyHourExit();
   void ShowMessage(StringView AKey) const;
+  // Registers (ANative) or loads the texts of the caption, pages, group boxes, labels, buttons,
+  // check boxes and the help heading.
+  void TranslateControls(bool ANative);
 
   TStringList FTimeFrames;
   std::array<TProjectOptions_DayOptions, 7> FDayOptions;

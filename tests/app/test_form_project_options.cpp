@@ -20,6 +20,8 @@
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/QtText.h"
+#include "platform/rtl/Utf.h"
+#include "gui/language/UvrSysLanCore.h"
 #include "tests/support/ScratchDir.h"
 #include "tests/support/TestSupport.h"
 
@@ -473,6 +475,30 @@ TEST_F(ProjectOptionsDialogTest, HelpFollowsTheFocusWithItsTemplateFilledIn) {
             u"One can not change defaults of settings located under the \"Project\" page.");
   d.btnOK->setFocus();
   EXPECT_EQ(d.pnlHelp->Memo()->Text(), u"No help available for this topic.");
+}
+
+TEST_F(ProjectOptionsDialogTest, TheControlsTextsAreRegisteredForTranslation) {
+  Open(TFormProjectOptions::pgProject);
+  TvrlgLanguageController* controller = GetLanguageControllerDefault();
+  ASSERT_NE(controller, nullptr);
+  const struct {
+    const char16_t* Key;
+    const char16_t* Text;
+  } texts[] = {
+      {u"FormProjectOptions.Caption", u"Project Options"},
+      {u"tsWork.Caption", u"Time and money"},
+      {u"pnlHelpHeading.Caption", u"Dynamic help"},
+      {u"gb_D_Days.Caption", u"Configuration of days"},
+      {u"lbl_dtp_S_StartTime.Caption", u"Start time"},
+      {u"chk_V_Used.Caption", u"Time used (for each time slot)"},
+      {u"btn_D_DayOfWeek.Caption", u"&Update"},
+  };
+  // Looked up as a translation would be, not short-cut to the text in hand.
+  controller->Config_WorkRules(controller->Rules() & ~TvrlgRulesSet(lgrTryAvoidTransBackendIfNative));
+  for (const auto& t : texts)
+    EXPECT_EQ(controller->Get_TransGuiStr(u"UTF8_program.ini", u"____Controls_ProjectOptions", t.Key, u"?"),
+              t.Text)
+        << Utf16ToUtf8(t.Key);
 }
 
 TEST_F(ProjectOptionsDialogTest, PicturesOfEveryPage) {
