@@ -119,6 +119,8 @@ String LoadIniText(const String& AFileName) {
   return text;
 }
 
+}  // namespace
+
 String TimeToFrameStr(TDateTime ATime) {
   return FormatDateTime(kFrameTimeFormat, ATime, LibFormatSettings());
 }
@@ -129,8 +131,6 @@ TDateTime FrameStrToTimeDef(const String& AText) {
   TDateTime t = 0;
   return TryStrToTime(AText, t, LibFormatSettings()) ? t : 0;
 }
-
-}  // namespace
 
 TProjectOptions::TProjectOptions()
     : FProjectNoteFiles(NewPageFileList()),

@@ -40,6 +40,11 @@ class TProjectOptions_DayOptions : public TObject {
   bool OptIsWorkDay = false;
 };
 
+// A time frame's start or end as kept in memory: "hh:nn:ss" with the locale's time separator.
+String TimeToFrameStr(TDateTime ATime);
+// Such a time read back; midnight for a text that is no time.
+TDateTime FrameStrToTimeDef(const String& AText);
+
 // The names of the default-settings file and of the temporary file it is written through.
 inline constexpr StringView ProjectDefaultsFileName = u"project.ini";
 inline constexpr StringView ProjectDefaultsTempFileName = u"project.tmp";

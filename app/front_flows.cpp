@@ -495,7 +495,9 @@ bool TFrontFlows::AskSaveProjectChanges() {
     page->UpdateFrameMetaData();
     if (page->ProjectFileData().ContentChanged) ++changedPages;
   }
-  if (project.MakeCurrentDefaultSettings()) project.SaveDefaultSettings(FSettingsFolder);
+  // The request stays set, so the next question tries again.
+  if (project.MakeCurrentDefaultSettings() && !project.SaveDefaultSettings(FSettingsFolder))
+    Ask(u"DefaultSettingsNotWritten", FSettingsFolder + String(ProjectDefaultsFileName), mtError, mbsOK);
   if (changedPages == 0 && !project.ProjectConfigurationChanged && !project.ProjectPriorOpenFilesDeleted &&
       !project.ProjectOpenFilesChanged)
     return true;

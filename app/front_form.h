@@ -9,6 +9,7 @@
 #include "app/front_commands.h"
 #include "app/front_flows.h"
 #include "app/front_tray.h"
+#include "app/front_services.h"
 #include "app/page_host.h"
 #include "gui/framework/C_FORMvrFrontBase.h"
 
@@ -24,7 +25,7 @@ class TApplicationHotKey;
 class TTabControl;
 class TvrStatusBar;
 
-class TFormFront : public TvrFormFrontBase, public IPageHost, public IProgramDependents {
+class TFormFront : public TvrFormFrontBase, public IPageHost, public IFrontServices {
   Q_OBJECT
 
  public:
@@ -84,6 +85,13 @@ class TFormFront : public TvrFormFrontBase, public IPageHost, public IProgramDep
   void SetHotKeyActive(bool AActive) override;
   void UpdateActiveSheetShow() override;
   void SetTrayIconVisible(bool AVisible) override;
+
+  // --- IFrontServices ---
+  void UpdateScanForProjectFiles() override { FFlows->UpdateScanForProjectFiles(); }
+  void UpdateReopenProjects() override { FFlows->UpdateReopenProjects(false); }
+  TvrDynFrameAncestorArray ExtractAllOpenSheetFramesArr() const override {
+    return FFlows->ExtractAllOpenSheetFramesArr();
+  }
 
  protected:
   void closeEvent(QCloseEvent* AEvent) override;

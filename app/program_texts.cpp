@@ -47,6 +47,8 @@ constexpr TNativeText kProgramTexts[] = {
     {P, M, u"ProjectFilesDoesNotExist",
      u"The project file \"{dynDirFilePathName}\" does not exist. A new project will be created instead.",
      true},
+    {P, M, u"DefaultSettingsNotWritten",
+     u"The default project settings \"{dynDirFilePathName}\" could not be written.", true},
     {P, M, u"ProjectFileHoldsNoProject",
      u"The file \"{dynDirFilePathName}\" holds no project. A new project will be created instead.", true},
     {P, M, u"CannotKeepFileBeforeContinue",

@@ -1,5 +1,6 @@
 #include "app/shared_module.h"
 
+#include "app/form_project_options.h"
 #include "app/front_form.h"
 #include "gui/controls/UKvrProjectsList.h"
 #include "gui/framework/C_SHAREDvrGenericStruct.h"
@@ -36,6 +37,7 @@ void TModuleShared::DataModuleCreate() {
   // their classes (BindStandardForms); the framework opens a bound window whose class is missing
   // with an error.
   SetFormFrontClass(FormClassOf<TFormFront>());
+  SetFormProjectOptionsClass(FormClassOf<TFormProjectOptions>());
   FLanguageComposite = std::make_unique<TvrlgLanguageCompositeAllEx>();
   SetLanguageCompositeRef(FLanguageComposite.get());
   FProgramOptions = std::make_unique<TProgramOptions>();
@@ -119,8 +121,8 @@ void TModuleShared::BindStandardForms(const TvrFormGenericStructClass& AAbout,
 void TModuleShared::ShowProjectOptions(Integer AActivePageIdx) {
   if (!FFormProjectOptionsClass) return;
   FFormProjectOptions_InitData.ActivePageIdx = AActivePageIdx;
-  CreateFormNormal(&FFormProjectOptions, FFormProjectOptionsClass, &FFormProjectOptions_InitData, true,
-                   ModalFormDefault());
+  // Modal: the dialog edits a copy of the open project, which must not change under it.
+  CreateFormNormal(&FFormProjectOptions, FFormProjectOptionsClass, &FFormProjectOptions_InitData, true, true);
   FFormProjectOptions_InitData.ActivePageIdx = -1;
 }
 
@@ -131,5 +133,6 @@ void TModuleShared::ShowProgramOptions() {
 }
 
 String TModuleShared::GetForumsURL() const { return GetRootURL_Slashed() + u"forums/"; }
+IFrontServices* TModuleShared::FrontServices() const { return dynamic_cast<TFormFront*>(FFormFront); }
 
 }  // namespace hv

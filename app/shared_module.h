@@ -11,6 +11,7 @@
 
 namespace hv {
 
+class IFrontServices;
 class TvrlgLanguageCompositeAllEx;
 
 // Creation data of the project options dialog: the page to open it on (-1: the last one).
@@ -50,6 +51,8 @@ class TModuleShared : public TvrDataModuleGenericStruct {
   void ShowProgramOptions();
   // The maker's support forums.
   String GetForumsURL() const;
+  // The main window's services for the dialogs; nullptr while there is no main window.
+  IFrontServices* FrontServices() const;
 
   std::vector<PvrFormGenericStruct> GetCustomAppFormsVarRefs() override;
   void ProgramOptions_WriteIni(TMemIniFile& AIni) override;
