@@ -99,7 +99,7 @@ void TFrameTimeSheet::UpdateFrameMetaData() {
 void TFrameTimeSheet::LoadFrameContentData() { GtxLoadFile(*FCore, PageFilePath()); }
 
 bool TFrameTimeSheet::SaveFrameContentData() {
-  if (ProjectFileData().Name.empty()) FCore->FContentLoadedDisk.clear();
+  if (ProjectFileData().Name.empty()) FCore->FDiskStamp = TGtxDiskStamp();
   if (!TFrameAncestor::SaveFrameContentData()) return false;
   return GtxSaveFile(*FCore, PageFilePath());
 }

@@ -248,13 +248,9 @@ TEST(LinkedEdits, EditAndTrackBarStayInStep) {
     String AfterExit;
     Integer PositionAfterExit;
   } cases[] = {
-      {u"3", u"3", 5, u"5", 5},
-      {u"042", u"42", 42, u"42", 42},
-      {u"1205", u"120", 120, u"120", 120},
-      {u" 77 ", u"77", 77, u"77", 77},
-      {u"", u"", 5, u"5", 5},
-      {u"00", u"0", 5, u"5", 5},
-      {u"9x", u"9x", 9, u"5", 5},               // no number on leaving: the minimum
+      {u"3", u"3", 5, u"5", 5},        {u"042", u"42", 42, u"42", 42}, {u"1205", u"120", 120, u"120", 120},
+      {u" 77 ", u"77", 77, u"77", 77}, {u"", u"", 5, u"5", 5},         {u"00", u"0", 5, u"5", 5},
+      {u"9x", u"9x", 9, u"5", 5},  // no number on leaving: the minimum
       {u"12\U0001F600", u"12", 12, u"12", 12},  // cut before a character outside the basic plane
   };
   for (const Case& c : cases) {
