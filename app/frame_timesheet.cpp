@@ -152,7 +152,11 @@ bool TFrameTimeSheet::ImportFrameContentData() {
       FGrid->SetColCount(kTimeSheetColCount);
       FGrid->VRX_GridChanged = true;
     } else {
-      GtxImportText(*FCore, GtxReadDiskText(path));
+      std::string bytes;
+      String text;
+      TGtxDiskStamp stamp;
+      GtxReadDiskText(path, bytes, text, stamp);
+      GtxImportText(*FCore, text);
     }
   } catch (const Exception& E) {
     Host().HandleException(E);
@@ -184,7 +188,7 @@ bool TFrameTimeSheet::ExportFrameContentData() {
 }
 
 bool TFrameTimeSheet::SaveFrameContentData() {
-  if (ProjectFileData().Name.empty()) FCore->FContentLoadedDisk.clear();
+  if (ProjectFileData().Name.empty()) FCore->FDiskStamp = TGtxDiskStamp();
   if (!TFrameAncestor::SaveFrameContentData()) return false;
   return GtxSaveFile(*FCore, PageFilePath());
 }

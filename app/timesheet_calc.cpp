@@ -113,24 +113,6 @@ TDateTime CellValue(const TvrStringGrid& AGrid, Integer ACol, Integer ARow) {
   return TimeSheet_ReadDateTime(AGrid.Cells(ACol, ARow));
 }
 
-// The redraw bracket of the grid and its cell writes for the steps that rewrite many rows.
-class TRowsBracket {
- public:
-  explicit TRowsBracket(TvrStringGrid& AGrid) : FGrid(AGrid) {
-    FGrid.VRX_InitDoSpec();
-    FGrid.BeginCellUpdate();
-  }
-  ~TRowsBracket() {
-    FGrid.EndCellUpdate();
-    FGrid.VRX_FinitDoSpec();
-  }
-  TRowsBracket(const TRowsBracket&) = delete;
-  TRowsBracket& operator=(const TRowsBracket&) = delete;
-
- private:
-  TvrStringGrid& FGrid;
-};
-
 // One run of the calculation. FOpenRow is the row whose end holds "now" for this run; it is
 // followed through every step that moves rows, so that exactly its end is given back at the end:
 // empty, or the unreadable text it held, which is the user's to correct and not ours to drop.
@@ -445,6 +427,16 @@ String TimeSheet_DurationText(Int64 AMSecs) {
 
 String TimeSheet_HoursText(Extended AValue) { return FormatFloat(kHoursFormat, AValue, LibFormatSettings()); }
 
+TTimeSheetRowsBracket::TTimeSheetRowsBracket(TvrStringGrid& AGrid) : FGrid(AGrid) {
+  FGrid.VRX_InitDoSpec();
+  FGrid.BeginCellUpdate();
+}
+
+TTimeSheetRowsBracket::~TTimeSheetRowsBracket() {
+  FGrid.EndCellUpdate();
+  FGrid.VRX_FinitDoSpec();
+}
+
 String TimeSheet_DateTimeText(TDateTime AValue) {
   return FormatDateTime(SheetFormats().DateTime, AValue, LibFormatSettings());
 }
@@ -547,7 +539,7 @@ bool CalculateData(TTimeSheetCore& ASheet, bool AFixTimes, bool AExplicitUserCal
 
   if (AFixTimes && !run.CheckRows()) return false;
   {
-    const TRowsBracket bracket(g);
+    const TTimeSheetRowsBracket bracket(g);
     if (AFixTimes) {
       run.SplitRows();
       if (!run.SortRows()) return false;

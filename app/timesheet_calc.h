@@ -18,6 +18,19 @@ namespace hv {
 class TTimeSheetCore;
 class TvrStringGrid;
 
+// The redraw bracket of the grid and its cell writes for work that rewrites many rows: the grid
+// is disabled once and repainted once, however many rows change inside.
+class TTimeSheetRowsBracket {
+ public:
+  explicit TTimeSheetRowsBracket(TvrStringGrid& AGrid);
+  ~TTimeSheetRowsBracket();
+  TTimeSheetRowsBracket(const TTimeSheetRowsBracket&) = delete;
+  TTimeSheetRowsBracket& operator=(const TTimeSheetRowsBracket&) = delete;
+
+ private:
+  TvrStringGrid& FGrid;
+};
+
 // AFixTimes: check the cells, close the running period, cut at midnight, sort, keep the
 // placeholders and report overlaps and reversed periods; without it only the computed columns
 // and the totals are renewed and no row is added, removed or moved. AExplicitUserCall: the

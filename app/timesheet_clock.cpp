@@ -137,9 +137,11 @@ void MergeEntries(TTimeSheetCore& ASheet) {
     TimeSheetMsgShow(ProgramText(u"ForMergeToWorkSee"), mtError);
     return;
   }
+  TvrStringGrid& g = ASheet.Grid();
+  // Every inserted and deleted row would open a bracket of its own otherwise.
+  const TTimeSheetRowsBracket bracket(g);
   if (!CalculateData(ASheet, true, false)) return;
 
-  TvrStringGrid& g = ASheet.Grid();
   TMergeFrames frames(ASheet.ProjectOptions());
   TMergeGroup group;  // Day 0: no group open
   for (Integer v = g.FixedRows(); v < g.RowCount(); ++v) {

@@ -6,6 +6,7 @@
 // filling work on this core.
 
 #include "app/LCvrProjectOptions.h"
+#include "app/timesheet_file.h"
 #include "platform/rtl/RtlTypes.h"
 #include "platform/rtl/StringList.h"
 
@@ -121,8 +122,8 @@ class TTimeSheetCore {
   Integer& ColIndexField(TTimeSheetDefaultCol ACol);
   void UpdateColumnsIndices();
 
-  // The file text as last read from or written to disk.
-  String FContentLoadedDisk;
+  // The file as last read from or written to disk.
+  TGtxDiskStamp FDiskStamp;
   // The format version of the file being loaded; empty on a sheet that never loaded one.
   String F_GD_VersionSaved;
   // The last save wrote the main file but not its twin: the next save writes both again even

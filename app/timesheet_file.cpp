@@ -19,6 +19,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/ScopeExit.h"
 
+#include <bit>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -90,7 +91,93 @@ void LoadGridText(TTimeSheetCore& ASheet, const String& AText, const String& AVe
   if (grid.FixedCols() != 0) grid.SetFixedCols(0);
 }
 
+// The file's bytes and text while a sheet is loaded or saved, kept from one load or save to the
+// next: a sheet of 100,000 rows makes a file of 45 MB and a text of 90 MB, and memory of that size
+// fresh from the system costs more to touch the first time than the work done in it. A load or
+// save that starts while another holds them (under a modal question of its) gets its own.
+class TGtxBuffers {
+ public:
+  TGtxBuffers() : FShared(!Kept().InUse) {
+    if (FShared) Kept().InUse = true;
+  }
+  ~TGtxBuffers() {
+    if (!FShared) return;
+    Kept().Bytes.clear();
+    Kept().Text.clear();
+    Kept().InUse = false;
+  }
+  TGtxBuffers(const TGtxBuffers&) = delete;
+  TGtxBuffers& operator=(const TGtxBuffers&) = delete;
+
+  std::string& Bytes() { return FShared ? Kept().Bytes : FOwn.Bytes; }
+  String& Text() { return FShared ? Kept().Text : FOwn.Text; }
+
+ private:
+  struct TSet {
+    std::string Bytes;
+    String Text;
+    bool InUse = false;
+  };
+  static TSet& Kept() {
+    static thread_local TSet set;
+    return set;
+  }
+  const bool FShared;
+  TSet FOwn;
+};
+
+// The stamp of the UTF-8 file that SaveStrToFile_Utf8 makes of AText with a byte-order mark,
+// taken from the encoded pieces without a buffer of the whole.
+TGtxDiskStamp Utf8FileStamp(const String& AText) {
+  TGtxDiskStamp stamp;
+  if (AText.empty() || AText.front() != u'\uFEFF') stamp.Add("\xEF\xBB\xBF");
+  const TGtxDiskStamp mark = stamp;
+  if (EncodeUtf8Pieces(AText, [&stamp](std::string_view APiece) {
+        stamp.Add(APiece);
+        return true;
+      }))
+    return stamp;
+  // A text the standard encoder refuses is written as the own encoder makes it.
+  std::string bytes;
+  AppendStrAsUtf8(bytes, AText);
+  stamp = mark;
+  stamp.Add(bytes);
+  return stamp;
+}
+
 }  // namespace
+
+void TGtxDiskStamp::Add(std::string_view ABytes) {
+  const auto mix = [this](uint64_t AWord) {
+    FHash = std::rotl((FHash ^ AWord) * 0x9E3779B97F4A7C15ull, 29) * 0xBF58476D1CE4E5B9ull;
+  };
+  const auto* p = reinterpret_cast<const unsigned char*>(ABytes.data());
+  const unsigned char* const end = p + ABytes.size();
+  // Whole words only once their eight bytes are there, so that the pieces' sizes never matter.
+  for (; p < end && FSize % 8 != 0; ++p, ++FSize) {
+    FPending |= uint64_t(*p) << (8 * (FSize % 8));
+    if (FSize % 8 == 7) {
+      mix(FPending);
+      FPending = 0;
+    }
+  }
+  for (; end - p >= 8; p += 8, FSize += 8) {
+    uint64_t word = 0;
+    for (int i = 0; i < 8; ++i) word |= uint64_t(p[i]) << (8 * i);
+    mix(word);
+  }
+  for (; p < end; ++p, ++FSize) FPending |= uint64_t(*p) << (8 * (FSize % 8));
+}
+
+TGtxDiskStamp GtxDiskStampOfFile(const String& APath) {
+  TGtxDiskStamp stamp;
+  if (!ReadFilePieces(APath, [&stamp](std::string_view APiece) { stamp.Add(APiece); })) {
+    // A file that is there but cannot be read must not pass for a missing one.
+    if (PathExists(APath)) throw EFOpenError(LastFileError());
+    return TGtxDiskStamp();
+  }
+  return stamp;
+}
 
 String GtxTrailer() {
   return u"\r\n" + String(kGtxMarkerBegin) + u"\r\n" + String(kGtxVersionVar) + String(ProgramVersionConst) +
@@ -116,21 +203,25 @@ String GtxVersionOfText(const String& AText) {
   return value.empty() ? version : GetHigherVersionStr(version, value);
 }
 
-String GtxReadDiskText(const String& APath) {
+void GtxReadDiskText(const String& APath, std::string& ABytes, String& AText, TGtxDiskStamp& AStamp) {
+  AStamp = TGtxDiskStamp();
+  AText.clear();
   const bool twin = FileExists(APath + String(kGtxAnsiTwinSuffix));
-  if (twin && !FileExists(APath)) return {};
+  if (twin && !FileExists(APath)) return;
   // Files of this program start with the UTF-8 mark. Their bytes are decoded where they were read,
   // as the general loader would decode them but without its copies of the whole file on the way:
   // for a large sheet those copies cost more than the decoding.
-  std::string bytes;
-  if (!ReadFileBytes(APath, bytes)) {
+  if (!ReadFileBytes(APath, ABytes)) {
     // A file that is there but cannot be read must not pass for a missing one: the sheet would
     // load empty and its next save would replace the file.
     if (PathExists(APath)) throw EFOpenError(LastFileError());
-    return {};
+    return;
   }
-  if (bytes.starts_with("\xEF\xBB\xBF")) return ConvertUtf8StrToStr(std::string_view(bytes).substr(3));
-  return LoadTextFile_AutoDetect(APath, twin ? LoadTextFile_Utf8 : LoadTextFile_Ansi);
+  AStamp.Add(ABytes);
+  if (ABytes.starts_with("\xEF\xBB\xBF"))
+    ConvertUtf8StrToStr(std::string_view(ABytes).substr(3), AText);
+  else
+    AText = LoadTextFile_AutoDetect(APath, twin ? LoadTextFile_Utf8 : LoadTextFile_Ansi);
 }
 
 void GtxSaveCell(const TTimeSheetCore& ASheet, Integer ACol, Integer ARow, TvrMemoryStream& AData,
@@ -172,15 +263,16 @@ void GtxLoadCell(const TTimeSheetCore& ASheet, const TGtxReadRules& ARules, Inte
   if (value != 0) AValue = TimeSheet_DateTimeText(value);
 }
 
-String GtxBuildText(TTimeSheetCore& ASheet) {
-  String xml;
-  ASheet.Grid().VRX_SaveToXMLStr(xml);
-  xml += GtxTrailer();
-  return xml;
+void GtxBuildText(TTimeSheetCore& ASheet, String& AText) {
+  ASheet.Grid().VRX_SaveToXMLStr(AText);
+  AText += GtxTrailer();
 }
 
 void GtxLoadFile(TTimeSheetCore& ASheet, const String& APath) {
-  String text = GtxReadDiskText(APath);
+  TGtxBuffers buffers;
+  TGtxDiskStamp stamp;
+  GtxReadDiskText(APath, buffers.Bytes(), buffers.Text(), stamp);
+  const String& text = buffers.Text();
   // A file that holds something but no grid (zero-filled by a crash, another program's file) would
   // otherwise load as an empty sheet and be overwritten by it at the next save.
   if (text.find_first_not_of(u" \t\r\n") != String::npos &&
@@ -190,8 +282,7 @@ void GtxLoadFile(TTimeSheetCore& ASheet, const String& APath) {
   const String version = GtxVersionOfText(text);
   LoadGridText(ASheet, text, version);
   ASheet.F_GD_VersionSaved = version;
-  // Moved, not copied: the text of a large sheet is many megabytes.
-  ASheet.FContentLoadedDisk = std::move(text);
+  ASheet.FDiskStamp = stamp;
   // Older files are rewritten in the current form at the next save.
   ASheet.Grid().VRX_GridChanged = VersionBelow(version, kVersionInvariant);
 }
@@ -211,26 +302,29 @@ void GtxImportText(TTimeSheetCore& ASheet, const String& AText) {
 }
 
 bool GtxSaveFile(TTimeSheetCore& ASheet, const String& APath) {
-  String text = GtxBuildText(ASheet);
-  String disk;
+  TGtxBuffers buffers;
+  String& text = buffers.Text();
+  GtxBuildText(ASheet, text);
+  TGtxDiskStamp disk;
   try {
-    disk = GtxReadDiskText(APath);
+    disk = GtxDiskStampOfFile(APath);
   } catch (const EFOpenError& E) {
     ASheet.Host().HandleException(E);
     return false;
   }
   bool result = true;
-  if (FileExists(APath) && ASheet.FContentLoadedDisk != disk) {
+  if (FileExists(APath) && ASheet.FDiskStamp != disk) {
     const String question = ProgramText(u"DiskFileChangedOverwrite");
     result = MessageDlgTrans(question, mtError, mbsYesNo, 0) == mrYes;
   }
-  if (result && (disk != text || ASheet.FTwinWriteFailed)) {
+  const TGtxDiskStamp mine = Utf8FileStamp(text);
+  if (result && (disk != mine || ASheet.FTwinWriteFailed)) {
     const String twin = APath + String(kGtxAnsiTwinSuffix);
     const bool written = SaveStrToFile_Utf8(APath, text, fmSaveDefault, true);
     ASheet.FTwinWriteFailed = written && !SaveStrToFile_Ansi(twin, text);
     if (!written || ASheet.FTwinWriteFailed) {
       // The main file holds the text now, so the next save does not take it for another's change.
-      if (written) ASheet.FContentLoadedDisk = text;
+      if (written) ASheet.FDiskStamp = mine;
       result = false;
       ASheet.Host().HandleException(
           EFCreateError(u"Cannot write file \"" + (written ? twin : APath) + u"\""));
@@ -238,7 +332,7 @@ bool GtxSaveFile(TTimeSheetCore& ASheet, const String& APath) {
   }
   if (result) {
     ASheet.Grid().VRX_GridChanged = false;
-    ASheet.FContentLoadedDisk = std::move(text);
+    ASheet.FDiskStamp = mine;
   }
   return result;
 }

@@ -14,6 +14,10 @@
 
 #include "platform/rtl/RtlTypes.h"
 
+#include <cstdint>
+#include <string>
+#include <string_view>
+
 namespace hv {
 
 class TTimeSheetCore;
@@ -27,12 +31,32 @@ inline constexpr StringView kGtxVersionVar = u"<!--VAR:Version=";
 
 // CR LF, the begin marker, CR LF, the version comment of this version, CR LF, the end marker, CR LF.
 String GtxTrailer();
+// What a sheet's file held when it was last loaded or saved: the length of its bytes and a 64-bit
+// hash of them, so that a save tells a change made on disk in between without keeping the old
+// text or reading and decoding the file again. Bytes may be added in pieces of any size; no
+// bytes at all (a missing file) is the default.
+class TGtxDiskStamp {
+ public:
+  void Add(std::string_view ABytes);
+  bool operator==(const TGtxDiskStamp&) const = default;
+
+ private:
+  uint64_t FSize = 0;
+  uint64_t FHash = 0;
+  uint64_t FPending = 0;  // the bytes of a word not yet complete, first byte lowest
+};
+// The stamp of the file at APath, read in pieces; no bytes when it is missing. Raises EFOpenError
+// when it is there but cannot be read.
+TGtxDiskStamp GtxDiskStampOfFile(const String& APath);
+
 // The version a file text was written with ("1.05", "1.06", "1.07" or the comment's value when
 // higher).
 String GtxVersionOfText(const String& AText);
 // The text of the sheet file at APath: decoded by its byte-order mark or shape; without either,
 // as ANSI when no ".old" twin lies beside it and as UTF-8 when one does. Empty when missing.
-String GtxReadDiskText(const String& APath);
+// AText receives the text (emptied first), ABytes the bytes as read (their room is used again)
+// and AStamp their stamp.
+void GtxReadDiskText(const String& APath, std::string& ABytes, String& AText, TGtxDiskStamp& AStamp);
 
 // How the cells of a file of one version are read.
 struct TGtxReadRules {
@@ -50,8 +74,9 @@ void GtxSaveCell(const TTimeSheetCore& ASheet, Integer ACol, Integer ARow, TvrMe
                  String& AValue);
 void GtxLoadCell(const TTimeSheetCore& ASheet, const TGtxReadRules& ARules, Integer& ACol, String& AValue);
 
-// The file text of the sheet as it is now: the grid's XML and the trailer.
-String GtxBuildText(TTimeSheetCore& ASheet);
+// The file text of the sheet as it is now, the grid's XML and the trailer, into AText (its room
+// is used again).
+void GtxBuildText(TTimeSheetCore& ASheet, String& AText);
 
 // Loads the file into the sheet: the grid, the text on disk and the version. A sheet read from a
 // version before "1.07" (or from no file) counts as changed, so that the next save rewrites it.

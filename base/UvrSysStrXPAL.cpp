@@ -168,11 +168,13 @@ String UpperCaseCharAtPos(StringView text, Integer position) {
 
 Integer CompareStrs(StringView a, StringView b) { return CompareStrLocale(a, b); }
 
-String TrimStr(StringView text) {
+String TrimStr(StringView text) { return String(TrimView(text)); }
+
+StringView TrimView(StringView text) {
   size_t b = 0, e = text.size();
   while (b < e && text[b] <= 0x20) ++b;
   while (e > b && text[e - 1] <= 0x20) --e;
-  return String(text.substr(b, e - b));
+  return text.substr(b, e - b);
 }
 
 String TrimStrRight(StringView text) {
@@ -542,11 +544,15 @@ ByteStr ConvertAnsiStrToUtf8Str_AsciiOnly(const ByteStr& s, uint8_t replacement)
 }
 
 String ConvertUtf8StrToStr(std::string_view utf8) {
-  if (utf8.empty()) return String();
   String text;
-  if (DecodeUtf8(utf8, text) && !text.empty()) return text;
-  String ansi;
-  return DecodeCodePage(CP_ACP, utf8, ansi) ? ansi : String();
+  ConvertUtf8StrToStr(utf8, text);
+  return text;
+}
+
+void ConvertUtf8StrToStr(std::string_view utf8, String& out) {
+  out.clear();
+  if (utf8.empty() || (DecodeUtf8(utf8, out) && !out.empty())) return;
+  if (!DecodeCodePage(CP_ACP, utf8, out)) out.clear();
 }
 
 ByteStr ConvertUtf8StrToAnsiStr(std::string_view utf8) {

@@ -43,6 +43,8 @@ Integer CompareStrs(StringView a, StringView b);
 
 // Without leading and trailing (only trailing) units up to U+0020.
 String TrimStr(StringView text);
+// The part of `text` that TrimStr keeps, without a copy.
+StringView TrimView(StringView text);
 String TrimStrRight(StringView text);
 
 enum TReplaceFlag : uint8_t { rfReplaceAll = 1, rfIgnoreCase = 2 };
@@ -230,6 +232,8 @@ ByteStr ConvertAnsiStrToUtf8Str_AsciiOnly(const ByteStr& s, uint8_t replacement)
 // Ill-formed sequences become U+FFFD; when decoding fails or gives nothing, the bytes are read
 // in the system ANSI code page instead.
 String ConvertUtf8StrToStr(std::string_view utf8);
+// The same into `out`, whose room is used again.
+void ConvertUtf8StrToStr(std::string_view utf8, String& out);
 inline WideString ConvertUtf8StrToWideStr(std::string_view utf8) { return ConvertUtf8StrToStr(utf8); }
 ByteStr ConvertUtf8StrToAnsiStr(std::string_view utf8);
 ByteStr ConvertUtf8StrToAnsiStr_CodePage(std::string_view utf8, uint32_t codePage);

@@ -1,7 +1,10 @@
-// Time-sheet files: saving and loading a ".gtx" of a busy year (2,500 rows) and of 100,000 rows,
-// through the page's own paths (disk text read back, grid XML with the cell hooks, the trailer,
-// the UTF-8 file and its ANSI twin).
+// Time-sheet files: saving and loading a ".gtx" of a busy year (2,500 rows), of 30,000 and of
+// 100,000 rows, through the page's own paths (disk text read back, grid XML with the cell hooks,
+// the trailer, the UTF-8 file and its ANSI twin); and opening such a sheet as the program starts
+// with it: loaded, shown by its tab, made visible in the window, shown again for the program's
+// options.
 
+#include "app/frame_timesheet.h"
 #include "app/page_host.h"
 #include "app/timesheet_core.h"
 #include "app/timesheet_file.h"
@@ -38,9 +41,9 @@ void FillSheet(TTimeSheetCore& ASheet, int ARows) {
   }
 }
 
-// A busy year, ten of them, and the size the program promises to handle.
+// A busy year, twelve of them, and the size the program promises to handle.
 void SheetSizes(benchmark::internal::Benchmark* b) {
-  b->Arg(2500)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinWarmUpTime(1)->Complexity();
+  b->Arg(2500)->Arg(30000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinWarmUpTime(1)->Complexity();
 }
 
 void BM_GtxSave(benchmark::State& state) {
@@ -76,6 +79,32 @@ void BM_GtxLoad(benchmark::State& state) {
   state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_GtxLoad)->Apply(SheetSizes);
+
+void BM_OpenSheet(benchmark::State& state) {
+  TFakePageHost host;
+  bench::Scratch dir;
+  const String path = dir.File("sheet.gtx");
+  {
+    TTimeSheetCore source(host);
+    FillSheet(source, int(state.range(0)));
+    GtxSaveFile(source, path);
+  }
+  for (auto _ : state) {
+    QWidget window;
+    window.resize(1000, 700);
+    TFrameTimeSheet page(host, &window);
+    page.setGeometry(window.rect());
+    page.setVisible(false);
+    GtxLoadFile(page.Core(), path);
+    page.UpdateShow();  // the tab is selected
+    window.show();      // the page becomes visible and takes its size
+    page.setVisible(true);
+    page.UpdateShow();  // the program's options are applied
+    benchmark::DoNotOptimize(page.sgTimeSheet()->ColWidths(0));
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_OpenSheet)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace
 

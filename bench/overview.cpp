@@ -56,7 +56,7 @@ struct Project {
       }
       CalculateData(sheet, true, true);
       const String name = u"week." + IntToStr(1000 + s) + u".gtx";
-      sheet.FContentLoadedDisk.clear();
+      sheet.FDiskStamp = TGtxDiskStamp();
       GtxSaveFile(sheet, host.ProjectOptions().ProjectFilesDirPathSlashed_Current() + name);
       selection.Add(name);
     }

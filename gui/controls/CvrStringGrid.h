@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace hv {
@@ -232,6 +233,9 @@ class TvrStringGrid : public TStringGrid {
   void VRX_ResizeCols();
   void VRX_ResizeRows(Integer ARowIdx);
   Integer VRX_GetWidestStrDrawCol(Integer ACol, const std::vector<String>& AExtraChecks);
+  // How many texts the grid has measured in its fonts so far: each distinct text once per font,
+  // however often columns and rows are sized.
+  Integer VRX_TextsMeasured() const { return FTextsMeasured; }
 
   // --- sorting and printing ----------------------------------------------------------------
   bool VRX_SortEditCells(TvrGridSortBasedOn AGridSortBasedOn);
@@ -269,6 +273,20 @@ class TvrStringGrid : public TStringGrid {
   void ResizeColsUnbracketed();
   void ResizeRowsUnbracketed(Integer ARowIdx);
   Integer MeasureRowHeight(Integer ARow, Integer ADefault);
+  // The measured extents of texts in the grid's font. Columns and rows are sized from every cell,
+  // several times while a page is shown, and the texts of a sheet repeat: each distinct text is
+  // measured once while the font stays.
+  struct TTextExtent {
+    int Width = -1;      // on one line
+    int WrapWidth = -1;  // the width WrapHeight was measured for
+    int WrapHeight = 0;  // broken into lines to fit WrapWidth
+  };
+  // Forgets the extents when the font changed, or when cells changed so much that texts no longer
+  // shown outnumber the cells; called before sizing.
+  void PrepareTextExtents();
+  TTextExtent& TextExtent(const String& AText);
+  int TextWidth(const String& AText);
+  int TextWrappedHeight(const String& AText, int AWidth);
   bool VRX_IsCellShown(Integer ACol, Integer ARow) const;
   // Background, text and read-only text colours of a cell in each drawing mode.
   void VRX_SetCellColors_Basic(TGridDrawState AState, QColor& ABack, QColor& AText, QColor& AReadOnlyText) const;
@@ -297,6 +315,9 @@ class TvrStringGrid : public TStringGrid {
   TvrGridInplaceEdit* FVRX_CellEditControlRef = nullptr;
   std::unique_ptr<TvrCollectionGridColumns> FVRX_Columns;
   bool FVRX_AutoResizeRows = false;
+  std::unordered_map<String, TTextExtent> FTextExtents;
+  QFont FTextExtentsFont;
+  Integer FTextsMeasured = 0;
   bool FVRX_ReadOnlyCellsGUI = false;
   Cardinal FNestingCount = 0;
   std::unique_ptr<TStringList> FVRX_InitRowCellsStrList;

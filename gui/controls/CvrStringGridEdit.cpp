@@ -276,16 +276,47 @@ void TvrStringGrid::VRX_ResizeRows(Integer ARowIdx) {
 }
 
 Integer TvrStringGrid::VRX_GetWidestStrDrawCol(Integer ACol, const std::vector<String>& AExtraChecks) {
-  const QFontMetrics fm(font());
+  PrepareTextExtents();
   int widest = 0;
   for (const String& s : AExtraChecks)
-    if (!s.empty()) widest = std::max(widest, fm.horizontalAdvance(ToQStr(s)));
+    if (!s.empty()) widest = std::max(widest, TextWidth(s));
   if (ACol >= 0 && ACol < ColCount())
     for (Integer r = 0; r < RowCount(); ++r) {
       const String& s = Cells(ACol, r);
-      if (!s.empty()) widest = std::max(widest, fm.horizontalAdvance(ToQStr(s)));
+      if (!s.empty()) widest = std::max(widest, TextWidth(s));
     }
   return widest + 8;
+}
+
+void TvrStringGrid::PrepareTextExtents() {
+  const size_t cells = size_t(RowCount()) * size_t(ColCount());
+  if (FTextExtentsFont == font() && FTextExtents.size() <= 2 * cells + 1024) return;
+  FTextExtents.clear();
+  FTextExtentsFont = font();
+}
+
+TvrStringGrid::TTextExtent& TvrStringGrid::TextExtent(const String& AText) { return FTextExtents[AText]; }
+
+int TvrStringGrid::TextWidth(const String& AText) {
+  TTextExtent& e = TextExtent(AText);
+  if (e.Width < 0) {
+    e.Width = QFontMetrics(FTextExtentsFont).horizontalAdvance(ToQStr(AText));
+    ++FTextsMeasured;
+  }
+  return e.Width;
+}
+
+int TvrStringGrid::TextWrappedHeight(const String& AText, int AWidth) {
+  TTextExtent& e = TextExtent(AText);
+  if (e.WrapWidth != AWidth) {
+    e.WrapHeight = QFontMetrics(FTextExtentsFont)
+                       .boundingRect(QRect(0, 0, std::max(1, AWidth), INT_MAX / 4), int(Qt::TextWordWrap),
+                                     ForLayout(AText))
+                       .height();
+    e.WrapWidth = AWidth;
+    ++FTextsMeasured;
+  }
+  return e.WrapHeight;
 }
 
 void TvrStringGrid::ResizeColsUnbracketed() {
@@ -352,24 +383,20 @@ void TvrStringGrid::ResizeColsUnbracketed() {
 }
 
 Integer TvrStringGrid::MeasureRowHeight(Integer ARow, Integer ADefault) {
-  const QFontMetrics fm(font());
+  const int lineHeight = QFontMetrics(font()).height();
   const Integer lw = GridLineWidth();
   const bool fixedRow = ARow < FixedRows();
   Integer need = ADefault;
   for (Integer c = 0; c < ColCount(); ++c) {
-    const String text = TrimStr(Cells(c, ARow));
-    if (text.empty()) continue;
+    const StringView trimmed = TrimView(Cells(c, ARow));
+    if (trimmed.empty()) continue;
     const int width = ColWidths(c) - 1;
     if (width < 0) continue;  // a hidden column makes no row taller
-    int h;
+    int h = lineHeight;
     if (!fixedRow && Column(c).MultiLine) {
-      const QString q = ForLayout(text);
-      if (!q.contains(u'\n') && fm.horizontalAdvance(q) <= width)
-        h = fm.height();
-      else
-        h = fm.boundingRect(QRect(0, 0, std::max(1, width), INT_MAX / 4), int(Qt::TextWordWrap), q).height();
-    } else {
-      h = fm.height();
+      const String text(trimmed);
+      if (text.find_first_of(u"\r\n") != String::npos || TextWidth(text) > width)
+        h = TextWrappedHeight(text, width);
     }
     need = std::max(need, h + 2 * lw + 2);
   }
@@ -377,6 +404,7 @@ Integer TvrStringGrid::MeasureRowHeight(Integer ARow, Integer ADefault) {
 }
 
 void TvrStringGrid::ResizeRowsUnbracketed(Integer ARowIdx) {
+  PrepareTextExtents();
   const Integer h = Font_HeightAbs(font());
   const Integer d = std::max(Integer(Round(1.6 * h)), h + 2);
   if (ARowIdx < 0) {

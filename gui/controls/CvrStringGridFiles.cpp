@@ -110,27 +110,28 @@ String EscapeText(StringView s, bool AApos) {
   return out;
 }
 
-// One pass: a character produced by an entity is not looked at again.
-String UnescapeXml(StringView s) {
+// One pass: a character produced by an entity is not looked at again. Into `out`, emptied first,
+// whose room is used again.
+void UnescapeXml(StringView s, String& out) {
   static constexpr std::pair<StringView, Char> kEntities[] = {
       {u"&amp;", u'&'}, {u"&lt;", u'<'}, {u"&gt;", u'>'}, {u"&quot;", u'"'}, {u"&apos;", u'\''}};
-  String out;
+  out.clear();
   out.reserve(s.size());
   for (size_t i = 0; i < s.size();) {
-    if (s[i] == u'&') {
-      bool done = false;
-      for (const auto& [entity, ch] : kEntities)
-        if (s.substr(i, entity.size()) == entity) {
-          out += ch;
-          i += entity.size();
-          done = true;
-          break;
-        }
-      if (done) continue;
-    }
-    out += s[i++];
+    const size_t amp = std::min(s.find(u'&', i), s.size());
+    out.append(s.substr(i, amp - i));
+    if (amp == s.size()) break;
+    i = amp;
+    bool done = false;
+    for (const auto& [entity, ch] : kEntities)
+      if (s.substr(i, entity.size()) == entity) {
+        out += ch;
+        i += entity.size();
+        done = true;
+        break;
+      }
+    if (!done) out += s[i++];
   }
-  return out;
 }
 
 bool IsHexText(StringView s) {
@@ -220,8 +221,8 @@ String Unquote(const String& s) {
   return s;
 }
 
-// What a parsed XML text holds. The cells of read row k are Values[k * PerRow + p] for the
-// RowCells[k] positions p present in the text.
+// What a checked XML text holds. Its cells stay in the text until they are walked (WalkXmlCells):
+// a large grid would otherwise be held a second time, cell by cell, on its way into the grid.
 struct TParsedXml {
   bool FixedInfo = false;
   Integer FixedRows = 0, FixedCols = 0;
@@ -229,10 +230,43 @@ struct TParsedXml {
   std::vector<String> Ids;
   bool HasIds = false;
   Integer PerRow = 0;
-  std::vector<Integer> RowCells;
-  std::vector<String> Values;
-  std::vector<StringView> Data;  // hexadecimal of each cell's bytes (inside the text), only when asked for
+  StringView Work;         // the text inside the grid element
+  size_t RowsAt = 0;       // where the rows start in Work
+  Integer RowsToRead = 0;  // rows the text may hold, fixed rows included
+  bool NeedData = false;   // the cells' data attributes are checked and handed on
 };
+
+// Hands every cell of the rows to AOnCell(read row, position in the row, the escaped text, the
+// hexadecimal of its data or empty), in text order; raises on a row or cell that does not end
+// or on data that is not hexadecimal.
+template <typename OnCell>
+void WalkXmlCells(const TParsedXml& APx, OnCell&& AOnCell) {
+  const TTagScanner scan(APx.Work);
+  size_t cur = APx.RowsAt;
+  for (Integer r = 0; r < APx.RowsToRead; ++r) {
+    const size_t a = scan.Find(u"<row>", cur);
+    if (a == StringView::npos) break;
+    const size_t b = scan.Find(u"</row>", a + 5);
+    if (b == StringView::npos) Damaged(u"a row does not end");
+    size_t c = a + 5;
+    for (Integer k = 0; k < APx.PerRow; ++k) {
+      const size_t ca = scan.Find(u"<col", c, b);
+      if (ca == StringView::npos) break;
+      const size_t tagEnd = scan.FindChar(u'>', ca, b);
+      const size_t cb = scan.Find(u"</col>", ca, b);
+      if (tagEnd == StringView::npos || cb == StringView::npos || tagEnd > cb)
+        Damaged(u"a cell does not end");
+      StringView data;
+      if (APx.NeedData) {
+        data = AttrValue(APx.Work.substr(ca, tagEnd - ca), u"data=\"");
+        if (!IsHexText(data)) Damaged(u"a cell's data is not hexadecimal");
+      }
+      AOnCell(r, k, APx.Work.substr(tagEnd + 1, cb - tagEnd - 1), data);
+      c = cb + 6;
+    }
+    cur = b + 6;
+  }
+}
 
 Integer CountOf(const String& AText, Integer ADefault) { return StrToIntDef(TrimStr(AText), ADefault); }
 
@@ -289,44 +323,12 @@ TParsedXml ParseGridXml(const String& AText, bool ANeedData) {
   }
 
   px.PerRow = px.HasIds ? Integer(px.Ids.size()) : storedCols;
-  const Integer rowsToRead = px.FixedInfo ? rows + px.FixedRows : rows;
-  // Room for every row at once: growing the cell lists row by row moved them again and again. A
-  // cell takes at least 11 characters ("<col></col>"), so a count the text cannot hold reserves
-  // no more than the text could fill.
-  const size_t rowsRoom =
-      std::min<size_t>(size_t(rowsToRead), work.size() / (11 * size_t(std::max<Integer>(px.PerRow, 1))) + 1);
-  px.Values.reserve(rowsRoom * size_t(px.PerRow));
-  if (ANeedData) px.Data.reserve(rowsRoom * size_t(px.PerRow));
-  px.RowCells.reserve(rowsRoom);
-  for (Integer r = 0; r < rowsToRead; ++r) {
-    const size_t a = scan.Find(u"<row>", cur);
-    if (a == StringView::npos) break;
-    const size_t b = scan.Find(u"</row>", a + 5);
-    if (b == StringView::npos) Damaged(u"a row does not end");
-    px.Values.resize(px.Values.size() + size_t(px.PerRow));
-    if (ANeedData) px.Data.resize(px.Values.size());
-    const size_t base = px.Values.size() - size_t(px.PerRow);
-    Integer present = 0;
-    size_t c = a + 5;
-    for (Integer k = 0; k < px.PerRow; ++k) {
-      const size_t ca = scan.Find(u"<col", c, b);
-      if (ca == StringView::npos) break;
-      const size_t tagEnd = scan.FindChar(u'>', ca, b);
-      const size_t cb = scan.Find(u"</col>", ca, b);
-      if (tagEnd == StringView::npos || cb == StringView::npos || tagEnd > cb)
-        Damaged(u"a cell does not end");
-      px.Values[base + size_t(k)] = UnescapeXml(work.substr(tagEnd + 1, cb - tagEnd - 1));
-      if (ANeedData) {
-        StringView& data = px.Data[base + size_t(k)];
-        data = AttrValue(work.substr(ca, tagEnd - ca), u"data=\"");
-        if (!IsHexText(data)) Damaged(u"a cell's data is not hexadecimal");
-      }
-      ++present;
-      c = cb + 6;
-    }
-    px.RowCells.push_back(present);
-    cur = b + 6;
-  }
+  px.Work = work;
+  px.RowsAt = cur;
+  px.RowsToRead = px.FixedInfo ? rows + px.FixedRows : rows;
+  px.NeedData = ANeedData;
+  // The whole text is checked before the grid is touched; the cells are read in a second walk.
+  WalkXmlCells(px, [](Integer, Integer, StringView, StringView) {});
   return px;
 }
 
@@ -417,10 +419,12 @@ void TvrStringGrid::VRX_LoadBegin(TLoadState& AState, bool AFixedFromData, Integ
   if (AClear) {
     // Only the data cells are emptied (data rows by data columns): the cells of fixed columns keep
     // their texts in the rows that remain. Rows beyond the new count go, so they need no emptying.
+    // Emptied in place: the cells keep their room for the texts about to be read.
+    static const String empty;
     BeginCellUpdate();
     if (RowCount() > rows) SetRowCount(rows);
     for (Integer r = FixedRows(); r < RowCount(); ++r)
-      for (Integer c = FixedCols(); c < ColCount(); ++c) SetCells(c, r, String());
+      for (Integer c = FixedCols(); c < ColCount(); ++c) SetCells(c, r, empty);
     EndCellUpdate();
   }
   SetRowCount(rows);
@@ -510,7 +514,9 @@ void TvrStringGrid::VRX_SaveToXMLStr(String& XMLStr) {
   TSaveGuard saving(*this);
   const bool fixed = (VRX_FileOptions & gfoSaveFixedCells) != 0;
   const Integer r0 = fixed ? 0 : FixedRows(), c0 = fixed ? 0 : FixedCols();
-  String out;
+  // Written straight into XMLStr, whose room a caller may keep from one save to the next.
+  String& out = XMLStr;
+  out.clear();
   out.reserve(EstimateTextSize(*this, r0, c0, 32));
   TLineWriter w(out);
   auto put = [&](int indent, StringView text) { w.Line(indent, text); };
@@ -559,7 +565,6 @@ void TvrStringGrid::VRX_SaveToXMLStr(String& XMLStr) {
   }
   put(2, u"</rows>");
   put(0, u"</grid>");
-  XMLStr = std::move(out);
 }
 
 void TvrStringGrid::VRX_LoadFromXMLStr(const String& XMLStr) {
@@ -572,26 +577,26 @@ void TvrStringGrid::VRX_LoadFromXMLStr(const String& XMLStr) {
   TLoadGuard guard(*this, st);
   BeginCellUpdate();
   TvrMemoryStream data;
+  // One text for every cell on its way, copied into the cell's own room: a sheet read again over
+  // itself then allocates next to nothing.
+  String value;
   const Integer rowsToRead = RowCount() - st.StartRow;
   // Columns by NameID are looked up once.
   std::vector<Integer> idCols;
   for (const String& id : px.Ids) idCols.push_back(FVRX_Columns->GetItemIdxByNameID(id));
-  for (Integer k = 0; k < rowsToRead && k < Integer(px.RowCells.size()); ++k) {
-    const Integer gridRow = st.StartRow + k;
-    for (Integer p = 0; p < px.RowCells[size_t(k)]; ++p) {
-      const size_t at = size_t(k) * size_t(px.PerRow) + size_t(p);
-      Integer col = px.HasIds ? idCols[size_t(p)] : st.StartCol + p;
-      Integer row = gridRow;
-      String& value = px.Values[at];
-      if (OnLoadCell) {
-        data.SetSize(0);
-        if (!px.Data[at].empty()) HexStrToStream(String(px.Data[at]), data, false);
-        data.Seek(0, soBeginning);
-        OnLoadCell(this, col, row, px.HasIds ? px.Ids[size_t(p)] : String(), data, value);
-      }
-      if (col >= 0 && col < ColCount() && row >= 0 && row < RowCount()) SetCells(col, row, std::move(value));
+  WalkXmlCells(px, [&](Integer k, Integer p, StringView AEscaped, StringView AData) {
+    if (k >= rowsToRead) return;
+    Integer col = px.HasIds ? idCols[size_t(p)] : st.StartCol + p;
+    Integer row = st.StartRow + k;
+    UnescapeXml(AEscaped, value);
+    if (OnLoadCell) {
+      data.SetSize(0);
+      if (!AData.empty()) HexStrToStream(String(AData), data, false);
+      data.Seek(0, soBeginning);
+      OnLoadCell(this, col, row, px.HasIds ? px.Ids[size_t(p)] : String(), data, value);
     }
-  }
+    if (col >= 0 && col < ColCount() && row >= 0 && row < RowCount()) SetCells(col, row, value);
+  });
   EndCellUpdate();
   if (px.FixedInfo) VRX_MaintainColumnsFromColCount(true, true, ColCount());
   guard.Done();

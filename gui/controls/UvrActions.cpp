@@ -202,6 +202,10 @@ struct TSearchEdit {
   }
   bool Valid() const { return Line || Plain; }
   String Text() const { return Line ? FromQ(Line->text()) : PlainText_GetControl(*Plain); }
+  // The length of Text() without reading it.
+  Integer Length() const {
+    return Line ? Integer(Line->text().size()) : std::max(0, Plain->document()->characterCount() - 1);
+  }
   Integer SelStart() const {
     if (Plain) return PlainText_SelStart(*Plain);
     return Line->hasSelectedText() ? Line->selectionStart() : Line->cursorPosition();
@@ -264,20 +268,111 @@ void FindDialog_InitSearch(TvrStrSearch& ASearch, const TvrFindOptions& AOptions
     StrSearch_Init(LowerCaseStr(AFindText), LowerCaseStr(AText), AStart, ASearch);
 }
 
+namespace {
+
+// The search of FindDialog_FindInText on a prepared search state, from its CurCharPos.
+Integer FindInSearch(TvrStrSearch& ASearch, const TvrFindOptions& AOptions) {
+  const Integer len = Integer(ASearch.SearchStr.size());
+  if (len == 0) return 0;
+  for (;;) {
+    const bool found = AOptions.Down ? StrSearch_FindNext(ASearch) : StrSearch_FindPrior(ASearch);
+    if (!found) return 0;
+    const Integer p = ASearch.CurCharPos;
+    if (!AOptions.WholeWord || IsWholeWordAtPos(ASearch.SourceStr, p, len)) return p;
+    // One position further in the search direction.
+    ASearch.CurCharPos = AOptions.Down ? p + 1 : p + len - 2;
+  }
+}
+
+// Where a search from the selection starts (1-based, as FindDialog_FindInText takes it). Forwards
+// a repeated search skips the match it stands on; backwards the bound is the match's start, so
+// the match itself and anything after it are left out.
+Integer SearchFrom(bool ADown, Integer ASelStart, bool AFoundBefore) {
+  return ADown ? ASelStart + (AFoundBefore ? 1 : 0) + 1 : ASelStart + (AFoundBefore ? 0 : 1);
+}
+
+// The searches of a replace loop over one held copy of the control text, instead of reading and
+// case-folding the whole text again for every match. Replacements move one way only: downwards
+// each lands behind the last, upwards before it. So the held copy stays exact on the side still
+// to be searched, where the control's positions are shifted by the length the replacements
+// added; of the replaced side only the unit beside the boundary is ever read (by the whole-word
+// test, which asks no more than whether it is a blank), and that unit is kept current in place.
+// When the control no longer fits the copy (changed some other way), its text is read afresh.
+class TReplaceScan {
+ public:
+  TReplaceScan(TSearchEdit& AEdit, const TvrFindOptions& AOptions, String AFindText)
+      : FEdit(AEdit), FOptions(AOptions), FFindText(std::move(AFindText)) {}
+
+  // The next match from the selection in the search direction, selected; false, with the
+  // selection kept, when there is none.
+  bool FindNext(bool& AFoundBefore) {
+    const Integer from = SearchFrom(FOptions.Down, FEdit.SelStart(), AFoundBefore);
+    if (!Fits(from)) Sync();
+    FSearch.CurCharPos = FOptions.Down ? from - FShift : from;
+    const Integer p = FindInSearch(FSearch, FOptions);
+    AFoundBefore = p > 0;
+    if (p > 0) FEdit.SetSel(p - 1 + (FOptions.Down ? FShift : 0), Integer(FFindText.size()));
+    return p > 0;
+  }
+
+  // Replaces the match FindNext selected by AText and puts the caret where the search goes on.
+  void ReplaceMatch(const String& AText, bool& AFoundBefore) {
+    const Integer at = FEdit.SelStart();
+    const Integer findLen = Integer(FFindText.size());
+    const Integer added = Integer(AText.size()) - findLen;
+    FEdit.ReplaceSel(AText);
+    String& held = FSearch.SourceStr;
+    if (FOptions.Down) {
+      const Integer m = at - FShift;  // the match in the held copy: [m, m + findLen)
+      FBound = m + findLen;
+      // The unit in front of what is still to be searched.
+      held[size_t(FBound - 1)] = !AText.empty() ? AText.back() : (m > 0 ? held[size_t(m - 1)] : u' ');
+      FShift += added;
+      FEdit.SetSel(at + Integer(AText.size()), 0);
+      AFoundBefore = false;
+    } else {
+      FBound = at;
+      // The unit behind what is still to be searched.
+      const size_t behind = size_t(at + findLen);
+      held[size_t(at)] = !AText.empty() ? AText.front() : (behind < held.size() ? held[behind] : u' ');
+      FShift += added;
+      FEdit.SetSel(at, 0);
+      AFoundBefore = true;
+    }
+  }
+
+ private:
+  // Whether the held copy still stands for the control and a search from AFrom reads only its
+  // exact side.
+  bool Fits(Integer AFrom) const {
+    if (!FSynced || FEdit.Length() != Integer(FSearch.SourceStr.size()) + FShift) return false;
+    return FOptions.Down ? AFrom - 1 - FShift >= FBound : AFrom <= FBound;
+  }
+
+  void Sync() {
+    FindDialog_InitSearch(FSearch, FOptions, FFindText, FEdit.Text(), 1);
+    FShift = 0;
+    FBound = FOptions.Down ? 0 : Integer(FSearch.SourceStr.size());
+    FSynced = true;
+  }
+
+  TSearchEdit& FEdit;
+  const TvrFindOptions FOptions;
+  const String FFindText;
+  TvrStrSearch FSearch;
+  bool FSynced = false;
+  Integer FShift = 0;  // control position minus held position, on the exact side
+  Integer FBound = 0;  // where the exact side begins (downwards) or ends (upwards)
+};
+
+}  // namespace
+
 Integer FindDialog_FindInText(const TvrFindOptions& AOptions, const String& AFindText, const String& AText,
                               Integer AStart) {
   if (AFindText.empty()) return 0;
   TvrStrSearch search;
   FindDialog_InitSearch(search, AOptions, AFindText, AText, AStart);
-  const Integer len = Integer(AFindText.size());
-  for (;;) {
-    const bool found = AOptions.Down ? StrSearch_FindNext(search) : StrSearch_FindPrior(search);
-    if (!found) return 0;
-    const Integer p = search.CurCharPos;
-    if (!AOptions.WholeWord || IsWholeWordAtPos(search.SourceStr, p, len)) return p;
-    // One position further in the search direction.
-    search.CurCharPos = AOptions.Down ? p + 1 : p + len - 2;
-  }
+  return FindInSearch(search, AOptions);
 }
 
 bool Edit_FindNext(QWidget* AEdit, TFindDialog& ADialog, bool& AFoundBefore,
@@ -290,15 +385,8 @@ bool Edit_FindNext(QWidget* AEdit, TFindDialog& ADialog, bool& AFoundBefore,
   const Integer oldLength = edit.SelLength();
   for (;;) {
     const String text = edit.Text();
-    Integer start = edit.SelStart();
-    // Forwards a repeated search skips the match it stands on; backwards the bound is the
-    // match's start, so the match itself and anything after it are left out.
-    Integer from;
-    if (options.Down)
-      from = start + (AFoundBefore ? 1 : 0) + 1;
-    else
-      from = start + (AFoundBefore ? 0 : 1);
-    const Integer p = FindDialog_FindInText(options, findText, text, from);
+    const Integer p = FindDialog_FindInText(options, findText, text,
+                                            SearchFrom(options.Down, edit.SelStart(), AFoundBefore));
     if (p > 0) {
       edit.SetSel(p - 1, Integer(findText.size()));
       AFoundBefore = true;
@@ -317,9 +405,10 @@ bool Edit_FindNext(QWidget* AEdit, TFindDialog& ADialog, bool& AFoundBefore,
 void Edit_Replace(QWidget* AEdit, TReplaceDialog& ADialog, const TvrAskReplaceEvent& AAskReplace) {
   TSearchEdit edit(AEdit);
   if (!edit.Valid()) return;
+  TReplaceScan scan(edit, FindDialog_Options(ADialog), ADialog.FindText());
   bool foundBefore = false;
   do {
-    if (!Edit_FindNext(AEdit, ADialog, foundBefore)) return;
+    if (!scan.FindNext(foundBefore)) return;
     const Integer answer = AAskReplace ? AAskReplace(ADialog) : mrYes;
     if (answer == mrCancel) return;
     if (answer == mrAll) {
@@ -335,19 +424,8 @@ void Edit_Replace(QWidget* AEdit, TReplaceDialog& ADialog, const TvrAskReplaceEv
       ReplaceDialog_ReportAllDone(ADialog, count);
       return;
     }
-    if (answer == mrYes) {
-      const Integer at = edit.SelStart();
-      const String replaceText = ADialog.ReplaceText();
-      edit.ReplaceSel(replaceText);
-      // Go on behind the inserted text (or before it, upwards) and never look inside it.
-      if (ADialog.Down()) {
-        edit.SetSel(at + Integer(replaceText.size()), 0);
-        foundBefore = false;
-      } else {
-        edit.SetSel(at, 0);
-        foundBefore = true;
-      }
-    }
+    // Goes on behind the inserted text (or before it, upwards) and never looks inside it.
+    if (answer == mrYes) scan.ReplaceMatch(ADialog.ReplaceText(), foundBefore);
   } while (ADialog.ReplaceAll());
 }
 

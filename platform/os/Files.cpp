@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include <dirent.h>
@@ -48,8 +49,9 @@ bool ReplaceAtomically(const String& path, const std::function<bool(int fd)>& fi
   return Noted(err == 0, path, err);
 }
 
-// The whole of `fd` into `bytes`; false (errno set) when reading fails.
-bool ReadAll(int fd, std::string& bytes) {
+// The whole of `fd`, handed to `take` piece by piece; false (errno set) when reading fails.
+template <typename Take>
+bool ReadPieces(int fd, Take&& take) {
   char buf[65536];
   for (;;) {
     const ssize_t n = ::read(fd, buf, sizeof buf);
@@ -58,8 +60,15 @@ bool ReadAll(int fd, std::string& bytes) {
       return false;
     }
     if (n == 0) return true;
-    bytes.append(buf, static_cast<size_t>(n));
+    take(std::string_view(buf, static_cast<size_t>(n)));
   }
+}
+
+// Opens `path` for reading into `fd`, never a folder; 0, or the errno value of the failure.
+int OpenForReading(const String& path, Fd& fd, struct stat& st) {
+  fd.Reset(::open(Native(path).c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd.Valid() || ::fstat(fd.Get(), &st) != 0) return errno ? errno : EIO;
+  return S_ISDIR(st.st_mode) ? EISDIR : 0;
 }
 
 }  // namespace
@@ -72,16 +81,22 @@ void SetLastFileError(const String& path, int err) {
 
 bool ReadFileBytes(const String& path, std::string& bytes) {
   bytes.clear();
-  Fd fd(::open(Native(path).c_str(), O_RDONLY | O_CLOEXEC));
-  if (!fd.Valid()) return Noted(false, path);
   struct stat st {};
-  if (::fstat(fd.Get(), &st) != 0) return Noted(false, path);
-  if (S_ISDIR(st.st_mode)) return Noted(false, path, EISDIR);
+  Fd fd;
+  if (const int err = OpenForReading(path, fd, st)) return Noted(false, path, err);
   if (S_ISREG(st.st_mode) && st.st_size > 0) bytes.reserve(static_cast<size_t>(st.st_size));
-  if (ReadAll(fd.Get(), bytes)) return Noted(true, path);
+  if (ReadPieces(fd.Get(), [&bytes](std::string_view piece) { bytes.append(piece); }))
+    return Noted(true, path);
   Noted(false, path);
   bytes.clear();
   return false;
+}
+
+bool ReadFilePieces(const String& path, const std::function<void(std::string_view)>& take) {
+  struct stat st {};
+  Fd fd;
+  if (const int err = OpenForReading(path, fd, st)) return Noted(false, path, err);
+  return Noted(ReadPieces(fd.Get(), take), path);
 }
 
 bool WriteFileAtomic(const String& path, std::string_view bytes) {

@@ -15,6 +15,8 @@ namespace hv {
 
 // The whole file into `bytes` (cleared first). False when it is missing, a folder or unreadable.
 bool ReadFileBytes(const String& path, std::string& bytes);
+// The same handed to `take` in pieces, so that a large file needs no buffer of its size.
+bool ReadFilePieces(const String& path, const std::function<void(std::string_view)>& take);
 
 // Replaces the file with `bytes`: a temporary file in the same folder is written, flushed to disk
 // and renamed over the target, so readers see the old or the new content and never a part. An

@@ -121,7 +121,16 @@ String& TStringGrid::CellRef(int ACol, int ARow) {
   return r.cells[size_t(ACol)];
 }
 
-void TStringGrid::SetCells(int ACol, int ARow, const String& AValue) { SetCells(ACol, ARow, String(AValue)); }
+void TStringGrid::SetCells(int ACol, int ARow, const String& AValue) {
+  if (ACol < 0 || ARow < 0 || ACol >= FColCount || ARow >= RowCount()) return;
+  TRowData& r = FRows[size_t(ARow)];
+  // A row that grows moves its cells, AValue perhaps among them: then it is copied first.
+  if (r.cells.size() < size_t(FColCount)) return SetCells(ACol, ARow, String(AValue));
+  // Copied into the cell's own room, which a text no longer than the last one fits without a new
+  // allocation.
+  r.cells[size_t(ACol)].assign(AValue);
+  CellWritten(ACol, ARow);
+}
 
 void TStringGrid::SetCells(int ACol, int ARow, String&& AValue) {
   if (ACol < 0 || ARow < 0 || ACol >= FColCount || ARow >= RowCount()) return;

@@ -3,6 +3,9 @@
 #include "platform/rtl/FormatSettings.h"
 #include "tests/app/timesheet_fixture.h"
 
+#include <QEvent>
+#include <QWidget>
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -145,6 +148,33 @@ TEST_F(TimeSheetMerge, DaysArePackedIntoTheirFramesWithTheirComments) {
   // The final calculation filled the new rows.
   EXPECT_EQ(Col(sheet.F_WS_Col_Used), (Texts{u"04:00:00", u"01:30:00", u"02:00:00"}));
   EXPECT_TRUE(Shown().empty());
+}
+
+// Counts the grid's changes between enabled and disabled: each update bracket makes two.
+class TEnabledChanges : public QObject {
+ public:
+  explicit TEnabledChanges(QWidget& AWidget) { AWidget.installEventFilter(this); }
+  int Count = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* AEvent) override {
+    if (AEvent->type() == QEvent::EnabledChange) ++Count;
+    return false;
+  }
+};
+
+TEST_F(TimeSheetMerge, AMergeDisablesTheGridOnceHoweverManyRowsItRewrites) {
+  Frames({u"1@08:00:00@12:00:00@10@True@", u"1@13:00:00@17:00:00@10@True@", u"2@08:00:00@12:00:00@10@True@"});
+  Rows({{Jan(5, 9), Jan(5, 10)},
+        {Jan(5, 11), Jan(5, 12)},
+        {Jan(5, 14), Jan(5, 17)},
+        {Jan(6, 9), Jan(6, 10)},
+        {Jan(6, 10), Jan(6, 11)}});
+  const TEnabledChanges changes(Grid());
+  MergeEntries(sheet);
+  EXPECT_EQ(Col(sheet.F_WS_Col_Start), (Texts{Text(Jan(5, 8)), Text(Jan(5, 13)), Text(Jan(6, 8))}));
+  EXPECT_EQ(changes.Count, 2);
+  EXPECT_TRUE(Grid().isEnabled());
 }
 
 TEST_F(TimeSheetMerge, WorkThatFillsTheFramesExactlyFitsWithoutAnEmptyRow) {

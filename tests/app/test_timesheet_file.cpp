@@ -159,12 +159,12 @@ TEST_F(GtxFileTest, MissingFileLoadsEmptyAndCountsAsChanged) {
 TEST_F(GtxFileTest, DamagedFileRaisesAndLeavesTheSheetAsItWas) {
   const String path = CopyFixture(dir, "v233.gtx");
   GtxLoadFile(sheet, path);
-  const String loaded = sheet.FContentLoadedDisk;
+  const TGtxDiskStamp loaded = sheet.FDiskStamp;
   const String damaged = dir / u"damaged.gtx";
   WriteBytes(damaged, "\xEF\xBB\xBF<grid><metadata><rowcount>3</rowcount></metadata><rows><row><col>x");
   EXPECT_ANY_THROW(GtxLoadFile(sheet, damaged));
   EXPECT_EQ(Cell(sheet.F_WS_Col_Task, 1), u"Café");
-  EXPECT_EQ(sheet.FContentLoadedDisk, loaded);
+  EXPECT_EQ(sheet.FDiskStamp, loaded);
   EXPECT_EQ(sheet.F_GD_VersionSaved, u"2.3.3");
 
   // A sheet path that cannot be read (here a folder) is no missing file: loading raises, and a
@@ -173,7 +173,7 @@ TEST_F(GtxFileTest, DamagedFileRaisesAndLeavesTheSheetAsItWas) {
   std::filesystem::create_directory(ToPath(unreadable));
   EXPECT_THROW(GtxLoadFile(sheet, unreadable), EFOpenError);
   EXPECT_EQ(Cell(sheet.F_WS_Col_Task, 1), u"Café");
-  EXPECT_EQ(sheet.FContentLoadedDisk, loaded);
+  EXPECT_EQ(sheet.FDiskStamp, loaded);
   EXPECT_FALSE(GtxSaveFile(sheet, unreadable));
   ASSERT_EQ(host.Errors.size(), 1u);
   EXPECT_NE(host.Errors[0].find(u"folder.gtx"), String::npos);
@@ -238,13 +238,13 @@ TEST_F(GtxFileTest, HostileFilesLoadWholeOrRaiseLeavingTheSheetAlone) {
     SCOPED_TRACE(c.Label);
     TTimeSheetCore s{host};
     GtxLoadFile(s, CopyFixture(dir, "v233.gtx"));
-    const String disk = s.FContentLoadedDisk;
+    const TGtxDiskStamp disk = s.FDiskStamp;
     const String path = dir / u"hostile.gtx";
     WriteBytes(path, c.Bytes);
     if (c.Raises) {
       EXPECT_ANY_THROW(GtxLoadFile(s, path));
       EXPECT_EQ(s.Grid().Cells(s.F_WS_Col_Task, 1), u"Café");
-      EXPECT_EQ(s.FContentLoadedDisk, disk);
+      EXPECT_EQ(s.FDiskStamp, disk);
       EXPECT_EQ(s.F_GD_VersionSaved, u"2.3.3");
     } else {
       EXPECT_NO_THROW(GtxLoadFile(s, path));
@@ -298,9 +298,37 @@ TEST_F(GtxFileTest, FailedWriteAnswersFalseKeepsTheSheetChangedAndTellsTheUser) 
   sheet.Grid().VRX_SetCellValueExAtIndices(sheet.F_WS_Col_Task, 1, u"t");
   EXPECT_FALSE(GtxSaveFile(sheet, path));
   EXPECT_TRUE(sheet.Grid().VRX_GridChanged);
-  EXPECT_EQ(sheet.FContentLoadedDisk, u"");
+  EXPECT_EQ(sheet.FDiskStamp, TGtxDiskStamp());
   ASSERT_EQ(host.Errors.size(), 1u);
   EXPECT_NE(host.Errors[0].find(u"x.gtx"), String::npos);
+}
+
+TEST(GtxDiskStamp, PiecesOfAnySizeGiveOneStampAndEveryChangedByteAnother) {
+  std::string bytes;
+  for (int i = 0; i < 1000; ++i) bytes.push_back(char('a' + i % 26));
+  TGtxDiskStamp whole;
+  whole.Add(bytes);
+  for (size_t piece : {1u, 3u, 7u, 8u, 9u, 64u, 999u}) {
+    SCOPED_TRACE(piece);
+    TGtxDiskStamp pieces;
+    for (size_t at = 0; at < bytes.size(); at += piece) pieces.Add(std::string_view(bytes).substr(at, piece));
+    EXPECT_EQ(pieces, whole);
+  }
+  for (size_t at : {0u, 1u, 7u, 8u, 500u, 998u, 999u}) {
+    SCOPED_TRACE(at);
+    std::string changed = bytes;
+    changed[at] = char(changed[at] ^ 1);
+    TGtxDiskStamp other;
+    other.Add(changed);
+    EXPECT_NE(other, whole);
+  }
+  TGtxDiskStamp longer = whole;
+  longer.Add(std::string(1, '\0'));
+  EXPECT_NE(longer, whole);
+  TGtxDiskStamp shorter;
+  shorter.Add(std::string_view(bytes).substr(0, 999));
+  EXPECT_NE(shorter, whole);
+  EXPECT_NE(whole, TGtxDiskStamp());
 }
 
 TEST_F(GtxFileTest, TwinThatCouldNotBeWrittenIsWrittenAtTheNextSave) {

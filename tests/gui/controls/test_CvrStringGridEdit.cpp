@@ -109,6 +109,45 @@ TEST(GridHeights, FollowTheFontAndTheTexts) {
   EXPECT_EQ(g.RowHeights(3), oneLine);
 }
 
+TEST(GridSizes, EachDistinctTextIsMeasuredOncePerFont) {
+  TSizedGrid s(400);
+  TvrStringGrid& g = *s.g;
+  g.setFont(TestFont(11));
+  SetUpGrid(g, {u"day", u"note"}, 6);
+  g.VRX_Columns().GetItem(0)->AutoWidth = u"20+";
+  g.VRX_Columns().GetItem(1)->AutoWidth = u"60";
+  g.VRX_Columns().GetItem(1)->MultiLine = true;
+  // Two distinct days, and two distinct notes of which one wraps in the 60 pixels.
+  for (Integer r = 1; r <= 6; ++r) {
+    g.SetCells(0, r, r % 2 ? u"Monday" : u"Tuesday");
+    g.SetCells(1, r, r % 3 ? u"ok" : u"several words that wrap inside a narrow column");
+  }
+  // Sized three times, as when a page is shown: by its tab, by its first size and by options.
+  const auto sizeAll = [&g] {
+    g.VRX_ResizeCols();
+    g.VRX_ResizeRows(-1);
+  };
+  sizeAll();
+  const Integer once = g.VRX_TextsMeasured();
+  const int wrapped = g.RowHeights(3);
+  // The caption "day" and both days for the width; both notes, and the wrapping one once more.
+  EXPECT_EQ(once, 6);
+  sizeAll();
+  sizeAll();
+  EXPECT_EQ(g.VRX_TextsMeasured(), once);
+  EXPECT_EQ(g.RowHeights(3), wrapped);
+  EXPECT_GT(wrapped, g.RowHeights(1));
+
+  // A new text is measured by itself; a new font measures again what is sized in it.
+  g.SetCells(0, 2, u"Wednesday");
+  sizeAll();
+  EXPECT_EQ(g.VRX_TextsMeasured(), once + 1);
+  g.setFont(TestFont(14));
+  sizeAll();
+  EXPECT_EQ(g.VRX_TextsMeasured(), once + 1 + 7);
+  EXPECT_GT(g.ColWidths(0), QFontMetrics(TestFont(11)).horizontalAdvance(QStringLiteral("Wednesday")) + 8);
+}
+
 TEST(GridSelection, HiddenCellsAreSkippedByKeysMouseAndProgram) {
   TSizedGrid s;
   TvrStringGrid& g = *s.g;

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSlider>
+#include <QTextCursor>
 #include <QTreeWidget>
 #include <QWidget>
 
@@ -164,6 +165,58 @@ TEST_F(FindReplace, ReplacingGoesOnBehindTheInsertedTextAndNeverInsideIt) {
     EXPECT_EQ(asked, Integer(c.Answers.size()));
   }
   EXPECT_EQ(BoxTexts().back(), u"Replace \"b\" with \"\"?");
+}
+
+TEST_F(FindReplace, ReplaceAllWithoutQuestionsSeesTheReplacedTextBesideTheNextMatch) {
+  struct Case {
+    const char* Label;
+    String Text, Find, Replace;
+    bool Down, WholeWord, MatchCase;
+    String Expected;
+  } cases[] = {
+      {"every match, case ignored", u"Ab ab\r\naB", u"ab", u"c", true, false, false, u"c c\r\nc"},
+      {"case matched", u"Ab ab aB", u"ab", u"c", true, false, true, u"Ab c aB"},
+      {"longer replacement, up", u"ab ab ab", u"ab", u"xyz", false, false, false, u"xyz xyz xyz"},
+      // The next match starts right where the replacement ends: the unit in front of it is the
+      // replacement's last one, no longer the blank that stood there.
+      {"whole word, down", u" b  b  ", u" b ", u"x", true, true, false, u"x b  "},
+      {"whole word, up", u"  b  b ", u" b ", u"x", false, true, false, u"  b x"},
+      {"whole word, empty replacement joins blanks", u" b  b  ", u" b ", u"", true, true, false, u" "},
+      {"whole word at the very start", u"a a", u"a", u"bc", true, true, false, u"bc bc"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Label);
+    TvrMemo memo(&FParent);
+    memo.SetText(c.Text);
+    PlainText_SetSel(memo, c.Down ? 0 : Integer(c.Text.size()), 0);
+    TReplaceDialog dlg;
+    dlg.SetFindText(c.Find);
+    dlg.SetReplaceText(c.Replace);
+    dlg.SetDown(c.Down);
+    dlg.SetWholeWord(c.WholeWord);
+    dlg.SetMatchCase(c.MatchCase);
+    dlg.SetReplaceAll(true);
+    Edit_Replace(&memo, dlg);
+    EXPECT_EQ(memo.Text(), c.Expected);
+  }
+  EXPECT_TRUE(Boxes().Shown().empty());
+}
+
+TEST_F(FindReplace, ATextChangedWhileAskingIsSearchedAsItIsNow) {
+  TvrMemo memo(&FParent);
+  memo.SetText(u"a a");
+  PlainText_SetSel(memo, 0, 0);
+  TReplaceDialog dlg;
+  dlg.SetFindText(u"a");
+  dlg.SetReplaceText(u"b");
+  dlg.SetReplaceAll(true);
+  int asked = 0;
+  Edit_Replace(&memo, dlg, [&](TReplaceDialog&) {
+    if (++asked == 1) QTextCursor(memo.document()).insertText(QStringLiteral("zz "));
+    return Integer(mrYes);
+  });
+  EXPECT_EQ(memo.Text(), u"zz b b");
+  EXPECT_EQ(asked, 2);
 }
 
 TEST_F(FindReplace, ReplaceOncePerPassWithoutQuestionsInATextField) {
