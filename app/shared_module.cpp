@@ -5,6 +5,9 @@
 #include "gui/framework/C_SHAREDvrGenericStruct.h"
 #include "gui/language/UvrSysLanComEx.h"
 #include "gui/language/UvrSysLan_TransCore_General.h"
+#include "gui/windows/C_FORMvrCheckHelp.h"
+#include "gui/windows/C_FORMvrCheckUpdates.h"
+#include "gui/windows/C_FORMvrTipOfDay.h"
 
 namespace hv {
 
@@ -36,6 +39,8 @@ void TModuleShared::DataModuleCreate() {
   // their classes (BindStandardForms); the framework opens a bound window whose class is missing
   // with an error.
   SetFormFrontClass(FormClassOf<TFormFront>());
+  BindStandardForms({}, FormClassOf<TvrFormTipOfDay>(), FormClassOf<TvrFormCheckUpdates>(),
+                    FormClassOf<TvrFormCheckHelp>());
   FLanguageComposite = std::make_unique<TvrlgLanguageCompositeAllEx>();
   SetLanguageCompositeRef(FLanguageComposite.get());
   FProgramOptions = std::make_unique<TProgramOptions>();
