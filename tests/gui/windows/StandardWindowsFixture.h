@@ -9,6 +9,7 @@
 #include "gui/windows/C_FORMvrCheckHelp.h"
 #include "gui/windows/C_FORMvrCheckUpdates.h"
 #include "gui/windows/C_FORMvrTipOfDay.h"
+#include "gui/windows/UvrDocViewerBrowser.h"
 #include "platform/os/AppFolders.h"
 #include "platform/os/Files.h"
 #include "platform/rtl/Clock.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/MessageBox.h"
 #include "support/MouseInput.h"
 #include "support/ScratchDir.h"
+#include "support/SpinUntil.h"
 
 #include <QApplication>
 #include <QDir>
@@ -91,6 +93,21 @@ class StandardWindowsTest : public ::testing::Test {
     SetAppFolders(std::move(PrevFolders));
     SetClock(std::move(PrevClock));
     OptionsIniPath.clear();
+  }
+  // The browser viewer of AForm's document view; nullptr without a window or a viewer.
+  template <class TForm>
+  static TvrdvViewerIE* BrowserViewer(TvrFormGenericStruct* AForm) {
+    auto* form = dynamic_cast<TForm*>(AForm);
+    return form ? dynamic_cast<TvrdvViewerIE*>(form->Host().ActiveViewer()) : nullptr;
+  }
+  // Pumps events until the viewer AViewer() answers is gone or idle.
+  template <class TViewerOf>
+  static void SettleViewer(TViewerOf AViewer) {
+    EXPECT_TRUE(SpinUntil([&] {
+      QApplication::processEvents();
+      TvrdvViewerIE* viewer = AViewer();
+      return !viewer || !viewer->Engine()->Busy();
+    }));
   }
   // Saves a picture of AWindow under the build folder's "screenshots".
   static void Screenshot(QWidget& AWindow, const char* AName) {

@@ -69,14 +69,9 @@ TEST(ShippedHelp, EveryLinkBetweenThePagesResolvesToAShippedFile) {
 class HelpWindow : public test::StandardWindowsTest {
  protected:
   TvrFormCheckHelp* Form() { return dynamic_cast<TvrFormCheckHelp*>(Module->Help); }
-  TvrdvViewerIE* Viewer() {
-    return Form() ? dynamic_cast<TvrdvViewerIE*>(Form()->Host().ActiveViewer()) : nullptr;
-  }
+  TvrdvViewerIE* Viewer() { return BrowserViewer<TvrFormCheckHelp>(Module->Help); }
   void Settle() {
-    EXPECT_TRUE(test::SpinUntil([&] {
-      QApplication::processEvents();
-      return !Viewer() || !Viewer()->Engine()->Busy();
-    }));
+    SettleViewer([this] { return Viewer(); });
   }
   TvrFormCheckHelp* Open() {
     Module->CreateFormCheckHelp_AfterAppRun();

@@ -85,15 +85,9 @@ class UpdateWindow : public test::StandardWindowsTest {
     Module->Options.SetCheckUpdatesLast(0);
   }
   TvrFormCheckUpdates* Form() { return dynamic_cast<TvrFormCheckUpdates*>(Module->Updates); }
-  TvrdvViewerIE* Viewer() {
-    return Form() ? dynamic_cast<TvrdvViewerIE*>(Form()->Host().ActiveViewer()) : nullptr;
-  }
-  // Pumps events until the engine is idle.
+  TvrdvViewerIE* Viewer() { return BrowserViewer<TvrFormCheckUpdates>(Module->Updates); }
   void Settle() {
-    EXPECT_TRUE(test::SpinUntil([&] {
-      QApplication::processEvents();
-      return !Viewer() || !Viewer()->Engine()->Busy();
-    }));
+    SettleViewer([this] { return Viewer(); });
   }
   TvrFormCheckUpdates* Open() {
     Module->CreateFormCheckUpdates_AfterAppRun();

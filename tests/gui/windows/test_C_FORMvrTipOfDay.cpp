@@ -4,6 +4,8 @@
 #include "support/SpinUntil.h"
 #include "support/TestSupport.h"
 
+#include "gui/language/UvrSysLanComEx.h"
+#include "gui/language/UvrSysLanCore.h"
 #include "gui/windows/UvrDocViewerBrowser.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/Utf.h"
@@ -168,6 +170,26 @@ TEST_F(TipOfDayWindow, LinksLeaveTheWindowOnlyThroughTheNavigationFilter) {
   form->Host().DoNavigate(u"ftp://elsewhere.example/", allow);
   EXPECT_FALSE(allow);
   EXPECT_EQ(Boxes.Fake().Shown().size(), 1u);
+}
+
+TEST_F(TipOfDayWindow, ControlsShowTheirTranslationAndTheTranslatorsTextsAreRegistered) {
+  ScratchDir::Write(AppDirTrans + u"de/UTF8_shared.ini",
+                    "[StrsGui____Controls__TipOfDay]\r\nbtnNext.Caption=Weiter\r\nchkTipsShow.Caption=Tipps "
+                    "beim Start\r\n");
+  TvrlgLanguageCompositeAllEx composite;
+  composite.Core().Config_WorkRoot(AppDirTrans);
+  composite.Core().Config_Language_Primary(u"de", false);
+  Module->SetLanguageCompositeRef(&composite);
+  TvrFormTipOfDay* form = Open();
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->btnNext()->text(), QStringLiteral("Weiter"));
+  EXPECT_EQ(form->chkTipsShow()->text(), QStringLiteral("Tipps beim Start"));
+  EXPECT_EQ(form->btnPrior()->text(), QStringLiteral("Previous")) << "untranslated texts stay English";
+  for (const Char* key : {u"DistributedBy", u"Copyright"})
+    EXPECT_NE(composite.Core().Get_TransResStr(kTransID_Shared, u"__MixedText__TipOfDay", key, u"-", false),
+              u"-");
+  FreeForm(std::exchange(Module->Tips, nullptr));
+  Module->SetLanguageCompositeRef(nullptr);
 }
 
 }  // namespace
