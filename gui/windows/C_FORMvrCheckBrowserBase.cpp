@@ -9,6 +9,7 @@
 #include "gui/framework/C_DATA_MODULEvrGenericStruct.h"
 #include "gui/framework/C_SHAREDvrGenericStruct.h"
 #include "gui/framework/C_SHAREDvrProgramOptions.h"
+#include "gui/language/UvrSysLanControls.h"
 #include "gui/language/UvrSysLanCore.h"
 #include "gui/windows/UvrDocViewerBrowser.h"
 #include "gui/windows/UvrDocViewerText.h"
@@ -57,6 +58,22 @@ void StandardWindow_SetNativeDistributorTexts(IvrDataModuleGenericStruct* AModul
                                      u"Distributed by {CompanyNameLong}", u"__curly");
   controller->Set_TransResStr_Native(kTransID_Shared, ASection, u"Copyright",
                                      u"Copyright {CopyrightTime} {CopyrightHolders}", u"__curly");
+}
+
+void StandardWindow_TransGUI(TvrFormGenericStructEx& AForm, const String& ASection,
+                             const std::vector<QLabel*>& ALabels,
+                             const std::vector<QAbstractButton*>& AButtons, bool ASave) {
+  TvrlgLanguageAssistantControls lan;
+  lan.SetController(AForm.DataModule() ? AForm.DataModule()->LanguageController() : nullptr);
+  if (ASave) {
+    lan.Save_Trans_Form(kTransID_Shared, ASection, &AForm);
+    for (QLabel* label : ALabels) lan.Save_Trans_Label(kTransID_Shared, ASection, label);
+    for (QAbstractButton* button : AButtons) lan.Save_Trans_ButtonControl(kTransID_Shared, ASection, button);
+    return;
+  }
+  lan.Load_Trans_Form(kTransID_Shared, ASection, &AForm);
+  for (QLabel* label : ALabels) lan.Load_Trans_Label(kTransID_Shared, ASection, label);
+  for (QAbstractButton* button : AButtons) lan.Load_Trans_ButtonControl(kTransID_Shared, ASection, button);
 }
 
 void BrowserFrame_AddressListUpdate(std::vector<String>& AList, const String& APath, Integer& AIndex,

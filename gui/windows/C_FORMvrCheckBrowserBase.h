@@ -15,7 +15,9 @@
 
 #include <vector>
 
+class QAbstractButton;
 class QAction;
+class QLabel;
 class QPushButton;
 class QProgressBar;
 class QToolBar;
@@ -54,6 +56,12 @@ String BrowserFrame_BrowserPath(const TvrSharedProgramOptions& AOptions, TvrBrow
 // deleted late must not reach a freed module).
 TvrDataModuleGenericStruct* StandardWindow_Module(const TvrFormGenericStructEx& AForm);
 TvrSharedProgramOptions* StandardWindow_Options(const TvrFormGenericStructEx& AForm);
+
+// Registers (ASave) or loads, in ASection of "UTF8_shared.ini", the window's caption and the
+// captions and hints of its labels and buttons (check boxes included).
+void StandardWindow_TransGUI(TvrFormGenericStructEx& AForm, const String& ASection,
+                             const std::vector<QLabel*>& ALabels,
+                             const std::vector<QAbstractButton*>& AButtons, bool ASave);
 
 // Registers the distributor and copyright lines ("DistributedBy", "Copyright", curly templates)
 // in ASection of "UTF8_shared.ini", for translators; the standard windows do not show them.

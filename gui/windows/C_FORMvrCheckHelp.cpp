@@ -4,7 +4,6 @@
 #include "gui/controls/CvrComboBox.h"
 #include "gui/framework/C_DATA_MODULEvrGenericStruct.h"
 #include "gui/framework/C_SHAREDvrGenericStruct.h"
-#include "gui/language/UvrSysLanControls.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -61,17 +60,11 @@ void TvrFormCheckHelp::SaveClick() {
 }
 
 void TvrFormCheckHelp::LanguageCulture_SetNativeOnce_GUI() {
-  TvrlgLanguageAssistantControls lan;
-  lan.SetController(DataModule()->LanguageController());
-  lan.Save_Trans_Form(kTransID_Shared, String(kGuiSection), this);
-  lan.Save_Trans_Button(kTransID_Shared, String(kGuiSection), btnClose());
+  StandardWindow_TransGUI(*this, String(kGuiSection), {}, {btnClose()}, true);
 }
 
 void TvrFormCheckHelp::LanguageCulture_LoadCurrent_GUI() {
-  TvrlgLanguageAssistantControls lan;
-  lan.SetController(DataModule()->LanguageController());
-  lan.Load_Trans_Form(kTransID_Shared, String(kGuiSection), this);
-  lan.Load_Trans_Button(kTransID_Shared, String(kGuiSection), btnClose());
+  StandardWindow_TransGUI(*this, String(kGuiSection), {}, {btnClose()}, false);
 }
 
 }  // namespace hv

@@ -117,23 +117,11 @@ constexpr StringView kGuiSection = u"__CheckUpdates";
 }  // namespace
 
 void TvrFormCheckUpdates::LanguageCulture_SetNativeOnce_GUI() {
-  TvrlgLanguageAssistantControls lan;
-  lan.SetController(DataModule()->LanguageController());
-  const String section(kGuiSection);
-  lan.Save_Trans_Form(kTransID_Shared, section, this);
-  lan.Save_Trans_Label(kTransID_Shared, section, FDaysLabel);
-  lan.Save_Trans_Button(kTransID_Shared, section, btnClose());
-  lan.Save_Trans_CheckBox(kTransID_Shared, section, FHighlight);
+  StandardWindow_TransGUI(*this, String(kGuiSection), {FDaysLabel}, {btnClose(), FHighlight}, true);
 }
 
 void TvrFormCheckUpdates::LanguageCulture_LoadCurrent_GUI() {
-  TvrlgLanguageAssistantControls lan;
-  lan.SetController(DataModule()->LanguageController());
-  const String section(kGuiSection);
-  lan.Load_Trans_Form(kTransID_Shared, section, this);
-  lan.Load_Trans_Label(kTransID_Shared, section, FDaysLabel);
-  lan.Load_Trans_Button(kTransID_Shared, section, btnClose());
-  lan.Load_Trans_CheckBox(kTransID_Shared, section, FHighlight);
+  StandardWindow_TransGUI(*this, String(kGuiSection), {FDaysLabel}, {btnClose(), FHighlight}, false);
 }
 
 }  // namespace hv

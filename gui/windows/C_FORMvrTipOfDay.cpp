@@ -9,7 +9,6 @@
 #include "gui/framework/C_DATA_MODULEvrGenericStruct.h"
 #include "gui/framework/C_SHAREDvrGenericStruct.h"
 #include "gui/framework/C_SHAREDvrProgramOptions.h"
-#include "gui/language/UvrSysLanControls.h"
 #include "gui/windows/C_FORMvrCheckBrowserBase.h"
 #include "gui/windows/UvrDocViewerText.h"
 #include "platform/os/Files.h"
@@ -260,25 +259,13 @@ void TvrFormTipOfDay::LanguageCulture_SetNativeOnce() {
 }
 
 void TvrFormTipOfDay::LanguageCulture_SetNativeOnce_GUI() {
-  TvrlgLanguageAssistantControls lan;
-  lan.SetController(DataModule()->LanguageController());
-  const String section(kGuiSection);
-  lan.Save_Trans_Form(kTransID_Shared, section, this);
-  lan.Save_Trans_Label(kTransID_Shared, section, FLblTip);
-  for (QPushButton* button : {FBtnPrior, FBtnNext, FBtnClose})
-    lan.Save_Trans_Button(kTransID_Shared, section, button);
-  lan.Save_Trans_CheckBox(kTransID_Shared, section, FChkTipsShow);
+  StandardWindow_TransGUI(*this, String(kGuiSection), {FLblTip},
+                          {FBtnPrior, FBtnNext, FBtnClose, FChkTipsShow}, true);
 }
 
 void TvrFormTipOfDay::LanguageCulture_LoadCurrent_GUI() {
-  TvrlgLanguageAssistantControls lan;
-  lan.SetController(DataModule()->LanguageController());
-  const String section(kGuiSection);
-  lan.Load_Trans_Form(kTransID_Shared, section, this);
-  lan.Load_Trans_Label(kTransID_Shared, section, FLblTip);
-  for (QPushButton* button : {FBtnPrior, FBtnNext, FBtnClose})
-    lan.Load_Trans_Button(kTransID_Shared, section, button);
-  lan.Load_Trans_CheckBox(kTransID_Shared, section, FChkTipsShow);
+  StandardWindow_TransGUI(*this, String(kGuiSection), {FLblTip},
+                          {FBtnPrior, FBtnNext, FBtnClose, FChkTipsShow}, false);
 }
 
 }  // namespace hv
