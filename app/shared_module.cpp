@@ -6,6 +6,9 @@
 #include "gui/framework/C_SHAREDvrGenericStruct.h"
 #include "gui/language/UvrSysLanComEx.h"
 #include "gui/language/UvrSysLan_TransCore_General.h"
+#include "gui/windows/C_FORMvrCheckHelp.h"
+#include "gui/windows/C_FORMvrCheckUpdates.h"
+#include "gui/windows/C_FORMvrTipOfDay.h"
 
 namespace hv {
 
@@ -38,6 +41,8 @@ void TModuleShared::DataModuleCreate() {
   // with an error.
   SetFormFrontClass(FormClassOf<TFormFront>());
   SetFormProjectOptionsClass(FormClassOf<TFormProjectOptions>());
+  BindStandardForms({}, FormClassOf<TvrFormTipOfDay>(), FormClassOf<TvrFormCheckUpdates>(),
+                    FormClassOf<TvrFormCheckHelp>());
   FLanguageComposite = std::make_unique<TvrlgLanguageCompositeAllEx>();
   SetLanguageCompositeRef(FLanguageComposite.get());
   FProgramOptions = std::make_unique<TProgramOptions>();

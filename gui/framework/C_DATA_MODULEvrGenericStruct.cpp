@@ -97,7 +97,8 @@ void Module_ParseCommandLineArgs(const std::vector<String>& AArgs, bool& AHideAp
   }
 }
 
-TvrDataModuleGenericStruct::TvrDataModuleGenericStruct(QObject* AOwner) : QObject(AOwner) {
+TvrDataModuleGenericStruct::TvrDataModuleGenericStruct(QObject* AOwner)
+    : QObject(AOwner), FRootURL(kRootURL) {
   setObjectName(QStringLiteral("vrDataModuleGenericStruct"));
   FLoggingProgram = new TvrLogging(this);
   FLoggingProgram->setObjectName(QStringLiteral("vrLoggingProgram"));
@@ -112,7 +113,12 @@ TvrlgLanguageController* TvrDataModuleGenericStruct::LanguageController() const 
   return FLanguageCompositeRef ? &FLanguageCompositeRef->Core() : nullptr;
 }
 
-String TvrDataModuleGenericStruct::GetRootURL_NoSlash() const { return String(kRootURL); }
+void TvrDataModuleGenericStruct::SetRootURL(const String& AURL) {
+  FRootURL = AURL;
+  while (!FRootURL.empty() && FRootURL.back() == u'/') FRootURL.pop_back();
+}
+
+String TvrDataModuleGenericStruct::GetRootURL_NoSlash() const { return FRootURL; }
 
 String TvrDataModuleGenericStruct::GetRootURL_Slashed() const { return GetRootURL_NoSlash() + u"/"; }
 

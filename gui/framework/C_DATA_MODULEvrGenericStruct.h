@@ -183,6 +183,8 @@ class TvrDataModuleGenericStruct : public QObject, public IvrDataModuleGenericSt
   bool LoadProgramOptions();
 
   // --- Web addresses and texts ---
+  // The maker's web root; tests point it at a server of their own. A trailing "/" is dropped.
+  void SetRootURL(const String& AURL);
   String GetRootURL_NoSlash() const;
   String GetHelpURL() const;
   String GetFeedbackURL() const;
@@ -221,6 +223,7 @@ class TvrDataModuleGenericStruct : public QObject, public IvrDataModuleGenericSt
   bool FAppParam_HideAppGUI = false;
   bool FAppParam_ExitAppWhenDone = false;
   String FActiveStyle = u"Windows";
+  String FRootURL;
   String FInstanceRuntimeFolder;
   String FApplicationIdentifier{kApplicationIdentifier};
 };

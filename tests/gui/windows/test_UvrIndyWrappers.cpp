@@ -195,7 +195,8 @@ TEST(IndyGmt, InternetDatesToLocalTime) {
   EXPECT_DOUBLE_EQ(IndyGmtToLocal(u"Sun Nov  6 08:49:37 1994"), want);
   EXPECT_EQ(IndyGmtToLocal(u"no date"), 0);
   // Years beyond what a date-time holds are no dates, not dates of another year.
-  EXPECT_DOUBLE_EQ(IndyGmtToLocal(u"Fri, 31 Dec 9999 00:00:00 GMT"), EncodeDateTime(9999, 12, 31, 0, 0, 0, 0));
+  EXPECT_DOUBLE_EQ(IndyGmtToLocal(u"Fri, 31 Dec 9999 00:00:00 GMT"),
+                   EncodeDateTime(9999, 12, 31, 0, 0, 0, 0));
   EXPECT_EQ(IndyGmtToLocal(u"Sat, 01 Jan 67537 00:00:00 GMT"), 0);
   EXPECT_EQ(IndyGmtToLocal(u"Sat, 01 Jan 70000 00:00:00 GMT"), 0);
   EXPECT_EQ(IndyGmtToLocal(u""), 0);

@@ -31,16 +31,20 @@ struct Call {
 TvrWrapInet_HeadOrGetOrPostHttp_Result Send(const Call& c, TMemoryStream* body) {
   TvrWrapInet_HeadOrGetOrPostHttp_Result r;
   r.StrData = u"stale";
-  WrapInet_HeadOrGetOrPostHttp(c.Verb, c.Uri, c.Referer, r, u"", u"", 0, u"", c.Gzip, c.Customs, c.AcceptLanguage,
-                               2000, 2000, c.Post, body, false, c.Secure, c.Password, c.User, c.UserAgent);
+  WrapInet_HeadOrGetOrPostHttp(c.Verb, c.Uri, c.Referer, r, u"", u"", 0, u"", c.Gzip, c.Customs,
+                               c.AcceptLanguage, 2000, 2000, c.Post, body, false, c.Secure, c.Password,
+                               c.User, c.UserAgent);
   return r;
 }
 
-std::string BodyOf(TMemoryStream& s) { return std::string(static_cast<const char*>(s.Memory()), size_t(s.Size())); }
+std::string BodyOf(TMemoryStream& s) {
+  return std::string(static_cast<const char*>(s.Memory()), size_t(s.Size()));
+}
 
 // The reply of a test server: status line, headers, blank line, body.
 std::string Reply(const std::string& headers, const std::string& body) {
-  return "HTTP/1.1 200 OK\r\n" + headers + "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+  return "HTTP/1.1 200 OK\r\n" + headers + "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" +
+         body;
 }
 
 class InetTransport : public ::testing::Test {
@@ -74,8 +78,9 @@ TEST_F(InetTransport, HttpsRequestCarriesItsHeadersAndReturnsRawHeadersAndBody) 
   ASSERT_EQ(reqs.size(), 1u);
   const std::string& q = reqs[0];
   EXPECT_EQ(q.substr(0, q.find("\r\n")), "GET /a?b=c&d=%C3%A9%20f%20 HTTP/1.1");
-  for (const char* h : {"\r\nUser-Agent: Agent::2.3.3::CheckForUpdates::\r\n", "\r\nReferer: http://ref.example/\r\n",
-                        "\r\nAccept-Language: de-AT\r\n", "\r\nX-One: 1\r\n", "\r\nX-Two: zwei\r\n"})
+  for (const char* h :
+       {"\r\nUser-Agent: Agent::2.3.3::CheckForUpdates::\r\n", "\r\nReferer: http://ref.example/\r\n",
+        "\r\nAccept-Language: de-AT\r\n", "\r\nX-One: 1\r\n", "\r\nX-Two: zwei\r\n"})
     EXPECT_NE(q.find(h), std::string::npos) << h;
   EXPECT_EQ(q.find("\r\nAccept:"), std::string::npos) << "no accept types";
   EXPECT_EQ(q.find("Accept-Encoding"), std::string::npos) << "gzip not offered";
@@ -146,9 +151,10 @@ TEST_F(InetTransport, HeadReadsHeadersOnly) {
 }
 
 TEST_F(InetTransport, UnaskedGzipBodyIsFetchedAgainDecoded) {
-  const std::string gz("\x1f\x8b\x08\x00\x00\x00\x00\x00\x02\xff\xcb\x48\xcd\xc9\xc9\x57\x48\xaf\xca\x2c\x00\x00\x19"
-                       "\x6a\xd2\xdf\x0a\x00\x00\x00",
-                       30);
+  const std::string gz(
+      "\x1f\x8b\x08\x00\x00\x00\x00\x00\x02\xff\xcb\x48\xcd\xc9\xc9\x57\x48\xaf\xca\x2c\x00\x00\x19"
+      "\x6a\xd2\xdf\x0a\x00\x00\x00",
+      30);
   TestHttpServer server({Reply("Content-Encoding: gzip\r\n", gz)});
   TMemoryStream body;
   Call c;

@@ -1,0 +1,127 @@
+#include "gui/windows/C_FORMvrCheckUpdates.h"
+
+#include "base/UvrSysComputer.h"
+#include "gui/controls/CvrComboBox.h"
+#include "gui/framework/C_DATA_MODULEvrGenericStruct.h"
+#include "gui/framework/C_SHAREDvrGenericStruct.h"
+#include "gui/framework/C_SHAREDvrProgramOptions.h"
+#include "gui/language/UvrSysLanControls.h"
+#include "gui/windows/MvrWebSiteUtilities.h"
+#include "platform/rtl/Clock.h"
+#include "platform/ui/QtText.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+
+namespace hv {
+
+namespace {
+constexpr Integer kHiddenFetchTimeOutMs = 1000;
+}  // namespace
+
+String CheckUpdates_Identity() {
+  return String(ProgramTitleConst) + u"::" + String(ProgramVersionConst) + u"::CheckForUpdates::";
+}
+
+String CheckUpdates_HistoryURL(const String& ARootURL_Slashed) {
+  return ARootURL_Slashed + String(kCheckUpdates_SubPath);
+}
+
+TvrFormCheckUpdates::TvrFormCheckUpdates()
+    : TvrFormCheckBrowserBase(QStringLiteral("vrFormCheckUpdates"),
+                              {TvrBrowserKind::IE, TvrBrowserKind::FireFox, TvrBrowserKind::Opera,
+                               TvrBrowserKind::Chrome, TvrBrowserKind::Safari},
+                              583) {}
+
+void TvrFormCheckUpdates::BuildUserInterface() {
+  TvrFormCheckBrowserBase::BuildUserInterface();
+  HostContainer()->setObjectName(QStringLiteral("pnlUpdates"));
+  setWindowTitle(QStringLiteral("Checking for updates..."));
+  setMinimumSize(240, 210);
+  resize(760, 520);
+}
+
+void TvrFormCheckUpdates::BuildFooter(QHBoxLayout& ALayout) {
+  QWidget* footer = ALayout.parentWidget();
+  FDaysLabel = new QLabel(QStringLiteral("Days between checking for updates "), footer);
+  FDaysLabel->setObjectName(QStringLiteral("lblOutputColumnsMaxColsInRow"));
+  FDays = new QSpinBox(footer);
+  FDays->setObjectName(QStringLiteral("seCheckUpdatesDays"));
+  // -1 is the stored "never"; it must survive a round trip through the box.
+  FDays->setRange(-1, 9999);
+  FDaysLabel->setBuddy(FDays);
+  FHighlight = new QCheckBox(QStringLiteral("Highlight if a major version *upgrade* is available"), footer);
+  FHighlight->setObjectName(QStringLiteral("chbHighlightIfMajorUpgrade"));
+  Control_SetHint(*FHighlight,
+                  u"Updates are always free. For upgrades it can vary. (Compared to version 1.0.0 then "
+                  u"1.9.9 = update and 2.0.0 = upgrade.)");
+  FHighlight->setChecked(true);
+  ALayout.addWidget(FDaysLabel);
+  ALayout.addWidget(FDays);
+  ALayout.addSpacing(12);
+  ALayout.addWidget(FHighlight);
+}
+
+void TvrFormCheckUpdates::FormCreate() {
+  FCheckedForUpdates = false;
+  if (const TvrSharedProgramOptions* options = Options()) {
+    FDays->setValue(options->CheckUpdatesInterval());
+    FHighlight->setChecked(options->CheckUpdatesHighlightUpgrades());
+  }
+  TvrFormCheckBrowserBase::FormCreate();
+}
+
+void TvrFormCheckUpdates::CheckForUpdates() {
+  if (FCheckedForUpdates) return;
+  FCheckedForUpdates = true;
+  const String identity = CheckUpdates_Identity();
+  const TvrDataModuleGenericStruct* module = Module();
+  if (!module) return;
+  const String address = CheckUpdates_HistoryURL(module->GetRootURL_Slashed());
+  cbWebsiteSavedOutput_Nav_Addr()->SetText(address);
+  if (isVisible()) {
+    Host().SetIdentifyViewerAs(identity);
+    QPointer<TvrFormCheckUpdates> self(this);
+    ViewAndWait(TvrPathDataAccessType::pdaHttp, address);
+    if (!self) return;
+    Host().SetIdentifyViewerAs(GetUserAgent_IE());
+    if (TvrdvViewer* viewer = Host().ActiveViewer()) FContent = viewer->GetDocumentAsStr();
+  } else {
+    GetWebPageContentStr(address, nullptr, identity, FContent, kHiddenFetchTimeOutMs);
+  }
+  if (TvrSharedProgramOptions* options = Options()) options->SetCheckUpdatesLast(Now());
+}
+
+void TvrFormCheckUpdates::FormCloseAccepted() {
+  TvrSharedProgramOptions* options = Options();
+  if (!options) return;
+  if (!options->CheckUpdatesCritErrRes()) options->SetCheckUpdatesInterval(FDays->value());
+  options->SetCheckUpdatesHighlightUpgrades(FHighlight->isChecked());
+}
+
+void TvrFormCheckUpdates::FormDestroy() {
+  TvrFormCheckBrowserBase::FormDestroy();
+  // Kept at once, so the check's time survives a program that ends abnormally later.
+  if (TvrDataModuleGenericStruct* module = Module()) module->SaveProgramOptions();
+}
+
+void TvrFormCheckUpdates::LanguageCulture_SetNativeOnce() {
+  StandardWindow_SetNativeDistributorTexts(DataModule(), u"__MixedText__CheckUpdates");
+}
+
+namespace {
+constexpr StringView kGuiSection = u"__CheckUpdates";
+}  // namespace
+
+void TvrFormCheckUpdates::LanguageCulture_SetNativeOnce_GUI() {
+  StandardWindow_TransGUI(*this, String(kGuiSection), {FDaysLabel}, {btnClose(), FHighlight}, true);
+}
+
+void TvrFormCheckUpdates::LanguageCulture_LoadCurrent_GUI() {
+  StandardWindow_TransGUI(*this, String(kGuiSection), {FDaysLabel}, {btnClose(), FHighlight}, false);
+}
+
+}  // namespace hv

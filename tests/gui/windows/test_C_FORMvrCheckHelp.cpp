@@ -1,0 +1,140 @@
+#include "gui/windows/C_FORMvrCheckHelp.h"
+
+#include "StandardWindowsFixture.h"
+#include "support/ServiceSwap.h"
+#include "support/SpinUntil.h"
+
+#include "gui/controls/CvrComboBox.h"
+#include "gui/windows/UvrDocViewerBrowser.h"
+#include "platform/rtl/Utf.h"
+#include "platform/ui/QtText.h"
+#include "platform/ui/SleepPump.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTextBrowser>
+
+#include <set>
+
+namespace hv {
+namespace {
+
+const QString kShippedHelp = QStringLiteral(HV_RESOURCES_DIR "/help");
+
+TEST(HelpRules, StartPageAndWhenTheHelpIsAlreadyShown) {
+  EXPECT_EQ(CheckHelp_StartPage(u"/opt/hv/"), u"/opt/hv/help/index.html");
+  EXPECT_TRUE(CheckHelp_IsShowingHelp(u"/opt/hv/help/clock.html", u"/opt/hv/help/"));
+  EXPECT_FALSE(CheckHelp_IsShowingHelp(u"about:blank", u"/opt/hv/help/"));
+  EXPECT_FALSE(CheckHelp_IsShowingHelp(u"/opt/hv/helpers.html", u"/opt/hv/help/"));
+}
+
+// Every page the program ships: plain HTML without scripts, and every link and picture of one
+// page leads to a file that ships too. Addresses of the web are not help pages and are refused.
+TEST(ShippedHelp, EveryLinkBetweenThePagesResolvesToAShippedFile) {
+  const QRegularExpression reference(QStringLiteral("\\b(?:href|src)\\s*=\\s*\"([^\"]*)\""),
+                                     QRegularExpression::CaseInsensitiveOption);
+  std::set<QString> pages, reached;
+  QDirIterator it(kShippedHelp, {QStringLiteral("*.html")}, QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext()) pages.insert(QFileInfo(it.next()).canonicalFilePath());
+  ASSERT_GE(pages.size(), 11u) << "the index and a page per topic";
+  const QString index = QFileInfo(kShippedHelp + QStringLiteral("/index.html")).canonicalFilePath();
+  ASSERT_TRUE(pages.count(index));
+  for (const QString& page : pages) {
+    QFile file(page);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    EXPECT_FALSE(text.contains(QStringLiteral("<script"), Qt::CaseInsensitive)) << page.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("javascript:"), Qt::CaseInsensitive)) << page.toStdString();
+    auto matches = reference.globalMatch(text);
+    while (matches.hasNext()) {
+      const QString target = matches.next().captured(1).section(QLatin1Char('#'), 0, 0);
+      EXPECT_FALSE(target.contains(QLatin1Char(':')) || target.startsWith(QLatin1Char('/')))
+          << page.toStdString() << ": " << target.toStdString() << " leaves the shipped pages";
+      if (target.isEmpty()) continue;
+      const QFileInfo linked(QFileInfo(page).absolutePath() + QLatin1Char('/') + target);
+      EXPECT_TRUE(linked.isFile()) << page.toStdString() << ": " << target.toStdString();
+      const QString canonical = linked.canonicalFilePath();
+      EXPECT_TRUE(canonical.startsWith(QFileInfo(kShippedHelp).canonicalFilePath() + QLatin1Char('/')))
+          << target.toStdString();
+      reached.insert(canonical);
+    }
+  }
+  for (const QString& page : pages)
+    if (page != index) EXPECT_TRUE(reached.count(page)) << page.toStdString() << " is linked from no page";
+}
+
+class HelpWindow : public test::StandardWindowsTest {
+ protected:
+  TvrFormCheckHelp* Form() { return dynamic_cast<TvrFormCheckHelp*>(Module->Help); }
+  TvrdvViewerIE* Viewer() { return BrowserViewer<TvrFormCheckHelp>(Module->Help); }
+  void Settle() {
+    SettleViewer([this] { return Viewer(); });
+  }
+  TvrFormCheckHelp* Open() {
+    Module->CreateFormCheckHelp_AfterAppRun();
+    Settle();
+    return Form();
+  }
+  // The shipped help pages copied into the program folder.
+  void ShipHelp() {
+    QDirIterator it(kShippedHelp, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QString from = it.next();
+      const QString to = ToQ(AppPath) + QStringLiteral("help/") + QDir(kShippedHelp).relativeFilePath(from);
+      QDir().mkpath(QFileInfo(to).absolutePath());
+      ASSERT_TRUE(QFile::copy(from, to));
+    }
+  }
+  String Shown() {
+    auto* browser = qobject_cast<QTextBrowser*>(Form()->Host().ActiveViewerControl());
+    return browser ? FromQ(browser->toPlainText()) : String();
+  }
+
+  TFakeSleepPump* Pump = new TFakeSleepPump;
+  test::ServiceSwap<ISleepPump, SetSleepPump> PumpSwap{std::unique_ptr<ISleepPump>(Pump)};
+};
+
+TEST_F(HelpWindow, ShowsTheHelpIndexAndStaysOnAHelpPageWhenActivatedAgain) {
+  ShipHelp();
+  Pump->OnSleep = [this](Integer) { Settle(); };
+  TvrFormCheckHelp* form = Open();
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->windowTitle(), QStringLiteral("Help viewer"));
+  const String index = AppPath + u"help/index.html";
+  EXPECT_EQ(Viewer()->Path(), index);
+  EXPECT_EQ(form->cbWebsiteSavedOutput_Nav_Addr()->Text(), index);
+  EXPECT_NE(Shown().find(u"Hourvane Timesheets help"), String::npos);
+  EXPECT_FALSE(form->btnSave()->isVisible());
+  EXPECT_FALSE(form->WaitingOnBrowser());
+  form->resize(820, 600);
+  QApplication::processEvents();
+  test::StandardWindowsTest::Screenshot(*form, "help-viewer.png");
+
+  form->Host().ViewDocument(TvrPathDataAccessType::pdaDisk, AppPath + u"help/clock.html");
+  Settle();
+  QEvent activate(QEvent::WindowActivate);
+  QApplication::sendEvent(form, &activate);
+  Settle();
+  EXPECT_EQ(Viewer()->Path(), AppPath + u"help/clock.html") << "the page the user went to stays";
+  EXPECT_TRUE(form->btnPrior()->isEnabled());
+  form->btnPrior()->trigger();
+  Settle();
+  EXPECT_EQ(Viewer()->Path(), index);
+}
+
+TEST_F(HelpWindow, AMissingHelpPageLeavesTheWindowUsable) {
+  TvrFormCheckHelp* form = Open();
+  ASSERT_NE(form, nullptr);
+  EXPECT_FALSE(form->WaitingOnBrowser());
+  ASSERT_NE(Viewer(), nullptr);
+  EXPECT_EQ(form->cbWebsiteSavedOutput_Nav_Addr()->Text(), AppPath + u"help/index.html");
+  test::Click(form->btnClose());
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(Module->Help, nullptr);
+}
+
+}  // namespace
+}  // namespace hv
