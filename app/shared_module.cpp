@@ -31,11 +31,9 @@ void TModuleShared::DataModuleCreate() {
   ModuleCreateInit();
   ModuleGlobal = this;
   GModuleShared = this;
-  SetFormFrontPointerToRef(&FFormFront);
-  // The standard windows (About, tip of the day, updates, help viewer) are bound together with
-  // their classes (BindStandardForms); the framework opens a bound window whose class is missing
-  // with an error.
-  SetFormFrontClass(FormClassOf<TFormFront>());
+  // Every window of the program, one line each; the framework's standard windows (About, tip of
+  // the day, updates, help viewer) join when their classes exist.
+  RegisterForm<TFormFront>(kFormFront);
   FLanguageComposite = std::make_unique<TvrlgLanguageCompositeAllEx>();
   SetLanguageCompositeRef(FLanguageComposite.get());
   FProgramOptions = std::make_unique<TProgramOptions>();
@@ -59,13 +57,6 @@ void TModuleShared::DataModuleDestroy() {
   if (GModuleShared == this) GModuleShared = nullptr;
 }
 
-std::vector<PvrFormGenericStruct> TModuleShared::GetCustomAppFormsVarRefs() {
-  std::vector<PvrFormGenericStruct> refs = TvrDataModuleGenericStruct::GetCustomAppFormsVarRefs();
-  refs.push_back(&FFormProgramOptions);
-  refs.push_back(&FFormProjectOptions);
-  return refs;
-}
-
 void TModuleShared::ProgramOptions_WriteIni(TMemIniFile& AIni) {
   TvrDataModuleGenericStruct::ProgramOptions_WriteIni(AIni);
   if (FProgramOptions) FProgramOptions->WriteProgramIni(AIni);
@@ -84,42 +75,23 @@ void TModuleShared::LanguageCulture_SetNativeOnce_Module() {
   SetNativeTexts_FileTypes(controller, kTransID_General, kProgramFileTypes);
 }
 
-void TModuleShared::AllFormsCreateAndClose() {
-  TvrDataModuleGenericStruct::AllFormsCreateAndClose();
-  if (FFormProgramOptionsClass)
-    CreateFormNormal(&FFormProgramOptions, FFormProgramOptionsClass, &FFormProgramOptions_InitData, true, false);
-  if (FFormProjectOptionsClass)
-    CreateFormNormal(&FFormProjectOptions, FFormProjectOptionsClass, &FFormProjectOptions_InitData, true, false);
-}
-
 void TModuleShared::BindStandardForms(const TvrFormGenericStructClass& AAbout,
                                       const TvrFormGenericStructClass& ATipOfDay,
                                       const TvrFormGenericStructClass& ACheckUpdates,
                                       const TvrFormGenericStructClass& ACheckHelp) {
-  if (AAbout) {
-    SetFormAboutClass(AAbout);
-    SetFormAboutPointerToRef(&FFormAbout);
-  }
-  if (ATipOfDay) {
-    SetFormTipOfDayClass(ATipOfDay);
-    SetFormTipOfDayPointerToRef(&FFormTipOfDay);
-  }
-  if (ACheckUpdates) {
-    SetFormCheckUpdatesClass(ACheckUpdates);
-    SetFormCheckUpdatesPointerToRef(&FFormCheckUpdates);
-  }
-  if (ACheckHelp) {
-    SetFormCheckHelpClass(ACheckHelp);
-    SetFormCheckHelpPointerToRef(&FFormCheckHelp);
-  }
+  if (AAbout) RegisterFormSlot(kFormAbout, AAbout, std::make_unique<TvrFormAbout_InitData>());
+  if (ATipOfDay) RegisterFormSlot(kFormTipOfDay, ATipOfDay, std::make_unique<TvrFormEmpty_InitData>());
+  if (ACheckUpdates)
+    RegisterFormSlot(kFormCheckUpdates, ACheckUpdates, std::make_unique<TvrFormEmpty_InitData>());
+  if (ACheckHelp) RegisterFormSlot(kFormCheckHelp, ACheckHelp, std::make_unique<TvrFormEmpty_InitData>());
 }
 
 void TModuleShared::ShowProjectOptions(Integer AActivePageIdx) {
-  if (!FFormProjectOptionsClass) return;
-  FFormProjectOptions_InitData.ActivePageIdx = AActivePageIdx;
-  CreateFormNormal(&FFormProjectOptions, FFormProjectOptionsClass, &FFormProjectOptions_InitData, true,
-                   ModalFormDefault());
-  FFormProjectOptions_InitData.ActivePageIdx = -1;
+  if (!FormSlot(kFormProjectOptions)) return;
+  auto& data = FormInitData<TFormProjectOptions_InitData>(kFormProjectOptions);
+  data.ActivePageIdx = AActivePageIdx;
+  CreateFormNormal(kFormProjectOptions, true, ModalFormDefault());
+  data.ActivePageIdx = -1;
 }
 
 }  // namespace hv

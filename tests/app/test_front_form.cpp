@@ -90,7 +90,7 @@ class ProgramTest : public ::testing::Test {
 
 TEST_F(ProgramTest, ASheetSavedWithItsProjectComesBackWhenReopenedFromTheRecentList) {
   auto module = std::make_unique<TModuleShared>(nullptr, dir / u"run/");
-  auto* front = dynamic_cast<TFormFront*>(module->FFormFront);
+  auto* front = dynamic_cast<TFormFront*>(module->Form(kFormFront));
   ASSERT_NE(front, nullptr);
   Application_ProcessMessages();
   TFrontFlows& flows = front->Flows();
@@ -145,8 +145,6 @@ TEST_F(ProgramTest, ASheetSavedWithItsProjectComesBackWhenReopenedFromTheRecentL
   EXPECT_EQ(CellsOf(*reopened.sgTimeSheet()), rows);
   EXPECT_DOUBLE_EQ(reopened.WS_SumTotalsSheet().GetSumTotalsBySheet().F_WS_TotalTime, hours);
   EXPECT_FALSE(reopened.sgTimeSheet()->VRX_GridChanged);
-
-  module->FFormFront = nullptr;
   FreeForm(front);
   module.reset();
   // The recent list and the open project went into the settings file.
@@ -161,12 +159,11 @@ class FrontWindowTest : public ProgramTest {
  protected:
   FrontWindowTest() {
     module = std::make_unique<TModuleShared>(nullptr, dir / u"run/");
-    front = dynamic_cast<TFormFront*>(module->FFormFront);
+    front = dynamic_cast<TFormFront*>(module->Form(kFormFront));
     Application_ProcessMessages();
   }
   ~FrontWindowTest() override {
     if (front) {
-      module->FFormFront = nullptr;
       FreeForm(front);
     }
     module.reset();
