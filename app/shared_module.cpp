@@ -1,6 +1,8 @@
 #include "app/shared_module.h"
 
+#include "app/form_program_options.h"
 #include "app/front_form.h"
+#include "base/UvrSysExceptions.h"
 #include "gui/controls/UKvrProjectsList.h"
 #include "gui/framework/C_SHAREDvrGenericStruct.h"
 #include "gui/language/UvrSysLanComEx.h"
@@ -34,6 +36,7 @@ void TModuleShared::DataModuleCreate() {
   // Every window of the program, one line each; the framework's standard windows (About, tip of
   // the day, updates, help viewer) join when their classes exist.
   RegisterForm<TFormFront>(kFormFront);
+  RegisterForm<TFormProgramOptions>(kFormProgramOptions, ProgramOptionsDialogData());
   FLanguageComposite = std::make_unique<TvrlgLanguageCompositeAllEx>();
   SetLanguageCompositeRef(FLanguageComposite.get());
   FProgramOptions = std::make_unique<TProgramOptions>();
@@ -73,6 +76,15 @@ void TModuleShared::LanguageCulture_SetNativeOnce_Module() {
   if (!controller) return;
   SetNativeTexts_WeekDays(controller, kTransID_General);
   SetNativeTexts_FileTypes(controller, kTransID_General, kProgramFileTypes);
+}
+
+TFormProgramOptions_InitData TModuleShared::ProgramOptionsDialogData() {
+  TFormProgramOptions_InitData data;
+  data.Dependents = [this] { return dynamic_cast<IProgramDependents*>(Form(kFormFront)); };
+  data.UpdateReopenProjects = [this] {
+    if (auto* front = dynamic_cast<TFormFront*>(Form(kFormFront))) front->Flows().UpdateReopenProjects(false);
+  };
+  return data;
 }
 
 void TModuleShared::BindStandardForms(const TvrFormGenericStructClass& AAbout,

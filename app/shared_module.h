@@ -12,6 +12,7 @@
 namespace hv {
 
 class TvrlgLanguageCompositeAllEx;
+struct TFormProgramOptions_InitData;
 
 // The slot names of the program's own windows.
 inline constexpr StringView kFormProgramOptions = u"FormProgramOptions";
@@ -50,6 +51,8 @@ class TModuleShared : public TvrDataModuleGenericStruct {
  private:
   void DataModuleCreate();
   void DataModuleDestroy();
+  // How the program options dialog reaches the main window.
+  TFormProgramOptions_InitData ProgramOptionsDialogData();
 
   std::unique_ptr<TProgramOptions> FProgramOptions;
   std::unique_ptr<TvrlgLanguageCompositeAllEx> FLanguageComposite;

@@ -22,6 +22,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/QtText.h"
 #include "platform/ui/TabControl.h"
+#include "tests/app/program_fixture.h"
 #include "tests/support/MouseInput.h"
 #include "tests/support/ScratchDir.h"
 #include "tests/support/ServiceSwap.h"
@@ -63,30 +64,6 @@ void ExpectGolden(const String& AWritten, const char* AGoldenName) {
   std::ofstream(std::string(HV_BUILD_DIR "/") + AGoldenName, std::ios::binary) << actual;
   ADD_FAILURE() << AGoldenName << " differs from its golden file; written to the build folder";
 }
-
-class ProgramTest : public ::testing::Test {
- protected:
-  ProgramTest() {
-    auto folders = std::make_unique<TFakeAppFolders>();
-    folders->ExeName = dir / u"program/hourvane";
-    folders->Documents = dir / u"docs";
-    ForceFolders(dir / u"program");
-    ForceFolders(dir / u"docs");
-    previousFolders = SetAppFolders(std::move(folders));
-    previousClock = SetClock(std::make_unique<TFakeClock>(EncodeDate(2024, 3, 8) + 0.75));
-  }
-  ~ProgramTest() override {
-    SetClock(std::move(previousClock));
-    SetAppFolders(std::move(previousFolders));
-    Application_ResetTerminated();
-  }
-
-  ScratchDir dir;
-  std::unique_ptr<IAppFolders> previousFolders;
-  std::unique_ptr<IClock> previousClock;
-  TFakeMessageBoxScope boxes;
-  TFakeFileDialogScope dialogs;
-};
 
 TEST_F(ProgramTest, ASheetSavedWithItsProjectComesBackWhenReopenedFromTheRecentList) {
   auto module = std::make_unique<TModuleShared>(nullptr, dir / u"run/");
@@ -153,23 +130,9 @@ TEST_F(ProgramTest, ASheetSavedWithItsProjectComesBackWhenReopenedFromTheRecentL
   EXPECT_NE(options.find("CurrentProject=" + Utf16ToUtf8(project)), std::string::npos);
 }
 
-// The program with a tray, a hot key and a clock of its own: the tray icon, the hot key and the
-// 10-second timer are fakes; the window is the real one.
-class FrontWindowTest : public ProgramTest {
+// The running program with its fakes, and what these tests do with its main window.
+class FrontWindowTest : public RunningProgramTest {
  protected:
-  FrontWindowTest() {
-    module = std::make_unique<TModuleShared>(nullptr, dir / u"run/");
-    front = dynamic_cast<TFormFront*>(module->Form(kFormFront));
-    Application_ProcessMessages();
-  }
-  ~FrontWindowTest() override {
-    if (front) {
-      FreeForm(front);
-    }
-    module.reset();
-  }
-
-  TProgramOptions& Options() { return module->ProgramOptions(); }
   TFrontFlows& Flows() { return front->Flows(); }
   void MarkSheetChanged() {
     Flows().SelectTab(1);
@@ -191,16 +154,6 @@ class FrontWindowTest : public ProgramTest {
   bool SheetChanged() {
     return dynamic_cast<TFrameTimeSheet&>(*Flows().Tabs().Page(1)).sgTimeSheet()->VRX_GridChanged;
   }
-
-  TFakeTrayIconService* tray = new TFakeTrayIconService;
-  test::ServiceSwap<ITrayIconService, SetTrayIconService> traySwap{std::unique_ptr<ITrayIconService>(tray)};
-  TFakeTimerService* time = new TFakeTimerService;
-  test::ServiceSwap<ITimerService, SetTimerService> timeSwap{std::unique_ptr<ITimerService>(time)};
-  TFakeGlobalHotKeyService* keys = new TFakeGlobalHotKeyService;
-  test::ServiceSwap<IGlobalHotKeyService, SetGlobalHotKeyService> keySwap{
-      std::unique_ptr<IGlobalHotKeyService>(keys)};
-  std::unique_ptr<TModuleShared> module;
-  TFormFront* front = nullptr;
 };
 
 TEST_F(FrontWindowTest, ClosingHidesToTheTrayAndExitAsksWithCancelKeepingWindowAndIcon) {
