@@ -170,7 +170,10 @@ TFormProgramOptions::TFormProgramOptions() : TvrFormGenericStructEx(QStringLiter
   setAttribute(Qt::WA_DeleteOnClose);
 }
 
-TFormProgramOptions::~TFormProgramOptions() = default;
+TFormProgramOptions::~TFormProgramOptions() {
+  // Deleting the controls moves the focus; this half-destroyed dialog must not hear of it.
+  disconnect(qApp, nullptr, this, nullptr);
+}
 
 TProgramOptions& TFormProgramOptions::Options() const {
   TModuleShared* module = ModuleShared();

@@ -450,7 +450,7 @@ std::vector<PvrFormGenericStruct> TvrDataModuleGenericStruct::GetAllFormsVarRefs
   return refs;
 }
 
-std::vector<PvrFormGenericStruct> TvrDataModuleGenericStruct::GetCustomAppFormsVarRefs() {
+std::vector<PvrFormGenericStruct> TvrDataModuleGenericStruct::GetCustomAppFormsVarRefs() const {
   std::vector<PvrFormGenericStruct> refs;
   for (const auto& slot : FFormSlots)
     if (!IsFrameworkForm(slot->Name)) refs.push_back(&slot->Form);

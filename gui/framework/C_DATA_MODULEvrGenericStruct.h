@@ -144,8 +144,9 @@ class TvrDataModuleGenericStruct : public QObject, public IvrDataModuleGenericSt
   // The addresses of the registered window variables: main window, About, tip of the day,
   // update window, help viewer, then the program's own. Entries may hold no window.
   virtual std::vector<PvrFormGenericStruct> GetAllFormsVarRefs();
-  // The program's own windows, in the order they were registered.
-  virtual std::vector<PvrFormGenericStruct> GetCustomAppFormsVarRefs();
+  // The program's own windows, in the order they were registered (the registry holds them all, so
+  // this is no longer a hook).
+  std::vector<PvrFormGenericStruct> GetCustomAppFormsVarRefs() const;
   // The option keys into / from the settings document; the framework's keys here.
   virtual void ProgramOptions_WriteIni(TMemIniFile& AIni);
   virtual void ProgramOptions_ReadIni(const TMemIniFile& AIni);
