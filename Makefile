@@ -17,8 +17,10 @@ build: configure
 test: build
 	@cd $(BUILD) && $(TEST_ENV) ctest --output-on-failure -j $(JOBS)
 
-# Builds and starts the program; ARGS go to it (make run ARGS="-exit").
-run: build
+# Builds the program and only what it needs (no tests, no benchmarks), then starts it; ARGS go
+# to it (make run ARGS="-exit").
+run: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target hourvane
 	@$(BUILD)/app/hourvane $(ARGS)
 
 bench: build

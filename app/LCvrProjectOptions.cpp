@@ -93,6 +93,24 @@ bool IsBarePageName(const String& AName) {
   return true;
 }
 
+// Whether a key of any section that a project file is read from is there: a file without one
+// holds no project (another program's file, random bytes, or one cut short before its first
+// setting).
+bool HoldsProjectSettings(const TMemIniFile& AIni) {
+  for (StringView key : {u"SavedWithVersion", u"MoneySymbol", u"MoneyText", u"ActiveSelectedView",
+                         u"ProjectCreated", u"ProjectModified"})
+    if (AIni.ValueExists(kSecMisc, key)) return true;
+  for (const ColumnSetting& c : kColumns)
+    if (AIni.ValueExists(kSecGUI, c.VisiKey) || AIni.ValueExists(kSecGUI, c.IdxKey)) return true;
+  for (const HiddenColumnKey& old : kHiddenColumnKeys)
+    if (AIni.ValueExists(kSecGUI, old.Key)) return true;
+  if (AIni.ValueExists(kSecPathes, u"ProjectLink")) return true;
+  // Numbered lists are read from their first item on.
+  for (StringView list : {kSecTasks, kSecFilesOpen, kSecDayOptions, kSecWorkZones, kSecSalarayZones})
+    if (AIni.ValueExists(list, u"1")) return true;
+  return false;
+}
+
 // Both files are read with their encoding detected; a UTF-16 file keeps its mark character,
 // which would otherwise hide the first section.
 String LoadIniText(const String& AFileName) {
@@ -100,6 +118,8 @@ String LoadIniText(const String& AFileName) {
   if (!text.empty() && text.front() == u'\xFEFF') text.erase(0, 1);
   return text;
 }
+
+}  // namespace
 
 String TimeToFrameStr(TDateTime ATime) {
   return FormatDateTime(kFrameTimeFormat, ATime, LibFormatSettings());
@@ -111,8 +131,6 @@ TDateTime FrameStrToTimeDef(const String& AText) {
   TDateTime t = 0;
   return TryStrToTime(AText, t, LibFormatSettings()) ? t : 0;
 }
-
-}  // namespace
 
 TProjectOptions::TProjectOptions()
     : FProjectNoteFiles(NewPageFileList()),
@@ -364,20 +382,30 @@ bool TProjectOptions::SaveDefaultSettings(const String& ASettingsFolder) const {
   BackupFile(iniName, false);
   TMemIniFile ini;
   SaveProjectCommonPart(ini);
-  if (!SaveStrToFile_Utf8(tmpName, MemIniFile_GetText(ini))) return false;
-  // A rename replaces the old defaults in one step, so they are never lost half-way.
+  // A rename replaces the old defaults in one step, so they are never lost half-way; whatever
+  // fails, no temporary is left beside them.
   std::error_code ec;
-  std::filesystem::rename(ToPath(tmpName), ToPath(iniName), ec);
-  return !ec;
+  if (SaveStrToFile_Utf8(tmpName, MemIniFile_GetText(ini))) {
+    std::filesystem::rename(ToPath(tmpName), ToPath(iniName), ec);
+    if (!ec) return true;
+  }
+  if (std::filesystem::is_regular_file(ToPath(tmpName), ec)) std::filesystem::remove(ToPath(tmpName), ec);
+  return false;
 }
 
-void TProjectOptions::LoadProjectFile(const String& AFileName) {
+bool TProjectOptions::LoadProjectFile(const String& AFileName) {
   String text = LoadIniText(AFileName);
+  // The file is written whole with a line break after every line: a last line without one was
+  // cut short, and half a value (a page name, a column position) is no value.
+  const size_t lastBreak = text.find_last_of(u"\r\n");
+  text.erase(lastBreak == String::npos ? 0 : lastBreak + 1);
   TextConst_KeysToValues(ProjectIniArrayReplacements, text);
   TMemIniFile ini;
   MemIniFile_SetText(ini, text);
+  if (!HoldsProjectSettings(ini)) return false;
   LoadProjectCommonPart(ini);
   LoadProject(ini);
+  return true;
 }
 
 String TProjectOptions::GetProjectFileText() const {

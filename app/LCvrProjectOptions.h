@@ -40,6 +40,11 @@ class TProjectOptions_DayOptions : public TObject {
   bool OptIsWorkDay = false;
 };
 
+// A time frame's start or end as kept in memory: "hh:nn:ss" with the locale's time separator.
+String TimeToFrameStr(TDateTime ATime);
+// Such a time read back; midnight for a text that is no time.
+TDateTime FrameStrToTimeDef(const String& AText);
+
 // The names of the default-settings file and of the temporary file it is written through.
 inline constexpr StringView ProjectDefaultsFileName = u"project.ini";
 inline constexpr StringView ProjectDefaultsTempFileName = u"project.tmp";
@@ -86,8 +91,10 @@ class TProjectOptions : public TObject {
   // text is written to "project.tmp" and renamed over "project.ini". False when that failed.
   bool SaveDefaultSettings(const String& ASettingsFolder) const;
   // Reads the project file over the current settings (the caller has reset them, set the path
-  // and read the defaults first).
-  void LoadProjectFile(const String& AFileName);
+  // and read the defaults first). A last line without its line break was cut short and is left
+  // out. False, with nothing read, when no section of a project file holds a setting: the file
+  // holds no project.
+  bool LoadProjectFile(const String& AFileName);
   // The project file's text as it is written.
   String GetProjectFileText() const;
   // Writes the project file; the caller makes the backup copy first. False when the write

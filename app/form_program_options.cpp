@@ -1,10 +1,11 @@
 #include "app/form_program_options.h"
 
+#include "app/front_services.h"
 #include "app/program_texts.h"
 #include "app/shared_module.h"
 #include "base/UvrSysStrXPAL.h"
 #include "gui/controls/CvrComboBox.h"
-#include "gui/controls/CvrMemo.h"
+#include "gui/controls/CvrDynamicHelp.h"
 #include "gui/controls/UKvrProjectsList.h"
 #include "gui/controls/UvrActions.h"
 #include "gui/controls/UvrComponents.h"
@@ -122,7 +123,7 @@ TProgramOptionsEdit ProgramOptionsEdit_Read(const TProgramOptions& AOptions) {
 }
 
 void ProgramOptionsEdit_Apply(const TProgramOptionsEdit& AEdit, TProgramOptions& AOptions,
-                              const std::function<void()>& AUpdateReopenProjects) {
+                              IFrontServices* AFront) {
   AOptions.SetLoadLastProject(AEdit.LoadLastProject);
   AOptions.SetReopenListSize(AEdit.ReopenListSize);
   AOptions.SetSaveWindowsSetup(AEdit.SaveWindowsSetup);
@@ -135,7 +136,7 @@ void ProgramOptionsEdit_Apply(const TProgramOptionsEdit& AEdit, TProgramOptions&
   AOptions.SetSheetRecColorSys(AEdit.SheetRecColorSys);
   // The keeper works on the settings' own list, which it cuts to the new size.
   ProjectsList_Init(AOptions.ReopenListSize(), false, &AOptions.ReopenList());
-  if (AUpdateReopenProjects) AUpdateReopenProjects();
+  if (AFront) AFront->UpdateReopenProjects();
   AOptions.RefreshDependent();
 }
 
@@ -181,13 +182,9 @@ TProgramOptions& TFormProgramOptions::Options() const {
   return module->ProgramOptions();
 }
 
-IProgramDependents* TFormProgramOptions::Dependents() const {
-  const auto* data = InitData<TFormProgramOptions_InitData>();
-  return data && data->Dependents ? data->Dependents() : nullptr;
-}
-
 void TFormProgramOptions::SetHotKeyActive(bool AActive) const {
-  if (IProgramDependents* front = Dependents()) front->SetHotKeyActive(AActive);
+  TModuleShared* module = ModuleShared();
+  if (IFrontServices* front = module ? module->FrontServices() : nullptr) front->SetHotKeyActive(AActive);
 }
 
 void TFormProgramOptions::BuildUserInterface() {
@@ -271,20 +268,14 @@ void TFormProgramOptions::BuildUserInterface() {
   hotKeyLabel->setBuddy(hkProgramActivateShortCutPB);
   misc->addStretch(1);
 
-  auto* help = new QVBoxLayout;
-  help->setSpacing(0);
-  body->addLayout(help, 2);
-  pnlHelpHeading = named(new TvrPanel(central), "pnlHelpHeading");
-  pnlHelpHeading->SetCaption(u"Dynamic help");
-  pnlHelpHeading->setFixedHeight(fontMetrics().height() + 8);
-  pnlHelpHeading->OnPaint = [](TvrPanel* APanel) {
-    Panel_PaintHeading(*APanel, APanel->Caption(), true, Style_IsCustomActive());
-  };
-  memHelp = named(new TvrMemo(central), "memHelp");
-  memHelp->setReadOnly(true);
-  memHelp->setFocusPolicy(Qt::NoFocus);
-  help->addWidget(pnlHelpHeading);
-  help->addWidget(memHelp, 1);
+  pnlHelp = named(new TvrDynamicHelp(central), "pnlHelp");
+  pnlHelp->SetHeadingText(u"Dynamic help");
+  body->addWidget(pnlHelp, 2);
+  for (QWidget* control : pgcOptions->findChildren<QWidget*>()) {
+    const StringView key = ProgramOptions_HelpKey(FromQ(control->objectName()));
+    if (!key.empty()) pnlHelp->SetHelpKey(control, String(key));
+  }
+  pnlHelp->OnHelpText = [this](const String& AKey) { return HelpText(AKey); };
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
@@ -376,13 +367,10 @@ void TFormProgramOptions::FocusChanged(QWidget* AOld, QWidget* ANow) {
   // The hot key sleeps only while its combination is being typed here.
   if (AOld == hkProgramActivateShortCutPB) SetHotKeyActive(true);
   if (ANow == hkProgramActivateShortCutPB) SetHotKeyActive(false);
-  if (ANow && isAncestorOf(ANow)) ShowHelpFor(ANow);
 }
 
-void TFormProgramOptions::ShowHelpFor(const QWidget* AControl) {
-  const StringView key = ProgramOptions_HelpKey(FromQ(AControl->objectName()));
-  memHelp->SetText(
-      ProgramOptions_HelpText(key, tbrReopenListSizeGP->minimum(), tbrReopenListSizeGP->maximum()));
+String TFormProgramOptions::HelpText(const String& AKey) const {
+  return ProgramOptions_HelpText(AKey, tbrReopenListSizeGP->minimum(), tbrReopenListSizeGP->maximum());
 }
 
 void TFormProgramOptions::hideEvent(QHideEvent* AEvent) {
@@ -398,9 +386,7 @@ void TFormProgramOptions::FormDestroy() {
 
 void TFormProgramOptions::btnOKClick() {
   EdtLinked_CheckOnExit(edtReopenListSizeGP, tbrReopenListSizeGP, true);
-  const auto* data = InitData<TFormProgramOptions_InitData>();
-  ProgramOptionsEdit_Apply(CollectEdit(), Options(),
-                           data ? data->UpdateReopenProjects : std::function<void()>());
+  ProgramOptionsEdit_Apply(CollectEdit(), Options(), ModuleShared()->FrontServices());
   // Written now, so that what was confirmed survives a crash; without a settings file (a copy
   // refused by the single-instance check has one too) there is nothing to write.
   if (!OptionsIniPath.empty() && !ModuleShared()->SaveProgramOptions()) {
@@ -451,7 +437,7 @@ void TFormProgramOptions::TranslateControls(bool ANative) {
   if (ANative) {
     c.Save_Trans_Form(file, section, this);
     c.Save_Trans_PageControl(file, section, pgcOptions);
-    c.Save_Trans_Panel(file, section, pnlHelpHeading);
+    c.Save_Trans_Panel(file, section, pnlHelp->Heading());
     for (const QGroupBox* g : findChildren<QGroupBox*>())
       if (own(g)) c.Save_Trans_GroupBox(file, section, g);
     for (const QLabel* l : findChildren<QLabel*>())
@@ -462,14 +448,14 @@ void TFormProgramOptions::TranslateControls(bool ANative) {
   }
   c.Load_Trans_Form(file, section, this);
   c.Load_Trans_PageControl(file, section, pgcOptions);
-  c.Load_Trans_Panel(file, section, pnlHelpHeading);
+  c.Load_Trans_Panel(file, section, pnlHelp->Heading());
   for (QGroupBox* g : findChildren<QGroupBox*>())
     if (own(g)) c.Load_Trans_GroupBox(file, section, g);
   for (QLabel* l : findChildren<QLabel*>())
     if (own(l)) c.Load_Trans_Label(file, section, l);
   for (QAbstractButton* b : findChildren<QAbstractButton*>())
     if (own(b)) c.Load_Trans_ButtonControl(file, section, b);
-  pnlHelpHeading->update();
+  pnlHelp->Heading()->update();
 }
 
 }  // namespace hv

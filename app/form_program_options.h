@@ -12,8 +12,6 @@
 #include "gui/framework/C_FORMvrGenericStructEx.h"
 #include "platform/ui/ShortCut.h"
 
-#include <functional>
-
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
@@ -22,11 +20,11 @@ class QTabWidget;
 
 namespace hv {
 
+class IFrontServices;
 class THotKeyEdit;
 class TImageList;
 class TvrComboBox;
-class TvrMemo;
-class TvrPanel;
+class TvrDynamicHelp;
 
 inline constexpr StringView kTransSect_HelpProgramOptions = u"__HelpText_ProgramOptions";
 inline constexpr StringView kTransSect_MessageProgramOptions = u"__MessageText_ProgramOptions";
@@ -51,10 +49,10 @@ struct TProgramOptionsEdit {
 TProgramOptionsEdit ProgramOptionsEdit_Read(const TProgramOptions& AOptions);
 // The OK step: every setting into AOptions; the shortcut text only when the combination changed,
 // so a text kept as it was stored stays byte for byte; the recent-projects list is cut to the new
-// size at once, then AUpdateReopenProjects (when assigned) rebuilds the Reopen menu and
+// size at once, then the main window (AFront may be nullptr) rebuilds its Reopen menu and
 // RefreshDependent applies the hot key, the sheet look and the tray icon.
 void ProgramOptionsEdit_Apply(const TProgramOptionsEdit& AEdit, TProgramOptions& AOptions,
-                              const std::function<void()>& AUpdateReopenProjects);
+                              IFrontServices* AFront);
 
 // ---- Help ----
 
@@ -65,14 +63,6 @@ StringView ProgramOptions_HelpKey(StringView AControlName);
 String ProgramOptions_HelpText(StringView AKey, Integer AReopenMin, Integer AReopenMax);
 
 // ---- The dialog ----
-
-// Creation data: how the dialog reaches the main window, which may not exist.
-struct TFormProgramOptions_InitData : TvrFormInitData {
-  // The hot key, the sheet look and the tray icon of the main window; nullptr without one.
-  std::function<IProgramDependents*()> Dependents;
-  // Rebuilds the main window's Reopen menu.
-  std::function<void()> UpdateReopenProjects;
-};
 
 class TFormProgramOptions : public TvrFormGenericStructEx {
   Q_OBJECT
@@ -110,8 +100,7 @@ class TFormProgramOptions : public TvrFormGenericStructEx {
   TvrComboBox* cb_V_GridsDrawn_Recs = nullptr;
   QCheckBox *chkCloseToTrayPB = nullptr, *chkCloseToTraySave = nullptr, *chkTrayStartStopSave = nullptr;
   THotKeyEdit* hkProgramActivateShortCutPB = nullptr;
-  TvrPanel* pnlHelpHeading = nullptr;
-  TvrMemo* memHelp = nullptr;
+  TvrDynamicHelp* pnlHelp = nullptr;
   QPushButton *btnOK = nullptr, *btnCancel = nullptr;
 
  protected:
@@ -120,10 +109,9 @@ class TFormProgramOptions : public TvrFormGenericStructEx {
 
  private:
   TProgramOptions& Options() const;
-  IProgramDependents* Dependents() const;
   void SetHotKeyActive(bool AActive) const;
   void FocusChanged(QWidget* AOld, QWidget* ANow);
-  void ShowHelpFor(const QWidget* AControl);
+  String HelpText(const String& AKey) const;
   void FocusFirstControlOfPage();
   void DrawLookPictures();
   // Registers (ANative) or loads the captions of the window, pages, group boxes, labels, buttons

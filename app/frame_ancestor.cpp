@@ -144,6 +144,17 @@ String TFrameAncestor::PageFilePath() const {
   return FHost.ProjectOptions().ProjectFilesDirPathSlashed_Current() + FProjectFileData.Name;
 }
 
+void TFrameAncestor::LoadPageFile() {
+  try {
+    LoadFrameContentData();
+  } catch (Exception& E) {
+    // Which of the project's pages is damaged is what the user needs to know first.
+    const String path = PageFilePath();
+    if (E.Message().find(path) == String::npos) E.SetMessage(E.Message() + u" (file \"" + path + u"\")");
+    throw;
+  }
+}
+
 void TFrameAncestor::UpdateShownTitle(const String& AFileName, const String& ATitleBase, Integer& ACounter) {
   ComputeShownTitle(FRepresentGUI.ShownTitle, AFileName, ATitleBase, ACounter);
 }

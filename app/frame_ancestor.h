@@ -80,6 +80,9 @@ class TFrameAncestor : public QWidget {
   const TvrlDFT_RepresentGUI& RepresentGUI() const { return FRepresentGUI; }
   // The page file's path: the project's current data folder and Name.
   String PageFilePath() const;
+  // LoadFrameContentData; an error it raises names the page file in its message (its class and
+  // its own text stay).
+  void LoadPageFile();
   // The shown title by ComputeShownTitle; ACounter is the page kind's counter of unsaved pages.
   void UpdateShownTitle(const String& AFileName, const String& ATitleBase, Integer& ACounter);
 

@@ -75,6 +75,8 @@ TFrameTimeSheet::TFrameTimeSheet(IPageHost& AHost, QWidget* AOwner) : TFrameAnce
   SetDecendantFrameTypes(DftSet(dftProjectFile));
   ProjectFileData().ContentType = TvrlDFT_ProjectFile_ContentType::ctTimeSheet;
 
+  // Down on the last row that holds text appends the next row to type into.
+  FGrid->VRX_AutoAddRows = true;
   FGrid->OnSelectCell = [this](TStringGrid*, int ACol, int ARow, bool& CanSelect) {
     sgTimeSheetSelectCell(ACol, ARow, CanSelect);
   };

@@ -1,6 +1,7 @@
 #include "app/front_flows.h"
 
 #include "app/frame_notes.h"
+#include "app/frame_overview.h"
 #include "app/frame_timesheet.h"
 #include "app/program_texts.h"
 #include "base/UvrSysDeclars.h"
@@ -200,9 +201,9 @@ std::unique_ptr<TFrameAncestor> TFrontFlows::CreateFilePage(const String& AExten
 }
 
 std::unique_ptr<TFrameAncestor> TFrontFlows::CreateOverviewPage() {
-  auto page = std::make_unique<TFrameAncestor>(FHost, FPageParent);
-  page->SetDecendantFrameTypes(DftSet(dftProjectOverview));
-  page->RepresentGUI().ShownTitle = FlowText(u"TitleOverview");
+  auto page = std::make_unique<TFrameOverview>(FHost, FPageParent);
+  page->LanguageCulture_SetNativeOnce_GUI();
+  page->LanguageCulture_LoadCurrent_GUI();
   return page;
 }
 
@@ -296,11 +297,16 @@ void TFrontFlows::LoadProject(const String& AFileName, bool ANewProject) {
   }
   project.LoadDefaultSettings(FSettingsFolder);
   if (!ANewProject) {
+    // A file that cannot be read, or holds no project, is reported and a new project starts in
+    // its place; it neither becomes the project's path nor joins the recent list.
+    bool loaded = false;
     try {
-      project.LoadProjectFile(AFileName);
+      loaded = project.LoadProjectFile(AFileName);
+      if (!loaded) Ask(u"ProjectFileHoldsNoProject", AFileName, mtError, mbsOK);
     } catch (const std::exception& E) {
-      // A damaged project file is reported and a new project starts in its place.
       FHost.HandleException(E);
+    }
+    if (!loaded) {
       project.ClearInit();
       project.SetProjectPathName({});
       project.LoadDefaultSettings(FSettingsFolder);
@@ -361,7 +367,7 @@ void TFrontFlows::UpdateOpenAddProjectFile(const String& AFileName, bool ASelect
     page->UpdateFrameMetaData();
     if (!placeholder) {
       try {
-        page->LoadFrameContentData();
+        page->LoadPageFile();
       } catch (const std::exception& E) {
         // A page that cannot be read gets no tab and leaves the list of open pages; its file
         // stays untouched.
@@ -489,7 +495,9 @@ bool TFrontFlows::AskSaveProjectChanges() {
     page->UpdateFrameMetaData();
     if (page->ProjectFileData().ContentChanged) ++changedPages;
   }
-  if (project.MakeCurrentDefaultSettings()) project.SaveDefaultSettings(FSettingsFolder);
+  // The request stays set, so the next question tries again.
+  if (project.MakeCurrentDefaultSettings() && !project.SaveDefaultSettings(FSettingsFolder))
+    Ask(u"DefaultSettingsNotWritten", FSettingsFolder + String(ProjectDefaultsFileName), mtError, mbsOK);
   if (changedPages == 0 && !project.ProjectConfigurationChanged && !project.ProjectPriorOpenFilesDeleted &&
       !project.ProjectOpenFilesChanged)
     return true;
@@ -505,6 +513,9 @@ bool TFrontFlows::CloseProject() {
   FActiveContentFrame = nullptr;
   FTabs.Clear();
   FreeFilePages();
+  // The overview belongs to the project: the next one starts from that project's sheets.
+  FProjectOverviewFrame = nullptr;
+  FOverviewOwned.reset();
   TProjectOptions& project = Project();
   project.SetProjectPathName({});
   project.FilesOpen().Clear();

@@ -168,7 +168,7 @@ class TFrontFlows {
   // The page of a file extension (".gtx" time sheet, ".nrt" notes; any other raises
   // EvrValueOutOfValidRangeError).
   virtual std::unique_ptr<TFrameAncestor> CreateFilePage(const String& AExtension);
-  // The page of tab 0.
+  // The page of tab 0: made for every project loaded, freed when the project closes.
   virtual std::unique_ptr<TFrameAncestor> CreateOverviewPage();
   // Hides or shows a page (only the active page is visible).
   virtual void SetPageVisible(TFrameAncestor& APage, bool AVisible);

@@ -1,6 +1,7 @@
 #include "app/front_form.h"
 
 #include "app/frame_timesheet.h"
+#include "app/front_config_actions.h"
 #include "app/program_texts.h"
 #include "app/shared_module.h"
 #include "gui/controls/UKvrProjectsList.h"
@@ -8,7 +9,9 @@
 #include "gui/controls/UvrControls.h"
 #include "gui/controls/UvrMenus.h"
 #include "gui/framework/C_SHAREDvrGenericStruct.h"
+#include "gui/language/UvrSysLanComEx.h"
 #include "gui/language/UvrSysLanCore.h"
+#include "platform/os/Files.h"
 #include "platform/rtl/Utf.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/GlobalHotKey.h"
@@ -19,17 +22,48 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QCursor>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSessionManager>
 #include <QStyle>
+#include <QTimer>
+#include <QToolBar>
 #include <QVBoxLayout>
+
+#include <memory>
+#include <utility>
 
 namespace hv {
 
 namespace {
 
 constexpr StringView kProjectExt = u"hvp";
+constexpr StringView kTransSect_FrontMain = u"__FrontMain";
+
+// Keeps ATarget's sub-items copies of ASource's, and its enabled state; a copy clicks its
+// original, whose handler knows its own list. Copies are made from the event loop: a list is
+// rebuilt from a click on one of its own items.
+void MirrorSubItems(TMenuItem& ASource, TMenuItem& ATarget, QObject* AContext) {
+  auto copy = [&ASource, &ATarget] {
+    PopupMenu_CopyFromMenuItem(nullptr, ASource, ATarget);
+    for (Integer i = 0; i < ATarget.Count(); ++i)
+      ATarget.Items(i)->OnClick = [original = QPointer<TMenuItem>(ASource.Items(i))](TMenuItem*) {
+        if (original) original->Click();
+      };
+    ATarget.SetEnabled(ASource.Enabled());
+  };
+  copy();
+  auto pending = std::make_shared<bool>(false);
+  QObject::connect(&ASource, &TMenuItem::Changed, AContext, [AContext, copy, pending] {
+    if (std::exchange(*pending, true)) return;
+    QTimer::singleShot(0, AContext, [copy, pending] {
+      *pending = false;
+      copy();
+    });
+  });
+}
 
 // Tab captions show names as they are; Qt would read a single "&" as a mnemonic.
 QString TabText(const String& ACaption) {
@@ -44,7 +78,7 @@ TFormFront::TFormFront() : TvrFormFrontBase(QStringLiteral("FormFront")) {}
 
 TFormFront::~TFormFront() {
   Options().SetDependents(nullptr);
-  FFlows.reset();
+  ReleaseCommands();
 }
 
 TProgramOptions& TFormFront::Options() const { return ModuleShared()->ProgramOptions(); }
@@ -78,7 +112,6 @@ void TFormFront::BuildUserInterface() {
 
 void TFormFront::OwnCreate() {
   TvrFormFrontBase::OwnCreate();
-  FIdleConnection = connect(&IdleNotifier(), &TIdleNotifier::Idle, this, [this] { ConfigActions(true); });
   FHotKey = std::make_unique<TApplicationHotKey>();
   FHotKey->OnHotKey = [this] { Application_GuardedCall(nullptr, [this] { JvApplicationHotKeyHotKey(); }); };
   FFlows = std::make_unique<TFrontFlows>(*this, FPageArea, UserDirConfig);
@@ -109,15 +142,30 @@ void TFormFront::OwnCreate() {
     dialog->Request().DefaultExt = String(kProjectExt);
     dialog->Request().InitialDir = UserDirProjects;
   }
-  BuildMenus();
+  FCommands = std::make_unique<TFrontCommands>(*this, *FFlows);
+  FCommands->DialogParent = this;
+  FCommands->IsMainFormActive = [this] { return isActiveWindow(); };
+  FCommands->OnExit = [this] { Exit(); };
+  FCommands->OnBringUp = [this] { TaskAndTray_BringBack(Options().CloseToTray()); };
+  FCommands->OnLogException = [](const Exception& E) {
+    if (auto* module = ModuleShared(); module && module->vrLoggingProgram())
+      module->vrLoggingProgram()->Log(nullptr, &E, {}, {});
+  };
+  FCommands->TrayAutoStartStopSave = [this] { return Options().TrayAutoStartStopSave(); };
+  FActions = new TFrontActions(*FCommands, this);
+  // Offered only when there is a log to open.
+  FActions->Action(faHelp_Log).SetVisible(FileExists(ProgramLogFileName()));
+  FMenus = std::make_unique<TFrontMenus>(*FActions);
+  // The language list first: the menus start with a copy of it.
   FFlows->UpdateLanguageMenu();
+  BuildMenus();
+  BuildToolBars();
   Form_ApplyStyleLook(*this);
   // An icon without an image is never drawn, and a window closed to it could not be found again.
   const QIcon icon = windowIcon().isNull() ? style()->standardIcon(QStyle::SP_ComputerIcon) : windowIcon();
   FTray = std::make_unique<TFrontTray>(icon, String(ProgramTitleConst),
                                        [this] { return Options().CloseToTray(); });
-  FPopupMenuTray = std::make_unique<TMenuItem>();
-  FPopupMenuTray->SetName(u"PopupMenuTray");
+  FIdleConnection = connect(&IdleNotifier(), &TIdleNotifier::Idle, this, [this] { ConfigActions(true); });
   FCommitDataConnection =
       connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& AManager) {
         const bool mayAsk = AManager.allowsInteraction();
@@ -129,60 +177,40 @@ void TFormFront::OwnCreate() {
 }
 
 void TFormFront::BuildMenus() {
-  QMenuBar* bar = menuBar();
-  auto command = [this](QMenu* AMenu, const char* AName, const QString& ACaption, auto AFlow) {
-    QAction* action = AMenu->addAction(ACaption);
-    action->setObjectName(QString::fromLatin1(AName));
-    connect(action, &QAction::triggered, this, [AFlow] { Application_GuardedCall(nullptr, AFlow); });
-    return action;
-  };
-  auto submenu = [this](QMenu* AMenu, const QString& ACaption, TMenuItem& AModel) {
-    QMenu* sub = AMenu->addMenu(ACaption);
-    sub->setObjectName(QString::fromStdU16String(AModel.Name()));
-    FMenuViews.push_back(new TMenuView(AModel, *sub));
-    FMenuViews.back()->setParent(this);
-    connect(&AModel, &TMenuItem::Changed, sub, [sub, &AModel] { sub->setEnabled(AModel.Enabled()); });
-  };
+  TFrontMenus& m = *FMenus;
   TFrontFlows& f = *FFlows;
-  QMenu* file = bar->addMenu(tr("&File"));
-  QMenu* fileNew = file->addMenu(tr("&New"));
-  command(fileNew, "ALI_File_New_Project", tr("Project"), [&f] { f.NewProject(); });
-  command(fileNew, "ALI_File_New_Project_Link", tr("Project link"), [&f] { f.NewProjectLink(); });
-  command(fileNew, "ALI_File_New_Notes", tr("Notes"), [&f] { f.NewNotes(); });
-  command(fileNew, "ALI_File_New_TimeSheet", tr("Time sheet"), [&f] { f.NewTimeSheet(); });
-  command(file, "ALI_File_OpenProject", tr("Open project..."), [&f] {
-    f.OpenProject();
-  })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-  submenu(file, tr("Reopen Project"), f.MI_File_Reopen());
-  command(file, "ALI_File_SaveProject", tr("Save project"), [&f] {
-    f.SaveProject();
-  })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-  command(file, "ALI_File_SaveProjectAs", tr("Save project as..."), [&f] { f.SaveProjectAs(); });
-  file->addSeparator();
-  command(file, "ALI_File_SaveFile", tr("Save file"), [&f] { f.SaveFile(); });
-  command(file, "ALI_File_SaveFileAs", tr("Save file as..."), [&f] { f.SaveFileAs(); });
-  command(file, "ALI_File_RenameFileAs", tr("Rename file as..."), [&f] { f.RenameFileAs(); });
-  command(file, "ALI_File_Close", tr("Close"), [&f] {
-    f.CloseFilePages(false);
-  })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
-  command(file, "ALI_File_CloseAll", tr("Close all"), [&f] { f.CloseFilePages(true); });
-  file->addSeparator();
-  // Exit ends the program: with the tray icon up, closing would only hide the window.
-  command(file, "ALI_File_Exit", tr("Exit"), [this] { Exit(); });
-  QMenu* view = bar->addMenu(tr("&View"));
-  submenu(view, tr("Notes"), f.MI_View_Notes());
-  submenu(view, tr("Time Sheets"), f.MI_View_TimeSheets());
-  QMenu* lingua = bar->addMenu(ToQ(f.M_MI_Lingua().Caption()));
-  lingua->setObjectName(QStringLiteral("M_MI_Lingua"));
-  FMenuViews.push_back(new TMenuView(f.M_MI_Lingua(), *lingua));
-  FMenuViews.back()->setParent(this);
-  // Hidden when no language is installed; its icon is the flag of the language on top.
-  const auto showLingua = [lingua, &f] {
-    lingua->menuAction()->setVisible(f.M_MI_Lingua().Visible());
-    lingua->setIcon(f.LinguaIcon());
-  };
-  connect(&f.M_MI_Lingua(), &TMenuItem::Changed, lingua, showLingua);
-  showLingua();
+  // The flows own the lists of pages and recent projects; the menus show copies of them.
+  MirrorSubItems(f.MI_File_Reopen(), m.MI_File_Reopen(), this);
+  MirrorSubItems(f.MI_View_Notes(), m.MI_View_Notes(), this);
+  MirrorSubItems(f.MI_View_TimeSheets(), m.MI_View_TimeSheets(), this);
+  MirrorSubItems(f.MI_Sys_View_TimeSheets(), m.MI_Sys_View_TimeSheets(), this);
+  // The language menu too; hidden when no language is installed, its icon the flag on top.
+  TMenuItem& lingua = m.M_MI_Lingua();
+  lingua.SetSubMenuImages(f.M_MI_Lingua().SubMenuImages());
+  MirrorSubItems(f.M_MI_Lingua(), lingua, this);
+  lingua.SetVisible(f.M_MI_Lingua().Visible());
+  connect(&f.M_MI_Lingua(), &TMenuItem::Changed, this, [this] {
+    FMenus->M_MI_Lingua().SetVisible(FFlows->M_MI_Lingua().Visible());
+  });
+  new TMenuView(m.MainMenu(), *menuBar());
+  FTrayMenu = new QMenu(this);
+  FTrayMenu->setObjectName(QStringLiteral("PopupMenuTray"));
+  new TMenuView(m.PopupMenuTray(), *FTrayMenu);
+}
+
+void TFormFront::BuildToolBars() {
+  for (Integer i = 0; i < TFrontMenus::kToolBarCount; ++i) {
+    FToolBars[size_t(i)] = new QToolBar(this);
+    ToolBar_FillFromModel(*FToolBars[size_t(i)], FMenus->ToolBar(i), FActions->Images());
+    addToolBar(Qt::TopToolBarArea, FToolBars[size_t(i)]);
+  }
+}
+
+void TFormFront::PopupSheetMenu(const QPoint& AScreenPos) {
+  auto* menu = new QMenu(this);
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  new TMenuView(FMenus->PopupMenu_Sheet(), *menu);
+  menu->popup(AScreenPos);
 }
 
 void TFormFront::SyncTabs() {
@@ -228,13 +256,69 @@ void TFormFront::UpdateVisuals() {
   UpdateWindowTitle();
 }
 
+void TFormFront::LanguageCulture_SetNativeOnce_GUI() {
+  TvrFormFrontBase::LanguageCulture_SetNativeOnce_GUI();
+  TvrlgLanguageController* controller = GetLanguageControllerDefault();
+  auto* module = ModuleShared();
+  if (!controller || !module || !FActions) return;
+  const String file(kTransFileProgram);
+  for (Integer i = 0; i < kFrontActionListCount; ++i)
+    module->LanguageComposite().Actions().Save_Trans_ActionList(file, String(kTransSect_FrontMain),
+                                                                &FActions->List(TFrontActionList(i)));
+  for (const TFrontMenuText& t : FrontMenuTexts())
+    if (TMenuItem* item = FMenus->MainMenu().Find(String(t.Name)))
+      module->LanguageComposite().Menus().Save_Trans_MenuItem(file, String(kTransSect_FrontMain), item,
+                                                              false);
+}
+
+void TFormFront::LanguageCulture_LoadCurrent_GUI() {
+  TvrFormFrontBase::LanguageCulture_LoadCurrent_GUI();
+  auto* module = ModuleShared();
+  if (!module || !FActions) return;
+  const String file(kTransFileProgram);
+  for (Integer i = 0; i < kFrontActionListCount; ++i)
+    module->LanguageComposite().Actions().Load_Trans_ActionList(file, String(kTransSect_FrontMain),
+                                                                &FActions->List(TFrontActionList(i)));
+  for (const TFrontMenuText& t : FrontMenuTexts())
+    if (TMenuItem* item = FMenus->MainMenu().Find(String(t.Name)))
+      module->LanguageComposite().Menus().Load_Trans_MenuItem(file, String(kTransSect_FrontMain), item,
+                                                              false);
+  if (TFrameAncestor* page = ActiveContentFrame()) page->LanguageCulture_LoadCurrent_GUI();
+}
+
 void TFormFront::LanguageCulture_SetNativeOnce() {
   TvrFormFrontBase::LanguageCulture_SetNativeOnce();
   if (TvrlgLanguageController* controller = GetLanguageControllerDefault())
     RegisterNativeTexts(*controller, ProgramNativeTexts());
 }
 
-void TFormFront::ConfigActions(bool) {}
+// The actions run the commands, the commands work on the flows: they go in this order.
+void TFormFront::ReleaseCommands() {
+  disconnect(FIdleConnection);
+  delete FActions;
+  FActions = nullptr;
+  FCommands.reset();
+  FFlows.reset();
+}
+
+void TFormFront::ConfigActions(bool AFromOnIdle) {
+  if (!FActions || !FFlows) return;
+  QWidget* control = nullptr;
+  auto* module = ModuleShared();
+  if (isActiveWindow()) {
+    control = focusWidget();
+    FCommands->ActiveControl = control;
+    if (module) {
+      module->LogicActiveFormRef = this;
+      module->LogicActiveControlRef = control;
+      module->LogicActiveWinControlRef = control;
+    }
+  } else if (module && module->LogicActiveFormRef == this) {
+    module->LogicActiveFormRef = nullptr;
+  }
+  FrontActions_Apply(*FActions, hv::ConfigActions(FrontStateSnapshot_Build(*FFlows, control, AFromOnIdle)),
+                     AFromOnIdle);
+}
 
 void TFormFront::UpdateStatusBar() {
   FStatusBar->SetAutoHint(false);
@@ -244,6 +328,13 @@ void TFormFront::UpdateStatusBar() {
   FStatusBar->SetAutoHintPanelIndex(FStatusBar->PanelCount() - 1);
   FStatusBar->SetAutoHintPanelSizeMax(true);
   FStatusBar->SetAutoHint(true);
+}
+
+void TFormFront::ShowProgress(const String& AText) {
+  FStatusBar->SetSimpleText(AText);
+  FStatusBar->SetSimplePanel(!AText.empty());
+  FStatusBar->repaint();
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void TFormFront::HandleException(const std::exception& E) {
@@ -288,19 +379,10 @@ void TFormFront::JvApplicationHotKeyHotKey() {
   }
 }
 
-void TFormFront::CoolTrayIconClick() {
-  Menu_RetireSubItems(*FPopupMenuTray);
-  TMenuItem* sheets = FPopupMenuTray->AddNew();
-  MenuItem_CopyTree(FFlows->MI_Sys_View_TimeSheets(), *sheets, false);
-  sheets->SetCaption(u"Time Sheets");
-  FPopupMenuTray->AddNew()->SetCaption(u"-");
-  TMenuItem* exit = FPopupMenuTray->AddNew();
-  exit->SetCaption(u"Exit");
-  exit->OnClick = [this](TMenuItem*) { Exit(); };
-  PopupMenu_PopupAtCursor(*FPopupMenuTray, this, nullptr);
-}
+void TFormFront::CoolTrayIconClick() { FTrayMenu->popup(QCursor::pos()); }
 
 bool TFormFront::Exit() {
+  // With the tray icon up, closing would only hide the window.
   SetTrayIconVisible(false);
   return close();
 }
@@ -335,10 +417,9 @@ void TFormFront::closeEvent(QCloseEvent* AEvent) {
 }
 
 void TFormFront::FormDestroy() {
-  disconnect(FIdleConnection);
   disconnect(FCommitDataConnection);
   Options().SetDependents(nullptr);
-  FFlows.reset();
+  ReleaseCommands();
   FTray.reset();
   FHotKey.reset();
   TvrFormFrontBase::FormDestroy();

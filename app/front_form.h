@@ -1,26 +1,31 @@
 #pragma once
-// The main window: the open project as a row of page tabs over the pages, the File and View menus
-// of the project and page commands, and the status bar. The flows themselves live in
-// TFrontFlows; the window shows its tab and menu models and serves the pages as their host.
+// The main window: the open project as a row of page tabs over the pages, the menus, tool bars,
+// tray menu and the time sheet's context menu over the command table, and the status bar. The
+// flows live in TFrontFlows, the commands in TFrontCommands and the rules of the actions' states
+// in ConfigActions; the window shows their models and serves the pages as their host.
 
 #include "app/LCvrProgramOptions.h"
+#include "app/front_actions.h"
+#include "app/front_commands.h"
 #include "app/front_flows.h"
 #include "app/front_tray.h"
+#include "app/front_services.h"
 #include "app/page_host.h"
 #include "gui/framework/C_FORMvrFrontBase.h"
 
 #include <memory>
 
+class QMenu;
+class QToolBar;
 class QVBoxLayout;
 
 namespace hv {
 
 class TApplicationHotKey;
 class TTabControl;
-class TMenuView;
 class TvrStatusBar;
 
-class TFormFront : public TvrFormFrontBase, public IPageHost, public IProgramDependents {
+class TFormFront : public TvrFormFrontBase, public IPageHost, public IFrontServices {
   Q_OBJECT
 
  public:
@@ -28,14 +33,17 @@ class TFormFront : public TvrFormFrontBase, public IPageHost, public IProgramDep
   ~TFormFront() override;
 
   TFrontFlows& Flows() { return *FFlows; }
+  TFrontCommands& Commands() { return *FCommands; }
+  TFrontActions& Actions() { return *FActions; }
+  TFrontMenus& Menus() { return *FMenus; }
+  QToolBar* ToolBar(Integer AIndex) const { return FToolBars.at(size_t(AIndex)); }
+  QMenu* TrayMenu() const { return FTrayMenu; }
   TFrameAncestor* ActiveContentFrame() const { return FFlows ? FFlows->ActiveContentFrame() : nullptr; }
   TTabControl* tcMain() const { return FTabControl; }
   TvrStatusBar* stbInfo() const { return FStatusBar; }
   TApplicationHotKey& ApplicationHotKey() const { return *FHotKey; }
   TFrontTray& Tray() const { return *FTray; }
   bool TrayIconVisible() const { return FTray && FTray->IconVisible(); }
-  // The tray menu: the time sheets of the project and Exit, filled as it pops up.
-  TMenuItem& PopupMenuTray() const { return *FPopupMenuTray; }
 
   // A press of the program's hot key.
   void JvApplicationHotKeyHotKey();
@@ -56,14 +64,17 @@ class TFormFront : public TvrFormFrontBase, public IPageHost, public IProgramDep
   void UpdateWindowTitle() override;
   void UpdateVisuals() override;
   void LanguageCulture_SetNativeOnce() override;
+  void LanguageCulture_SetNativeOnce_GUI() override;
+  void LanguageCulture_LoadCurrent_GUI() override;
 
   // --- IPageHost ---
   TProjectOptions& ProjectOptions() override;
   String SheetRecColorSys() const override;
   void ConfigActions(bool AFromOnIdle) override;
   void UpdateStatusBar() override;
-  void PopupSheetMenu(const QPoint& AScreenPos) override {}
+  void PopupSheetMenu(const QPoint& AScreenPos) override;
   bool IsMinimized() const override { return isMinimized(); }
+  void ShowProgress(const String& AText) override;
   TFileDialog& SaveRenameFileAsDialog() override { return FSaveRenameFileAsDialog; }
   TFileDialog& ImportFileDialog() override { return FImportFileDialog; }
   TFileDialog& ExportFileAsDialog() override { return FExportFileAsDialog; }
@@ -75,6 +86,13 @@ class TFormFront : public TvrFormFrontBase, public IPageHost, public IProgramDep
   void UpdateActiveSheetShow() override;
   void SetTrayIconVisible(bool AVisible) override;
 
+  // --- IFrontServices ---
+  void UpdateScanForProjectFiles() override { FFlows->UpdateScanForProjectFiles(); }
+  void UpdateReopenProjects() override { FFlows->UpdateReopenProjects(false); }
+  TvrDynFrameAncestorArray ExtractAllOpenSheetFramesArr() const override {
+    return FFlows->ExtractAllOpenSheetFramesArr();
+  }
+
  protected:
   void closeEvent(QCloseEvent* AEvent) override;
   void FormDestroy() override;
@@ -82,19 +100,24 @@ class TFormFront : public TvrFormFrontBase, public IPageHost, public IProgramDep
  private:
   TProgramOptions& Options() const;
   void BuildMenus();
+  void BuildToolBars();
+  void ReleaseCommands();
   void SyncTabs();
   void CoolTrayIconClick();
 
   std::unique_ptr<TFrontFlows> FFlows;
+  std::unique_ptr<TFrontCommands> FCommands;
+  TFrontActions* FActions = nullptr;
+  std::unique_ptr<TFrontMenus> FMenus;
+  std::array<QToolBar*, TFrontMenus::kToolBarCount> FToolBars{};
+  QMenu* FTrayMenu = nullptr;
   TTabControl* FTabControl = nullptr;
   QWidget* FPageArea = nullptr;
   QVBoxLayout* FPageLayout = nullptr;
   TvrStatusBar* FStatusBar = nullptr;
   std::unique_ptr<TFrontTray> FTray;
   std::unique_ptr<TApplicationHotKey> FHotKey;
-  std::unique_ptr<TMenuItem> FPopupMenuTray;
   QMetaObject::Connection FIdleConnection, FCommitDataConnection;
-  std::vector<TMenuView*> FMenuViews;
   TFileDialog FSaveRenameFileAsDialog{TFileDialogKind::fdkSave};
   TFileDialog FImportFileDialog{TFileDialogKind::fdkOpen};
   TFileDialog FExportFileAsDialog{TFileDialogKind::fdkSave};

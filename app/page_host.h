@@ -31,6 +31,9 @@ class IPageHost {
   virtual void PopupSheetMenu(const QPoint& AScreenPos) = 0;
   // Whether the front window is minimised (the clock's row rules differ then).
   virtual bool IsMinimized() const = 0;
+  // Long work of a page in progress: AText shows in the status bar and the window is repainted
+  // (without taking user input, which could pull the work's page away); an empty text ends it.
+  virtual void ShowProgress(const String& AText) = 0;
 
   // The front window's dialogs; they keep their settings (initial folder) between uses.
   virtual TFileDialog& SaveRenameFileAsDialog() = 0;
@@ -53,6 +56,7 @@ class TFakePageHost : public IPageHost {
   void UpdateStatusBar() override { ++StatusBarUpdates; }
   void PopupSheetMenu(const QPoint& AScreenPos) override { Popups.push_back(AScreenPos); }
   bool IsMinimized() const override { return Minimized; }
+  void ShowProgress(const String& AText) override { Progress.push_back(AText); }
   TFileDialog& SaveRenameFileAsDialog() override { return FSaveDialog; }
   TFileDialog& ImportFileDialog() override { return FImportDialog; }
   TFileDialog& ExportFileAsDialog() override { return FExportDialog; }
@@ -63,6 +67,7 @@ class TFakePageHost : public IPageHost {
   Integer ConfigActionsCalls = 0;
   Integer StatusBarUpdates = 0;
   std::vector<QPoint> Popups;
+  std::vector<String> Progress;  // the texts handed to ShowProgress
   std::vector<String> Errors;  // the messages handed to HandleException
 
  private:

@@ -10,6 +10,7 @@ namespace {
 constexpr StringView P = kTransFileProgram;
 constexpr StringView M = kTransSect_MessageFrontMain;
 constexpr StringView X = kTransSect_MixedFrontMain;
+constexpr StringView O = u"__MessageText_ProjectOverview";
 
 constexpr TNativeText kProgramTexts[] = {
     {P, M, u"DiskFileChangedOverwrite", u"File on disk changed since loaded - overwrite anyway?"},
@@ -35,6 +36,8 @@ constexpr TNativeText kProgramTexts[] = {
     {P, M, u"TitleTimeSheet", u"TimeSheet"},
     {P, M, u"TitleNotes", u"Notes"},
     {P, M, u"TitleOverview", u"Overview"},
+    {P, O, u"StatIndexFromEqualLess", u"The \"from\" index must be less or equal to the \"to\" index."},
+    {P, O, u"StatReadingSheets", u"Reading time sheets"},
     {P, X, u"DialogFileTypeProjectFilesSL", u"project files"},
     {P, M, u"ProjectFileExistsReplace", u"The file \"{dynDirFilePathName}\" already exists. Replace it?",
      true},
@@ -44,12 +47,18 @@ constexpr TNativeText kProgramTexts[] = {
     {P, M, u"ProjectFilesDoesNotExist",
      u"The project file \"{dynDirFilePathName}\" does not exist. A new project will be created instead.",
      true},
+    {P, M, u"DefaultSettingsNotWritten",
+     u"The default project settings \"{dynDirFilePathName}\" could not be written.", true},
+    {P, M, u"ProjectFileHoldsNoProject",
+     u"The file \"{dynDirFilePathName}\" holds no project. A new project will be created instead.", true},
     {P, M, u"CannotKeepFileBeforeContinue",
      u"This file/page can not be kept before the project as a whole has been created and saved. Continue?"},
     {P, M, u"SaveFileChangesBeforeClosing", u"Save file/page changes before closing it?"},
     {P, M, u"SaveFileBeforeClosing", u"Save file/page before closing it?"},
     {P, M, u"SaveChangesProjectNamed", u"Save project \"{dynDirFilePathName}\" changes?", true},
     {P, M, u"SaveChangesProject", u"Save project changes?"},
+    // A print that failed part-way names the pages it could not print.
+    {P, M, u"PrintPagesFailed", u"These pages could not be printed:"},
     // A failed write of the project file is told, never passed over.
     {P, M, u"ProjectFileNotWritten", u"The project file \"{dynDirFilePathName}\" could not be written.",
      true},

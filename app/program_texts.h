@@ -36,6 +36,10 @@ void RegisterNativeTexts(TvrlgLanguageController& AController, std::span<const T
 // A row's text in the current language; its English text when no controller is set up or none has
 // the key.
 String TransText(const TNativeText& AText);
+// A text of a table of the caller's own (a dialog's help texts, the weekday names).
+inline String TransText(StringView AFile, StringView ASection, StringView AKey, StringView AEnglish) {
+  return TransText(TNativeText{AFile, ASection, AKey, AEnglish});
+}
 // The row of AKey among ProgramNativeTexts; a key that is no row raises
 // EvrValueOutOfValidRangeError (a fault of the caller, never of the user's data).
 const TNativeText& ProgramNativeText(StringView AKey);

@@ -1,6 +1,7 @@
 #include "app/shared_module.h"
 
 #include "app/form_program_options.h"
+#include "app/form_project_options.h"
 #include "app/front_form.h"
 #include "base/UvrSysExceptions.h"
 #include "gui/controls/UKvrProjectsList.h"
@@ -36,7 +37,8 @@ void TModuleShared::DataModuleCreate() {
   // Every window of the program, one line each; the framework's standard windows (About, tip of
   // the day, updates, help viewer) join when their classes exist.
   RegisterForm<TFormFront>(kFormFront);
-  RegisterForm<TFormProgramOptions>(kFormProgramOptions, ProgramOptionsDialogData());
+  RegisterForm<TFormProgramOptions>(kFormProgramOptions);
+  RegisterForm<TFormProjectOptions>(kFormProjectOptions, TFormProjectOptions_InitData{});
   FLanguageComposite = std::make_unique<TvrlgLanguageCompositeAllEx>();
   SetLanguageCompositeRef(FLanguageComposite.get());
   FProgramOptions = std::make_unique<TProgramOptions>();
@@ -78,15 +80,6 @@ void TModuleShared::LanguageCulture_SetNativeOnce_Module() {
   SetNativeTexts_FileTypes(controller, kTransID_General, kProgramFileTypes);
 }
 
-TFormProgramOptions_InitData TModuleShared::ProgramOptionsDialogData() {
-  TFormProgramOptions_InitData data;
-  data.Dependents = [this] { return dynamic_cast<IProgramDependents*>(Form(kFormFront)); };
-  data.UpdateReopenProjects = [this] {
-    if (auto* front = dynamic_cast<TFormFront*>(Form(kFormFront))) front->Flows().UpdateReopenProjects(false);
-  };
-  return data;
-}
-
 void TModuleShared::BindStandardForms(const TvrFormGenericStructClass& AAbout,
                                       const TvrFormGenericStructClass& ATipOfDay,
                                       const TvrFormGenericStructClass& ACheckUpdates,
@@ -99,11 +92,16 @@ void TModuleShared::BindStandardForms(const TvrFormGenericStructClass& AAbout,
 }
 
 void TModuleShared::ShowProjectOptions(Integer AActivePageIdx) {
-  if (!FormSlot(kFormProjectOptions)) return;
   auto& data = FormInitData<TFormProjectOptions_InitData>(kFormProjectOptions);
   data.ActivePageIdx = AActivePageIdx;
-  CreateFormNormal(kFormProjectOptions, true, ModalFormDefault());
+  // Modal: the dialog edits a copy of the open project, which must not change under it.
+  CreateFormNormal(kFormProjectOptions, true, true);
   data.ActivePageIdx = -1;
 }
+
+void TModuleShared::ShowProgramOptions() { CreateFormNormal(kFormProgramOptions, true, ModalFormDefault()); }
+
+String TModuleShared::GetForumsURL() const { return GetRootURL_Slashed() + u"forums/"; }
+IFrontServices* TModuleShared::FrontServices() const { return dynamic_cast<TFormFront*>(Form(kFormFront)); }
 
 }  // namespace hv

@@ -11,8 +11,8 @@
 
 namespace hv {
 
+class IFrontServices;
 class TvrlgLanguageCompositeAllEx;
-struct TFormProgramOptions_InitData;
 
 // The slot names of the program's own windows.
 inline constexpr StringView kFormProgramOptions = u"FormProgramOptions";
@@ -43,6 +43,12 @@ class TModuleShared : public TvrDataModuleGenericStruct {
                          const TvrFormGenericStructClass& ACheckHelp);
   // Opens the project options dialog on a page (-1: the page it shows by itself).
   void ShowProjectOptions(Integer AActivePageIdx);
+  // Opens the program options dialog (not modal).
+  void ShowProgramOptions();
+  // The maker's support forums.
+  String GetForumsURL() const;
+  // The main window's services for the dialogs; nullptr while there is no main window.
+  IFrontServices* FrontServices() const;
 
   void ProgramOptions_WriteIni(TMemIniFile& AIni) override;
   void ProgramOptions_ReadIni(const TMemIniFile& AIni) override;
@@ -51,8 +57,6 @@ class TModuleShared : public TvrDataModuleGenericStruct {
  private:
   void DataModuleCreate();
   void DataModuleDestroy();
-  // How the program options dialog reaches the main window.
-  TFormProgramOptions_InitData ProgramOptionsDialogData();
 
   std::unique_ptr<TProgramOptions> FProgramOptions;
   std::unique_ptr<TvrlgLanguageCompositeAllEx> FLanguageComposite;

@@ -18,8 +18,7 @@ namespace {
 
 String WeekDayText(TDateTime AStart) {
   const Integer day = DayOfTheWeek(AStart);
-  const String key = WeekDayISO_Key(day), native = WeekDayISO_Native(day);
-  String text = TransText(TNativeText{kTransFileGeneral, kTransSect_DateTime, key, native});
+  String text = TransText(kTransFileGeneral, kTransSect_DateTime, WeekDayISO_Key(day), WeekDayISO_Native(day));
   if (!text.empty() && text[0] >= u'a' && text[0] <= u'z') text[0] = Char(text[0] - (u'a' - u'A'));
   return text;
 }

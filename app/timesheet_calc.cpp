@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <initializer_list>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -260,11 +261,11 @@ void TCalcRun::KeepPlaceholders() {
       --r;
       continue;
     }
-    const TDateTime dS = DateOf(s), dE = DateOf(e);
+    const TDateTime dS = DateOf(s), dE = TimeSheet_PeriodEndDay(s, e);
     bool candidate = true;
     TDateTime ps, pe;
     if (anyWorkDay && r - 1 >= first && readRow(r - 1, ps, pe)) {
-      const TDateTime pS = DateOf(ps), pE = DateOf(pe);
+      const TDateTime pS = DateOf(ps), pE = TimeSheet_PeriodEndDay(ps, pe);
       if (pS <= pE && dS <= dE && pE <= dS) {
         for (TDateTime d = dS - 1; d > pE; d -= 1) {
           if (!workDays[DayOfTheWeek(d)]) continue;
@@ -304,8 +305,12 @@ void TCalcRun::ComputeRows() {
   std::unordered_map<String, TTaskSums> tasks;
   Int64 sheetUsedMs = 0;
   bool haveDay = false;
-  TDateTime dayEnd = 0;
+  TDateTime day = 0;  // the calendar day of the current day's periods
   Integer lastComputed = -1;
+  auto clearCells = [this](Integer ARow, std::initializer_list<Integer> ACols) {
+    for (Integer c : ACols)
+      if (!G.Cells(c, ARow).empty()) G.SetCells(c, ARow, String());
+  };
 
   FStarts.assign(size_t(std::max(t + 1, 0)), 0);
   FEnds.assign(size_t(std::max(t + 1, 0)), 0);
@@ -317,14 +322,23 @@ void TCalcRun::ComputeRows() {
     FEnds[size_t(v)] = TimeSheet_ReadDateTime(endText);
     if (startText.empty()) continue;
     const TDateTime p = TimeSheet_ReadDateTime(startText);
+    const TDateTime r = FEnds[size_t(v)];
+    // A start or end that is no date-time (only the quiet run meets one) makes no period: the
+    // row counts nothing, and shows nothing computed that the next valid text would not renew.
+    if (p == 0 || (!noEnd && r == 0)) {
+      clearCells(v, {S.F_WS_Col_Used, S.F_WS_Col_Time, S.F_WS_Col_Money, S.F_WS_Col_UsedDailyTotal,
+                     S.F_WS_Col_TimeDailyTotal, S.F_WS_Col_MoneyDailyTotal});
+      if (p == 0) {
+        clearCells(v, {S.F_WS_Col_Date__Calc});
+        continue;
+      }
+    }
     FStarts[size_t(v)] = p;
     G.SetCells(S.F_WS_Col_Date__Calc, v, FTexts.Date(DateOf(p)));
     if (v == first) sheet.F_WS_DateStart = p;
     if (v == t) sheet.F_WS_DateEnd = p;
-    if (noEnd) continue;
-    const TDateTime r = FEnds[size_t(v)];
-    for (Integer c : {S.F_WS_Col_UsedDailyTotal, S.F_WS_Col_TimeDailyTotal, S.F_WS_Col_MoneyDailyTotal})
-      if (!G.Cells(c, v).empty()) G.SetCells(c, v, String());
+    if (noEnd || r == 0) continue;
+    clearCells(v, {S.F_WS_Col_UsedDailyTotal, S.F_WS_Col_TimeDailyTotal, S.F_WS_Col_MoneyDailyTotal});
     if (p > r) continue;
 
     const String taskText = G.Cells(S.F_WS_Col_Task, v);
@@ -332,13 +346,14 @@ void TCalcRun::ComputeRows() {
     if (!task.Totals) task.Totals = &totals.GetSumTotalsByTask(taskText);
 
     // Days are told apart as the locale shows them; the text is made only where the days differ.
-    const bool sameDay = haveDay && (DateOf(r) == DateOf(dayEnd) ||
-                                     FormatDateTime(u"ddddd", r, fs) == FormatDateTime(u"ddddd", dayEnd, fs));
+    const TDateTime periodDay = TimeSheet_PeriodEndDay(p, r);
+    const bool sameDay = haveDay && (periodDay == day || FormatDateTime(u"ddddd", periodDay, fs) ==
+                                                             FormatDateTime(u"ddddd", day, fs));
     if (!sameDay || v == FOpenRow) {
       if (haveDay) WriteDayTotals(lastComputed);
       if (!sameDay) {
         haveDay = true;
-        dayEnd = r;
+        day = periodDay;
         FDayUsedMs = 0;
         FDayUnits = 0;
         FDayMoney = 0;
@@ -484,8 +499,10 @@ Integer CheckAndManageRowDateTimeSpan(TTimeSheetCore& ASheet, Integer ARow) {
   const TDateTime s = CellValue(g, ASheet.F_WS_Col_Start, ARow);
   const TDateTime e = CellValue(g, ASheet.F_WS_Col_End, ARow);
   if (s > e) return ARow;
-  if (DateOf(s) == DateOf(e)) {
-    SetCellText(g, ASheet.F_WS_Col_End, ARow, TimeSheet_DateTimeText(e));
+  const TDateTime endDay = TimeSheet_PeriodEndDay(s, e);
+  if (DateOf(s) == endDay) {
+    // A period that ends at the midnight closing its day keeps its end as typed.
+    if (DateOf(e) == endDay) SetCellText(g, ASheet.F_WS_Col_End, ARow, TimeSheet_DateTimeText(e));
     return ARow;
   }
   const std::vector<TTimeSheetDayPart> parts = TimeSheet_SplitAtMidnight(s, e);

@@ -83,6 +83,11 @@ void LoadGridText(TTimeSheetCore& ASheet, const String& AText, const String& AVe
     grid.VRX_LoadFromXMLStr(AText);
   }
   grid.SetColCount(grid.VRX_Columns().Count());
+  // The sheet's own layout, whatever the file held: its caption row, no fixed column, and a row
+  // to type into, as a new sheet has.
+  if (grid.RowCount() < 2) grid.SetRowCount(2);
+  if (grid.FixedRows() != 1) grid.SetFixedRows(1);
+  if (grid.FixedCols() != 0) grid.SetFixedCols(0);
 }
 
 }  // namespace

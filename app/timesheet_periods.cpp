@@ -24,17 +24,24 @@ Int64 TimeSheet_WallMs(TDateTime AValue) {
   return Int64(DateOf(AValue)) * MSecsPerDay + Int64(std::llround(TimeOf(AValue) * double(MSecsPerDay)));
 }
 
+TDateTime TimeSheet_PeriodEndDay(TDateTime AStart, TDateTime AEnd) {
+  const TDateTime day = DateOf(AEnd);
+  const Int64 endMs = TimeSheet_WallMs(AEnd);
+  return endMs % MSecsPerDay == 0 && endMs > TimeSheet_WallMs(AStart) ? day - 1 : day;
+}
+
 std::vector<TTimeSheetDayPart> TimeSheet_SplitAtMidnight(TDateTime AStart, TDateTime AEnd) {
   std::vector<TTimeSheetDayPart> parts;
   if (AStart > AEnd) return parts;
   const TDateTime first = DateOf(AStart);
-  const TDateTime last = DateOf(AEnd);
-  const TDateTime lastTime = TimeOf(AEnd);
+  const TDateTime last = TimeSheet_PeriodEndDay(AStart, AEnd);
+  // The end as a date plus a time of day, so that a part never ends a rounding error away.
+  const TDateTime lastEnd = DateOf(AEnd) + TimeOf(AEnd);
   parts.reserve(size_t(std::max(0.0, last - first)) + 1);
   for (TDateTime d = first; d <= last; d += 1) {
     TTimeSheetDayPart part;
     part.Start = d == first ? AStart : d;
-    part.End = d == last ? d + lastTime : d + TimeSheet_DayLastMs;
+    part.End = d == last ? lastEnd : d + TimeSheet_DayLastMs;
     parts.push_back(part);
   }
   return parts;

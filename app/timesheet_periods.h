@@ -24,10 +24,15 @@ struct TTimeSheetDayPart {
   TDateTime End = 0;
 };
 
-// The period cut at each midnight, one part per calendar day: the first part keeps the start,
-// the others start at 00:00 of their day; every part but the last ends at 23:59:59.999 and the
-// last ends at the end's time of day. One part when both lie on one day; none when the start is
-// after the end.
+// The calendar day a period ends on. A period that ends exactly at midnight (to the
+// millisecond) after its start belongs to the day before: that midnight closes the day, it
+// does not open the next one.
+TDateTime TimeSheet_PeriodEndDay(TDateTime AStart, TDateTime AEnd);
+
+// The period cut at each midnight, one part per calendar day up to its end day: the first part
+// keeps the start, the others start at 00:00 of their day; every part but the last ends at
+// 23:59:59.999 and the last ends where the period ends (at the closing midnight for a period that
+// ends exactly there). One part when it lies on one day; none when the start is after the end.
 std::vector<TTimeSheetDayPart> TimeSheet_SplitAtMidnight(TDateTime AStart, TDateTime AEnd);
 
 // The order of rows: -1 when the second start is later, 1 when it is earlier, 0 when equal.

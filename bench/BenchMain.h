@@ -2,11 +2,17 @@
 // The shared start of the benchmark programs that need Qt widgets: an offscreen application object,
 // then the program's own set-up, then the benchmarks.
 
+#include "base/UvrSysDeclars.h"
+#include "platform/rtl/Clock.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/FormatSettings.h"
+
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <memory>
 
 #include <malloc.h>
 
@@ -34,6 +40,16 @@ int RunWithOffscreenApp(int argc, char** argv, SetUp&& setUp) {
 
 inline int RunWithOffscreenApp(int argc, char** argv) {
   return RunWithOffscreenApp(argc, argv, [] {});
+}
+
+// The benches of whole time sheets: large blocks kept on the heap, US-like format settings and a
+// fixed "now" (2026-01-05), so that every run formats and calculates the same texts.
+inline int RunSheetBenchmarks(int argc, char** argv) {
+  KeepLargeBlocksOnTheHeap();
+  return RunWithOffscreenApp(argc, argv, [] {
+    SetLibFormatSettings(UsFormatSettings());
+    SetClock(std::make_unique<TFakeClock>(EncodeDate(2026, 1, 5)));
+  });
 }
 
 }  // namespace hv::bench

@@ -8,7 +8,6 @@
 #include "base/UvrSysDeclars.h"
 #include "bench/BenchMain.h"
 #include "gui/controls/CvrStringGrid.h"
-#include "platform/rtl/Clock.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/ui/MessageBox.h"
 
@@ -132,10 +131,4 @@ BENCHMARK(BM_MergeYear)->Arg(2500)->Unit(benchmark::kMillisecond)->MinWarmUpTime
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  hv::bench::KeepLargeBlocksOnTheHeap();
-  return hv::bench::RunWithOffscreenApp(argc, argv, [] {
-    SetLibFormatSettings(UsFormatSettings());
-    SetClock(std::make_unique<TFakeClock>(EncodeDate(2026, 1, 5)));
-  });
-}
+int main(int argc, char** argv) { return hv::bench::RunSheetBenchmarks(argc, argv); }

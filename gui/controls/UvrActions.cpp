@@ -246,7 +246,7 @@ String DialogMessage(const Char* AKey, std::initializer_list<std::pair<const Cha
   }
   for (const auto& [name, value] : AVars)
     c->AddTemplateVar(
-        name, value, [value](const String&) { return value; }, true);
+        name, value, [v = value](const String&) { return v; }, true);
   return c->Get_TransResStr(TransID_DialogsTexts(), kTransSect_DialogsTexts, AKey, String(), false);
 }
 

@@ -10,6 +10,7 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QPointer>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -19,6 +20,13 @@ namespace {
 
 bool ContainsFolded(const std::vector<String>& AFolded, const String& AName) {
   return std::find(AFolded.begin(), AFolded.end(), LowerCaseStr(AName)) != AFolded.end();
+}
+
+// The height of the window's title bar: the frame's top edge where the window system reports
+// one, else the style's title bar.
+Integer TitleBarHeight(const QWidget& AForm) {
+  return std::max(AForm.geometry().top() - AForm.frameGeometry().top(),
+                  AForm.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &AForm));
 }
 
 }  // namespace
@@ -72,10 +80,20 @@ QRect TvrFormGenericStruct::DefaultScreenRect() const {
 }
 
 void TvrFormGenericStruct::UpdateVisuals() {
-  const QRect desktop = Screens_DesktopRect();
+  const std::vector<QRect> screens = Screens().ScreenRects();
+  if (screens.empty()) return;
   TvrFormPlacement placement = FormPlacement_Get(this);
-  if (desktop.isEmpty() || !FormPlacement_IsOffScreen(placement.Normal, desktop)) return;
-  placement.Normal = FormPlacement_Centred(placement.Normal, DefaultScreenRect());
+  QRect target;
+  if (FormPlacement_IsOffScreen(placement.Normal, Screens_DesktopRect())) {
+    target = DefaultScreenRect();
+  } else if (!FormPlacement_ShowsUsablePart(placement.Normal, screens, TitleBarHeight(*this))) {
+    // Inside the rectangle around the screens is not yet on one of them: with screens of
+    // different sizes, that rectangle has corners no screen shows.
+    target = Screens_RectOf(placement.Normal);
+  } else {
+    return;
+  }
+  placement.Normal = FormPlacement_Centred(placement.Normal, target);
   FormPlacement_Set(this, placement);
 }
 
@@ -150,6 +168,19 @@ bool FormPlacement_IsOffScreen(const QRect& ABounds, const QRect& ADesktop) {
   return ABounds.left() < ADesktop.left() || ABounds.top() < ADesktop.top() ||
          ABounds.top() + ABounds.height() > ADesktop.top() + ADesktop.height() ||
          ABounds.left() + ABounds.width() > ADesktop.left() + ADesktop.width();
+}
+
+bool FormPlacement_ShowsUsablePart(const QRect& ABounds, const std::vector<QRect>& AScreens,
+                                   Integer ATitleBarHeight) {
+  // The strip along the window's top, where the title bar is grabbed; a window smaller than the
+  // minimum counts as usable when it shows whole.
+  const QRect strip(ABounds.left(), ABounds.top(), ABounds.width(),
+                    std::min(ATitleBarHeight, ABounds.height()));
+  const Integer minWidth = std::min(kFormUsableWidth, ABounds.width());
+  return std::any_of(AScreens.begin(), AScreens.end(), [&](const QRect& AScreen) {
+    const QRect shown = AScreen.intersected(strip);
+    return shown.width() >= minWidth && shown.height() >= strip.height();
+  });
 }
 
 QRect FormPlacement_Centred(const QRect& ABounds, const QRect& AScreen) {

@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QEventLoop;
 
@@ -82,7 +83,8 @@ class TvrFormGenericStruct : public QMainWindow {
   // Called by the module right after the window was shown the first time.
   virtual void OwnCreateAfterFirstShow() {}
   virtual void UpdateWindowTitle() {}
-  // Centres the window on its default screen when it lies partly off the desktop.
+  // Centres the window on its default screen when it lies partly off the desktop, and on the
+  // screen nearest to it when no screen shows a usable part of it.
   virtual void UpdateVisuals();
   virtual void SaveMiscGUI(const String& AIniFileNamePath) {}
   virtual void LoadMiscGUI(const String& AIniFileNamePath) {}
@@ -144,6 +146,13 @@ inline constexpr Integer kSubFormMinHeight = 300;
 
 // True when ABounds lies partly outside ADesktop.
 bool FormPlacement_IsOffScreen(const QRect& ABounds, const QRect& ADesktop);
+// How much of a window's title bar must show on one screen for the window to be usable: the
+// title bar's whole height over this width.
+inline constexpr Integer kFormUsableWidth = 100;
+// True when the strip along the top of ABounds, ATitleBarHeight high, shows on one of AScreens
+// over its whole height and at least kFormUsableWidth wide (a narrower window: its whole width).
+bool FormPlacement_ShowsUsablePart(const QRect& ABounds, const std::vector<QRect>& AScreens,
+                                   Integer ATitleBarHeight);
 // ABounds moved to the middle of AScreen (its size kept).
 QRect FormPlacement_Centred(const QRect& ABounds, const QRect& AScreen);
 

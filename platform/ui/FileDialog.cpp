@@ -9,10 +9,6 @@
 
 namespace hv {
 
-namespace {
-
-}  // namespace
-
 QStringList FileDialogFilterToQt(const String& AFilter) {
   QStringList out;
   if (AFilter.empty()) return out;
@@ -45,18 +41,24 @@ std::unique_ptr<IFileDialogPresenter> SetFileDialogPresenter(
 std::optional<String> TQtFileDialogPresenter::Execute(const TFileDialogRequest& ARequest) {
   const bool save = ARequest.Kind == TFileDialogKind::fdkSave;
   QFileDialog dialog(nullptr, ToQ(ARequest.Title), ToQ(ARequest.InitialDir));
-  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-  dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-  const QStringList filters = FileDialogFilterToQt(ARequest.Filter);
-  if (!filters.isEmpty()) {
-    dialog.setNameFilters(filters);
-    const qsizetype index = ARequest.FilterIndex - 1;
-    if (index >= 0 && index < filters.size()) dialog.selectNameFilter(filters[index]);
+  if (ARequest.Kind == TFileDialogKind::fdkFolder) {
+    // The edit box and the new-folder button are the dialog's own.
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+  } else {
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    const QStringList filters = FileDialogFilterToQt(ARequest.Filter);
+    if (!filters.isEmpty()) {
+      dialog.setNameFilters(filters);
+      const qsizetype index = ARequest.FilterIndex - 1;
+      if (index >= 0 && index < filters.size()) dialog.selectNameFilter(filters[index]);
+    }
+    String suffix = ARequest.DefaultExt;
+    if (!suffix.empty() && suffix.front() == u'.') suffix.erase(0, 1);
+    if (!suffix.empty()) dialog.setDefaultSuffix(ToQ(suffix));
+    if (!ARequest.FileName.empty()) dialog.selectFile(ToQ(ARequest.FileName));
   }
-  String suffix = ARequest.DefaultExt;
-  if (!suffix.empty() && suffix.front() == u'.') suffix.erase(0, 1);
-  if (!suffix.empty()) dialog.setDefaultSuffix(ToQ(suffix));
-  if (!ARequest.FileName.empty()) dialog.selectFile(ToQ(ARequest.FileName));
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   const QStringList chosen = dialog.selectedFiles();
   if (chosen.isEmpty()) return std::nullopt;

@@ -4,8 +4,9 @@
 // A request carries the program's own filter form: entries joined by "|", each a description and
 // a pattern list ("Text (*.txt)|*.txt|XML (*.xml)|*.xml"), patterns separated by ";". The Qt
 // presenter turns it into Qt's name filters, built from the pattern field, and makes the default
-// extension the dialog's default suffix. Tests install a fake that records each request and
-// answers with a queued file name or a cancel.
+// extension the dialog's default suffix. A folder request chooses an existing folder (filter and
+// default extension unused), starting at the initial folder. Tests install a fake that records
+// each request and answers with a queued file name or a cancel.
 
 #include "platform/rtl/RtlTypes.h"
 
@@ -19,7 +20,7 @@
 
 namespace hv {
 
-enum class TFileDialogKind : uint8_t { fdkOpen, fdkSave };
+enum class TFileDialogKind : uint8_t { fdkOpen, fdkSave, fdkFolder };
 
 struct TFileDialogRequest {
   TFileDialogKind Kind = TFileDialogKind::fdkOpen;

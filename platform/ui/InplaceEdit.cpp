@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTextCursor>
 #include <QTextOption>
 #include <QToolButton>
 
@@ -46,6 +47,8 @@ QWidget* TInplaceEdit::Field() const { return FMemo ? static_cast<QWidget*>(FMem
 
 void TInplaceEdit::RecreateWnd() {
   const String text = Text();
+  // The focus stays with the editor: deleting the focused field would leave the window without one.
+  const bool hadFocus = Field() && Field()->hasFocus();
   delete FLine;
   delete FMemo;
   FLine = nullptr;
@@ -55,7 +58,8 @@ void TInplaceEdit::RecreateWnd() {
     FMemo = new QPlainTextEdit(this);
     FMemo->setFrameShape(QFrame::NoFrame);
     FMemo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    FMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // A bar would cover most of a one-line row; the text scrolls to the cursor without one.
+    FMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     FMemo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QTextOption opt = FMemo->document()->defaultTextOption();
     opt.setAlignment(TextAlignment());
@@ -80,6 +84,7 @@ void TInplaceEdit::RecreateWnd() {
   FSettingText = false;
   LayoutChildren();
   field->show();
+  if (hadFocus) field->setFocus();
 }
 
 String TInplaceEdit::Text() const {
@@ -91,10 +96,13 @@ String TInplaceEdit::Text() const {
 void TInplaceEdit::SetText(const String& AText) {
   const bool was = FSettingText;
   FSettingText = true;
-  if (FMemo)
+  if (FMemo) {
     FMemo->setPlainText(ToDisplay(AText));
-  else if (FLine)
+    // Typing goes on after the text, as it does in the one-line field.
+    FMemo->moveCursor(QTextCursor::End);
+  } else if (FLine) {
     FLine->setText(ToQ(AText));
+  }
   FSettingText = was;
 }
 
@@ -199,6 +207,10 @@ void TInplaceEdit::ClickButton() {
 }
 
 bool TInplaceEdit::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusOut && watched == Field()) {
+    FGrid->FocusLeft();
+    return QWidget::eventFilter(watched, event);
+  }
   if (event->type() != QEvent::KeyPress || watched != Field()) return QWidget::eventFilter(watched, event);
   auto* ke = static_cast<QKeyEvent*>(event);
   const int key = ke->key();
@@ -243,10 +255,11 @@ bool TInplaceEdit::eventFilter(QObject* watched, QEvent* event) {
       return true;
     case Qt::Key_Left:
     case Qt::Key_Right:
-      // At the edge of the text the arrow leaves the cell.
-      if (FLine && !FLine->hasSelectedText() &&
-          ((key == Qt::Key_Left && FLine->cursorPosition() == 0) ||
-           (key == Qt::Key_Right && FLine->cursorPosition() == FLine->text().size()))) {
+      // At the edge of the text the arrow leaves the cell; a cell entered with its whole text
+      // selected counts as being at either edge.
+      if (FLine && (FLine->selectedText() == FLine->text() ||
+                    (!FLine->hasSelectedText() &&
+                     FLine->cursorPosition() == (key == Qt::Key_Left ? 0 : FLine->text().size())))) {
         FGrid->EditorKeyPressed(ke);
         return true;
       }

@@ -6,6 +6,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace hv {
 
 namespace {
@@ -69,7 +71,16 @@ QRect Screens_RectOf(const QRect& ARect) {
       bestArea = area;
     }
   }
-  return best;
+  if (bestArea > 0) return best;
+  // On no screen: the one nearest to its centre (the first of equally near ones).
+  const QPoint c = ARect.center();
+  auto distance2 = [&c](const QRect& AScreen) {
+    const qint64 dx = std::max<qint64>({qint64(AScreen.left()) - c.x(), 0, qint64(c.x()) - AScreen.right()});
+    const qint64 dy = std::max<qint64>({qint64(AScreen.top()) - c.y(), 0, qint64(c.y()) - AScreen.bottom()});
+    return dx * dx + dy * dy;
+  };
+  return *std::min_element(rects.begin(), rects.end(),
+                           [&](const QRect& A, const QRect& B) { return distance2(A) < distance2(B); });
 }
 
 IInstalledFonts& InstalledFonts() { return *ServiceSlot<IInstalledFonts, TQtInstalledFonts>(); }

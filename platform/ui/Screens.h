@@ -27,7 +27,8 @@ std::unique_ptr<IScreens> SetScreens(std::unique_ptr<IScreens> AScreens);
 QRect Screens_DesktopRect();
 // The primary screen; empty without screens.
 QRect Screens_PrimaryRect();
-// The screen that holds the centre of ARect (else the one it overlaps most, else the primary).
+// The screen that holds the centre of ARect, else the one it overlaps most, else the one nearest
+// to its centre; empty without screens.
 QRect Screens_RectOf(const QRect& ARect);
 
 class TFakeScreens : public IScreens {

@@ -1,5 +1,6 @@
 #include "platform/ui/StringGrid.h"
 
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/Utf.h"
 #include "platform/ui/InplaceEdit.h"
 
@@ -161,7 +162,7 @@ void TStringGrid::SetRows(int ARow, const std::vector<String>& ATexts) {
 }
 
 void TStringGrid::CellWritten(int ACol, int ARow) {
-  if (FInplaceEdit && FInplaceEdit->isVisible() && ACol == FInplaceCol && ARow == FInplaceRow &&
+  if (EditorShown() && ACol == FInplaceCol && ARow == FInplaceRow &&
       FInplaceEdit->Text() != Cells(ACol, ARow))
     FInplaceEdit->SetText(Cells(ACol, ARow));
   if (FCellUpdateCount > 0)
@@ -902,7 +903,7 @@ void TStringGrid::UpdateEdit() {
     return;
   }
   FInplaceEdit->setGeometry(r);
-  if (!FInplaceEdit->isVisible()) {
+  if (!EditorShown()) {
     const bool hadFocus = hasFocus();
     FInplaceEdit->show();
     if (hadFocus || HasOption(goAlwaysShowEditor)) FInplaceEdit->setFocus();
@@ -913,13 +914,20 @@ void TStringGrid::HideEdit() {
   if (!FInplaceEdit) return;
   FInplaceCol = -1;
   FInplaceRow = -1;
-  if (!FInplaceEdit->isVisible()) return;
-  const bool hadFocus = FInplaceEdit->isAncestorOf(QApplication::focusWidget());
+  // Hidden with its page, the editor would come back with it.
+  if (!EditorShown()) return;
   FInplaceEdit->CloseUp(false);
+  // The grid takes the focus before the editor hides: Qt would pass it on to the next widget.
+  if (FInplaceEdit->isAncestorOf(QApplication::focusWidget())) {
+    FTakingFocusFromEditor = true;
+    TScopeExit taken{[this] { FTakingFocusFromEditor = false; }};
+    setFocus();
+  }
   FInplaceEdit->hide();
-  if (hadFocus) setFocus();
   InvalidateCell(Col(), Row());
 }
+
+bool TStringGrid::EditorShown() const { return FInplaceEdit && !FInplaceEdit->isHidden(); }
 
 String TStringGrid::GetEditText(int ACol, int ARow) { return Cells(ACol, ARow); }
 
@@ -927,7 +935,16 @@ void TStringGrid::SetEditText(int ACol, int ARow, const String& AValue) { SetCel
 
 TEditStyle TStringGrid::GetEditStyle(int, int) { return TEditStyle::esSimple; }
 
-void TStringGrid::EditorKeyPressed(QKeyEvent* AEvent) { keyPressEvent(AEvent); }
+void TStringGrid::EditorKeyPressed(QKeyEvent* AEvent) {
+  const int key = AEvent->key();
+  if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && !HasOption(goTabs)) {
+    // Without cell tabbing Tab leaves the grid, from the editor as from the grid itself.
+    HideEditor();
+    focusNextPrevChild(key == Qt::Key_Tab && !(AEvent->modifiers() & Qt::ShiftModifier));
+    return;
+  }
+  keyPressEvent(AEvent);
+}
 
 void TStringGrid::EditorCancelled() {
   HideEditor();
@@ -948,15 +965,15 @@ void TStringGrid::keyPressEvent(QKeyEvent* event) {
     return;
   }
   if (key == Qt::Key_Escape && FEditorMode) {
-    if (FInplaceEdit && FInplaceEdit->isVisible()) return;  // the editor reverts itself
+    if (EditorShown()) return;  // the editor reverts itself
     HideEditor();
     return;
   }
   const QString text = event->text();
   if (HasOption(goEditing) && !text.isEmpty() && text.at(0).isPrint() &&
-      !(mods & (Qt::ControlModifier | Qt::AltModifier)) && !(FInplaceEdit && FInplaceEdit->isVisible())) {
+      !(mods & (Qt::ControlModifier | Qt::AltModifier)) && !EditorShown()) {
     ShowEditor();
-    if (FInplaceEdit && FInplaceEdit->isVisible() && !FInplaceEdit->ReadOnly()) {
+    if (EditorShown() && !FInplaceEdit->ReadOnly()) {
       FInplaceEdit->SetText(text.toStdU16String());
       SetEditText(Col(), Row(), FInplaceEdit->Text());
     }
@@ -1080,6 +1097,21 @@ void TStringGrid::mouseDoubleClickEvent(QMouseEvent* event) {
 void TStringGrid::focusInEvent(QFocusEvent* event) {
   QAbstractScrollArea::focusInEvent(event);
   DoEnter();
+  // An open editor takes the focus given to the grid (after a redraw bracket, for one).
+  if (EditorShown() && hasFocus() && !FTakingFocusFromEditor) FInplaceEdit->setFocus();
+}
+
+void TStringGrid::focusOutEvent(QFocusEvent* event) {
+  QAbstractScrollArea::focusOutEvent(event);
+  FocusLeft();
+}
+
+void TStringGrid::FocusLeft() {
+  // A disabled grid (a redraw bracket) takes the focus back when it is enabled again; a focus that
+  // went nowhere (another program's window, a widget being deleted) comes back to where it was.
+  const QWidget* now = QApplication::focusWidget();
+  if (!isEnabled() || !now || now == this || isAncestorOf(now)) return;
+  HideEditor();
 }
 
 void TStringGrid::DoEnter() {

@@ -205,6 +205,9 @@ class TStringGrid : public QAbstractScrollArea {
   // A key the editor does not handle itself.
   void EditorKeyPressed(QKeyEvent* AEvent);
   void EditorCancelled();
+  // The grid or its editor lost the focus: when it went to a widget outside the grid, the edit ends
+  // (the cell keeps what was typed) and the editor closes.
+  void FocusLeft();
 
  protected:
   // --- notifications for descendants ------------------------------------------------------
@@ -242,6 +245,7 @@ class TStringGrid : public QAbstractScrollArea {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
   void showEvent(QShowEvent* event) override;
   // With goTabs, Tab moves between cells instead of leaving the grid.
@@ -267,6 +271,7 @@ class TStringGrid : public QAbstractScrollArea {
   void MoveCurrent(int ACol, int ARow, bool AMoveAnchor, bool AShow);
   void ScrollIntoView(int ACol, int ARow);
   void HideEdit();
+  bool EditorShown() const;
   void CellWritten(int ACol, int ARow);
   String& CellRef(int ACol, int ARow);
 
@@ -290,6 +295,7 @@ class TStringGrid : public QAbstractScrollArea {
   bool FFormLoading = false;
   bool FEditorMode = false;
   TInplaceEdit* FInplaceEdit = nullptr;  // child widget, owned by Qt
+  bool FTakingFocusFromEditor = false;
   int FInplaceCol = -1;
   int FInplaceRow = -1;
   int FCellUpdateCount = 0;

@@ -7,6 +7,7 @@
 #include "app/shared_module.h"
 #include "platform/os/AppFolders.h"
 #include "platform/os/Files.h"
+#include "platform/os/Launcher.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/ui/Application.h"
@@ -33,9 +34,15 @@ class ProgramTest : public ::testing::Test {
     ForceFolders(dir / u"program");
     ForceFolders(dir / u"docs");
     previousFolders = SetAppFolders(std::move(folders));
-    previousClock = SetClock(std::make_unique<TFakeClock>(EncodeDate(2024, 3, 8) + 0.75));
+    auto clock = std::make_unique<TFakeClock>(EncodeDate(2024, 3, 8) + 0.75);
+    fakeClock = clock.get();
+    previousClock = SetClock(std::move(clock));
+    auto launcher = std::make_unique<TFakeLauncher>();
+    fakeLauncher = launcher.get();
+    previousLauncher = SetLauncher(std::move(launcher));
   }
   ~ProgramTest() override {
+    SetLauncher(std::move(previousLauncher));
     SetClock(std::move(previousClock));
     SetAppFolders(std::move(previousFolders));
     Application_ResetTerminated();
@@ -44,6 +51,9 @@ class ProgramTest : public ::testing::Test {
   test::ScratchDir dir;
   std::unique_ptr<IAppFolders> previousFolders;
   std::unique_ptr<IClock> previousClock;
+  std::unique_ptr<ILauncher> previousLauncher;
+  TFakeClock* fakeClock = nullptr;
+  TFakeLauncher* fakeLauncher = nullptr;
   TFakeMessageBoxScope boxes;
   TFakeFileDialogScope dialogs;
 };

@@ -502,6 +502,31 @@ TEST_F(ProjectOptionsTest, DamagedProjectFileLoadsWithFallbacks) {
   EXPECT_EQ(text.find(u"Nonsense"), String::npos);
 }
 
+TEST_F(ProjectOptionsTest, AFileWithoutAnyProjectSettingIsNotRead) {
+  struct Case {
+    const char* label;
+    std::string bytes;
+    bool project;
+  };
+  const Case cases[] = {
+      {"random bytes", std::string("\x01\xfe\x00[Misc\x9c", 8), false},
+      {"a project key in another program's section", "[Settings]\r\nMoneySymbol=x\r\n", false},
+      {"a project section with no key of ours", "[GUI]\r\nFont=Sans\r\n[Tasks]\r\n2=b\r\n", false},
+      {"nothing but a line cut short", "[Misc]\r\nMoneySymbol=x", false},
+      {"one task", "[Tasks]\r\n1=a\r\n", true},
+      {"one old column key", "[GUI]\r\nHideComments=1\r\n", true},
+      {"the last line cut short is left out", "[Misc]\r\nMoneyText=(EUR)\r\nMoneySymbol=x", true},
+  };
+  for (const Case& c : cases) {
+    const String file = FDir / u"x.hvp";
+    ScratchDir::Write(file, c.bytes);
+    TProjectOptions p;
+    p.SetProjectPathName(file);
+    EXPECT_EQ(p.LoadProjectFile(file), c.project) << c.label;
+    EXPECT_EQ(p.MoneySymbol(), u"$") << c.label;
+  }
+}
+
 TEST_F(ProjectOptionsTest, DefaultSettingsAreReplacedWholeThroughTheTemporaryFile) {
   const String ini = FDir / u"project.ini";
   ScratchDir::Write(ini, "[Misc]\r\nMoneySymbol=old\r\n");
@@ -531,6 +556,15 @@ TEST_F(ProjectOptionsTest, DefaultSettingsAreReplacedWholeThroughTheTemporaryFil
   // A folder that cannot take the file: the old defaults stay and the caller hears of it.
   EXPECT_FALSE(p.SaveDefaultSettings(FDir / u"missing/"));
   EXPECT_FALSE(p.SaveProjectFile(FDir / u"missing/acme.hvp"));
+
+  // A rename that fails (a folder stands where the defaults go; a stale temporary beside it):
+  // the temporary goes, and the caller hears of it.
+  ScratchDir blocked;
+  std::filesystem::create_directories(blocked.Path() / "project.ini" / "inside");
+  ScratchDir::Write(blocked / u"project.tmp", "stale");
+  EXPECT_FALSE(p.SaveDefaultSettings(blocked.Slashed()));
+  EXPECT_FALSE(std::filesystem::exists(blocked.Path() / "project.tmp"));
+  EXPECT_TRUE(std::filesystem::is_directory(blocked.Path() / "project.ini" / "inside"));
 }
 
 TEST_F(ProjectOptionsTest, SettingsFilesAreDecodedByTheirByteOrderMark) {

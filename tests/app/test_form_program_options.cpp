@@ -6,6 +6,7 @@
 #include "app/front_form.h"
 #include "app/shared_module.h"
 #include "gui/controls/CvrComboBox.h"
+#include "gui/controls/CvrDynamicHelp.h"
 #include "gui/controls/CvrMemo.h"
 #include "gui/controls/UKvrProjectsList.h"
 #include "gui/framework/C_SHAREDvrGenericStruct.h"
@@ -65,14 +66,12 @@ TEST(ProgramOptionsRules, TheCopyMirrorsTheSettingsAndOkWritesItBack) {
   // OK keeps a stored shortcut text whose combination did not change, byte for byte.
   options.SetProgramPopupShortCut(u"SHIFT+CTRL+T");
   e = ProgramOptionsEdit_Read(options);
-  int rebuilt = 0;
-  ProgramOptionsEdit_Apply(e, options, [&] { ++rebuilt; });
+  ProgramOptionsEdit_Apply(e, options, nullptr);
   EXPECT_EQ(options.ProgramPopupShortCut(), u"SHIFT+CTRL+T");
-  EXPECT_EQ(rebuilt, 1);
   e.PopupShortCut = Qt::ALT | Qt::Key_F5;
   e.CloseToTray = false;
   e.ReopenListSize = 3;
-  ProgramOptionsEdit_Apply(e, options, {});
+  ProgramOptionsEdit_Apply(e, options, nullptr);
   EXPECT_EQ(options.ProgramPopupShortCut(), u"Alt+F5");
   EXPECT_FALSE(options.CloseToTray());
   EXPECT_EQ(options.ReopenListSize(), 3);
@@ -160,7 +159,8 @@ TEST_F(ProgramOptionsDialogTest, TheControlsMirrorTheSettingsOnCreation) {
   EXPECT_EQ(d->CollectEdit(), ProgramOptionsEdit_Read(Options()));
   // The first control of the page has the focus and its help shows.
   EXPECT_EQ(QApplication::focusWidget(), d->chkLoadLastProjectGP);
-  EXPECT_NE(FromQ(d->memHelp->toPlainText()).find(u"should open with the last active project"), String::npos);
+  EXPECT_NE(FromQ(d->pnlHelp->Memo()->toPlainText()).find(u"should open with the last active project"),
+            String::npos);
 
   // The look pictures: a black middle line; one colour above and below, or the tool-tip colour above.
   TImageList* looks = d->cb_V_GridsDrawn_Recs->Images();
@@ -246,7 +246,7 @@ TEST_F(ProgramOptionsDialogTest, EnteringAndLeavingTheHotKeyFieldKeepsTheShortcu
   d->pgcOptions->setCurrentIndex(TFormProgramOptions::pgMiscellaneous);
   d->hkProgramActivateShortCutPB->setFocus();
   EXPECT_FALSE(front->ApplicationHotKey().Active());  // the combination can be typed without firing
-  EXPECT_NE(FromQ(d->memHelp->toPlainText()).find(u"To enter the \"hotkeys\""), String::npos);
+  EXPECT_NE(FromQ(d->pnlHelp->Memo()->toPlainText()).find(u"To enter the \"hotkeys\""), String::npos);
   // Modifiers alone are no combination.
   Press(d->hkProgramActivateShortCutPB, Qt::Key_Control, Qt::ControlModifier);
   d->chkCloseToTrayPB->setFocus();
@@ -262,7 +262,7 @@ TEST_F(ProgramOptionsDialogTest, TheReopenHelpNamesItsRangeAndTheEditFollowsTheT
   TFormProgramOptions* d = Open();
   ASSERT_NE(d, nullptr);
   d->tbrReopenListSizeGP->setFocus();
-  EXPECT_EQ(FromQ(d->memHelp->toPlainText()),
+  EXPECT_EQ(FromQ(d->pnlHelp->Memo()->toPlainText()),
             u"Defines how many projects the reopen list remembers. Enter a value between 0 and 20.");
   Press(d->tbrReopenListSizeGP, Qt::Key_End);
   EXPECT_EQ(d->edtReopenListSizeGP->text(), QStringLiteral("20"));
@@ -274,7 +274,7 @@ TEST_F(ProgramOptionsDialogTest, TheReopenHelpNamesItsRangeAndTheEditFollowsTheT
   // A control without help of its own.
   d->pgcOptions->setCurrentIndex(TFormProgramOptions::pgMiscellaneous);
   d->chkCloseToTraySave->setFocus();
-  EXPECT_EQ(FromQ(d->memHelp->toPlainText()), u"No help available for this topic.");
+  EXPECT_EQ(FromQ(d->pnlHelp->Memo()->toPlainText()), u"No help available for this topic.");
 }
 
 TEST_F(ProgramOptionsDialogTest, ASettingsFileThatCannotBeWrittenIsToldAndTheDialogKeepsItsValues) {

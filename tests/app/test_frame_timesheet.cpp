@@ -9,12 +9,19 @@
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/ui/InplaceEdit.h"
+#include "platform/ui/TabControl.h"
 
 #include "tests/support/ScratchDir.h"
 
 #include <QApplication>
 #include <QImage>
+#include <QLineEdit>
+#include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
+
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -208,6 +215,159 @@ TEST_F(TimeSheetPageTest, Screenshot) {
   const QImage shot = page.grab().toImage();
   EXPECT_FALSE(shot.isNull());
   EXPECT_TRUE(shot.save(QStringLiteral(HV_BUILD_DIR "/timesheet-page.png")));
+}
+
+// A time sheet in a window between a tab bar and another control, used with keys and clicks as a
+// person would: whatever is typed must be in the cells, the file and the sheet loaded again.
+class TimeSheetTypingTest : public ::testing::Test {
+ protected:
+  TimeSheetTypingTest() {
+    previousClock = SetClock(std::make_unique<TFakeClock>(EncodeDate(2024, 3, 5)));
+    host.ProjectOptions().SetProjectPathName(dir / u"proj.hvp");
+    std::filesystem::create_directory(ToPath(dir / u"proj"));
+    auto* layout = new QVBoxLayout(&window);
+    tabs = new TTabControl(&window);
+    tabs->addTab(QStringLiteral("Sheet"));
+    tabs->addTab(QStringLiteral("Notes"));
+    tabs->OnChange = [this](QObject*) { page->setVisible(tabs->TabIndex() == 0); };
+    page = new TFrameTimeSheet(host, &window);
+    page->ProjectFileData().Name = u"t.gtx";
+    other = new QLineEdit(&window);
+    layout->addWidget(tabs);
+    layout->addWidget(page, 1);
+    layout->addWidget(other);
+    window.resize(1200, 400);
+    page->UpdateShow();
+    page->show();
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QApplication::processEvents();
+    page->UpdateProjectLoaded();
+  }
+  ~TimeSheetTypingTest() override { SetClock(std::move(previousClock)); }
+
+  TvrStringGrid& Grid() { return *page->sgTimeSheet(); }
+  const TTimeSheetCore& Sheet() { return page->Core(); }
+  TInplaceEdit* Editor() { return Grid().InplaceEditor(); }
+  bool EditorOpen() { return Editor() && !Editor()->isHidden(); }
+  // Each key goes to whatever has the focus, as on a keyboard.
+  void Type(const QString& AText) {
+    for (QChar ch : AText) QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
+  }
+  void Press(Qt::Key AKey, Integer ATimes = 1) {
+    for (Integer i = 0; i < ATimes; ++i) QTest::keyClick(QApplication::focusWidget(), AKey);
+  }
+  void ClickCell(Integer ACol, Integer ARow) {
+    QTest::mouseClick(Grid().viewport(), Qt::LeftButton, {}, Grid().CellRect(ACol, ARow).center());
+  }
+  void ClickTab(int AIndex) { QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(AIndex).center()); }
+  std::vector<String> Typed(TvrStringGrid& AGrid, Integer ARow) {
+    const TTimeSheetCore& s = Sheet();
+    return {AGrid.Cells(s.F_WS_Col_Start, ARow), AGrid.Cells(s.F_WS_Col_End, ARow),
+            AGrid.Cells(s.F_WS_Col_Task, ARow), AGrid.Cells(s.F_WS_Col_Comment, ARow)};
+  }
+
+  std::unique_ptr<IClock> previousClock;
+  test::ScratchDir dir;
+  TFakePageHost host;
+  QWidget window;
+  TTabControl* tabs;
+  TFrameTimeSheet* page;
+  QLineEdit* other;
+};
+
+TEST_F(TimeSheetTypingTest, RowsTypedWithKeysAreKeptInTheCellsAndTheFile) {
+  ASSERT_TRUE(Grid().hasFocus());
+  ASSERT_EQ(Grid().Col(), Sheet().F_WS_Col_Start);
+  Type(QStringLiteral("3/5/2024 8:00:00 AM"));
+  Press(Qt::Key_Right);  // at the end of the text the arrow goes to the next cell
+  Type(QStringLiteral("3/5/2024 12:30:00 PM"));
+  Press(Qt::Key_Right, Sheet().F_WS_Col_Task - Sheet().F_WS_Col_End);
+  ASSERT_EQ(Grid().Col(), Sheet().F_WS_Col_Task);
+  Type(QStringLiteral("Design"));
+  Press(Qt::Key_Right);
+  Type(QStringLiteral("Hello"));
+  EXPECT_TRUE(window.grab().save(QStringLiteral(HV_BUILD_DIR "/timesheet-typing.png")));
+  EXPECT_EQ(Typed(Grid(), 1),
+            (std::vector<String>{u"3/5/2024 8:00:00 AM", u"3/5/2024 12:30:00 PM", u"Design", u"Hello"}));
+
+  // Down on the last row that holds text appends a row and goes on editing there.
+  Press(Qt::Key_Down);
+  EXPECT_EQ(Grid().RowCount(), 3);
+  EXPECT_EQ(Grid().Row(), 2);
+  EXPECT_EQ(Grid().Col(), Sheet().F_WS_Col_Comment);
+  Type(QStringLiteral("Second"));
+  EXPECT_TRUE(EditorOpen());
+  // Enter closes the editor and stays in the cell.
+  Press(Qt::Key_Return);
+  EXPECT_FALSE(EditorOpen());
+  EXPECT_EQ(Grid().Row(), 2);
+  Press(Qt::Key_Left, Sheet().F_WS_Col_Comment - Sheet().F_WS_Col_Start);
+  ASSERT_EQ(Grid().Col(), Sheet().F_WS_Col_Start);
+  Type(QStringLiteral("3/5/2024 1:00:00 PM"));
+  Press(Qt::Key_Right);
+  Type(QStringLiteral("3/5/2024 2:15:00 PM"));
+  // Tab leaves the grid; the editor closes and the cell keeps the text.
+  Press(Qt::Key_Tab);
+  EXPECT_FALSE(Grid().isAncestorOf(QApplication::focusWidget()));
+  EXPECT_FALSE(EditorOpen());
+  EXPECT_EQ(Grid().Cells(Sheet().F_WS_Col_End, 2), u"3/5/2024 2:15:00 PM");
+  // Down on an empty last row adds nothing.
+  ClickCell(Sheet().F_WS_Col_Task, 2);
+  Type(QStringLiteral("Review"));
+  Press(Qt::Key_Down);
+  Press(Qt::Key_Down);
+  EXPECT_EQ(Grid().RowCount(), 4);
+  EXPECT_EQ(Grid().Row(), 3);
+  EXPECT_TRUE(Grid().VRX_GridChanged);
+
+  ASSERT_TRUE(page->SaveFrameContentData());
+  TFrameTimeSheet again(host, nullptr);
+  again.ProjectFileData().Name = u"t.gtx";
+  again.LoadFrameContentData();
+  for (Integer r = 1; r <= 2; ++r) EXPECT_EQ(Typed(*again.sgTimeSheet(), r), Typed(Grid(), r)) << r;
+  EXPECT_EQ(Typed(*again.sgTimeSheet(), 2),
+            (std::vector<String>{u"3/5/2024 1:00:00 PM", u"3/5/2024 2:15:00 PM", u"Review", u"Second"}));
+}
+
+TEST_F(TimeSheetTypingTest, LeavingTheCellBeingEditedKeepsTheTextAndClosesTheEditor) {
+  const Integer comment = Sheet().F_WS_Col_Comment, task = Sheet().F_WS_Col_Task;
+  // A click on another control.
+  ClickCell(comment, 1);
+  Type(QStringLiteral("Hello"));
+  ASSERT_TRUE(EditorOpen());
+  QTest::mouseClick(other, Qt::LeftButton);
+  EXPECT_TRUE(other->hasFocus());
+  EXPECT_FALSE(EditorOpen());
+  EXPECT_EQ(Grid().Cells(comment, 1), u"Hello");
+
+  // A click on another tab hides the page; coming back shows no stale editor.
+  ClickCell(task, 1);
+  Type(QStringLiteral("Design"));
+  ASSERT_TRUE(EditorOpen());
+  ClickTab(1);
+  ASSERT_FALSE(page->isVisible());
+  ClickTab(0);
+  ASSERT_TRUE(page->isVisible());
+  EXPECT_FALSE(EditorOpen());
+  EXPECT_EQ(Grid().Cells(task, 1), u"Design");
+
+  // Back in the grid, a key starts a new edit of the current cell.
+  Grid().setFocus();
+  Type(QStringLiteral("Build"));
+  EXPECT_EQ(Grid().Cells(task, 1), u"Build");
+
+  // Closing the page while a cell is being edited saves what was typed.
+  ClickCell(comment, 1);
+  Type(QStringLiteral("Bye"));
+  ASSERT_TRUE(EditorOpen());
+  ASSERT_TRUE(page->SaveFrameContentData());
+  delete page;
+  TFrameTimeSheet again(host, nullptr);
+  again.ProjectFileData().Name = u"t.gtx";
+  again.LoadFrameContentData();
+  EXPECT_EQ(again.sgTimeSheet()->Cells(comment, 1), u"Bye");
+  EXPECT_EQ(again.sgTimeSheet()->Cells(task, 1), u"Build");
 }
 
 }  // namespace

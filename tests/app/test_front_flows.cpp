@@ -388,6 +388,87 @@ TEST_F(FrontFlowsTest, MissingProjectFileIsReportedDroppedFromTheRecentListAndAN
   EXPECT_FALSE(F().MI_File_Reopen().Enabled());
 }
 
+TEST_F(FrontFlowsTest, APageFileThatCannotBeReadIsReportedByItsName) {
+  const String project = MakeSavedProject();
+  ASSERT_TRUE(F().CloseProject());
+  const String sheet = dir / u"p/a.gtx";
+  ScratchDir::Write(sheet, "\xEF\xBB\xBF<?xml version=\"1.0\"?>\r\n<grid><rows><row>");
+  F().LoadProject(project, false);
+  ASSERT_EQ(host.Errors.size(), 1u);
+  // The reader's own text stays; the file's name joins it.
+  EXPECT_EQ(host.Errors[0].rfind(u"Damaged grid data: ", 0), 0u) << Utf16ToUtf8(host.Errors[0]);
+  EXPECT_NE(host.Errors[0].find(u" (file \"" + sheet + u"\")"), String::npos) << Utf16ToUtf8(host.Errors[0]);
+  // The page gets no tab; its file stays as it was.
+  EXPECT_EQ(F().Tabs().Count(), 3);
+  ExpectTabsMatchFilesOpen();
+  EXPECT_EQ(ScratchDir::Read(sheet), "\xEF\xBB\xBF<?xml version=\"1.0\"?>\r\n<grid><rows><row>");
+}
+
+TEST_F(FrontFlowsTest, AFileThatHoldsNoProjectIsRefusedAndANewProjectStarts) {
+  struct Case {
+    const char* label;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"random bytes", std::string("\x8f\x01\xfe\x00\x9c\x7fZ\x11\xc3(\x00\xff", 12)},
+      {"another program's settings", "[Desktop Entry]\r\nName=Editor\r\nMoneySymbol=$\r\n"},
+      {"a known section with unknown keys", "[Misc]\r\nColour=red\r\n"},
+      {"cut short before its first setting", "[FilesOpen]\r\n1=a.g"},
+      {"empty", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const String file = dir / u"other.hvp";
+    ScratchDir::Write(file, c.bytes);
+    recent.Clear();
+    Dialogs().QueueChoose(file);
+    ASSERT_TRUE(F().OpenProject());
+    EXPECT_EQ(TakeBoxTexts(),
+              std::vector<String>{u"The file \"" + file +
+                                  u"\" holds no project. A new project will be created instead."});
+    EXPECT_TRUE(P().ProjectPathName().empty());
+    EXPECT_EQ(recent.IndexOf(file), -1);
+    // The new project: the overview and one unsaved sheet, nothing to be asked about.
+    EXPECT_EQ(F().Tabs().Count(), 2);
+    ExpectTabsMatchFilesOpen();
+    EXPECT_TRUE(F().AskSaveProjectChanges());
+    EXPECT_TRUE(TakeBoxTexts().empty());
+    EXPECT_EQ(ScratchDir::Read(file), c.bytes);
+  }
+}
+
+TEST_F(FrontFlowsTest, AProjectFileCutShortOpensWhatItHoldsAndAsksNoSaveQuestion) {
+  const String project = MakeSavedProject();
+  ASSERT_TRUE(F().CloseProject());
+  const std::string whole = ScratchDir::Read(project);
+  struct Case {
+    const char* label;
+    std::string cutAfter;  // the file ends right after this text
+    Integer tabs;
+  };
+  const Case cases[] = {
+      {"in a page name", "2=b.g", 2},
+      {"after a whole page name without its line break", "2=b.gtx", 2},
+      {"in the last column position", "ColIdxComments=1", 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const size_t at = whole.find(c.cutAfter);
+    ASSERT_NE(at, std::string::npos);
+    ScratchDir::Write(project, whole.substr(0, at + c.cutAfter.size()));
+    F().LoadProject(project, false);
+    EXPECT_EQ(P().ProjectPathName(), project);
+    EXPECT_EQ(F().Tabs().Count(), c.tabs);
+    ExpectTabsMatchFilesOpen();
+    // Half a value is not read: the column keeps its place.
+    EXPECT_EQ(P().Sheets_UserColIdx_Comments(), 11);
+    EXPECT_TRUE(TakeBoxTexts().empty());
+    EXPECT_TRUE(F().AskSaveProjectChanges());
+    EXPECT_TRUE(TakeBoxTexts().empty());
+    ASSERT_TRUE(F().CloseProject());
+  }
+}
+
 TEST_F(FrontFlowsTest, ViewMenuOpensOrSelectsPagesFoundInTheDataFolder) {
   MakeSavedProject();
   ASSERT_TRUE(F().CloseFilePages(true));

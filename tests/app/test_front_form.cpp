@@ -8,17 +8,21 @@
 #include "app/frame_timesheet.h"
 #include "app/shared_module.h"
 #include "app/timesheet_calc.h"
+#include "app/timesheet_core.h"
+#include "app/timesheet_file.h"
 #include "gui/controls/CvrStringGrid.h"
 #include "gui/controls/UKvrProjectsList.h"
 #include "gui/controls/UvrControls.h"
 #include "platform/os/AppFolders.h"
 #include "platform/os/Files.h"
+#include "platform/os/Launcher.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Utf.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/GlobalHotKey.h"
+#include "platform/ui/IdleNotifier.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/QtText.h"
 #include "platform/ui/TabControl.h"
@@ -33,6 +37,10 @@
 #include <QImage>
 #include <QMenu>
 #include <QStatusTipEvent>
+#include <QMenuBar>
+#include <QPointer>
+#include <QTimer>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -269,9 +277,13 @@ TEST_F(FrontWindowTest, ATrayClickPopsTheTrayMenuAndADoubleClickBringsTheWindowB
   tray->Last()->OnClick();
   auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
   ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu, front->TrayMenu());
   QStringList captions;
-  for (const QAction* action : menu->actions()) captions << action->text();
-  EXPECT_EQ(captions, (QStringList{QStringLiteral("Time Sheets"), QString(), QStringLiteral("Exit")}));
+  for (const QAction* action : menu->actions())
+    if (!action->isSeparator()) captions << action->text();
+  EXPECT_EQ(captions, (QStringList{QStringLiteral("Bring up"), QStringLiteral("Time Sheets"),
+                                   QStringLiteral("Start clock"), QStringLiteral("Stop clock"),
+                                   QStringLiteral("Save"), QStringLiteral("Exit")}));
   menu->close();
   tray->Last()->OnDblClick();
   EXPECT_TRUE(front->isVisible());
@@ -339,6 +351,152 @@ TEST_F(FrontWindowTest, TheLinguaMenuSwitchesTheProgramToGermanAndMarksIt) {
   boxes.Fake().Queue(TMessageBoxAnswer::PressButton(mbCancel));
   EXPECT_FALSE(front->close());
   EXPECT_EQ(BoxTexts(), std::vector<String>{u"Projekt\u00c4nderungen speichern?"});
+}
+
+// Rows of a sheet file with a start and an end.
+Integer PeriodsInFile(const String& APath) {
+  TFakePageHost host;
+  TTimeSheetCore sheet(host);
+  GtxLoadFile(sheet, APath);
+  Integer periods = 0;
+  for (Integer r = sheet.Grid().FixedRows(); r < sheet.Grid().RowCount(); ++r)
+    if (!sheet.Grid().Cells(sheet.F_WS_Col_Start, r).empty() &&
+        !sheet.Grid().Cells(sheet.F_WS_Col_End, r).empty())
+      ++periods;
+  return periods;
+}
+
+// The program as main() runs it, every step an action executed from the event loop, ended by Exit.
+TEST_F(ProgramTest, ARunThroughTheActionsFromNewProjectToExitSavesOnePeriod) {
+  int code = -1;
+  const String project = dir / u"docs/run.hvp";
+  const String worked = dir / u"docs/run/worked.gtx";
+  {
+    TModuleShared module(nullptr, dir / u"run/");
+    QPointer<TFormFront> front = dynamic_cast<TFormFront*>(module.Form(kFormFront));
+    ASSERT_TRUE(front);
+    dialogs.Fake().QueueChoose(project);
+    dialogs.Fake().QueueChoose(dir / u"docs/run/first.gtx");
+    dialogs.Fake().QueueChoose(worked);
+    std::vector<std::string> refused;
+    auto run = [&](TFrontAction AId) {
+      if (!front || !front->Actions().Action(AId).Execute())
+        refused.push_back(Utf16ToUtf8(String(FrontActionRow(AId).Name)));
+    };
+    QTimer::singleShot(0, [&] {
+      run(faFile_New_Project);
+      run(faFile_New_TimeSheet);
+      run(faData_StartClock);
+      fakeClock->Advance(90 * 60 * 1000);
+      run(faData_StopClock);
+      run(faData_CalculateData);
+      run(faFile_SaveProject);
+      run(faFile_Exit);
+    });
+    code = Application_Run();
+    EXPECT_TRUE(refused.empty()) << refused.front();
+    FreeForm(module.Form(kFormFront));
+  }
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(boxes.Fake().Shown().empty());
+  EXPECT_EQ(dialogs.Fake().Shown().size(), 3u);
+  EXPECT_EQ(PeriodsInFile(worked), 1);
+  EXPECT_EQ(PeriodsInFile(dir / u"docs/run/first.gtx"), 0);
+}
+
+TEST_F(ProgramTest, TheProgramLogIsOfferedWhenItExistedAsTheWindowWasMade) {
+  ForceFolders(dir / u"docs/Vantrel/Hourvane/logs/misc");
+  ScratchDir::Write(dir / u"docs/Vantrel/Hourvane/logs/misc/program.log", "--Info--\r\n\r\n");
+  auto module = std::make_unique<TModuleShared>(nullptr, dir / u"run/");
+  auto* front = dynamic_cast<TFormFront*>(module->Form(kFormFront));
+  ASSERT_NE(front, nullptr);
+  EXPECT_TRUE(front->Actions().Action(faHelp_Log).Visible());
+  EXPECT_TRUE(front->Actions().Action(faHelp_Log).Execute());
+  EXPECT_EQ(fakeLauncher->Opened, std::vector<String>{dir / u"docs/Vantrel/Hourvane/logs/misc/program.log"});
+  FreeForm(front);
+  module.reset();
+}
+
+// The window's actions follow its state: the idle pass, a page change, the Help and Tools menus.
+TEST_F(ProgramTest, TheWindowsActionsFollowThePageAndOpenTheHelpAddresses) {
+  auto module = std::make_unique<TModuleShared>(nullptr, dir / u"run/");
+  auto* front = dynamic_cast<TFormFront*>(module->Form(kFormFront));
+  ASSERT_NE(front, nullptr);
+  Application_ProcessMessages();
+  TFrontFlows& flows = front->Flows();
+  ASSERT_EQ(flows.Tabs().Count(), 2);
+  TFrontActions& actions = front->Actions();
+  // No log existed when the window was made.
+  EXPECT_FALSE(actions.Action(faHelp_Log).Visible());
+
+  // A sheet is active: the table commands are there, in the menu bar's items too.
+  flows.SelectTab(1);
+  EXPECT_TRUE(actions.Action(faTable_AddRow).Enabled());
+  QAction* addRow = front->menuBar()->findChild<QAction*>(QStringLiteral("MI_Table_AddRow"));
+  ASSERT_NE(addRow, nullptr);
+  EXPECT_TRUE(addRow->isEnabled());
+  auto& sheet = dynamic_cast<TFrameTimeSheet&>(*flows.ActiveContentFrame());
+  const Integer rows = sheet.sgTimeSheet()->RowCount();
+  addRow->trigger();
+  EXPECT_EQ(sheet.sgTimeSheet()->RowCount(), rows + 1);
+
+  // The overview: the idle pass takes them away.
+  flows.SelectTab(0);
+  IdleNotifier().RunIdlePass();
+  EXPECT_FALSE(actions.Action(faTable_AddRow).Enabled());
+  EXPECT_FALSE(addRow->isEnabled());
+  EXPECT_TRUE(actions.Action(faFile_Print).Enabled());
+
+  // The Help commands hand their addresses to the desktop.
+  for (TFrontAction id : {faHelp_Help, faHelpSendFeedback, faHelp_VisitWebsite, faHelp_VisitSocial,
+                          faHelp_VisitWebsite_Product, faHelp_VisitWebsite_Forums})
+    EXPECT_TRUE(actions.Action(id).Execute());
+  const std::vector<String> expected = {
+      u"https://www.vantrel.com/products/timesheets/help/",
+      u"https://www.vantrel.com/home/feedback.php?product=HV&vers=2.3.3&origin=appmenu",
+      u"https://www.vantrel.com/",
+      u"https://www.vantrel.com/share-timesheets",
+      u"https://www.vantrel.com/products/timesheets/",
+      u"https://www.vantrel.com/forums/"};
+  EXPECT_EQ(fakeLauncher->Opened, expected);
+  // A window not built yet opens nothing; the program options dialog opens through its command.
+  EXPECT_TRUE(actions.Action(faHelp_About).Execute());
+  EXPECT_EQ(module->Form(kFormAbout), nullptr);
+  EXPECT_TRUE(actions.Action(faTools_ProgramOptions).Execute());
+  ASSERT_NE(module->Form(kFormProgramOptions), nullptr);
+  EXPECT_TRUE(module->Form(kFormProgramOptions)->isVisible());
+  FreeForm(module->Form(kFormProgramOptions));
+
+  // The sheet's context menu and the tray menu show the same actions.
+  flows.SelectTab(1);
+  front->PopupSheetMenu(QPoint(10, 10));
+  QAction* popupStart = nullptr;
+  for (QMenu* menu : front->findChildren<QMenu*>())
+    if (QAction* a = menu->findChild<QAction*>(QStringLiteral("PM_Data_StartClock"))) popupStart = a;
+  ASSERT_NE(popupStart, nullptr);
+  EXPECT_EQ(popupStart->isEnabled(), actions.Action(faData_StartClock).Enabled());
+  EXPECT_NE(front->TrayMenu()->findChild<QAction*>(QStringLiteral("MI_Tray_BringUp")), nullptr);
+
+  // The View menu shows the flows' list of the data folder; its items open their page.
+  const String project = dir / u"docs/views.hvp";
+  flows.NewNotes();
+  dialogs.Fake().QueueChoose(project);
+  dialogs.Fake().QueueChoose(dir / u"docs/views/a.gtx");
+  dialogs.Fake().QueueChoose(dir / u"docs/views/n.nrt");
+  ASSERT_TRUE(actions.Action(faFile_SaveProject).Execute());
+  ASSERT_EQ(flows.Tabs().Count(), 3);
+  ASSERT_TRUE(flows.CloseFilePages(false));
+  ASSERT_EQ(flows.Tabs().Count(), 2);
+  Application_ProcessMessages();
+  TMenuItem& notes = front->Menus().MI_View_Notes();
+  ASSERT_EQ(notes.Count(), 1);
+  EXPECT_EQ(notes.Items(0)->Caption(), u"n.nrt");
+  EXPECT_TRUE(front->Menus().MI_View_TimeSheets().Enabled());
+  notes.Items(0)->Click();
+  ASSERT_EQ(flows.Tabs().Count(), 3);
+  EXPECT_EQ(flows.ActiveContentFrame()->ProjectFileData().Name, u"n.nrt");
+  FreeForm(front);
+  module.reset();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "app/timesheet_calc.h"
 
+#include "app/timesheet_clock.h"
 #include "base/UvrSysStrXPAL.h"
 #include "platform/rtl/FormatSettings.h"
 #include "tests/app/timesheet_fixture.h"
@@ -206,6 +207,133 @@ TEST_F(TimeSheetCalc, TheRunningPeriodStaysOpenWhenTheRunFails) {
   EXPECT_ANY_THROW(CalculateData(sheet, true, true));
   EXPECT_EQ(Col(sheet.F_WS_Col_End), (Texts{Text(Jan(5, 10)), u""}));
   EXPECT_EQ(sheet.GetLastWorkSheetRowWhereTimeStartedButNotStopped(), 2);
+}
+
+TEST_F(TimeSheetCalc, TheQuietRunCountsNothingForAStartOrEndThatIsNoDateTime) {
+  struct Case {
+    const char* label;
+    Integer col;
+    const char16_t* typed;
+    const char16_t* date;  // the bad row's date cell afterwards
+  };
+  const Case cases[] = {
+      {"start", sheet.F_WS_Col_Start, u"tomorrow 9am", u""},
+      {"end", sheet.F_WS_Col_End, u"later", u"1/6/2026"},
+  };
+  for (const Case& c : cases) {
+    Rows({{Jan(5, 9), Jan(5, 10)}, {Jan(6, 8), Jan(6, 10)}, {Jan(6, 9), Jan(6, 11)}});
+    Grid().SetCells(c.col, 2, c.typed);
+    // What an earlier run left on the row goes: it no longer describes the row.
+    for (Integer col :
+         {sheet.F_WS_Col_Date__Calc, sheet.F_WS_Col_Used, sheet.F_WS_Col_Time, sheet.F_WS_Col_Money,
+          sheet.F_WS_Col_UsedDailyTotal, sheet.F_WS_Col_TimeDailyTotal, sheet.F_WS_Col_MoneyDailyTotal})
+      Grid().SetCells(col, 2, u"99");
+    Grid().VRX_GridChanged = false;
+
+    CalculateData_NoErrors_NoFixTimes_NoExplicitUserCall(sheet);
+    EXPECT_EQ(Grid().Cells(c.col, 2), c.typed) << c.label;
+    EXPECT_EQ(Col(sheet.F_WS_Col_Date__Calc), (Texts{u"1/5/2026", c.date, u"1/6/2026"})) << c.label;
+    EXPECT_EQ(Col(sheet.F_WS_Col_Used), (Texts{u"01:00:00", u"", u"02:00:00"})) << c.label;
+    EXPECT_EQ(Col(sheet.F_WS_Col_Time), (Texts{u"1.00", u"", u"2.00"})) << c.label;
+    EXPECT_EQ(Col(sheet.F_WS_Col_Money), (Texts{u"0.00", u"", u"0.00"})) << c.label;
+    EXPECT_EQ(Col(sheet.F_WS_Col_UsedDailyTotal), (Texts{u"01:00:00", u"", u"02:00:00"})) << c.label;
+    EXPECT_EQ(Col(sheet.F_WS_Col_TimeDailyTotal), (Texts{u"1.00", u"", u"2.00"})) << c.label;
+    EXPECT_EQ(SheetTotals().F_WS_TotalDays, 2) << c.label;
+    EXPECT_DOUBLE_EQ(SheetTotals().F_WS_TotalTime, 3) << c.label;
+    EXPECT_DOUBLE_EQ(SheetTotals().F_WS_TotalUsed * 24, 3) << c.label;
+    EXPECT_EQ(SheetTotals().F_WS_DateEnd, Jan(6, 9)) << c.label;
+    EXPECT_FALSE(Grid().VRX_GridChanged) << c.label;
+    EXPECT_TRUE(Shown().empty()) << c.label;
+  }
+}
+
+TEST_F(TimeSheetCalc, APeriodEndingAtMidnightStaysOneRowOnItsOwnDay) {
+  struct Case {
+    const char* label;
+    TDateTime start, end;
+    const char16_t* typedEnd;  // typed instead of the end's display form
+    bool clock;                // the end is stamped by stopping the clock at it
+    Texts starts, ends, used;
+    Integer days;
+  };
+  const Case cases[] = {
+      {"ends 00:00:00 next day",
+       Jan(5, 22),
+       Jan(6, 0),
+       u"1/6/2026 12:00 AM",
+       false,
+       {u"1/5/2026 10:00:00 PM"},
+       {u"1/6/2026 12:00 AM"},
+       {u"02:00:00"},
+       1},
+      {"ends 00:00:01 next day: cut",
+       Jan(5, 22),
+       Jan(6, 0, 0, 1),
+       nullptr,
+       false,
+       {u"1/5/2026 10:00:00 PM", u"1/6/2026 12:00:00 AM"},
+       {u"1/5/2026 11:59:59 PM", u"1/6/2026 12:00:01 AM"},
+       {u"01:59:59", u"00:00:01"},
+       2},
+      {"over two midnights ending at midnight",
+       Jan(5, 22),
+       Jan(7, 0),
+       nullptr,
+       false,
+       {u"1/5/2026 10:00:00 PM", u"1/6/2026 12:00:00 AM"},
+       {u"1/5/2026 11:59:59 PM", u"1/7/2026 12:00:00 AM"},
+       {u"01:59:59", u"24:00:00"},
+       2},
+      {"a running clock stopped at exactly midnight",
+       Jan(5, 22),
+       Jan(6, 0),
+       nullptr,
+       true,
+       {u"1/5/2026 10:00:00 PM"},
+       {u"1/6/2026 12:00:00 AM"},
+       {u"02:00:00"},
+       1},
+  };
+  for (const Case& c : cases) {
+    if (c.clock) {
+      Rows({{c.start}});
+      Clock().Set(c.end);
+      StopClock(sheet);
+      // As the "Stop clock" command calculates after stopping.
+      ASSERT_TRUE(CalculateData(sheet, false, false)) << c.label;
+    } else {
+      Rows({{c.start, c.end}});
+      if (c.typedEnd) Grid().SetCells(sheet.F_WS_Col_End, 1, c.typedEnd);
+      ASSERT_TRUE(CalculateData(sheet, true, true)) << c.label;
+    }
+    EXPECT_EQ(Col(sheet.F_WS_Col_Start), c.starts) << c.label;
+    EXPECT_EQ(Col(sheet.F_WS_Col_End), c.ends) << c.label;
+    EXPECT_EQ(Col(sheet.F_WS_Col_Used), c.used) << c.label;
+    EXPECT_EQ(Col(sheet.F_WS_Col_UsedDailyTotal), c.used) << c.label;
+    EXPECT_EQ(SheetTotals().F_WS_TotalDays, c.days) << c.label;
+    EXPECT_DOUBLE_EQ(SheetTotals().F_WS_AverageUsedPerDayWorked * c.days, SheetTotals().F_WS_TotalUsed)
+        << c.label;
+    EXPECT_TRUE(Shown().empty()) << c.label;
+    // A second run, explicit or quiet, finds nothing more to cut and counts the same days.
+    ASSERT_TRUE(CalculateData(sheet, true, true)) << c.label;
+    EXPECT_EQ(Col(sheet.F_WS_Col_End), c.ends) << c.label;
+    CalculateData_NoErrors_NoFixTimes_NoExplicitUserCall(sheet);
+    EXPECT_EQ(SheetTotals().F_WS_TotalDays, c.days) << c.label;
+  }
+
+  // While the clock runs and now is exactly midnight, the running period is not cut either.
+  Clock().Set(Jan(6, 0));
+  Rows({{Jan(5, 22)}});
+  ASSERT_TRUE(CalculateData(sheet, true, true));
+  EXPECT_EQ(Col(sheet.F_WS_Col_End), (Texts{u""}));
+  EXPECT_EQ(Col(sheet.F_WS_Col_Used), (Texts{u"02:00:00"}));
+  EXPECT_EQ(SheetTotals().F_WS_TotalDays, 1);
+
+  // The day after such a period is a day without work: an always-work day gets its placeholder.
+  AlwaysWork(2, true);
+  Rows({{Jan(5, 22), Jan(6, 0)}, {Jan(7, 9), Jan(7, 10)}});
+  ASSERT_TRUE(CalculateData(sheet, true, true));
+  EXPECT_EQ(Col(sheet.F_WS_Col_Start), (Texts{Text(Jan(5, 22)), Text(Jan(6, 23, 59, 59)), Text(Jan(7, 9))}));
 }
 
 TEST_F(TimeSheetCalc, AFinishedPeriodSortedBelowTheRunningOneKeepsItsEnd) {

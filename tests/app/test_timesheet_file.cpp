@@ -215,6 +215,19 @@ TEST_F(GtxFileTest, HostileFilesLoadWholeOrRaiseLeavingTheSheetAlone) {
               "</metadata><rows><row><col>a</col><col>b</col></row></rows>" + trailer,
        false},
       {"UTF-16 cut inside the grid tag", std::string("\xFF\xFE<\0g\0r\0", 8), true},
+      // The caption row as the only row, and two caption rows: the sheet keeps its own layout.
+      {"no fixed row and one row",
+       "\xEF\xBB\xBF<grid><metadata><fixedinfo>True</fixedinfo><fixedrows>0</fixedrows><fixedcols>0</"
+       "fixedcols>"
+       "<rowcount>1</rowcount><colcount>11</colcount></metadata><rows><row><col>Date</col></row></rows>" +
+           trailer,
+       false},
+      {"two fixed rows",
+       "\xEF\xBB\xBF<grid><metadata><fixedinfo>True</fixedinfo><fixedrows>2</fixedrows><fixedcols>1</"
+       "fixedcols>"
+       "<rowcount>3</rowcount><colcount>11</colcount></metadata>" +
+           trailer,
+       false},
       {"blank lines only", "\r\n \r\n", false},
       {"only a byte-order mark", "\xEF\xBB\xBF", false},
       {"binary noise", std::string("\0\x01\x80\xFF<grid>\xC3", 10), true},
@@ -236,6 +249,9 @@ TEST_F(GtxFileTest, HostileFilesLoadWholeOrRaiseLeavingTheSheetAlone) {
     } else {
       EXPECT_NO_THROW(GtxLoadFile(s, path));
       EXPECT_EQ(s.Grid().ColCount(), 11);
+      // The caption row and a row to type into, as a new sheet has.
+      EXPECT_EQ(s.Grid().FixedRows(), 1);
+      EXPECT_EQ(s.Grid().FixedCols(), 0);
       EXPECT_GE(s.Grid().RowCount(), 2);
     }
   }

@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
+#include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -224,6 +226,71 @@ TEST(GridEditor, FollowsTheColumn) {
   g->VRX_OnGetEditStyle = [](TvrStringGrid*, Integer, Integer, TEditStyle& st) { st = TEditStyle::esSimple; };
   g->SetRow(2);
   EXPECT_EQ(ed->EditStyle(), TEditStyle::esSimple);
+}
+
+// Types into the widget that has the focus, one key after the other, as a keyboard does.
+void Type(const QString& AText) {
+  for (QChar ch : AText) QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
+}
+
+TEST(GridEditor, TypedTextLandsInOrderInEveryKindOfEditor) {
+  QWidget top;
+  auto* layout = new QVBoxLayout(&top);
+  QLineEdit* before = new QLineEdit(&top);
+  TvrStringGrid* g = new TvrStringGrid(&top);
+  QLineEdit* after = new QLineEdit(&top);
+  layout->addWidget(before);
+  layout->addWidget(g);
+  layout->addWidget(after);
+  g->setMinimumSize(500, 200);
+  SetUpGrid(*g, {u"fixed", u"plain", u"pick", u"note", u"shown"}, 2);
+  g->SetOptions(g->Options() | goEditing);
+  g->VRX_Columns().GetItem(0)->IsReadOnly = true;
+  g->VRX_Columns().GetItem(2)->ValueCommaSepList = u"a,b";
+  g->VRX_Columns().GetItem(3)->MultiLine = true;
+  top.show();
+  QApplication::setActiveWindow(&top);
+  QApplication::processEvents();
+  g->setFocus();
+
+  // The editor kinds (one line, pick list, multi-line), each started by the first key. The move
+  // from the empty read-only cell into an empty editable one rebuilds the editor, which keeps the
+  // focus.
+  for (Integer c = 0; c < g->ColCount(); ++c) g->SetCells(c, 1, String());
+  g->SetCol(0);
+  QTest::keyClick(g, Qt::Key_F2);
+  for (Integer col : {1, 2, 3}) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);  // at the end of the text
+    ASSERT_EQ(g->Col(), col);
+    ASSERT_TRUE(g->isAncestorOf(QApplication::focusWidget())) << col;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // ends the edit
+    Type(QStringLiteral("Hello"));
+    EXPECT_EQ(g->Cells(col, 1), u"Hello") << col;
+  }
+  // A cell entered with its whole text selected is left by the arrow at once.
+  g->SetCol(1);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+  EXPECT_EQ(g->Col(), 2);
+
+  // Tab and Shift+Tab leave the grid from the editor; the editor closes, the cell keeps the text.
+  TvrGridInplaceEdit* ed = g->VRX_CellEditControlRef();
+  struct Case {
+    Qt::Key Key;
+    Qt::KeyboardModifiers Mods;
+    QLineEdit* Next;
+  };
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  for (const Case& c :
+       {Case{Qt::Key_Tab, Qt::NoModifier, after}, Case{Qt::Key_Backtab, Qt::ShiftModifier, before}}) {
+    g->setFocus();
+    Type(QStringLiteral("Tab"));
+    ASSERT_FALSE(ed->isHidden());
+    QTest::keyClick(QApplication::focusWidget(), c.Key, c.Mods);
+    EXPECT_TRUE(c.Next->hasFocus());
+    EXPECT_TRUE(ed->isHidden());
+    EXPECT_FALSE(g->EditorMode());
+    EXPECT_EQ(g->Cells(2, 1), u"Tab");
+  }
 }
 
 // Renders the grid and answers the colour in the middle left of a cell, clear of its text.

@@ -111,6 +111,29 @@ TEST(FormPlacementRule, OffScreenAgainstTheWholeDesktop) {
             QRect(2580, 340, 600, 400));
 }
 
+TEST(FormPlacementRule, AUsablePartShowsOnOneScreen) {
+  // A wide screen and a smaller one beside it, their tops aligned.
+  const std::vector<QRect> screens{QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 720)};
+  const struct {
+    const char* Label;
+    QRect Bounds;
+    bool Usable;
+  } cases[] = {
+      {"on the first screen", QRect(100, 100, 400, 200), true},
+      {"below the smaller screen, beside the larger", QRect(2000, 800, 400, 200), false},
+      {"across both screens", QRect(1800, 100, 400, 200), true},
+      {"100 px of the title bar on the first screen", QRect(-300, 100, 400, 200), true},
+      {"99 px of the title bar", QRect(-301, 100, 400, 200), false},
+      {"the title bar one pixel above the screen", QRect(100, -1, 400, 200), false},
+      {"the title bar's height left at the bottom", QRect(100, 1080 - 24, 400, 200), true},
+      {"less than the title bar's height left", QRect(100, 1080 - 23, 400, 200), false},
+      {"100 px of title bar split over two screens only", QRect(1870, 700, 100, 200), false},
+      {"a window narrower than 100 px, whole", QRect(10, 10, 60, 20), true},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(FormPlacement_ShowsUsablePart(c.Bounds, screens, 24), c.Usable) << c.Label;
+}
+
 TEST_F(FormBaseTest, PlacementIsWrittenInItsOrderAndReadBack) {
   ScratchDir dir;
   const String ini = dir / u"options.ini";
@@ -204,6 +227,40 @@ TEST_F(FormBaseTest, AnOffScreenSubWindowIsCentredOnTheMainWindowsScreen) {
   main->UpdateVisuals();
   EXPECT_EQ(main->geometry(), QRect(560, 240, 800, 600));
   Application_SetMainForm(nullptr);
+}
+
+TEST_F(FormBaseTest, AWindowOnNoScreenInsideTheDesktopComesBackOntoTheNearestScreen) {
+  Screens_->Rects = {QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 720)};
+  ScratchDir dir;
+  const String ini = dir / u"options.ini";
+  ScratchDir::Write(ini,
+                    "[FormPlain]\r\nWindowState=0\r\nTop=800\r\nHeight=200\r\nLeft=2000\r\nWidth=400\r\n"
+                    "[Visible]\r\nWindowState=0\r\nTop=600\r\nHeight=200\r\nLeft=2000\r\nWidth=400\r\n"
+                    "[Edge]\r\nWindowState=0\r\nTop=800\r\nHeight=200\r\nLeft=1850\r\nWidth=120\r\n");
+  // Small windows of the example's size (the toolkit's own minimum aside).
+  auto small = [this] {
+    auto form = MakeForm();
+    form->setMinimumSize(0, 0);
+    return form;
+  };
+  auto form = small();
+  FormPlacement_LoadFromIni(ini, u"FormPlain", form.get());
+  EXPECT_EQ(form->geometry(), QRect(2000, 800, 400, 200));
+  form->UpdateVisuals();
+  // Nearer to the smaller screen than to the primary one: centred there.
+  EXPECT_EQ(form->geometry(), QRect(2360, 260, 400, 200));
+
+  // Its title bar shows on the smaller screen: it stays.
+  auto visible = small();
+  FormPlacement_LoadFromIni(ini, u"Visible", visible.get());
+  visible->UpdateVisuals();
+  EXPECT_EQ(visible->geometry(), QRect(2000, 600, 400, 200));
+
+  // 70 px at the primary screen's edge are not enough to take hold of: back onto that screen.
+  auto edge = small();
+  FormPlacement_LoadFromIni(ini, u"Edge", edge.get());
+  edge->UpdateVisuals();
+  EXPECT_EQ(edge->geometry(), QRect(900, 440, 120, 200));
 }
 
 TEST_F(FormBaseTest, PlacementFileErrorsNeverRaise) {

@@ -1,0 +1,304 @@
+#include "app/frame_billing.h"
+
+#include "app/timesheet_calc.h"
+#include "base/UvrSysFiles.h"
+#include "base/UvrSysStr.h"
+#include "base/UvrSysStrXPAL.h"
+#include "gui/controls/UvrControls.h"
+#include "gui/controls/UvrRichEdit.h"
+#include "gui/controls/UvrSysPrinters.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/StringList.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/QtText.h"
+
+#include <QEvent>
+#include <QFontDatabase>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace hv {
+
+namespace {
+
+constexpr StringView kHeadSheet = u"Sheet";
+constexpr StringView kHeadStart = u"Start";
+constexpr StringView kHeadEnd = u"End";
+constexpr StringView kHeadHours = u"Hours";
+constexpr StringView kHeadTotals = u"Totals";
+constexpr StringView kHeadMoney = u"Money";
+constexpr StringView kHeadTask = u"Task / Group";
+constexpr StringView kAmountFormat = u"0.#0";
+const String kCrLf = u"\r\n";
+
+String AmountText(double AValue) { return FormatFloat(kAmountFormat, AValue, LibFormatSettings()); }
+
+// The values padded to the column's width (at least AMinWidth), the heading, padded to the same
+// width, in front.
+TvrDynStringArray ColumnTexts(TvrDynStringArray AValues, Integer AMinWidth, bool AValuesRight,
+                              StringView AHeading, bool AHeadingCentred) {
+  Integer width = AMinWidth;
+  for (const String& v : AValues) width = std::max(width, Integer(v.size()));
+  for (String& v : AValues) v = AValuesRight ? PadStrLeft(v, width, u' ') : PadStrRight(v, width, u' ');
+  const String heading(AHeading);
+  AValues.insert(AValues.begin(),
+                 AHeadingCentred ? PadStrCenter(heading, width, u' ') : PadStrRight(heading, width, u' '));
+  return AValues;
+}
+
+TvrDynStringArray AmountTexts(const std::vector<double>& AValues) {
+  TvrDynStringArray texts;
+  texts.reserve(AValues.size());
+  for (double v : AValues) texts.push_back(AmountText(v));
+  return texts;
+}
+
+String Field(const String& AText, const TBillingLayout& ALayout) {
+  if (!ALayout.Separated) return AText;
+  const bool quote =
+      AText.find(ALayout.ColSep) != String::npos || AText.find_first_of(u"\"\r\n") != String::npos;
+  if (!quote) return AText;
+  return u"\"" + ReplaceInStr(AText, u"\"", u"\"\"", rfReplaceAll) + u"\"";
+}
+
+String JoinRow(const String& A, const String& B, const String& C, const TBillingLayout& ALayout) {
+  return Field(A, ALayout) + ALayout.ColSep + Field(B, ALayout) + ALayout.ColSep + Field(C, ALayout);
+}
+
+struct TTable {
+  const TvrDynStringArray& A;
+  const TvrDynStringArray& B;
+  const TvrDynStringArray& C;
+};
+
+void DrawSums(const TBillingData& AData, const TBillingLayout& ALayout, String& AOut) {
+  const TTable tables[] = {
+      {AData.FShownNamesStr, AData.FDatesStartStr, AData.FDatesEndStr},
+      {AData.FShownNamesStr, AData.FHoursSeparateStr, AData.FHoursCombinedStr},
+      {AData.FShownNamesStr, AData.FMoneySeparateStr, AData.FMoneyCombinedStr},
+      {AData.FTasksArr_ID_Str, AData.FTasksArr_Hours_Str, AData.FTasksArr_Money_Str},
+  };
+  size_t width = 0;
+  for (const TTable& t : tables) width = std::max(width, JoinRow(t.A[0], t.B[0], t.C[0], ALayout).size());
+  const String rule(width, ALayout.RuleChar);
+  for (const TTable& t : tables) {
+    AOut += rule + kCrLf;
+    for (size_t i = 0; i < t.A.size(); ++i) AOut += JoinRow(t.A[i], t.B[i], t.C[i], ALayout) + kCrLf;
+    AOut += kCrLf;
+  }
+}
+
+void DrawSheets(const TBillingData& AData, const TBillingLayout& ALayout, String& AOut) {
+  const String money = TrimStr(AData.MoneyHeading);
+  size_t ruleWidth = 0;
+  for (size_t i = 0; i < AData.FShownNames.size(); ++i) {
+    std::vector<String> lines;
+    lines.push_back(String(kHeadSheet) + u": " + TrimStr(AData.FShownNamesStr[i + 1]));
+    lines.push_back(String(kHeadStart) + u"/" + String(kHeadEnd) + u" : " +
+                    TrimStr(AData.FDatesStartStr[i + 1]) + u" - " + TrimStr(AData.FDatesEndStr[i + 1]));
+    lines.push_back(String(kHeadHours) + u": " + TrimStr(AData.FHoursSeparateStr[i + 1]));
+    lines.push_back(money + u": " + TrimStr(AData.FMoneySeparateStr[i + 1]));
+    lines.emplace_back();
+    lines.emplace_back();
+    for (const TTasksDataRecord& task : AData.FTasksArrPerSheet[i]) {
+      lines.push_back(String(kHeadTask) + u": " + task.ID);
+      lines.push_back(String(kHeadHours) + u": " + AmountText(task.Hours));
+      lines.push_back(money + u": " + AmountText(task.Money));
+      lines.emplace_back();
+    }
+    for (String& line : lines) line = Field(line, ALayout);
+    // Every block is ruled as wide as the first one.
+    if (i == 0)
+      for (const String& line : lines) ruleWidth = std::max(ruleWidth, line.size());
+    for (const String& line : lines) AOut += line + kCrLf;
+    AOut += String(ruleWidth, ALayout.RuleChar) + kCrLf + kCrLf;
+  }
+}
+
+// The caret's place as the status bar shows it: blank, line, " : ", column (1-based), blank.
+String CaretPanel(Integer ALine, Integer AColumn) {
+  return u" " + IntToStr(ALine + 1) + u" : " + IntToStr(AColumn + 1) + u" ";
+}
+
+}  // namespace
+
+TBillingData BuildBillingData(const TSheetTotalsList& ASheets, const String& AMoneyText) {
+  TBillingData d;
+  const String moneyText = TrimStr(AMoneyText);
+  d.MoneyHeading = String(kHeadMoney) + (moneyText.empty() ? String() : u" " + moneyText);
+  d.MoneyTotalsHeading = String(kHeadTotals) + (moneyText.empty() ? String() : u" " + moneyText);
+
+  TvrDynStringArray starts, ends;
+  std::unordered_map<String, size_t> taskIndex;
+  double hours = 0, money = 0;
+  for (const TSheetTotalsRecord& sheet : ASheets) {
+    const TSumTotals& t = sheet.Totals;
+    // Kept also when empty, so that every column has one row per sheet.
+    d.FShownNames.push_back(sheet.Name);
+    d.FDatesStart.push_back(t.F_WS_DateStart);
+    d.FDatesEnd.push_back(t.F_WS_DateEnd);
+    starts.push_back(TimeSheet_DateText(t.F_WS_DateStart));
+    ends.push_back(TimeSheet_DateText(t.F_WS_DateEnd));
+    hours += t.F_WS_TotalTime;
+    money += t.F_WS_TotalMoney;
+    d.FHoursSeparate.push_back(t.F_WS_TotalTime);
+    d.FHoursCombined.push_back(hours);
+    d.FMoneySeparate.push_back(t.F_WS_TotalMoney);
+    d.FMoneyCombined.push_back(money);
+    d.FTasksArrPerSheet.push_back(sheet.Tasks);
+    for (const TTasksDataRecord& task : sheet.Tasks) {
+      auto [it, fresh] = taskIndex.try_emplace(task.ID, d.FTasksArr.size());
+      if (fresh) d.FTasksArr.push_back({task.ID, 0, 0});
+      d.FTasksArr[it->second].Hours += task.Hours;
+      d.FTasksArr[it->second].Money += task.Money;
+    }
+  }
+  std::sort(d.FTasksArr.begin(), d.FTasksArr.end(),
+            [](const TTasksDataRecord& A, const TTasksDataRecord& B) { return CompareStrs(A.ID, B.ID) < 0; });
+
+  d.FShownNamesStr = ColumnTexts(d.FShownNames, 5, false, kHeadSheet, false);
+  d.FDatesStartStr = ColumnTexts(std::move(starts), 5, true, kHeadStart, true);
+  d.FDatesEndStr = ColumnTexts(std::move(ends), 3, true, kHeadEnd, true);
+  d.FHoursSeparateStr = ColumnTexts(AmountTexts(d.FHoursSeparate), 5, true, kHeadHours, true);
+  d.FHoursCombinedStr = ColumnTexts(AmountTexts(d.FHoursCombined), 6, true, kHeadTotals, true);
+  d.FMoneySeparateStr =
+      ColumnTexts(AmountTexts(d.FMoneySeparate), Integer(d.MoneyHeading.size()), true, d.MoneyHeading, true);
+  d.FMoneyCombinedStr = ColumnTexts(AmountTexts(d.FMoneyCombined), Integer(d.MoneyTotalsHeading.size()), true,
+                                    d.MoneyTotalsHeading, true);
+  TvrDynStringArray ids, taskHours, taskMoney;
+  for (const TTasksDataRecord& task : d.FTasksArr) {
+    ids.push_back(task.ID);
+    taskHours.push_back(AmountText(task.Hours));
+    taskMoney.push_back(AmountText(task.Money));
+  }
+  d.FTasksArr_ID_Str = ColumnTexts(std::move(ids), 12, false, kHeadTask, true);
+  d.FTasksArr_Hours_Str = ColumnTexts(std::move(taskHours), 5, true, kHeadHours, true);
+  d.FTasksArr_Money_Str =
+      ColumnTexts(std::move(taskMoney), Integer(d.MoneyHeading.size()), true, d.MoneyHeading, true);
+  return d;
+}
+
+bool BillingExportLayout(const String& AFileName, TBillingLayout& ALayout) {
+  const String name = ExtractPathLastItem(AFileName, u'/', false, false, true, false);
+  const size_t dot = name.rfind(u'.');
+  const String ext = dot == String::npos ? String() : LowerCaseFileNameStr(StringView(name).substr(dot));
+  if (ext == u".txt") {
+    ALayout = kBillingScreenLayout;
+  } else if (ext == u".csv" || ext == u".ssv" || ext == u".tsv") {
+    ALayout.RuleChar = u' ';
+    ALayout.ColSep = ext == u".csv" ? u"," : ext == u".ssv" ? u";" : u"\t";
+    ALayout.Separated = true;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+String DrawBillingText(const TBillingData& AData, TFrameBillingMode AMode, const TBillingLayout& ALayout) {
+  String out;
+  if (AData.FShownNamesStr.empty()) return out;
+  if (AMode == bmSums)
+    DrawSums(AData, ALayout, out);
+  else
+    DrawSheets(AData, ALayout, out);
+  return out;
+}
+
+// --- the page ------------------------------------------------------------------------------------
+
+TFrameBillingTotals::TFrameBillingTotals(IPageHost& AHost, QWidget* AOwner, const TStringList& ASelection)
+    : TFrameAncestor(AHost, AOwner), FSelection(ASelection) {
+  FViewer = new TvrRichEdit(this);
+  FViewer->setObjectName(QStringLiteral("memContent"));
+  FViewer->setLineWrapMode(QPlainTextEdit::NoWrap);
+  FViewer->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  FViewer->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(FViewer);
+  SetDecendantFrameTypes(DftSet(dftProjectOverview));
+  ProjectFileData().ContentType = TvrlDFT_ProjectFile_ContentType::ctBillingTextTotals;
+  connect(FViewer, &QPlainTextEdit::textChanged, this, &TFrameBillingTotals::memContentChange);
+  FViewer->installEventFilter(this);
+}
+
+TFrameBillingTotals::~TFrameBillingTotals() {
+  FViewer->removeEventFilter(this);
+  disconnect(FViewer, nullptr, this, nullptr);
+}
+
+void TFrameBillingTotals::UpdateShow() {
+  TFrameAncestor::UpdateShow();
+  BuildBillingData();
+  FLayout = kBillingScreenLayout;
+  FDrawBuffer = DrawBillingText(FData, FMode, FLayout);
+  ShowBillingText();
+}
+
+void TFrameBillingTotals::BuildBillingData() {
+  const TSheetTotalsList sheets = ReadSheetTotals(Host(), FSelection, OnReadProgress);
+  LogSheetReadErrors(sheets);
+  FData = hv::BuildBillingData(sheets, Host().ProjectOptions().MoneyText());
+}
+
+void TFrameBillingTotals::ShowBillingText() {
+  FViewer->clear();
+  // Where the named face is not installed, the system's fixed-pitch face stands in for it.
+  QFont font(QStringLiteral("Courier New"), 12);
+  font.setStyleHint(QFont::TypeWriter);
+  font.setFamilies(
+      {QStringLiteral("Courier New"), QFontDatabase::systemFont(QFontDatabase::FixedFont).family()});
+  FViewer->setFont(font);
+  FViewer->hide();
+  FViewer->setUpdatesEnabled(false);
+  FViewer->SetText(FDrawBuffer);
+  FViewer->setUpdatesEnabled(true);
+  FViewer->show();
+}
+
+bool TFrameBillingTotals::ExportFrameContentData() {
+  if (!TFrameAncestor::ExportFrameContentData()) return false;
+  const String& file = ExportFileName();
+  if (BillingExportLayout(file, FLayout)) FDrawBuffer = DrawBillingText(FData, FMode, FLayout);
+  if (SaveStrToFile_Utf8(file, FDrawBuffer)) return true;
+  Host().HandleException(EFCreateError(u"Cannot write file \"" + file + u"\""));
+  return false;
+}
+
+void TFrameBillingTotals::PrintFrame() {
+  TFrameAncestor::PrintFrame();
+  TStringList lines;
+  lines.SetText(FViewer->Text());
+  Printer_PrintStrings(lines, FViewer->font());
+}
+
+String TFrameBillingTotals::CaretPanelText() const {
+  return CaretPanel(FViewer->GetCaretLine(), FViewer->GetCaretColumn());
+}
+
+void TFrameBillingTotals::UpdateStatusBarPart(TvrStatusBar& AStatusBar) {
+  TFrameAncestor::UpdateStatusBarPart(AStatusBar);
+  const String text = CaretPanelText();
+  AStatusBar.AddPanel(AStatusBar.fontMetrics().horizontalAdvance(ToQ(text)) + 6, text);
+}
+
+void TFrameBillingTotals::memContentChange() {
+  if (!isVisible()) return;
+  Host().ConfigActions(false);
+  Host().UpdateStatusBar();
+}
+
+void TFrameBillingTotals::memContentsKeyUpDown() {
+  Host().ConfigActions(false);
+  Host().UpdateStatusBar();
+}
+
+bool TFrameBillingTotals::eventFilter(QObject* AWatched, QEvent* AEvent) {
+  if (AWatched == FViewer && (AEvent->type() == QEvent::KeyPress || AEvent->type() == QEvent::KeyRelease))
+    memContentsKeyUpDown();
+  return TFrameAncestor::eventFilter(AWatched, AEvent);
+}
+
+}  // namespace hv

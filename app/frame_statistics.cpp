@@ -1,0 +1,228 @@
+#include "app/frame_statistics.h"
+
+#include "base/UvrSysFiles.h"
+#include "base/UvrSysStrXPAL.h"
+#include "gui/controls/UvrSysPrinters.h"
+#include "platform/os/Files.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/ui/Printer.h"
+#include "platform/ui/QtText.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QBuffer>
+#include <QChart>
+#include <QChartView>
+#include <QLegend>
+#include <QLinearGradient>
+#include <QSet>
+#include <QValueAxis>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace hv {
+
+namespace {
+
+constexpr StringView kTitleGeneral =
+    u"\"Separate\" = hours worked on each individual timesheet.\r\n"
+    u"\"Average\" = hours worked averaged from first to a given timesheet.\r\n"
+    u"\"Combined = hours worked accumulated from first to a given timesheet.";
+constexpr StringView kTitleAverage =
+    u"\"Active work days\" = number of days worked on each individual timesheet.\r\n"
+    u"\"Average hours\" = average hours worked on \"active work days\" on each individual timesheet.";
+
+// The chart draws its title as rich text.
+QString TitleHtml(const String& ATitle) {
+  return ToQ(ATitle).toHtmlEscaped().replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
+}
+
+QBrush BarBrush(const QColor& AColor) {
+  // Lighter at the top, the series' colour at the bottom.
+  QLinearGradient gradient(0, 0, 0, 1);
+  gradient.setCoordinateMode(QGradient::ObjectMode);
+  gradient.setColorAt(0, AColor.lighter(160));
+  gradient.setColorAt(1, AColor);
+  return QBrush(gradient);
+}
+
+const QColor kSeriesColors[] = {QColor(0xE0, 0x40, 0x40), QColor(0x40, 0xA0, 0x40), QColor(0xE0, 0xA0, 0x20)};
+
+}  // namespace
+
+TGeneralTimeTotals CollectGeneralTimeTotals(const TSheetTotalsList& ASheets) {
+  TGeneralTimeTotals d;
+  double sum = 0;
+  for (const TSheetTotalsRecord& sheet : ASheets) {
+    sum += sheet.Totals.F_WS_TotalTime;
+    d.FHoursSeparate.push_back(sheet.Totals.F_WS_TotalTime);
+    d.FHoursAverage.push_back(sum / double(d.FHoursSeparate.size()));
+    d.FHoursCombined.push_back(sum);
+    d.FShownNames.push_back(sheet.Name);
+  }
+  return d;
+}
+
+TAverageTimeDay CollectAverageTimeDay(const TSheetTotalsList& ASheets) {
+  TAverageTimeDay d;
+  for (const TSheetTotalsRecord& sheet : ASheets) {
+    d.FTotalDays.push_back(sheet.Totals.F_WS_TotalDays);
+    d.FAverageHours.push_back(sheet.Totals.F_WS_AverageTimePerDayWorked);
+    d.FShownNames.push_back(sheet.Name);
+  }
+  return d;
+}
+
+// --- the chart page ----------------------------------------------------------------------------
+
+TFrameStatisticsChart::TFrameStatisticsChart(IPageHost& AHost, QWidget* AOwner, const TStringList& ASelection,
+                                             StringView ATitle, std::vector<TSeriesSpec> ASeries)
+    : TFrameAncestor(AHost, AOwner),
+      FSelection(ASelection),
+      FTitle(ATitle),
+      FSeriesSpecs(std::move(ASeries)) {
+  SetDecendantFrameTypes(DftSet(dftProjectOverview));
+  ProjectFileData().ContentType = TvrlDFT_ProjectFile_ContentType::ctGraphChart;
+  FChartView = MakeChartView(this, FSeries);
+  FChartView->setObjectName(QStringLiteral("ChartSheets"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(FChartView);
+}
+
+TFrameStatisticsChart::~TFrameStatisticsChart() = default;
+
+QChartView* TFrameStatisticsChart::MakeChartView(QWidget* AParent, std::vector<QBarSet*>& ASeries) const {
+  auto* chart = new QChart();
+  chart->setTitle(TitleHtml(FTitle));
+  chart->setBackgroundBrush(Qt::white);
+  chart->setPlotAreaBackgroundBrush(Qt::white);
+  chart->setPlotAreaBackgroundVisible(true);
+  chart->legend()->setAlignment(Qt::AlignTop);
+  chart->setAnimationOptions(QChart::NoAnimation);
+  auto* bars = new QBarSeries(chart);
+  if (FSeriesSpecs.size() > 1) bars->setBarWidth(0.75);
+  ASeries.clear();
+  for (size_t i = 0; i < FSeriesSpecs.size(); ++i) {
+    auto* set = new QBarSet(ToQ(String(FSeriesSpecs[i].Title)), bars);
+    const QColor color = FSeriesSpecs[i].Blue ? QColor(0x30, 0x50, 0xD0) : kSeriesColors[i % 3];
+    set->setBrush(BarBrush(color));
+    set->setPen(QPen(color.darker(130)));
+    bars->append(set);
+    ASeries.push_back(set);
+  }
+  chart->addSeries(bars);
+  auto* axisX = new QBarCategoryAxis(chart);
+  auto* axisY = new QValueAxis(chart);
+  chart->addAxis(axisX, Qt::AlignBottom);
+  chart->addAxis(axisY, Qt::AlignLeft);
+  bars->attachAxis(axisX);
+  bars->attachAxis(axisY);
+  auto* view = new QChartView(chart, AParent);
+  view->setRenderHint(QPainter::Antialiasing);
+  view->setRubberBand(QChartView::NoRubberBand);
+  view->setInteractive(false);
+  return view;
+}
+
+void TFrameStatisticsChart::FillChartSeries(QChartView& AView, const std::vector<QBarSet*>& ASeries) const {
+  QChart* chart = AView.chart();
+  AView.setUpdatesEnabled(false);
+  double top = 0;
+  for (size_t s = 0; s < ASeries.size(); ++s) {
+    QBarSet* set = ASeries[s];
+    set->remove(0, set->count());
+    QList<qreal> values;
+    for (double v : FValues[s]) {
+      values.append(v);
+      top = std::max(top, v);
+    }
+    set->append(values);
+  }
+  auto* axisX = static_cast<QBarCategoryAxis*>(chart->axes(Qt::Horizontal).value(0));
+  auto* axisY = static_cast<QValueAxis*>(chart->axes(Qt::Vertical).value(0));
+  // The axis keeps one category per distinct text; a label that repeats (two empty names) gets
+  // invisible marks, so that every bar keeps its own label.
+  QStringList labels;
+  QSet<QString> seen;
+  for (Integer i = 0; i < Integer(FShownNames.size()); ++i) {
+    QString label = ToQ(ChartSheetsGetAxisLabel(i));
+    while (seen.contains(label)) label += QChar(0x200B);
+    seen.insert(label);
+    labels.append(label);
+  }
+  axisX->setCategories(labels);
+  axisY->setRange(0, top > 0 ? top * 1.05 : 1);
+  axisY->applyNiceNumbers();
+  AView.setUpdatesEnabled(true);
+}
+
+void TFrameStatisticsChart::UpdateShow() {
+  TFrameAncestor::UpdateShow();
+  const TSheetTotalsList sheets = ReadSheetTotals(Host(), FSelection, OnReadProgress);
+  LogSheetReadErrors(sheets);
+  FShownNames.clear();
+  FValues = CollectSheetStatistics(sheets, FShownNames);
+  FillChartSeries(*FChartView, FSeries);
+}
+
+String TFrameStatisticsChart::ChartSheetsGetAxisLabel(Integer AValueIndex) const {
+  return AValueIndex >= 0 && AValueIndex < Integer(FShownNames.size()) ? FShownNames[size_t(AValueIndex)]
+                                                                       : String();
+}
+
+bool TFrameStatisticsChart::ExportFrameContentData() {
+  if (!TFrameAncestor::ExportFrameContentData()) return false;
+  const String& file = ExportFileName();
+  const bool png = LowerCaseFileNameStr(file).ends_with(u".png");
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  const bool encoded = FChartView->grab().toImage().save(&buffer, png ? "PNG" : "BMP");
+  if (encoded && WriteFileAtomic(file, std::string_view(bytes.constData(), size_t(bytes.size()))))
+    return true;
+  Host().HandleException(EFCreateError(u"Cannot write file \"" + file + u"\""));
+  return false;
+}
+
+void TFrameStatisticsChart::PrintFrame() {
+  TFrameAncestor::PrintFrame();
+  // A copy of the chart is laid out for the page, so the one on screen keeps its size.
+  std::vector<QBarSet*> series;
+  std::unique_ptr<QChartView> copy(MakeChartView(nullptr, series));
+  FillChartSeries(*copy, series);
+  TPrinter& printer = Printer();
+  if (!printer.BeginDoc()) return;
+  Printer_PrintControlAsPage(*copy);
+  printer.EndDoc();
+}
+
+// --- the two pages ------------------------------------------------------------------------------
+
+TFrameStatisticsGeneralTimeTotals::TFrameStatisticsGeneralTimeTotals(IPageHost& AHost, QWidget* AOwner,
+                                                                     const TStringList& ASelection)
+    : TFrameStatisticsChart(AHost, AOwner, ASelection, kTitleGeneral,
+                            {{u"Separate", false}, {u"Average", false}, {u"Combined", true}}) {}
+
+std::vector<std::vector<double>> TFrameStatisticsGeneralTimeTotals::CollectSheetStatistics(
+    const TSheetTotalsList& ASheets, TvrDynStringArray& AShownNames) {
+  FData = CollectGeneralTimeTotals(ASheets);
+  AShownNames = FData.FShownNames;
+  return {FData.FHoursSeparate, FData.FHoursAverage, FData.FHoursCombined};
+}
+
+TFrameStatisticsAverageTimeDay::TFrameStatisticsAverageTimeDay(IPageHost& AHost, QWidget* AOwner,
+                                                               const TStringList& ASelection)
+    : TFrameStatisticsChart(AHost, AOwner, ASelection, kTitleAverage,
+                            {{u"Active work days", false}, {u"Average hours", false}}) {}
+
+std::vector<std::vector<double>> TFrameStatisticsAverageTimeDay::CollectSheetStatistics(
+    const TSheetTotalsList& ASheets, TvrDynStringArray& AShownNames) {
+  FData = CollectAverageTimeDay(ASheets);
+  AShownNames = FData.FShownNames;
+  return {FData.FTotalDays, FData.FAverageHours};
+}
+
+}  // namespace hv

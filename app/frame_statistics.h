@@ -1,0 +1,117 @@
+#pragma once
+// The two chart pages of the overview, one bar per chosen time sheet: the hours of each sheet
+// with their running average and running sum, and each sheet's worked days with its average
+// hours per worked day. Both read the chosen sheet files anew on every redraw; the values are
+// plain functions of the sheets' totals. The charts print as a page and export as a BMP picture
+// (PNG when the chosen name ends so).
+
+#include "app/frame_ancestor.h"
+#include "app/overview_sheets.h"
+#include "base/UvrSysDeclars.h"
+
+#include <vector>
+
+class QBarSet;
+class QChart;
+class QChartView;
+
+namespace hv {
+
+struct TGeneralTimeTotals {
+  std::vector<double> FHoursSeparate;
+  std::vector<double> FHoursAverage;   // from the first sheet to this one
+  std::vector<double> FHoursCombined;  // running sum
+  TvrDynStringArray FShownNames;
+};
+TGeneralTimeTotals CollectGeneralTimeTotals(const TSheetTotalsList& ASheets);
+
+struct TAverageTimeDay {
+  std::vector<double> FTotalDays;
+  std::vector<double> FAverageHours;  // per worked day
+  TvrDynStringArray FShownNames;
+};
+TAverageTimeDay CollectAverageTimeDay(const TSheetTotalsList& ASheets);
+
+// A chart page: a bar chart of one set of bars per series, the sheets' names along the bottom.
+class TFrameStatisticsChart : public TFrameAncestor {
+  Q_OBJECT
+
+ public:
+  ~TFrameStatisticsChart() override;
+
+  QChartView* ChartSheets() const { return FChartView; }
+  // The chart's title, lines joined by CR LF.
+  const String& TitleText() const { return FTitle; }
+  Integer SeriesCount() const { return Integer(FSeries.size()); }
+  QBarSet* Series(Integer AIndex) const { return FSeries.at(size_t(AIndex)); }
+  const TvrDynStringArray& ShownNames() const { return FShownNames; }
+  // Called after each sheet read (the overview shows progress with it).
+  TSheetReadProgress OnReadProgress;
+
+  void UpdateShow() override;
+  // The export dialog (bitmap type), then the chart as shown, written as BMP or, for a name
+  // ending in ".png", as PNG. A failed write is reported.
+  bool ExportFrameContentData() override;
+  bool CanExportFrameContentData() override { return true; }
+  // The chart on one page.
+  void PrintFrame() override;
+
+  // The bottom axis label of bar AValueIndex.
+  String ChartSheetsGetAxisLabel(Integer AValueIndex) const;
+
+ protected:
+  struct TSeriesSpec {
+    StringView Title;
+    bool Blue;
+  };
+  TFrameStatisticsChart(IPageHost& AHost, QWidget* AOwner, const TStringList& ASelection, StringView ATitle,
+                        std::vector<TSeriesSpec> ASeries);
+  // Takes the values of the sheets read; answers one array per series and the bars' names.
+  virtual std::vector<std::vector<double>> CollectSheetStatistics(const TSheetTotalsList& ASheets,
+                                                                  TvrDynStringArray& AShownNames) = 0;
+
+ private:
+  // A chart view with the page's title and series, filled with AValues.
+  QChartView* MakeChartView(QWidget* AParent, std::vector<QBarSet*>& ASeries) const;
+  void FillChartSeries(QChartView& AView, const std::vector<QBarSet*>& ASeries) const;
+
+  const TStringList& FSelection;
+  String FTitle;
+  std::vector<TSeriesSpec> FSeriesSpecs;
+  QChartView* FChartView;
+  std::vector<QBarSet*> FSeries;
+  std::vector<std::vector<double>> FValues;
+  TvrDynStringArray FShownNames;
+};
+
+class TFrameStatisticsGeneralTimeTotals : public TFrameStatisticsChart {
+  Q_OBJECT
+
+ public:
+  TFrameStatisticsGeneralTimeTotals(IPageHost& AHost, QWidget* AOwner, const TStringList& ASelection);
+  const TGeneralTimeTotals& Data() const { return FData; }
+
+ protected:
+  std::vector<std::vector<double>> CollectSheetStatistics(const TSheetTotalsList& ASheets,
+                                                          TvrDynStringArray& AShownNames) override;
+
+ private:
+  TGeneralTimeTotals FData;
+};
+
+class TFrameStatisticsAverageTimeDay : public TFrameStatisticsChart {
+  Q_OBJECT
+
+ public:
+  TFrameStatisticsAverageTimeDay(IPageHost& AHost, QWidget* AOwner, const TStringList& ASelection);
+  const TAverageTimeDay& Data() const { return FData; }
+
+ protected:
+  std::vector<std::vector<double>> CollectSheetStatistics(const TSheetTotalsList& ASheets,
+                                                          TvrDynStringArray& AShownNames) override;
+
+ private:
+  TAverageTimeDay FData;
+};
+
+}  // namespace hv

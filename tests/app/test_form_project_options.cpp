@@ -1,0 +1,545 @@
+// The project options dialog: its rules over item lists and an edited copy of the settings, then
+// the real dialog inside the running program, driven with keys and mouse clicks, opened through
+// the module on a page, confirmed and cancelled; pictures of every page go to the build folder.
+
+#include "app/form_project_options.h"
+
+#include "app/frame_timesheet.h"
+#include "app/front_form.h"
+#include "app/front_services.h"
+#include "gui/controls/CvrComboBox.h"
+#include "gui/controls/CvrDynamicHelp.h"
+#include "gui/controls/CvrMemo.h"
+#include "gui/controls/CvrStringGrid.h"
+#include "gui/framework/C_SHAREDvrGenericStruct.h"
+#include "platform/os/AppFolders.h"
+#include "platform/os/Files.h"
+#include "platform/rtl/Clock.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/FileDialog.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/QtText.h"
+#include "platform/rtl/Utf.h"
+#include "gui/language/UvrSysLanCore.h"
+#include "tests/support/ScratchDir.h"
+#include "tests/support/TestSupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimeEdit>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace hv {
+namespace {
+
+using test::ScratchDir;
+using test::StringsOf;
+
+constexpr StringView kCollide = u"Item \"collides\" with the now \"highlighted\" item..";
+
+String Frame(StringView ADay, StringView AStart, StringView AEnd, StringView AMoney = u"10") {
+  return TimeFrame_BuildItem({String(ADay), String(AStart), String(AEnd), String(AMoney), false});
+}
+
+std::unique_ptr<TStringList> SortedFrames() {
+  auto list = std::make_unique<TStringList>();
+  list->SetSorted(true);
+  list->SetDuplicates(dupIgnore);
+  return list;
+}
+
+// ---- Rules without widgets --------------------------------------------------------------------
+
+TEST(ProjectOptionsFrames, ItemsAreBuiltAndSplitInTheFiveFieldLayout) {
+  const TTimeFrameFields f{u"3", u"08:00:00", u"12:00:00", u"25.5", true};
+  EXPECT_EQ(TimeFrame_BuildItem(f), u"3@08:00:00@12:00:00@25.5@True@");
+  EXPECT_EQ(TimeFrame_SplitItem(TimeFrame_BuildItem(f)), f);
+  // A short item gives empty fields, not an error; a field without its "@" counts as missing.
+  EXPECT_EQ(TimeFrame_SplitItem(u"2@09:00:00"), (TTimeFrameFields{u"2", u"", u"", u"", false}));
+}
+
+TEST(ProjectOptionsFrames, ValidationAndCollisions) {
+  struct Case {
+    const char* Label;
+    String Item;
+    StringView AddMessage;
+    Integer Collides;  // index in the list below; -1 none
+  } cases[] = {
+      {"touching the end", Frame(u"1", u"12:00:00", u"17:00:00"), u"InformOfCollide", 0},
+      {"one second later", Frame(u"1", u"12:00:01", u"17:00:00"), u"", -1},
+      {"touching the start", Frame(u"1", u"06:00:00", u"08:00:00"), u"InformOfCollide", 0},
+      {"covering", Frame(u"1", u"07:00:00", u"13:00:00"), u"InformOfCollide", 0},
+      {"inside", Frame(u"1", u"09:00:00", u"10:00:00"), u"InformOfCollide", 0},
+      {"another day", Frame(u"2", u"08:00:00", u"12:00:00"), u"", -1},
+      {"second frame", Frame(u"1", u"18:30:00", u"19:00:00"), u"InformOfCollide", 1},
+      {"end equals start", Frame(u"1", u"13:00:00", u"13:00:00"), u"InvalidItemCanNotSame", -1},
+      {"end before start", Frame(u"1", u"14:00:00", u"13:00:00"), u"InvalidItemCanNotBefore", -1},
+  };
+  for (const Case& c : cases) {
+    auto owned = SortedFrames();
+    TStringList& list = *owned;
+    list.Add(Frame(u"1", u"08:00:00", u"12:00:00"));
+    list.Add(Frame(u"1", u"18:00:00", u"20:00:00"));
+    if (c.AddMessage != u"InvalidItemCanNotSame" && c.AddMessage != u"InvalidItemCanNotBefore")
+      EXPECT_EQ(TimeFrame_FindColliding(list, c.Item), c.Collides) << c.Label;
+    const TTimeFrameEdit edit = TimeFrames_Add(list, c.Item);
+    EXPECT_EQ(edit.MessageKey, c.AddMessage) << c.Label;
+    if (c.AddMessage.empty()) {
+      EXPECT_EQ(list.Count(), 3) << c.Label;
+      EXPECT_EQ(list[edit.Select], c.Item) << c.Label;
+    } else {
+      EXPECT_EQ(list.Count(), 2) << c.Label;
+      EXPECT_EQ(edit.Select, c.Collides) << c.Label;
+    }
+  }
+}
+
+TEST(ProjectOptionsFrames, UpdateKeepsTheOriginalOnACollisionAndDeleteSelectsTheFirst) {
+  auto owned = SortedFrames();
+  TStringList& list = *owned;
+  const String morning = Frame(u"1", u"08:00:00", u"12:00:00");
+  const String afternoon = Frame(u"1", u"13:00:00", u"17:00:00");
+  list.Add(morning);
+  list.Add(afternoon);
+  TTimeFrameEdit edit = TimeFrames_Update(list, 1, Frame(u"1", u"11:00:00", u"17:00:00"));
+  EXPECT_EQ(edit.MessageKey, u"InformOfCollide");
+  EXPECT_EQ(StringsOf(list), (std::vector<String>{morning, afternoon}));
+  EXPECT_EQ(list[edit.Select], morning);
+  edit = TimeFrames_Update(list, 1, Frame(u"1", u"17:00:00", u"13:00:00"));
+  EXPECT_EQ(edit.MessageKey, u"InvalidItemCanNotBefore");
+  EXPECT_EQ(edit.Select, -1);
+  EXPECT_EQ(StringsOf(list), (std::vector<String>{morning, afternoon}));
+  // A frame may grow over its own old span; its place in the order follows its new start.
+  const String early = Frame(u"1", u"06:00:00", u"07:00:00", u"30");
+  edit = TimeFrames_Update(list, 1, early);
+  EXPECT_TRUE(edit.MessageKey.empty());
+  EXPECT_EQ(StringsOf(list), (std::vector<String>{early, morning}));
+  EXPECT_EQ(edit.Select, 0);
+
+  EXPECT_EQ(TimeFrames_Delete(list, 1).Select, 0);
+  EXPECT_EQ(TimeFrames_Delete(list, 0).Select, -1);
+  EXPECT_EQ(list.Count(), 0);
+}
+
+TEST(ProjectOptionsEdit, TheOverrideEqualToTheDefaultFolderClearsTheLink) {
+  const String def = u"/work/acme/";
+  EXPECT_EQ(ProjectOptions_OverrideLink(u"/work/acme/", def), u"");
+  EXPECT_EQ(ProjectOptions_OverrideLink(u"/work/acme", def), u"");
+  EXPECT_EQ(ProjectOptions_OverrideLink(u"  /work/acme  ", def), u"");
+  EXPECT_EQ(ProjectOptions_OverrideLink(u"   ", def), u"");
+  EXPECT_EQ(ProjectOptions_OverrideLink(u"/shared/acme", def), u"/shared/acme/");
+}
+
+class FakeFront : public IFrontServices {
+ public:
+  void SetApplicationHotKey(TShortCut) override {}
+  void UpdateActiveSheetShow() override { ++Redraws; }
+  void SetTrayIconVisible(bool) override {}
+  // The dependents' switch of the hot key, once the main window has one.
+  void SetHotKeyActive(bool) override {}
+  void UpdateScanForProjectFiles() override { ++Scans; }
+  void UpdateReopenProjects() override {}
+  TvrDynFrameAncestorArray ExtractAllOpenSheetFramesArr() const override { return {}; }
+  Integer Scans = 0, Redraws = 0;
+};
+
+TEST(ProjectOptionsEdit, ApplyWritesEverySettingAtOnce) {
+  TProjectOptions project;
+  project.SetProjectPathName(u"/work/acme.hvp");
+  FakeFront front;
+  TProjectOptionsEdit e = ProjectOptionsEdit_Read(project);
+  EXPECT_EQ(e.OverrideDir, u"/work/acme/");
+  e.TimeFrames = {Frame(u"1", u"08:00:00", u"12:00:00")};
+  e.WorkDays = {true, false, false, false, true, false, false};
+  e.MoneySymbol = u"€";
+  e.MoneyText = u"(EUR)";
+  e.ColVisi[pscDate] = true;
+  e.ColVisi[pscComments] = false;
+  e.ColIdx[pscDate] = 11;
+  e.ColIdx[pscComments] = 1;
+  e.Tasks = u"Design\r\nReview\r\nDesign\r\n";
+  e.MakeDefault = true;
+  ProjectOptionsEdit_Apply(e, project, &front);
+
+  EXPECT_TRUE(project.ProjectConfigurationChanged);
+  EXPECT_EQ(front.Scans, 0);  // the default folder is no override
+  EXPECT_EQ(front.Redraws, 1);
+  EXPECT_EQ(project.ProjectFilesLinkSlashed(), u"");
+  EXPECT_EQ(StringsOf(project.WorkDayTimeZones()), e.TimeFrames);
+  EXPECT_EQ(StringsOf(project.DayOptions()), (std::vector<String>{u"1", u"0", u"0", u"0", u"1", u"0", u"0"}));
+  EXPECT_EQ(project.MoneySymbol(), u"€");
+  EXPECT_EQ(project.MoneyText(), u"(EUR)");
+  EXPECT_TRUE(project.Sheets_ColVisi_Date());
+  EXPECT_FALSE(project.Sheets_ColVisi_Comments());
+  EXPECT_EQ(project.Sheets_UserColIdx_Date(), 11);
+  EXPECT_EQ(project.Sheets_UserColIdx_Comments(), 1);
+  EXPECT_EQ(StringsOf(project.Tasks()), (std::vector<String>{u"Design", u"Review"}));
+  EXPECT_TRUE(project.MakeCurrentDefaultSettings());
+  // Read back, the copy is what was written, with the tasks sorted and each once.
+  e.Tasks = u"Design\r\nReview\r\n";
+  EXPECT_EQ(ProjectOptionsEdit_Read(project), e);
+
+  // Further fields of a day's entry stay as they were.
+  project.DayOptions().Put(1, u"0@kept");
+  e.WorkDays[1] = true;
+  e.OverrideDir = u"/shared/acme";
+  ProjectOptionsEdit_Apply(e, project, &front);
+  EXPECT_EQ(project.DayOptions()[1], u"1@kept");
+  EXPECT_EQ(project.ProjectFilesLinkSlashed(), u"/shared/acme/");
+  EXPECT_EQ(project.ProjectFilesDirPathSlashed_Current(), u"/shared/acme/");
+  EXPECT_EQ(front.Scans, 1);
+  e.OverrideDir = u"/work/acme";
+  ProjectOptionsEdit_Apply(e, project, nullptr);
+  EXPECT_EQ(project.ProjectFilesLinkSlashed(), u"");
+  EXPECT_EQ(project.ProjectFilesDirPathSlashed_Current(), u"/work/acme/");
+}
+
+TEST(ProjectOptionsEdit, ALinkGivenToAProjectWithoutAFileWaitsForItsFirstSave) {
+  TProjectOptions project;
+  TProjectOptionsEdit e = ProjectOptionsEdit_Read(project);
+  e.OverrideDir = u"/shared/acme";
+  ProjectOptionsEdit_Apply(e, project, nullptr);
+  EXPECT_EQ(project.ProjectFilesLinkSlashed(), u"/shared/acme/");
+  project.SetProjectPathName(u"/work/new.hvp");
+  EXPECT_EQ(project.ProjectFilesDirPathSlashed_Current(), u"/shared/acme/");
+}
+
+// ---- The dialog in the running program ------------------------------------------------------
+
+class ProjectOptionsDialogTest : public ::testing::Test {
+ protected:
+  ProjectOptionsDialogTest() {
+    auto folders = std::make_unique<TFakeAppFolders>();
+    folders->ExeName = dir / u"program/hourvane";
+    folders->Documents = dir / u"docs";
+    ForceFolders(dir / u"program");
+    ForceFolders(dir / u"docs");
+    previousFolders = SetAppFolders(std::move(folders));
+    previousClock = SetClock(std::make_unique<TFakeClock>(EncodeDate(2024, 3, 8) + 0.75));
+    module = std::make_unique<TModuleShared>(nullptr, dir / u"run/");
+    front = dynamic_cast<TFormFront*>(module->Form(kFormFront));
+    Application_ProcessMessages();
+  }
+  ~ProjectOptionsDialogTest() override {
+    FreeForm(module->Form(kFormProjectOptions));
+    FreeForm(front);
+    module.reset();
+    SetClock(std::move(previousClock));
+    SetAppFolders(std::move(previousFolders));
+    Application_ResetTerminated();
+  }
+
+  TProjectOptions& Project() { return module->ProgramOptions().CurrentProject(); }
+
+  // The dialog shown without its own event loop, active, on APage.
+  TFormProjectOptions& Open(Integer APage) {
+    auto& init = module->FormInitData<TFormProjectOptions_InitData>(kFormProjectOptions);
+    init.ActivePageIdx = APage;
+    module->CreateFormNormal(kFormProjectOptions, true, false);
+    init.ActivePageIdx = -1;
+    auto* dialog = dynamic_cast<TFormProjectOptions*>(module->Form(kFormProjectOptions));
+    EXPECT_NE(dialog, nullptr);
+    QApplication::setActiveWindow(dialog);
+    return *dialog;
+  }
+  // Closing frees the dialog and empties its variable.
+  void ExpectFreed() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(module->Form(kFormProjectOptions), nullptr);
+  }
+
+  static void Type(QWidget* AWidget, const QString& AText) {
+    AWidget->setFocus();
+    QTest::keyClick(AWidget, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(AWidget, AText);
+  }
+  void AddFrameByKeys(TFormProjectOptions& ADialog, const QString& AStart, const QString& AEnd) {
+    ADialog.cb_S_DayOfWeek->setFocus();
+    QTest::keyClick(ADialog.cb_S_DayOfWeek, Qt::Key_Home);
+    for (QTimeEdit* edit : {ADialog.dtp_S_StartTime, ADialog.dtp_S_EndTime}) {
+      edit->setFocus();
+      // Typing fills the selected section and moves on to the next, as in the running program.
+      edit->setSelectedSection(QDateTimeEdit::HourSection);
+      QTest::keyClicks(edit, edit == ADialog.dtp_S_StartTime ? AStart : AEnd);
+    }
+    Type(ADialog.edt_S_MoneyHour, QStringLiteral("2x5.5"));
+    QTest::mouseClick(ADialog.btn_S_Add, Qt::LeftButton);
+  }
+  // A check box takes clicks on its box and caption, not on the empty rest of its row.
+  static void Click(QCheckBox* ABox) {
+    QTest::mouseClick(ABox, Qt::LeftButton, {}, QPoint(6, ABox->height() / 2));
+  }
+  std::vector<String> ComboItems(const TvrComboBox& ACombo) {
+    std::vector<String> items;
+    for (int i = 0; i < ACombo.count(); ++i) items.push_back(FromQ(ACombo.itemText(i)));
+    return items;
+  }
+
+  ScratchDir dir;
+  std::unique_ptr<IAppFolders> previousFolders;
+  std::unique_ptr<IClock> previousClock;
+  TFakeMessageBoxScope boxes;
+  TFakeFileDialogScope dialogs;
+  std::unique_ptr<TModuleShared> module;
+  TFormFront* front = nullptr;
+};
+
+TEST_F(ProjectOptionsDialogTest, FramesAreAddedWithKeysAndClicksAndACollisionIsRefused) {
+  TFormProjectOptions& d = Open(TFormProjectOptions::pgProject);
+  QTabBar* tabs = d.pgcOptions->tabBar();
+  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(TFormProjectOptions::pgWork).center());
+  ASSERT_EQ(d.pgcOptions->currentIndex(), TFormProjectOptions::pgWork);
+  EXPECT_EQ(QApplication::focusWidget(), d.cb_S_TimeSlot);
+  EXPECT_FALSE(d.btn_S_Update->isEnabled());
+  EXPECT_EQ(d.pnlHelp->Memo()->Text().substr(0, 40), u"View and select from already defined \"ti");
+
+  AddFrameByKeys(d, QStringLiteral("080000"), QStringLiteral("120000"));
+  // The letter typed into the money edit was refused as it came.
+  EXPECT_EQ(ComboItems(*d.cb_S_TimeSlot), (std::vector<String>{u"1@08:00:00@12:00:00@25.5@False@"}));
+  EXPECT_TRUE(d.btn_S_Update->isEnabled());
+  EXPECT_TRUE(boxes.Fake().Shown().empty());
+
+  AddFrameByKeys(d, QStringLiteral("120000"), QStringLiteral("170000"));
+  ASSERT_EQ(boxes.Fake().Shown().size(), 1u);
+  EXPECT_EQ(boxes.Fake().Shown()[0].Text, kCollide);
+  EXPECT_EQ(boxes.Fake().Shown()[0].Kind, mtError);
+  EXPECT_EQ(d.cb_S_TimeSlot->count(), 1);
+  EXPECT_EQ(d.cb_S_TimeSlot->currentIndex(), 0);
+  EXPECT_EQ(QApplication::focusWidget(), d.cb_S_TimeSlot);
+
+  AddFrameByKeys(d, QStringLiteral("120001"), QStringLiteral("170000"));
+  EXPECT_EQ(boxes.Fake().Shown().size(), 1u);
+  EXPECT_EQ(ComboItems(*d.cb_S_TimeSlot),
+            (std::vector<String>{u"1@08:00:00@12:00:00@25.5@False@", u"1@12:00:01@17:00:00@25.5@False@"}));
+  EXPECT_EQ(d.cb_S_TimeSlot->currentIndex(), 1);
+
+  AddFrameByKeys(d, QStringLiteral("090000"), QStringLiteral("090000"));
+  ASSERT_EQ(boxes.Fake().Shown().size(), 2u);
+  EXPECT_EQ(boxes.Fake().Shown()[1].Text,
+            u"Item is not valid: \"end time\" can not be the same as \"start time\".");
+  EXPECT_EQ(d.cb_S_TimeSlot->count(), 2);
+
+  // Nothing reached the project before OK.
+  EXPECT_EQ(Project().WorkDayTimeZones().Count(), 0);
+  QTest::mouseClick(d.btnOK, Qt::LeftButton);
+  ExpectFreed();
+  EXPECT_EQ(StringsOf(Project().WorkDayTimeZones()),
+            (std::vector<String>{u"1@08:00:00@12:00:00@25.5@False@", u"1@12:00:01@17:00:00@25.5@False@"}));
+  EXPECT_TRUE(Project().ProjectConfigurationChanged);
+}
+
+TEST_F(ProjectOptionsDialogTest, AnUpdateThatCollidesKeepsTheFrameAsItWas) {
+  Project().WorkDayTimeZones().Add(u"1@08:00:00@12:00:00@10@False@");
+  Project().WorkDayTimeZones().Add(u"1@13:00:00@17:00:00@20@True@");
+  TFormProjectOptions& d = Open(TFormProjectOptions::pgWork);
+  EXPECT_EQ(d.cb_S_TimeSlot->currentIndex(), 0);
+  EXPECT_EQ(d.dtp_S_StartTime->time(), QTime(8, 0));
+  d.cb_S_TimeSlot->setCurrentIndex(1);
+  EXPECT_EQ(d.dtp_S_StartTime->time(), QTime(13, 0));
+  EXPECT_TRUE(d.ckb_S_CanMergeEntries->isChecked());
+  EXPECT_EQ(d.edt_S_MoneyHour->text(), QStringLiteral("20"));
+  d.dtp_S_StartTime->setTime(QTime(11, 30));
+  QTest::mouseClick(d.btn_S_Update, Qt::LeftButton);
+  ASSERT_EQ(boxes.Fake().Shown().size(), 1u);
+  EXPECT_EQ(boxes.Fake().Shown()[0].Text, kCollide);
+  EXPECT_EQ(ComboItems(*d.cb_S_TimeSlot),
+            (std::vector<String>{u"1@08:00:00@12:00:00@10@False@", u"1@13:00:00@17:00:00@20@True@"}));
+  EXPECT_EQ(d.cb_S_TimeSlot->currentIndex(), 0);
+
+  d.cb_S_TimeSlot->setCurrentIndex(1);
+  d.dtp_S_StartTime->setTime(QTime(12, 30));
+  QTest::mouseClick(d.btn_S_Update, Qt::LeftButton);
+  EXPECT_EQ(ComboItems(*d.cb_S_TimeSlot),
+            (std::vector<String>{u"1@08:00:00@12:00:00@10@False@", u"1@12:30:00@17:00:00@20@True@"}));
+  QTest::mouseClick(d.btn_S_Delete, Qt::LeftButton);
+  EXPECT_EQ(d.cb_S_TimeSlot->count(), 1);
+  EXPECT_EQ(d.cb_S_TimeSlot->currentIndex(), 0);
+}
+
+TEST_F(ProjectOptionsDialogTest, ShowProjectOptionsOpensOnTheAskedPage) {
+  for (Integer page : {Integer(TFormProjectOptions::pgWork), Integer(TFormProjectOptions::pgSheets)}) {
+    Integer seen = -1;
+    QTimer::singleShot(0, [&] {
+      auto* d = dynamic_cast<TFormProjectOptions*>(module->Form(kFormProjectOptions));
+      ASSERT_NE(d, nullptr);
+      EXPECT_TRUE(d->IsShownModal());
+      seen = d->pgcOptions->currentIndex();
+      // The page shown last is kept for a dialog opened without a page.
+      d->pgcOptions->setCurrentIndex(TFormProjectOptions::pgTasks);
+      QTest::mouseClick(d->btnCancel, Qt::LeftButton);
+    });
+    module->ShowProjectOptions(page);
+    EXPECT_EQ(seen, page);
+    ExpectFreed();
+  }
+  TFormProjectOptions& d = Open(-1);
+  EXPECT_EQ(d.pgcOptions->currentIndex(), TFormProjectOptions::pgTasks);
+}
+
+TEST_F(ProjectOptionsDialogTest, OkWithChangedColumnsRedrawsTheOpenSheet) {
+  auto* sheet = dynamic_cast<TFrameTimeSheet*>(front->ActiveContentFrame());
+  ASSERT_NE(sheet, nullptr);
+  TvrStringGrid& grid = *sheet->sgTimeSheet();
+  auto column = [&](const char16_t* AId) { return grid.VRX_Columns().GetItemByNameID(AId); };
+  ASSERT_FALSE(column(u"date")->Visible);
+  TFormProjectOptions& d = Open(TFormProjectOptions::pgSheets);
+  EXPECT_EQ(QApplication::focusWidget(), d.chk_V[pscDate]);
+  Click(d.chk_V[pscDate]);
+  Click(d.chk_V[pscComments]);
+  d.edt_I[pscDate]->setValue(11);
+  d.edt_I[pscComments]->setValue(1);
+  QTest::mouseClick(d.btnOK, Qt::LeftButton);
+  ExpectFreed();
+  EXPECT_TRUE(column(u"date")->Visible);
+  EXPECT_FALSE(column(u"comment")->Visible);
+  EXPECT_EQ(grid.VRX_Columns().GetItemIdxByNameID(u"comment"), 0);
+  EXPECT_EQ(grid.VRX_Columns().GetItemIdxByNameID(u"date"), 10);
+}
+
+TEST_F(ProjectOptionsDialogTest, AllOpenCalculatesTheOpenSheetsQuietly) {
+  auto* sheet = dynamic_cast<TFrameTimeSheet*>(front->ActiveContentFrame());
+  ASSERT_NE(sheet, nullptr);
+  TvrStringGrid& grid = *sheet->sgTimeSheet();
+  const TTimeSheetCore& core = sheet->Core();
+  grid.SetRowCount(3);
+  grid.SetCells(core.F_WS_Col_Start, 1, u"3/4/2024 8:00:00 AM");
+  grid.SetCells(core.F_WS_Col_End, 1, u"3/4/2024 12:15:00 PM");
+  grid.SetCells(core.F_WS_Col_Start, 2, u"no time");  // refused without a message
+  TFormProjectOptions& d = Open(TFormProjectOptions::pgWork);
+  auto* allOpen = d.findChild<QAction*>(QStringLiteral("miAllOpen"));
+  ASSERT_NE(allOpen, nullptr);
+  allOpen->trigger();
+  EXPECT_DOUBLE_EQ(sheet->WS_SumTotalsSheet().GetSumTotalsBySheet().F_WS_TotalTime, 4.25);
+  EXPECT_TRUE(boxes.Fake().Shown().empty());
+}
+
+TEST_F(ProjectOptionsDialogTest, CancelAfterChangingEveryControlChangesNothing) {
+  Project().SetProjectPathName(dir / u"docs/work.hvp");
+  Project().WorkDayTimeZones().Add(u"3@08:00:00@12:00:00@10@False@");
+  Project().Tasks().Add(u"Design");
+  const String before = Project().GetProjectFileText();
+  TFormProjectOptions& d = Open(TFormProjectOptions::pgProject);
+  dialogs.Fake().QueueChoose(dir / u"elsewhere");
+  QTest::mouseClick(d.btn_P_OverrideDefault, Qt::LeftButton);
+  ASSERT_EQ(dialogs.Fake().Shown().size(), 1u);
+  EXPECT_EQ(dialogs.Fake().Shown()[0].Kind, TFileDialogKind::fdkFolder);
+  EXPECT_EQ(dialogs.Fake().Shown()[0].InitialDir, dir / u"docs/work/");
+  EXPECT_EQ(FromQ(d.edt_P_OverrideDefault->text()), dir / u"elsewhere");
+  EXPECT_EQ(d.pnlHelp->Memo()->Text().substr(0, 20), u"It can be useful to ");
+  AddFrameByKeys(d, QStringLiteral("130000"), QStringLiteral("140000"));
+  QTest::mouseClick(d.btn_S_Delete, Qt::LeftButton);
+  d.cb_D_DayOfWeek->setCurrentIndex(2);
+  Click(d.cbk_D_WorkDay);
+  QTest::mouseClick(d.btn_D_DayOfWeek, Qt::LeftButton);
+  EXPECT_EQ(d.cb_D_DayOfWeek->itemText(2), QStringLiteral("3@Wednesday@1"));
+  Type(d.edt_M_Symbol, QStringLiteral("£"));
+  Type(d.edt_M_Text, QStringLiteral("(GBP)"));
+  for (Integer c = 0; c < ProjectSheetColumnCount; ++c) {
+    Click(d.chk_V[size_t(c)]);
+    d.edt_I[size_t(c)]->setValue(ProjectSheetColumnCount - c);
+  }
+  Type(d.memTasks, QStringLiteral("Other"));
+  Click(d.chkDefault);
+  EXPECT_NE(d.CollectEdit(), ProjectOptionsEdit_Read(Project()));
+  QTest::mouseClick(d.btnCancel, Qt::LeftButton);
+  ExpectFreed();
+  EXPECT_EQ(Project().GetProjectFileText(), before);
+  EXPECT_FALSE(Project().MakeCurrentDefaultSettings());
+  EXPECT_FALSE(Project().ProjectConfigurationChanged);
+}
+
+TEST_F(ProjectOptionsDialogTest, HelpFollowsTheFocusWithItsTemplateFilledIn) {
+  TFormProjectOptions& d = Open(TFormProjectOptions::pgSheets);
+  for (Integer c : {Integer(pscUsed), Integer(pscDayUsed)}) {
+    d.chk_V[size_t(c)]->setFocus();
+    EXPECT_EQ(
+        d.pnlHelp->Memo()->Text(),
+        u"Here you can set which columns you want to have visible. This is very useful when importing and "
+        u"exporting timesheets.");
+  }
+  d.chkDefault->setFocus();
+  EXPECT_EQ(d.pnlHelp->Memo()->Text(),
+            u"To set new default project options, have this box \"checked\" when clicking the \"OK\" "
+            u"button.\r\n\r\nNB: "
+            u"One can not change defaults of settings located under the \"Project\" page.");
+  d.btnOK->setFocus();
+  EXPECT_EQ(d.pnlHelp->Memo()->Text(), u"No help available for this topic.");
+}
+
+TEST_F(ProjectOptionsDialogTest, TheControlsTextsAreRegisteredForTranslation) {
+  Open(TFormProjectOptions::pgProject);
+  TvrlgLanguageController* controller = GetLanguageControllerDefault();
+  ASSERT_NE(controller, nullptr);
+  const struct {
+    const char16_t* Key;
+    const char16_t* Text;
+  } texts[] = {
+      {u"FormProjectOptions.Caption", u"Project Options"},
+      {u"tsWork.Caption", u"Time and money"},
+      {u"pnlHelpHeading.Caption", u"Dynamic help"},
+      {u"gb_D_Days.Caption", u"Configuration of days"},
+      {u"lbl_dtp_S_StartTime.Caption", u"Start time"},
+      {u"chk_V_Used.Caption", u"Time used (for each time slot)"},
+      {u"btn_D_DayOfWeek.Caption", u"&Update"},
+  };
+  // Looked up as a translation would be, not short-cut to the text in hand.
+  controller->Config_WorkRules(controller->Rules() & ~TvrlgRulesSet(lgrTryAvoidTransBackendIfNative));
+  for (const auto& t : texts)
+    EXPECT_EQ(controller->Get_TransGuiStr(u"UTF8_program.ini", u"____Controls_ProjectOptions", t.Key, u"?"),
+              t.Text)
+        << Utf16ToUtf8(t.Key);
+}
+
+TEST_F(ProjectOptionsDialogTest, PicturesOfEveryPage) {
+  Project().WorkDayTimeZones().Add(u"1@08:00:00@12:00:00@25@True@");
+  Project().WorkDayTimeZones().Add(u"1@13:00:00@17:00:00@25@False@");
+  Project().DayOptions().Put(0, u"1");
+  Project().Tasks().Add(u"Design");
+  Project().Tasks().Add(u"Review");
+  TFormProjectOptions& d = Open(TFormProjectOptions::pgProject);
+  const QString folder = QStringLiteral(HV_BUILD_DIR "/screenshots");
+  QDir().mkpath(folder);
+  const char* names[] = {"project", "time-and-money", "sheets-and-columns", "tasks"};
+  for (int page = 0; page < d.pgcOptions->count(); ++page) {
+    d.pgcOptions->setCurrentIndex(page);
+    Application_ProcessMessages();
+    EXPECT_TRUE(d.grab().toImage().save(folder + QStringLiteral("/project-options-%1.png").arg(names[page])));
+  }
+}
+
+// A default-settings file that cannot be written is reported, and the request stays for the next
+// question.
+TEST_F(ProjectOptionsDialogTest, AFailedWriteOfTheDefaultSettingsIsReported) {
+  TFormProjectOptions& d = Open(TFormProjectOptions::pgProject);
+  Click(d.chkDefault);
+  QTest::mouseClick(d.btnOK, Qt::LeftButton);
+  ExpectFreed();
+  ASSERT_TRUE(Project().MakeCurrentDefaultSettings());
+  ForceFolders(UserDirConfig + String(ProjectDefaultsTempFileName));
+  boxes.Fake().Queue(TMessageBoxAnswer::PressButton(mbOK));
+  boxes.Fake().Queue(TMessageBoxAnswer::PressButton(mbNo));
+  EXPECT_TRUE(front->Flows().AskSaveProjectChanges());
+  ASSERT_GE(boxes.Fake().Shown().size(), 1u);
+  EXPECT_EQ(boxes.Fake().Shown()[0].Text,
+            u"The default project settings \"" + UserDirConfig + u"project.ini\" could not be written.");
+  EXPECT_TRUE(Project().MakeCurrentDefaultSettings());
+  RemoveEmptyFolder(UserDirConfig + String(ProjectDefaultsTempFileName));
+  boxes.Fake().Queue(TMessageBoxAnswer::PressButton(mbNo));
+  EXPECT_TRUE(front->Flows().AskSaveProjectChanges());
+  EXPECT_EQ(boxes.Fake().Shown().size(), 3u);
+  EXPECT_TRUE(FileExists(UserDirConfig + u"project.ini"));
+}
+
+}  // namespace
+}  // namespace hv

@@ -1,0 +1,282 @@
+#include "app/frame_billing.h"
+
+#include "gui/controls/UvrControls.h"
+#include "gui/controls/UvrRichEdit.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/StringList.h"
+#include "platform/rtl/Utf.h"
+#include "tests/app/overview_fixture.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QKeyEvent>
+
+#include <gtest/gtest.h>
+
+namespace hv {
+namespace {
+
+using test::OverviewFixture;
+using test::ScratchDir;
+
+TSheetTotalsRecord Sheet(const String& AName, Word ADay, double AHours, double AMoney,
+                         TTasksDataArray ATasks) {
+  TSheetTotalsRecord r;
+  r.Name = AName;
+  r.Totals.F_WS_DateStart = EncodeDateTime(2026, 1, ADay, 8, 0, 0, 0);
+  r.Totals.F_WS_DateEnd = EncodeDateTime(2026, 1, Word(ADay + 1), 9, 0, 0, 0);
+  r.Totals.F_WS_TotalTime = AHours;
+  r.Totals.F_WS_TotalMoney = AMoney;
+  r.Tasks = std::move(ATasks);
+  return r;
+}
+
+// Two sheets of 10.5 and 20 hours; "Design" in both, "design" only in the second.
+TSheetTotalsList TwoSheets() {
+  return {Sheet(u"week.1", 5, 10.5, 105, {{u"Design", 6.5, 65}, {u"Review", 4, 40}}),
+          Sheet(u"week.2", 12, 20, 250, {{u"Design", 12, 150}, {u"design", 8, 100}})};
+}
+
+std::string Text(const TBillingData& AData, TFrameBillingMode AMode, const TBillingLayout& ALayout = {}) {
+  return Utf16ToUtf8(DrawBillingText(AData, AMode, ALayout));
+}
+
+// The lines, each followed by CR LF.
+std::string Lines(std::initializer_list<const char*> ALines) {
+  std::string text;
+  for (const char* line : ALines) text += std::string(line) + "\r\n";
+  return text;
+}
+
+// Hours and totals right-aligned under centred headings; "Design" of both sheets listed once,
+// "design" apart; the rule as wide as the widest heading line (the money table).
+TEST(BillingText, SumsOfTwoSheetsWithMoneyText) {
+  EXPECT_EQ(Text(BuildBillingData(TwoSheets(), u" (USD) "), bmSums),
+            Lines({"-------------------------------------",
+                   "Sheet       Start         End   ",
+                   "week.1     1/5/2026     1/6/2026",
+                   "week.2    1/12/2026    1/13/2026",
+                   "",
+                   "-------------------------------------",
+                   "Sheet     Hours    Totals",
+                   "week.1    10.50     10.50",
+                   "week.2    20.00     30.50",
+                   "",
+                   "-------------------------------------",
+                   "Sheet     Money (USD)    Totals (USD)",
+                   "week.1         105.00          105.00",
+                   "week.2         250.00          355.00",
+                   "",
+                   "-------------------------------------",
+                   "Task / Group    Hours    Money (USD)",
+                   "design           8.00         100.00",
+                   "Design          18.50         215.00",
+                   "Review           4.00          40.00",
+                   ""}));
+}
+
+TEST(BillingText, SumsWithoutMoneyTextAndWithoutSheets) {
+  EXPECT_EQ(Text(BuildBillingData(TwoSheets(), u"  "), bmSums), Lines({"--------------------------------",
+                                                                       "Sheet       Start         End   ",
+                                                                       "week.1     1/5/2026     1/6/2026",
+                                                                       "week.2    1/12/2026    1/13/2026",
+                                                                       "",
+                                                                       "--------------------------------",
+                                                                       "Sheet     Hours    Totals",
+                                                                       "week.1    10.50     10.50",
+                                                                       "week.2    20.00     30.50",
+                                                                       "",
+                                                                       "--------------------------------",
+                                                                       "Sheet     Money     Totals",
+                                                                       "week.1    105.00    105.00",
+                                                                       "week.2    250.00    355.00",
+                                                                       "",
+                                                                       "--------------------------------",
+                                                                       "Task / Group    Hours    Money ",
+                                                                       "design           8.00    100.00",
+                                                                       "Design          18.50    215.00",
+                                                                       "Review           4.00     40.00",
+                                                                       ""}));
+  // Without sheets the four tables keep their headings and rules.
+  EXPECT_EQ(
+      Text(BuildBillingData({}, u""), bmSums),
+      Lines({"------------------------------", "Sheet    Start    End", "", "------------------------------",
+             "Sheet    Hours    Totals", "", "------------------------------", "Sheet    Money    Totals", "",
+             "------------------------------", "Task / Group    Hours    Money", ""}));
+}
+
+TEST(BillingText, SheetsRuledAsWideAsTheFirstBlock) {
+  // The second block's date line is longer than the first block's lines; its rule is not.
+  EXPECT_EQ(Text(BuildBillingData(TwoSheets(), u"(USD)"), bmSheets),
+            Lines({"Sheet: week.1",
+                   "Start/End : 1/5/2026 - 1/6/2026",
+                   "Hours: 10.50",
+                   "Money (USD): 105.00",
+                   "",
+                   "",
+                   "Task / Group: Design",
+                   "Hours: 6.50",
+                   "Money (USD): 65.00",
+                   "",
+                   "Task / Group: Review",
+                   "Hours: 4.00",
+                   "Money (USD): 40.00",
+                   "",
+                   "-------------------------------",
+                   "",
+                   "Sheet: week.2",
+                   "Start/End : 1/12/2026 - 1/13/2026",
+                   "Hours: 20.00",
+                   "Money (USD): 250.00",
+                   "",
+                   "",
+                   "Task / Group: Design",
+                   "Hours: 12.00",
+                   "Money (USD): 150.00",
+                   "",
+                   "Task / Group: design",
+                   "Hours: 8.00",
+                   "Money (USD): 100.00",
+                   "",
+                   "-------------------------------",
+                   ""}));
+  EXPECT_EQ(Text(BuildBillingData({}, u"(USD)"), bmSheets), "");
+}
+
+TEST(BillingText, EmptySheetNameKeepsColumnsParallel) {
+  const TBillingData d = BuildBillingData({Sheet(u"", 5, 1, 10, {}), Sheet(u"b", 12, 2, 20, {})}, u"");
+  for (const TvrDynStringArray* column :
+       {&d.FShownNamesStr, &d.FDatesStartStr, &d.FDatesEndStr, &d.FHoursSeparateStr, &d.FHoursCombinedStr,
+        &d.FMoneySeparateStr, &d.FMoneyCombinedStr})
+    EXPECT_EQ(column->size(), 3u);
+  EXPECT_EQ(d.FShownNamesStr, (TvrDynStringArray{u"Sheet", u"     ", u"b    "}));
+  EXPECT_EQ(d.FHoursSeparateStr, (TvrDynStringArray{u"Hours", u" 1.00", u" 2.00"}));
+  EXPECT_EQ(Text(d, bmSheets).substr(0, 21), "Sheet: \r\nStart/End : ");
+}
+
+TEST(BillingText, ExportLayoutsByExtension) {
+  struct Case {
+    const char16_t* File;
+    bool Known;
+    Char Rule;
+    const char16_t* Sep;
+  };
+  for (const Case& c : {Case{u"/x/r.TXT", true, u'-', u"    "}, Case{u"/x/r.csv", true, u' ', u","},
+                        Case{u"/x/r.Ssv", true, u' ', u";"}, Case{u"/x/r.tsv", true, u' ', u"\t"},
+                        Case{u"/x.csv/r", false, u'-', u"    "}, Case{u"/x/r.html", false, u'-', u"    "}}) {
+    TBillingLayout layout;
+    EXPECT_EQ(BillingExportLayout(c.File, layout), c.Known) << Utf16ToUtf8(c.File);
+    EXPECT_EQ(layout.RuleChar, c.Rule) << Utf16ToUtf8(c.File);
+    EXPECT_EQ(layout.ColSep, c.Sep) << Utf16ToUtf8(c.File);
+  }
+}
+
+// A field that holds the separator, a double quote or a line break is enclosed, its quotes doubled;
+// the padding stays inside the quotes.
+TEST(BillingText, SeparatedFieldsAreQuoted) {
+  const TBillingData d = BuildBillingData(
+      {Sheet(u"w", 5, 1, 10, {{u"Design, web", 1, 10}, {u"Say \"hi\"", 0, 0}, {u"two\r\nlines", 0, 0}})},
+      u"");
+  TBillingLayout csv;
+  ASSERT_TRUE(BillingExportLayout(u"r.csv", csv));
+  const std::string text = Text(d, bmSums, csv);
+  EXPECT_NE(text.find("\r\n\"Design, web \", 1.00,10.00\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\r\n\"Say \"\"hi\"\"    \", 0.00, 0.00\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\r\n\"two\r\nlines  \", 0.00, 0.00\r\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find("Sheet,Start"), std::string::npos);  // headings pad to the column width
+  const std::string sheets = Text(d, bmSheets, csv);
+  EXPECT_NE(sheets.find("\r\n\"Task / Group: Design, web\"\r\nHours: 1.00\r\n"), std::string::npos) << sheets;
+}
+
+class BillingPageTest : public OverviewFixture {
+ protected:
+  BillingPageTest() {
+    host.ProjectOptions().SetMoneyText(u"(USD)");
+    WriteSheet(u"a.gtx", {10.5});
+    WriteDamaged(u"b.gtx");
+    WriteSheet(u"c.gtx", {20}, u"Design");
+    selection.SetText(u"a.gtx\r\nb.gtx\r\nc.gtx");
+  }
+  TStringList selection;
+  TFrameBillingTotals page{host, nullptr, selection};
+};
+
+// The damaged sheet between two good ones is an empty sheet under its own name: the rows that
+// follow are neither shifted nor mixed with the sheet read before it.
+TEST_F(BillingPageTest, UnreadableSheetCountsAsEmptyUnderItsName) {
+  page.UpdateShow();
+  const TBillingData& d = page.Data();
+  EXPECT_EQ(d.FShownNamesStr, (TvrDynStringArray{u"Sheet", u"a    ", u"b    ", u"c    "}));
+  EXPECT_EQ(d.FHoursSeparateStr, (TvrDynStringArray{u"Hours", u"10.50", u" 0.00", u"20.00"}));
+  EXPECT_EQ(d.FHoursCombinedStr, (TvrDynStringArray{u"Totals", u" 10.50", u" 10.50", u" 30.50"}));
+  EXPECT_EQ(d.FDatesStartStr[2], u"12/30/1899");
+  EXPECT_EQ(d.FTasksArr_ID_Str, (TvrDynStringArray{u"Task / Group", u"Design      ", u"Work        "}));
+  EXPECT_EQ(page.memContent()->Text(), page.DrawBuffer());
+  const TSheetTotalsList read = ReadSheetTotals(host, selection);
+  EXPECT_TRUE(read[0].ReadError.empty());
+  EXPECT_NE(read[1].ReadError.find(u"b.gtx"), String::npos);
+}
+
+TEST_F(BillingPageTest, ExportsCsvThenTxtAsUtf8WithoutMark) {
+  page.UpdateShow();
+  const String csv = dir / u"r.csv", txt = dir / u"r.txt";
+  dialogs.Fake().QueueChoose(csv);
+  dialogs.Fake().QueueChoose(txt);
+  ASSERT_TRUE(page.ExportFrameContentData());
+  ASSERT_TRUE(page.ExportFrameContentData());
+  const std::string csvText = ScratchDir::Read(csv), txtText = ScratchDir::Read(txt);
+  EXPECT_EQ(csvText.substr(0, 27), "                           ");  // the rule is blanks
+  EXPECT_NE(csvText.find("\r\nSheet,Hours,Totals\r\na    ,10.50, 10.50\r\nb    , 0.00, 10.50\r\n"),
+            std::string::npos)
+      << csvText;
+  EXPECT_EQ(txtText, Utf16ToUtf8(page.DrawBuffer()));
+  EXPECT_EQ(txtText.substr(0, 3), "---");
+  EXPECT_NE(txtText.find("Sheet    Hours    Totals\r\n"), std::string::npos);
+  // The dialog offered the text type; the viewer still shows the screen text.
+  EXPECT_EQ(dialogs.Fake().Shown().back().DefaultExt, u".txt");
+  EXPECT_EQ(page.memContent()->Text(), Utf8ToUtf16(txtText));
+}
+
+TEST_F(BillingPageTest, CancelledOrFailedExportWritesNothing) {
+  page.UpdateShow();
+  dialogs.Fake().QueueCancel();
+  EXPECT_FALSE(page.ExportFrameContentData());
+  dialogs.Fake().QueueChoose(dir / u"missing/r.csv");
+  EXPECT_FALSE(page.ExportFrameContentData());
+  ASSERT_EQ(host.Errors.size(), 1u);
+  EXPECT_NE(host.Errors[0].find(u"missing/r.csv"), String::npos);
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "missing"));
+}
+
+// The viewer is fixed-pitch and editable; keys and edits refresh the window's actions and status
+// bar, whose panel shows the caret's place.
+TEST_F(BillingPageTest, ViewerCaretPanelAndKeys) {
+  page.resize(600, 400);
+  page.show();
+  page.UpdateShow();
+  const QFontMetrics metrics(page.memContent()->font());
+  EXPECT_EQ(metrics.horizontalAdvance(QStringLiteral("iiii")),
+            metrics.horizontalAdvance(QStringLiteral("WWWW")));
+  EXPECT_EQ(page.memContent()->font().pointSize(), 12);
+  EXPECT_EQ(page.CaretPanelText(), u" 1 : 1 ");
+  EXPECT_TRUE(page.grab().save(QStringLiteral(HV_BUILD_DIR "/overview-billing-totals.png")));
+  const Integer before = host.ConfigActionsCalls;
+  page.memContent()->setFocus();
+  QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+  QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+  QApplication::sendEvent(page.memContent(), &down);
+  QApplication::sendEvent(page.memContent(), &right);
+  EXPECT_EQ(page.CaretPanelText(), u" 2 : 2 ");
+  EXPECT_EQ(host.ConfigActionsCalls, before + 2);
+  TvrStatusBar bar;
+  page.UpdateStatusBarPart(bar);
+  ASSERT_EQ(bar.PanelCount(), 1);
+  EXPECT_EQ(bar.Panels(0).Text, u" 2 : 2 ");
+  QKeyEvent typed(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+  QApplication::sendEvent(page.memContent(), &typed);
+  EXPECT_EQ(host.ConfigActionsCalls, before + 4);  // the key and the change
+  EXPECT_NE(page.memContent()->Text(), page.DrawBuffer());
+}
+
+}  // namespace
+}  // namespace hv

@@ -1,0 +1,308 @@
+#include "app/frame_overview.h"
+
+#include "app/frame_statistics.h"
+#include "app/front_flows.h"
+#include "app/front_form.h"
+#include "app/frame_timesheet.h"
+#include "app/shared_module.h"
+#include "gui/controls/CvrStringGrid.h"
+#include "gui/controls/UvrComponents.h"
+#include "gui/controls/UvrControls.h"
+#include "gui/controls/CvrComboBox.h"
+#include "gui/controls/UKvrProjectsList.h"
+#include "platform/os/AppFolders.h"
+#include "platform/os/Files.h"
+#include "platform/rtl/Clock.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Utf.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Printer.h"
+#include "platform/ui/TabControl.h"
+#include "tests/app/overview_fixture.h"
+#include "tests/support/ServiceSwap.h"
+#include "tests/support/TestSupport.h"
+
+#include <QApplication>
+#include <QBarSet>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+namespace hv {
+namespace {
+
+using test::OverviewFixture;
+using test::StringsOf;
+
+TEST(OverviewRangeTest, FallbacksAndClamping) {
+  struct Case {
+    const char* Label;
+    const char16_t* From;
+    const char16_t* To;
+    TOverviewRange Range;
+  };
+  TStringList all;
+  all.SetText(u"a.gtx\r\nb.gtx\r\nc.gtx");
+  for (const Case& c : {Case{"empty texts: first and last", u"", u"", {0, 2}},
+                        Case{"names of no file: first and last", u"gone.gtx", u"also.gtx", {0, 2}},
+                        Case{"a range", u"b.gtx", u"c.gtx", {1, 2}},
+                        Case{"To before From: From follows", u"c.gtx", u"b.gtx", {1, 1}},
+                        Case{"To before From at the start", u"b.gtx", u"a.gtx", {0, 0}}})
+    EXPECT_EQ(OverviewRange(all, c.From, c.To), c.Range) << c.Label;
+  EXPECT_EQ(OverviewRange(TStringList(), u"a.gtx", u"b.gtx"), (TOverviewRange{-1, -1}));
+
+  TStringList selection;
+  OverviewSelection(all, {1, 2}, selection);
+  EXPECT_EQ(StringsOf(selection), (std::vector<String>{u"b.gtx", u"c.gtx"}));
+  OverviewSelection(all, {1, 1}, selection);
+  EXPECT_EQ(StringsOf(selection), (std::vector<String>{u"b.gtx"}));
+  OverviewSelection(TStringList(), {-1, -1}, selection);
+  EXPECT_EQ(selection.Count(), 0);
+}
+
+class OverviewTest : public OverviewFixture {
+ protected:
+  OverviewTest() {
+    for (const char16_t* name : {u"a.gtx", u"b.gtx", u"c.gtx"}) {
+      WriteSheet(name, {8});
+      host.ProjectOptions().ProjectSheetFiles().Add(name);
+    }
+  }
+  static void Click(QPushButton* AButton) {
+    const QPointF at(AButton->rect().center());
+    QMouseEvent press(QEvent::MouseButtonPress, at, AButton->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, AButton->mapToGlobal(at), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(AButton, &press);
+    QApplication::sendEvent(AButton, &release);
+  }
+  static void ClickTab(TFrameOverview& AOverview, TOverviewTab ATab) {
+    QTabBar* bar = AOverview.pgMain()->tabBar();
+    const QPointF at(bar->tabRect(ATab).center());
+    QMouseEvent press(QEvent::MouseButtonPress, at, bar->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, bar->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(bar, &press);
+    QApplication::sendEvent(bar, &release);
+    ASSERT_EQ(AOverview.ActiveTab(), ATab);
+  }
+  void Show(TFrameOverview& AOverview) {
+    AOverview.resize(900, 600);
+    AOverview.show();
+  }
+};
+
+TEST_F(OverviewTest, ToBeforeFromSelectsOneSheetAndUnknownNamesFallBack) {
+  TFrameOverview overview(host, nullptr);
+  Show(overview);
+  EXPECT_EQ(overview.RepresentGUI().ShownTitle, u"Overview");
+  EXPECT_EQ(overview.ActiveTab(), otProjectData);
+  EXPECT_EQ(overview.cbFrom()->Text(), u"a.gtx");
+  EXPECT_EQ(overview.cbTo()->Text(), u"c.gtx");
+  EXPECT_EQ(overview.StatSelectedFiles().Count(), 3);
+
+  overview.cbFrom()->SetItemIndex(1);
+  overview.cbTo()->SetItemIndex(0);
+  Click(overview.btnUpdate());
+  EXPECT_EQ(overview.cbFrom()->Text(), u"a.gtx");
+  EXPECT_EQ(overview.cbTo()->Text(), u"a.gtx");
+  EXPECT_EQ(StringsOf(overview.StatSelectedFiles()), (std::vector<String>{u"a.gtx"}));
+
+  // Names typed that match no file (the file was deleted) fall back to the first and last sheet.
+  overview.cbFrom()->SetText(u"deleted.gtx");
+  overview.cbTo()->SetText(u"deleted.gtx");
+  Click(overview.btnUpdate());
+  EXPECT_EQ(overview.cbFrom()->Text(), u"a.gtx");
+  EXPECT_EQ(overview.cbTo()->Text(), u"c.gtx");
+  EXPECT_EQ(overview.StatSelectedFiles().Count(), 3);
+}
+
+TEST_F(OverviewTest, NoSheetsGiveEmptyTextsAndSelection) {
+  host.ProjectOptions().ProjectSheetFiles().Clear();
+  TFrameOverview overview(host, nullptr);
+  overview.SetActiveTab(otGeneralTimeTotals);
+  EXPECT_EQ(overview.cbFrom()->Text(), u"");
+  EXPECT_EQ(overview.cbTo()->Text(), u"");
+  EXPECT_EQ(overview.StatSelectedFiles().Count(), 0);
+  auto* chart = dynamic_cast<TFrameStatisticsChart*>(overview.ActiveSubFrame());
+  ASSERT_NE(chart, nullptr);
+  EXPECT_EQ(chart->Series(0)->count(), 0);
+}
+
+// One sub-page at a time: the billing object serves both billing tabs, a chart replaces it.
+TEST_F(OverviewTest, TabsMakeOneSubPageAtATime) {
+  using CT = TvrlDFT_ProjectFile_ContentType;
+  TFrameOverview overview(host, nullptr);
+  Show(overview);
+  EXPECT_NE(dynamic_cast<TFrameProjectData*>(overview.ActiveSubFrame()), nullptr);
+  EXPECT_FALSE(overview.CanExportFrameContentData());
+  EXPECT_FALSE(overview.ExportFrameContentData());
+
+  ClickTab(overview, otBillingTotals);
+  auto* billing = dynamic_cast<TFrameBillingTotals*>(overview.ActiveSubFrame());
+  ASSERT_NE(billing, nullptr);
+  QPointer<QWidget> billingAlive(billing);
+  EXPECT_EQ(billing->Mode(), bmSums);
+  EXPECT_EQ(billing->ProjectFileData().ContentType, CT::ctBillingTextTotals);
+  EXPECT_EQ(billing->DrawBuffer().substr(0, 3), u"---");
+  EXPECT_TRUE(billing->isVisible());
+  EXPECT_TRUE(overview.CanExportFrameContentData());
+
+  ClickTab(overview, otBillingSheets);
+  EXPECT_EQ(overview.ActiveSubFrame(), billing);
+  EXPECT_EQ(billing->Mode(), bmSheets);
+  EXPECT_EQ(billing->ProjectFileData().ContentType, CT::ctBillingTextSheets);
+  EXPECT_EQ(billing->DrawBuffer().substr(0, 9), u"Sheet: a\r");
+  EXPECT_EQ(billing->parentWidget(), overview.pgMain()->widget(otBillingSheets));
+
+  ClickTab(overview, otAverageTimeDay);
+  EXPECT_TRUE(billingAlive.isNull());
+  EXPECT_NE(dynamic_cast<TFrameStatisticsAverageTimeDay*>(overview.ActiveSubFrame()), nullptr);
+  EXPECT_EQ(overview.findChildren<TFrameAncestor*>().size(), 1);
+}
+
+TEST_F(OverviewTest, ReadingShowsProgressAfterTheDelay) {
+  TFrameOverview overview(host, nullptr);
+  overview.SetProgressDelayMs(1000000);
+  overview.SetActiveTab(otBillingTotals);
+  EXPECT_TRUE(host.Progress.empty());
+  overview.SetProgressDelayMs(0);
+  overview.UpdateShow();
+  EXPECT_EQ(host.Progress, (std::vector<String>{u"Reading time sheets: 1 / 3", u"Reading time sheets: 2 / 3",
+                                                u"Reading time sheets: 3 / 3", u""}));
+}
+
+TEST_F(OverviewTest, ProjectDataShowsTheFactsAndPrintsOnePage) {
+  TProjectOptions& project = host.ProjectOptions();
+  project.SetSavedWithVersion(u"2.3.3");
+  project.SetProjectCreatedDT(EncodeDateTime(2026, 1, 5, 9, 30, 0, 0));
+  TFrameOverview overview(host, nullptr);
+  Show(overview);
+  auto text = [&overview](const char* AName) {
+    return overview.findChild<QLabel*>(QString::fromLatin1(AName))->text().toStdU16String();
+  };
+  EXPECT_EQ(text("lblPF_V"), dir / u"proj.hvp");
+  EXPECT_EQ(text("lblPP_V"), dir / u"proj/");
+  EXPECT_EQ(text("lblSWV_V"), u"2.3.3");
+  EXPECT_EQ(text("lblPC_V"), u"1/5/2026 9:30:00 AM");
+  EXPECT_EQ(text("lblPK"), u"Project File:");
+  EXPECT_TRUE(overview.grab().save(QStringLiteral(HV_BUILD_DIR "/overview-project-data.png")));
+
+  test::ServiceSwap<TPrinter, SetPrinter> printer(std::make_unique<TImagePrinter>(QSize(800, 1100), 96));
+  overview.PrintFrame();
+  ASSERT_EQ(static_cast<TImagePrinter&>(Printer()).Pages().size(), 1u);
+  EXPECT_TRUE(static_cast<TImagePrinter&>(Printer()).Pages()[0].save(
+      QStringLiteral(HV_BUILD_DIR "/overview-project-data-printed.png")));
+
+  // A new project that was never saved.
+  project.SetProjectPathName({});
+  overview.UpdateShow();
+  EXPECT_EQ(text("lblPF_V"), u"N/A - no project loaded - settings copied from default project");
+}
+
+// Every project load makes a new overview over that project's sheets; closing frees it.
+TEST(OverviewFlowsTest, EachProjectGetsItsOwnOverview) {
+  test::ScratchDir dir;
+  TStringList recent;
+  ProjectsList_Init(8, false, &recent);
+  ForceFolders(dir / u"config");
+  TFakeMessageBoxScope boxes;
+  TFakeFileDialogScope dialogs;
+  TFakePageHost host;
+  TFrontFlows flows(host, nullptr, dir / u"config/");
+  for (const char16_t* project : {u"one", u"two"}) {
+    test::ScratchDir::Write(dir / (String(project) + u".hvp"), "[Misc]\r\nSavedWithVersion=2.3.3\r\n[FilesOpen]\r\n");
+    for (const char16_t* sheet : {u"x.gtx", u"y.gtx"})
+      test::ScratchDir::Write(dir / (String(project) + u"/" + String(project) + u"-" + sheet), "");
+  }
+  flows.LoadProject(dir / u"one.hvp", false);
+  ASSERT_TRUE(host.Errors.empty());
+  QPointer<TFrameOverview> first(dynamic_cast<TFrameOverview*>(flows.ProjectOverviewFrame()));
+  ASSERT_FALSE(first.isNull());
+  EXPECT_EQ(flows.Tabs().Page(0), first.data());
+  EXPECT_EQ(StringsOf(first->StatSelectedFiles()), (std::vector<String>{u"one-x.gtx", u"one-y.gtx"}));
+
+  ASSERT_TRUE(flows.CloseProject());
+  EXPECT_TRUE(first.isNull());
+  EXPECT_EQ(flows.ProjectOverviewFrame(), nullptr);
+  flows.LoadProject(dir / u"two.hvp", false);
+  auto* second = dynamic_cast<TFrameOverview*>(flows.ProjectOverviewFrame());
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->cbFrom()->Text(), u"two-x.gtx");
+  EXPECT_EQ(second->cbTo()->Text(), u"two-y.gtx");
+}
+
+// The overview in the running program: the main window's first tab, its billing tab reading the
+// project's saved sheet, and the status bar free of progress once the reading is done.
+TEST(OverviewWindowTest, MainWindowShowsTheOverviewOfTheSavedProject) {
+  test::ScratchDir dir;
+  auto folders = std::make_unique<TFakeAppFolders>();
+  folders->ExeName = dir / u"program/hourvane";
+  folders->Documents = dir / u"docs";
+  ForceFolders(dir / u"program");
+  ForceFolders(dir / u"docs");
+  test::ServiceSwap<IAppFolders, SetAppFolders> folderSwap(std::move(folders));
+  test::ServiceSwap<IClock, SetClock> clockSwap(std::make_unique<TFakeClock>(EncodeDate(2024, 3, 8) + 0.75));
+  TFakeMessageBoxScope boxes;
+  TFakeFileDialogScope dialogs;
+  auto module = std::make_unique<TModuleShared>(nullptr, dir / u"run/");
+  auto* front = dynamic_cast<TFormFront*>(module->Form(kFormFront));
+  ASSERT_NE(front, nullptr);
+  Application_ProcessMessages();
+  TFrontFlows& flows = front->Flows();
+
+  auto& sheet = dynamic_cast<TFrameTimeSheet&>(*flows.ActiveContentFrame());
+  TvrStringGrid& grid = *sheet.sgTimeSheet();
+  grid.SetCells(sheet.Core().F_WS_Col_Start, 1, u"3/4/2024 8:00:00 AM");
+  grid.SetCells(sheet.Core().F_WS_Col_End, 1, u"3/4/2024 6:45:00 PM");
+  grid.SetCells(sheet.Core().F_WS_Col_Task, 1, u"Design");
+  grid.VRX_GridChanged = true;
+  dialogs.Fake().QueueChoose(dir / u"docs/work.hvp");
+  dialogs.Fake().QueueChoose(dir / u"docs/work/march.gtx");
+  ASSERT_TRUE(flows.SaveProject());
+  // A damaged sheet in the data folder: it shows as empty and its error goes to the program log.
+  test::ScratchDir::Write(dir / u"docs/work/broken.gtx", "not a sheet");
+  flows.UpdateScanForProjectFiles();
+
+  front->resize(1000, 650);
+  front->show();
+  TTabControl* tabs = front->tcMain();
+  const QPointF at(tabs->tabRect(0).center());
+  QMouseEvent press(QEvent::MouseButtonPress, at, tabs->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(tabs, &press);
+  auto* overview = dynamic_cast<TFrameOverview*>(flows.ActiveContentFrame());
+  ASSERT_NE(overview, nullptr);
+  EXPECT_EQ(overview->cbFrom()->Text(), u"broken.gtx");
+  EXPECT_EQ(overview->cbTo()->Text(), u"march.gtx");
+  overview->SetProgressDelayMs(0);
+  overview->SetActiveTab(otBillingTotals);
+  auto* billing = dynamic_cast<TFrameBillingTotals*>(overview->ActiveSubFrame());
+  ASSERT_NE(billing, nullptr);
+  EXPECT_NE(billing->DrawBuffer().find(u"march     10.75     10.75"), String::npos)
+      << Utf16ToUtf8(billing->DrawBuffer());
+  EXPECT_NE(billing->DrawBuffer().find(u"broken     0.00      0.00"), String::npos);
+  const std::string log = test::ScratchDir::Read(module->vrLoggingProgram()->LogFile());
+  EXPECT_NE(log.find("broken.gtx"), std::string::npos) << log;
+  EXPECT_FALSE(front->stbInfo()->SimplePanel());
+  front->ShowProgress(u"Reading time sheets: 1 / 2");
+  EXPECT_TRUE(front->stbInfo()->SimplePanel());
+  EXPECT_EQ(front->stbInfo()->SimpleText(), u"Reading time sheets: 1 / 2");
+  front->ShowProgress(String());
+  EXPECT_FALSE(front->stbInfo()->SimplePanel());
+  EXPECT_TRUE(front->grab().save(QStringLiteral(HV_BUILD_DIR "/main-window-overview.png")));
+  EXPECT_TRUE(boxes.Fake().Shown().empty());
+  FreeForm(front);
+  module.reset();
+  Application_ResetTerminated();
+}
+
+}  // namespace
+}  // namespace hv

@@ -1,0 +1,135 @@
+#include "app/frame_statistics.h"
+
+#include "platform/rtl/StringList.h"
+#include "platform/rtl/Utf.h"
+#include "platform/ui/Printer.h"
+#include "tests/app/overview_fixture.h"
+#include "tests/support/ServiceSwap.h"
+
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+namespace hv {
+namespace {
+
+using test::OverviewFixture;
+using test::ScratchDir;
+
+std::vector<double> Values(const QBarSet* ASet) {
+  std::vector<double> values;
+  for (int i = 0; i < ASet->count(); ++i) values.push_back(ASet->at(i));
+  return values;
+}
+
+class StatisticsTest : public OverviewFixture {
+ protected:
+  StatisticsTest() {
+    WriteSheet(u"2024.week.10.gtx", {10});
+    WriteSheet(u"2024.week.11.gtx", {20});
+    WriteSheet(u"2024.week.12.gtx", {15, 15});
+    selection.SetText(u"2024.week.10.gtx\r\n2024.week.11.gtx\r\n2024.week.12.gtx");
+  }
+  // The page as a person sees it, saved under the build folder.
+  static void Screenshot(TFrameStatisticsChart& APage, const char* AName) {
+    APage.resize(900, 560);
+    APage.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(APage.grab().save(QStringLiteral(HV_BUILD_DIR "/") + QString::fromLatin1(AName)));
+  }
+  TStringList selection;
+};
+
+TEST_F(StatisticsTest, GeneralTotalsSeparateAverageCombined) {
+  TFrameStatisticsGeneralTimeTotals page(host, nullptr, selection);
+  page.UpdateShow();
+  ASSERT_EQ(page.SeriesCount(), 3);
+  EXPECT_EQ(page.Series(0)->label(), QStringLiteral("Separate"));
+  EXPECT_EQ(page.Series(1)->label(), QStringLiteral("Average"));
+  EXPECT_EQ(page.Series(2)->label(), QStringLiteral("Combined"));
+  EXPECT_EQ(Values(page.Series(0)), (std::vector<double>{10, 20, 30}));
+  EXPECT_EQ(Values(page.Series(1)), (std::vector<double>{10, 15, 20}));
+  EXPECT_EQ(Values(page.Series(2)), (std::vector<double>{10, 30, 60}));
+  EXPECT_EQ(page.ChartSheetsGetAxisLabel(2), u"2024.week.12");
+  EXPECT_EQ(page.ShownNames(), (TvrDynStringArray{u"2024.week.10", u"2024.week.11", u"2024.week.12"}));
+  EXPECT_EQ(page.TitleText(),
+            u"\"Separate\" = hours worked on each individual timesheet.\r\n"
+            u"\"Average\" = hours worked averaged from first to a given timesheet.\r\n"
+            u"\"Combined = hours worked accumulated from first to a given timesheet.");
+  EXPECT_EQ(page.ProjectFileData().ContentType, TvrlDFT_ProjectFile_ContentType::ctGraphChart);
+  Screenshot(page, "overview-chart-time-totals.png");
+}
+
+TEST_F(StatisticsTest, AverageDaysAndHours) {
+  WriteSheet(u"2024.week.13.gtx", {});  // no completed period
+  selection.Add(u"2024.week.13.gtx");
+  TFrameStatisticsAverageTimeDay page(host, nullptr, selection);
+  page.UpdateShow();
+  ASSERT_EQ(page.SeriesCount(), 2);
+  EXPECT_EQ(page.Series(0)->label(), QStringLiteral("Active work days"));
+  EXPECT_EQ(page.Series(1)->label(), QStringLiteral("Average hours"));
+  EXPECT_EQ(Values(page.Series(0)), (std::vector<double>{1, 1, 2, 0}));
+  EXPECT_EQ(Values(page.Series(1)), (std::vector<double>{10, 20, 15, 0}));
+  EXPECT_EQ(
+      page.TitleText(),
+      u"\"Active work days\" = number of days worked on each individual timesheet.\r\n"
+      u"\"Average hours\" = average hours worked on \"active work days\" on each individual timesheet.");
+  Screenshot(page, "overview-chart-average-days.png");
+}
+
+// A damaged sheet between two good ones is a zero bar under its own name; the next sheet's bar is
+// its own, and the redraw after the selection emptied shows no bars.
+TEST_F(StatisticsTest, UnreadableSheetIsAZeroBarAndEmptySelectionNoBars) {
+  WriteDamaged(u"broken.gtx");
+  selection.SetText(u"2024.week.10.gtx\r\nbroken.gtx\r\n2024.week.11.gtx");
+  TFrameStatisticsGeneralTimeTotals page(host, nullptr, selection);
+  page.UpdateShow();
+  EXPECT_EQ(Values(page.Series(0)), (std::vector<double>{10, 0, 20}));
+  EXPECT_EQ(Values(page.Series(2)), (std::vector<double>{10, 10, 30}));
+  EXPECT_EQ(page.ChartSheetsGetAxisLabel(1), u"broken");
+  selection.Clear();
+  page.UpdateShow();
+  for (Integer s = 0; s < page.SeriesCount(); ++s) EXPECT_EQ(page.Series(s)->count(), 0);
+  EXPECT_TRUE(page.ShownNames().empty());
+}
+
+TEST_F(StatisticsTest, ExportWritesBmpOrPngAndCancelWritesNothing) {
+  TFrameStatisticsGeneralTimeTotals page(host, nullptr, selection);
+  page.resize(640, 400);
+  page.UpdateShow();
+  EXPECT_TRUE(page.CanExportFrameContentData());
+  dialogs.Fake().QueueCancel();
+  EXPECT_FALSE(page.ExportFrameContentData());
+  dialogs.Fake().QueueChoose(dir / u"chart.bmp");
+  dialogs.Fake().QueueChoose(dir / u"chart.PNG");
+  ASSERT_TRUE(page.ExportFrameContentData());
+  ASSERT_TRUE(page.ExportFrameContentData());
+  EXPECT_EQ(dialogs.Fake().Shown()[0].DefaultExt, u".bmp");
+  EXPECT_EQ(ScratchDir::Read(dir / u"chart.bmp").substr(0, 2), "BM");
+  EXPECT_EQ(ScratchDir::Read(dir / u"chart.PNG").substr(1, 3), "PNG");
+  const QImage shot(QString::fromStdString((dir.Path() / "chart.bmp").string()));
+  EXPECT_EQ(shot.size(), page.ChartSheets()->size());
+  dialogs.Fake().QueueChoose(dir / u"missing/chart.bmp");
+  EXPECT_FALSE(page.ExportFrameContentData());
+  EXPECT_EQ(host.Errors.size(), 1u);
+}
+
+TEST_F(StatisticsTest, PrintsTheChartOnOnePage) {
+  test::ServiceSwap<TPrinter, SetPrinter> printer(std::make_unique<TImagePrinter>(QSize(800, 1100), 96));
+  TFrameStatisticsGeneralTimeTotals page(host, nullptr, selection);
+  page.resize(300, 200);
+  page.show();
+  page.UpdateShow();
+  const QSize onScreen = page.ChartSheets()->size();
+  page.PrintFrame();
+  const auto& pages = static_cast<TImagePrinter&>(Printer()).Pages();
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_EQ(page.ChartSheets()->size(), onScreen);  // the chart on screen kept its size
+  EXPECT_TRUE(pages[0].save(QStringLiteral(HV_BUILD_DIR "/overview-chart-printed.png")));
+}
+
+}  // namespace
+}  // namespace hv

@@ -1,0 +1,342 @@
+// The main window's commands without the window: printing the tabs' pages, copying and pasting
+// rows of a time sheet through the clipboard, search and replace in a notes page through the
+// find and replace dialogs, and the data commands' change detection.
+
+#include "app/front_commands.h"
+
+#include "app/frame_notes.h"
+#include "app/frame_timesheet.h"
+#include "gui/controls/CvrMemo.h"
+#include "gui/controls/CvrStringGrid.h"
+#include "gui/controls/UKvrProjectsList.h"
+#include "gui/language/UvrSysLanCore.h"
+#include "gui/language/UvrSysLan_TransCore_Dialogs_Texts.h"
+#include "platform/os/Files.h"
+#include "platform/rtl/Clock.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/Utf.h"
+#include "platform/ui/Clipboard.h"
+#include "platform/ui/FindReplaceDialog.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/PlainTextAccess.h"
+#include "platform/ui/PrintDialog.h"
+#include "tests/support/ScratchDir.h"
+#include "tests/support/ServiceSwap.h"
+
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace hv {
+namespace {
+
+using test::ScratchDir;
+
+// A page that notes each print, or fails it.
+class TPrintRecordPage : public TFrameAncestor {
+ public:
+  TPrintRecordPage(IPageHost& AHost, std::vector<String>& APrinted, TvrlDecendantFrameType AKind,
+                   String ATitle)
+      : TFrameAncestor(AHost, nullptr), FPrinted(APrinted) {
+    SetDecendantFrameTypes(DftSet(AKind));
+    ProjectFileData().ContentType = AKind == dftProjectFile ? TvrlDFT_ProjectFile_ContentType::ctTimeSheet
+                                                            : TvrlDFT_ProjectFile_ContentType::ctNone;
+    RepresentGUI().ShownTitle = std::move(ATitle);
+  }
+  void PrintFrame() override {
+    if (RepresentGUI().ShownTitle == FailingTitle) throw Exception(u"out of paper");
+    FPrinted.push_back(RepresentGUI().ShownTitle);
+  }
+  static inline String FailingTitle;
+
+ private:
+  std::vector<String>& FPrinted;
+};
+
+class TPrintRecordFlows : public TFrontFlows {
+ public:
+  TPrintRecordFlows(IPageHost& AHost, const String& AFolder)
+      : TFrontFlows(AHost, nullptr, AFolder), FHostRef(AHost) {}
+  std::vector<String> Printed;
+
+ protected:
+  std::unique_ptr<TFrameAncestor> CreateFilePage(const String&) override {
+    return std::make_unique<TPrintRecordPage>(FHostRef, Printed, dftProjectFile, u"P" + IntToStr(++FCount));
+  }
+  std::unique_ptr<TFrameAncestor> CreateOverviewPage() override {
+    return std::make_unique<TPrintRecordPage>(FHostRef, Printed, dftProjectOverview, u"Overview");
+  }
+
+ private:
+  IPageHost& FHostRef;
+  Integer FCount = 0;
+};
+
+class FrontCommandsTest : public ::testing::Test {
+ protected:
+  FrontCommandsTest() {
+    previousClock = SetClock(std::make_unique<TFakeClock>(EncodeDate(2024, 3, 5) + 0.5));
+    ProjectsList_Init(8, false, &recent);
+    ForceFolders(dir / u"config");
+    auto clip = std::make_unique<TFakeClipboard>();
+    clipboard = clip.get();
+    previousClipboard = SetClipboard(std::move(clip));
+    auto dialog = std::make_unique<TFakePrintDialogPresenter>();
+    printDialog = dialog.get();
+    previousPrintDialog = SetPrintDialogPresenter(std::move(dialog));
+  }
+  ~FrontCommandsTest() override {
+    commands.reset();
+    flows.reset();
+    SetPrintDialogPresenter(std::move(previousPrintDialog));
+    SetClipboard(std::move(previousClipboard));
+    SetClock(std::move(previousClock));
+  }
+
+  void Use(std::unique_ptr<TFrontFlows> AFlows) {
+    commands.reset();
+    flows = std::move(AFlows);
+    commands = std::make_unique<TFrontCommands>(host, *flows);
+    commands->OnLogException = [this](const Exception& E) { logged.push_back(E.Message()); };
+  }
+  TFrontCommands& C() { return *commands; }
+  TFakeMessageBoxPresenter& Boxes() { return boxes.Fake(); }
+
+  ScratchDir dir;
+  std::unique_ptr<IClock> previousClock;
+  std::unique_ptr<IClipboard> previousClipboard;
+  std::unique_ptr<IPrintDialogPresenter> previousPrintDialog;
+  TFakeClipboard* clipboard;
+  TFakePrintDialogPresenter* printDialog;
+  TStringList recent;
+  TFakeMessageBoxScope boxes;
+  TFakeFileDialogScope dialogs;
+  TFakePageHost host;
+  std::unique_ptr<TFrontFlows> flows;
+  std::unique_ptr<TFrontCommands> commands;
+  std::vector<String> logged;
+};
+
+TEST_F(FrontCommandsTest, PrintingChoosesTabsByPageNumberSelectionOrAllAndGoesOnAfterAPageFailed) {
+  auto own = std::make_unique<TPrintRecordFlows>(host, dir / u"config/");
+  TPrintRecordFlows& f = *own;
+  Use(std::move(own));
+  f.LoadProject({}, true);
+  f.NewTimeSheet();
+  f.NewTimeSheet();
+  ASSERT_EQ(f.Tabs().Count(), 4);
+  f.SelectTab(2);
+
+  const struct {
+    const char* label;
+    TPrintDialogAnswer answer;
+    std::vector<String> printed;
+  } cases[] = {
+      {"pages 2 to 3", {TPrintRange::prPageNums, 2, 3}, {u"P1", u"P2"}},
+      {"the selected tab", {TPrintRange::prSelection, 1, 1}, {u"P2"}},
+      {"all pages", {TPrintRange::prAllPages, 1, 1}, {u"Overview", u"P1", u"P2", u"P3"}},
+      {"a range past the last tab", {TPrintRange::prPageNums, 4, 9}, {u"P3"}},
+  };
+  for (const auto& c : cases) {
+    f.Printed.clear();
+    printDialog->QueuePrint(c.answer);
+    EXPECT_TRUE(C().PrintPages()) << c.label;
+    EXPECT_EQ(f.Printed, c.printed) << c.label;
+  }
+  const TPrintDialogRequest& asked = printDialog->Shown().front();
+  EXPECT_EQ(asked.MinPage, 1);
+  EXPECT_EQ(asked.MaxPage, 4);
+  EXPECT_TRUE(asked.PageNumbers);
+  EXPECT_EQ(asked.Range, TPrintRange::prSelection);
+
+  // A cancelled dialog prints nothing.
+  f.Printed.clear();
+  printDialog->QueueCancel();
+  EXPECT_FALSE(C().PrintPages());
+  EXPECT_TRUE(f.Printed.empty());
+
+  // A page that fails is logged, the others print, and the user is told.
+  TPrintRecordPage::FailingTitle = u"P1";
+  printDialog->QueuePrint({TPrintRange::prAllPages, 1, 1});
+  EXPECT_FALSE(C().PrintPages());
+  TPrintRecordPage::FailingTitle.clear();
+  EXPECT_EQ(f.Printed, (std::vector<String>{u"Overview", u"P2", u"P3"}));
+  EXPECT_EQ(logged, std::vector<String>{u"out of paper"});
+  ASSERT_EQ(Boxes().Shown().size(), 1u);
+  EXPECT_EQ(Boxes().Shown()[0].Text, u"These pages could not be printed:\r\nP1");
+
+  // With one tab there are no page numbers to choose.
+  ASSERT_TRUE(f.CloseFilePages(true));
+  ASSERT_EQ(f.Tabs().Count(), 1);
+  printDialog->QueuePrint({TPrintRange::prSelection, 1, 1});
+  f.Printed.clear();
+  EXPECT_TRUE(C().PrintPages());
+  EXPECT_FALSE(printDialog->Shown().back().PageNumbers);
+  EXPECT_EQ(f.Printed, std::vector<String>{u"Overview"});
+}
+
+// The cells of rows AFrom .. ATo, row by row.
+std::vector<std::vector<String>> RowsOf(TvrStringGrid& AGrid, Integer AFrom, Integer ATo) {
+  std::vector<std::vector<String>> rows;
+  for (Integer r = AFrom; r <= ATo; ++r) rows.push_back(AGrid.Rows(r));
+  return rows;
+}
+
+TEST_F(FrontCommandsTest, CopyPutsTheSelectedRowsOnTheClipboardAndPasteInsertsWhatTheReaderAccepts) {
+  Use(std::make_unique<TFrontFlows>(host, nullptr, dir / u"config/"));
+  flows->LoadProject({}, true);
+  auto& sheet = dynamic_cast<TFrameTimeSheet&>(*flows->ActiveContentFrame());
+  TvrStringGrid& grid = *sheet.sgTimeSheet();
+  const TTimeSheetCore& core = sheet.Core();
+  grid.SetRowCount(4);
+  const char16_t* tasks[] = {u"Design", u"Review, final", u"Build"};
+  for (Integer r = 1; r <= 3; ++r) {
+    grid.SetCells(core.F_WS_Col_Start, r, u"3/4/2024 " + IntToStr(7 + r) + u":00:00 AM");
+    grid.SetCells(core.F_WS_Col_Task, r, tasks[r - 1]);
+  }
+  grid.SetSelection(TGridRect{0, 2, grid.ColCount() - 1, 3});
+  C().ActiveControl = &grid;
+  C().Copy();
+  const String copied = clipboard->Text();
+  EXPECT_NE(copied.find(u"3/4/2024 9:00:00 AM"), String::npos) << Utf16ToUtf8(copied);
+  EXPECT_NE(copied.find(u"\"Review, final\""), String::npos) << Utf16ToUtf8(copied);
+  EXPECT_EQ(copied.find(u"Design"), String::npos) << Utf16ToUtf8(copied);
+  EXPECT_EQ(ClipboardContentOfText(copied), TClipboardContent::ccSeparatedText);
+
+  // Pasted below the current row: rows 2 and 3 come back as rows 2 and 3 of the four after row 1.
+  const auto copiedRows = RowsOf(grid, 2, 3);
+  grid.SetRow(1);
+  grid.VRX_GridChanged = false;
+  C().Paste();
+  ASSERT_EQ(grid.RowCount(), 6);
+  EXPECT_EQ(RowsOf(grid, 2, 3), copiedRows);
+  EXPECT_TRUE(grid.VRX_GridChanged);
+  EXPECT_TRUE(Boxes().Shown().empty());
+
+  // A text the reader refuses is reported and the grid stays as it was.
+  const auto before = RowsOf(grid, 0, grid.RowCount() - 1);
+  grid.VRX_GridChanged = false;
+  clipboard->SetText(String(10001, u','));
+  C().Paste();
+  EXPECT_EQ(RowsOf(grid, 0, grid.RowCount() - 1), before);
+  EXPECT_FALSE(grid.VRX_GridChanged);
+  ASSERT_EQ(Boxes().Shown().size(), 1u);
+  EXPECT_EQ(Boxes().Shown()[0].Kind, mtError);
+  EXPECT_FALSE(Boxes().Shown()[0].Text.empty());
+}
+
+TEST_F(FrontCommandsTest, SearchAndReplaceInANotesPageThroughTheDialogs) {
+  // The dialogs' questions come from the translation layer.
+  TvrlgLanguageController controller;
+  controller.Config_ControllerAsGlobalDefault();
+  SetNativeTexts_DialogsTexts(&controller, u"UTF8_general.ini");
+  Use(std::make_unique<TFrontFlows>(host, nullptr, dir / u"config/"));
+  flows->LoadProject({}, true);
+  flows->NewNotes();
+  auto& notes = dynamic_cast<TFrameNotes&>(*flows->ActiveContentFrame());
+  TvrMemo& memo = *notes.memNotes();
+  memo.SetText(u"alpha beta\r\nalpha");
+  C().ActiveControl = &memo;
+
+  C().FindOpen();
+  TFindDialog& find = C().FindDialog();
+  EXPECT_EQ(C().CurrentSearchDialog(), &find);
+  find.SetFindText(u"alpha");
+  find.FindNextButton()->click();
+  EXPECT_EQ(memo.textCursor().selectionStart(), 0);
+  EXPECT_EQ(memo.textCursor().selectedText(), QStringLiteral("alpha"));
+  // Find next goes on from the match, also with the dialog closed.
+  find.CloseDialog();
+  C().FindNext();
+  EXPECT_EQ(memo.textCursor().selectionStart(), 11);
+  // Nothing further down: the question to start over is answered No.
+  Boxes().Queue(TMessageBoxAnswer::PressButton(mbNo));
+  C().FindNext();
+  ASSERT_EQ(Boxes().Shown().size(), 1u);
+  EXPECT_EQ(Boxes().Shown()[0].Text, u"\"alpha\" not found. Restart search from top?");
+  EXPECT_EQ(memo.textCursor().selectionStart(), 11);
+
+  // The replace dialog takes the find text over; Replace All asked once with All replaces every one.
+  C().FindOpen();
+  C().ReplaceOpen();
+  TReplaceDialog& replace = C().ReplaceDialog();
+  EXPECT_EQ(C().CurrentSearchDialog(), &replace);
+  EXPECT_EQ(replace.FindText(), u"alpha");
+  EXPECT_FALSE(find.isVisible());
+  replace.SetReplaceText(u"gamma");
+  memo.moveCursor(QTextCursor::Start);
+  Boxes().Queue(TMessageBoxAnswer::PressButton(mbAll));
+  Boxes().Queue(TMessageBoxAnswer::PressButton(mbOK));
+  replace.ReplaceAllButton()->click();
+  EXPECT_EQ(memo.Text(), u"gamma beta\r\ngamma");
+  EXPECT_TRUE(notes.ContentChanged());
+  replace.CloseDialog();
+}
+
+TEST_F(FrontCommandsTest, TableCommandsWorkAtTheCurrentRowAndRangeSelectToggles) {
+  Use(std::make_unique<TFrontFlows>(host, nullptr, dir / u"config/"));
+  flows->LoadProject({}, true);
+  auto& sheet = dynamic_cast<TFrameTimeSheet&>(*flows->ActiveContentFrame());
+  TvrStringGrid& grid = *sheet.sgTimeSheet();
+  const Integer task = sheet.Core().F_WS_Col_Task;
+  auto tasks = [&] {
+    std::vector<String> out;
+    for (Integer r = 1; r < grid.RowCount(); ++r) out.push_back(grid.Cells(task, r));
+    return out;
+  };
+  grid.SetRowCount(3);
+  grid.SetCells(task, 1, u"a");
+  grid.SetCells(task, 2, u"b");
+  grid.SetRow(2);
+  C().MoveRowUp();
+  EXPECT_EQ(tasks(), (std::vector<String>{u"b", u"a"}));
+  EXPECT_EQ(grid.Row(), 1);
+  C().MoveRowUp();  // the first data row stays where it is
+  EXPECT_EQ(tasks(), (std::vector<String>{u"b", u"a"}));
+  C().MoveRowDown();
+  EXPECT_EQ(tasks(), (std::vector<String>{u"a", u"b"}));
+  C().InsertRow();
+  EXPECT_EQ(tasks(), (std::vector<String>{u"a", u"", u"b"}));
+  EXPECT_EQ(grid.Row(), 2);
+  C().DeleteRow();
+  C().AddRow();
+  EXPECT_EQ(tasks(), (std::vector<String>{u"a", u"b", u""}));
+
+  grid.SetSelection(TGridRect{1, 1, 3, 2});
+  const bool wasOn = grid.HasOption(goRangeSelect) && grid.HasOption(goRowSelect);
+  C().ToggleRangeSelect();
+  EXPECT_NE(grid.HasOption(goRangeSelect) && grid.HasOption(goRowSelect), wasOn);
+  if (!wasOn) C().ToggleRangeSelect();
+  EXPECT_FALSE(grid.HasOption(goRangeSelect));
+  EXPECT_FALSE(grid.HasOption(goRowSelect));
+  EXPECT_EQ(grid.Selection().Top, grid.Selection().Bottom);
+}
+
+TEST_F(FrontCommandsTest, DataCommandsMarkTheSheetChangedOnlyWhenTheyChangedIt) {
+  Use(std::make_unique<TFrontFlows>(host, nullptr, dir / u"config/"));
+  flows->LoadProject({}, true);
+  auto& sheet = dynamic_cast<TFrameTimeSheet&>(*flows->ActiveContentFrame());
+  TvrStringGrid& grid = *sheet.sgTimeSheet();
+  const TTimeSheetCore& core = sheet.Core();
+  grid.SetRowCount(3);
+  grid.SetCells(core.F_WS_Col_Start, 1, u"3/4/2024 8:00:00 AM");
+  grid.SetCells(core.F_WS_Col_Comment, 1, u"note");
+  grid.SetCells(core.F_WS_Col_Start, 2, u"3/4/2024 9:00:00 AM");
+  grid.SetCells(core.F_WS_Col_Comment, 2, u"note");
+  // Nothing to fill: the flag stays what it was, either way.
+  for (bool was : {true, false}) {
+    grid.VRX_GridChanged = was;
+    C().FillComments();
+    EXPECT_EQ(grid.VRX_GridChanged, was);
+  }
+  grid.SetCells(core.F_WS_Col_Comment, 2, u"");
+  grid.VRX_GridChanged = false;
+  C().FillComments();
+  EXPECT_EQ(grid.Cells(core.F_WS_Col_Comment, 2), u"note");
+  EXPECT_TRUE(grid.VRX_GridChanged);
+  EXPECT_GT(host.ConfigActionsCalls, 0);
+}
+
+}  // namespace
+}  // namespace hv
