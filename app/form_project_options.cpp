@@ -592,7 +592,7 @@ void TFormProjectOptions::FormCreate() {
   chkDefault->setChecked(e.MakeDefault);
 
   // Init data with a page wins over the page saved last time.
-  if (const auto* init = static_cast<const TFormProjectOptions_InitData*>(GenericInitData());
+  if (const auto* init = InitData<TFormProjectOptions_InitData>();
       init && init->ActivePageIdx >= 0 && init->ActivePageIdx < pgcOptions->count()) {
     pgcOptions->setCurrentIndex(init->ActivePageIdx);
     FInitPageAsked = true;

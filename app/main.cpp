@@ -14,9 +14,7 @@ int main(int argc, char** argv) {
   {
     hv::TModuleShared module;
     code = hv::Application_Run();
-    hv::TvrFormGenericStruct* front = module.FFormFront;
-    module.FFormFront = nullptr;
-    hv::FreeForm(front);
+    hv::FreeForm(module.Form(hv::kFormFront));
   }
   return code;
 }

@@ -1,7 +1,9 @@
 #include "app/shared_module.h"
 
+#include "app/form_program_options.h"
 #include "app/form_project_options.h"
 #include "app/front_form.h"
+#include "base/UvrSysExceptions.h"
 #include "gui/controls/UKvrProjectsList.h"
 #include "gui/framework/C_SHAREDvrGenericStruct.h"
 #include "gui/language/UvrSysLanComEx.h"
@@ -35,14 +37,13 @@ void TModuleShared::DataModuleCreate() {
   ModuleCreateInit();
   ModuleGlobal = this;
   GModuleShared = this;
-  SetFormFrontPointerToRef(&FFormFront);
-  // The standard windows (About, tip of the day, updates, help viewer) are bound together with
-  // their classes (BindStandardForms); the framework opens a bound window whose class is missing
-  // with an error.
-  SetFormFrontClass(FormClassOf<TFormFront>());
-  SetFormProjectOptionsClass(FormClassOf<TFormProjectOptions>());
-  BindStandardForms({}, FormClassOf<TvrFormTipOfDay>(), FormClassOf<TvrFormCheckUpdates>(),
-                    FormClassOf<TvrFormCheckHelp>());
+  // Every window of the program, one line each.
+  RegisterForm<TFormFront>(kFormFront);
+  RegisterForm<TvrFormTipOfDay>(kFormTipOfDay);
+  RegisterForm<TvrFormCheckUpdates>(kFormCheckUpdates);
+  RegisterForm<TvrFormCheckHelp>(kFormCheckHelp);
+  RegisterForm<TFormProgramOptions>(kFormProgramOptions);
+  RegisterForm<TFormProjectOptions>(kFormProjectOptions, TFormProjectOptions_InitData{});
   FLanguageComposite = std::make_unique<TvrlgLanguageCompositeAllEx>();
   SetLanguageCompositeRef(FLanguageComposite.get());
   FProgramOptions = std::make_unique<TProgramOptions>();
@@ -66,13 +67,6 @@ void TModuleShared::DataModuleDestroy() {
   if (GModuleShared == this) GModuleShared = nullptr;
 }
 
-std::vector<PvrFormGenericStruct> TModuleShared::GetCustomAppFormsVarRefs() {
-  std::vector<PvrFormGenericStruct> refs = TvrDataModuleGenericStruct::GetCustomAppFormsVarRefs();
-  refs.push_back(&FFormProgramOptions);
-  refs.push_back(&FFormProjectOptions);
-  return refs;
-}
-
 void TModuleShared::ProgramOptions_WriteIni(TMemIniFile& AIni) {
   TvrDataModuleGenericStruct::ProgramOptions_WriteIni(AIni);
   if (FProgramOptions) FProgramOptions->WriteProgramIni(AIni);
@@ -91,53 +85,17 @@ void TModuleShared::LanguageCulture_SetNativeOnce_Module() {
   SetNativeTexts_FileTypes(controller, kTransID_General, kProgramFileTypes);
 }
 
-void TModuleShared::AllFormsCreateAndClose() {
-  TvrDataModuleGenericStruct::AllFormsCreateAndClose();
-  if (FFormProgramOptionsClass)
-    CreateFormNormal(&FFormProgramOptions, FFormProgramOptionsClass, &FFormProgramOptions_InitData, true,
-                     false);
-  if (FFormProjectOptionsClass)
-    CreateFormNormal(&FFormProjectOptions, FFormProjectOptionsClass, &FFormProjectOptions_InitData, true,
-                     false);
-}
-
-void TModuleShared::BindStandardForms(const TvrFormGenericStructClass& AAbout,
-                                      const TvrFormGenericStructClass& ATipOfDay,
-                                      const TvrFormGenericStructClass& ACheckUpdates,
-                                      const TvrFormGenericStructClass& ACheckHelp) {
-  if (AAbout) {
-    SetFormAboutClass(AAbout);
-    SetFormAboutPointerToRef(&FFormAbout);
-  }
-  if (ATipOfDay) {
-    SetFormTipOfDayClass(ATipOfDay);
-    SetFormTipOfDayPointerToRef(&FFormTipOfDay);
-  }
-  if (ACheckUpdates) {
-    SetFormCheckUpdatesClass(ACheckUpdates);
-    SetFormCheckUpdatesPointerToRef(&FFormCheckUpdates);
-  }
-  if (ACheckHelp) {
-    SetFormCheckHelpClass(ACheckHelp);
-    SetFormCheckHelpPointerToRef(&FFormCheckHelp);
-  }
-}
-
 void TModuleShared::ShowProjectOptions(Integer AActivePageIdx) {
-  if (!FFormProjectOptionsClass) return;
-  FFormProjectOptions_InitData.ActivePageIdx = AActivePageIdx;
+  auto& data = FormInitData<TFormProjectOptions_InitData>(kFormProjectOptions);
+  data.ActivePageIdx = AActivePageIdx;
   // Modal: the dialog edits a copy of the open project, which must not change under it.
-  CreateFormNormal(&FFormProjectOptions, FFormProjectOptionsClass, &FFormProjectOptions_InitData, true, true);
-  FFormProjectOptions_InitData.ActivePageIdx = -1;
+  CreateFormNormal(kFormProjectOptions, true, true);
+  data.ActivePageIdx = -1;
 }
 
-void TModuleShared::ShowProgramOptions() {
-  if (!FFormProgramOptionsClass) return;
-  CreateFormNormal(&FFormProgramOptions, FFormProgramOptionsClass, &FFormProgramOptions_InitData, true,
-                   ModalFormDefault());
-}
+void TModuleShared::ShowProgramOptions() { CreateFormNormal(kFormProgramOptions, true, ModalFormDefault()); }
 
 String TModuleShared::GetForumsURL() const { return GetRootURL_Slashed() + u"forums/"; }
-IFrontServices* TModuleShared::FrontServices() const { return dynamic_cast<TFormFront*>(FFormFront); }
+IFrontServices* TModuleShared::FrontServices() const { return dynamic_cast<TFormFront*>(Form(kFormFront)); }
 
 }  // namespace hv

@@ -1,5 +1,5 @@
 #pragma once
-// The program's application module: it names the main window class and the window variables,
+// The program's application module: it registers the program's windows,
 // owns the program settings and the translation composite, registers the program's shared texts
 // and reads and writes the program's keys of options.ini. One lives from the start of main() to
 // the end of the event loop; the main window is freed before it.
@@ -14,8 +14,12 @@ namespace hv {
 class IFrontServices;
 class TvrlgLanguageCompositeAllEx;
 
+// The slot names of the program's own windows.
+inline constexpr StringView kFormProgramOptions = u"FormProgramOptions";
+inline constexpr StringView kFormProjectOptions = u"FormProjectOptions";
+
 // Creation data of the project options dialog: the page to open it on (-1: the last one).
-struct TFormProjectOptions_InitData {
+struct TFormProjectOptions_InitData : TvrFormInitData {
   Integer ActivePageIdx = -1;
 };
 
@@ -32,19 +36,6 @@ class TModuleShared : public TvrDataModuleGenericStruct {
   TProgramOptions& ProgramOptions() const { return *FProgramOptions; }
   TvrlgLanguageCompositeAllEx& LanguageComposite() const { return *FLanguageComposite; }
 
-  // The dialogs of the Tools menu register their classes here; without one the dialog is not
-  // created.
-  void SetFormProgramOptionsClass(TvrFormGenericStructClass AClass) {
-    FFormProgramOptionsClass = std::move(AClass);
-  }
-  void SetFormProjectOptionsClass(TvrFormGenericStructClass AClass) {
-    FFormProjectOptionsClass = std::move(AClass);
-  }
-  // Binds each standard window that has a class to its variable; the others stay unbound, so
-  // the framework never tries to open them.
-  void BindStandardForms(const TvrFormGenericStructClass& AAbout, const TvrFormGenericStructClass& ATipOfDay,
-                         const TvrFormGenericStructClass& ACheckUpdates,
-                         const TvrFormGenericStructClass& ACheckHelp);
   // Opens the project options dialog on a page (-1: the page it shows by itself).
   void ShowProjectOptions(Integer AActivePageIdx);
   // Opens the program options dialog (not modal).
@@ -54,20 +45,9 @@ class TModuleShared : public TvrDataModuleGenericStruct {
   // The main window's services for the dialogs; nullptr while there is no main window.
   IFrontServices* FrontServices() const;
 
-  std::vector<PvrFormGenericStruct> GetCustomAppFormsVarRefs() override;
   void ProgramOptions_WriteIni(TMemIniFile& AIni) override;
   void ProgramOptions_ReadIni(const TMemIniFile& AIni) override;
   void LanguageCulture_SetNativeOnce_Module() override;
-  void AllFormsCreateAndClose() override;
-
-  TvrFormGenericStruct* FFormFront = nullptr;
-  TvrFormGenericStruct* FFormAbout = nullptr;
-  TvrFormGenericStruct* FFormTipOfDay = nullptr;
-  TvrFormGenericStruct* FFormCheckUpdates = nullptr;
-  TvrFormGenericStruct* FFormCheckHelp = nullptr;
-  TvrFormGenericStruct* FFormProgramOptions = nullptr;
-  TvrFormGenericStruct* FFormProjectOptions = nullptr;
-  TFormProjectOptions_InitData FFormProjectOptions_InitData;
 
  private:
   void DataModuleCreate();
@@ -75,8 +55,6 @@ class TModuleShared : public TvrDataModuleGenericStruct {
 
   std::unique_ptr<TProgramOptions> FProgramOptions;
   std::unique_ptr<TvrlgLanguageCompositeAllEx> FLanguageComposite;
-  TvrFormGenericStructClass FFormProgramOptionsClass, FFormProjectOptionsClass;
-  TvrFormEmpty_InitData FFormProgramOptions_InitData;
 };
 
 // The program's module while it exists; nullptr otherwise.

@@ -45,19 +45,9 @@ constexpr StringView kModuleMixed = u"__MixedText__Module";
 
 bool Holds(PvrFormGenericStruct ARef) { return ARef && *ARef; }
 
-// Builds a window in both phases. A window that fails is deleted and leaves no variable
-// pointing at it.
-TvrFormGenericStruct* BuildForm(const TvrFormGenericStructClass& AClass, std::initializer_list<PvrFormGenericStruct> ARefs) {
-  std::unique_ptr<TvrFormGenericStruct> form = AClass();
-  if (!form) RaiseClass(EvrReturnValueOutOfValidRangeError::StaticClass(), {});
-  try {
-    form->init();
-  } catch (...) {
-    for (PvrFormGenericStruct ref : ARefs)
-      if (ref && *ref == form.get()) *ref = nullptr;
-    throw;
-  }
-  return form.release();
+bool IsFrameworkForm(StringView AName) {
+  return AName == kFormFront || AName == kFormAbout || AName == kFormTipOfDay || AName == kFormCheckUpdates ||
+         AName == kFormCheckHelp;
 }
 
 struct TPortionWork {
@@ -73,8 +63,8 @@ constexpr TPortionWork kPortions[] = {
      u"https://www.gnu.org/licenses/lgpl-3.0.html"},
     {u"ICU - International Components for Unicode", u"https://icu.unicode.org/", u"Unicode License",
      u"https://www.unicode.org/license.txt"},
-    {u"PCRE2 - Perl Compatible Regular Expressions", u"https://github.com/PCRE2Project/pcre2",
-     u"BSD License", u"https://www.pcre.org/licence.txt"},
+    {u"PCRE2 - Perl Compatible Regular Expressions", u"https://github.com/PCRE2Project/pcre2", u"BSD License",
+     u"https://www.pcre.org/licence.txt"},
     {u"libcurl", u"https://curl.se/", u"curl License", u"https://curl.se/docs/copyright.html"},
 };
 
@@ -85,7 +75,8 @@ bool Module_UpdateCheckDue(TDateTime ANow, TDateTime ALast, Integer AInterval, b
   return days >= double(AInterval) && !ACritErr && AInterval >= 0;
 }
 
-void Module_ParseCommandLineArgs(const std::vector<String>& AArgs, bool& AHideAppGUI, bool& AExitAppWhenDone) {
+void Module_ParseCommandLineArgs(const std::vector<String>& AArgs, bool& AHideAppGUI,
+                                 bool& AExitAppWhenDone) {
   for (const String& arg : AArgs) {
     const String trimmed = TrimStr(arg);
     if (trimmed.empty() || trimmed[0] != u'-') continue;
@@ -127,7 +118,8 @@ String TvrDataModuleGenericStruct::GetHelpURL() const {
 }
 
 String TvrDataModuleGenericStruct::GetFeedbackURL() const {
-  return GetRootURL_Slashed() + u"home/feedback.php?product=HV&vers=" + ProgramVersionStr + u"&origin=appmenu";
+  return GetRootURL_Slashed() + u"home/feedback.php?product=HV&vers=" + ProgramVersionStr +
+         u"&origin=appmenu";
 }
 
 String TvrDataModuleGenericStruct::GetAppDocText(T_Module_AppDocText ASelect) const {
@@ -148,7 +140,40 @@ bool TvrDataModuleGenericStruct::IsRefusedInstance() const {
 }
 
 void TvrDataModuleGenericStruct::AssignFormFront(TvrFormGenericStruct* AForm) {
-  if (FFormFrontPointerToRef) *FFormFrontPointerToRef = AForm;
+  if (TvrFormSlot* slot = FormSlot(kFormFront)) slot->Form = AForm;
+}
+
+// --- The window registry ----------------------------------------------------------------------
+
+TvrFormSlot& TvrDataModuleGenericStruct::RegisterFormSlot(StringView AName, TvrFormGenericStructClass AClass,
+                                                          std::unique_ptr<TvrFormInitData> AInitData) {
+  if (AName.empty() || !AClass || FormSlot(AName)) throw EvrParamWrong(u"Window \"" + String(AName) + u"\"");
+  auto slot = std::make_unique<TvrFormSlot>();
+  slot->Name = String(AName);
+  slot->FormClass = std::move(AClass);
+  slot->InitData = std::move(AInitData);
+  FFormSlots.push_back(std::move(slot));
+  return *FFormSlots.back();
+}
+
+TvrFormSlot* TvrDataModuleGenericStruct::FormSlot(StringView AName) const {
+  for (const auto& slot : FFormSlots)
+    if (slot->Name == AName) return slot.get();
+  return nullptr;
+}
+
+TvrFormGenericStruct* TvrDataModuleGenericStruct::Form(StringView AName) const {
+  const TvrFormSlot* slot = FormSlot(AName);
+  return slot ? slot->Form : nullptr;
+}
+
+PvrFormGenericStruct TvrDataModuleGenericStruct::FormVarRef(StringView AName) const {
+  TvrFormSlot* slot = FormSlot(AName);
+  return slot ? &slot->Form : nullptr;
+}
+
+void TvrDataModuleGenericStruct::RaiseUnknownForm(StringView AName) {
+  throw EvrParamWrong(u"Window \"" + String(AName) + u"\"");
 }
 
 // --- Errors ---------------------------------------------------------------------------------------
@@ -158,7 +183,8 @@ void TvrDataModuleGenericStruct::OwnExceptionHandler(QObject* ASender, const Exc
 }
 
 void TvrDataModuleGenericStruct::HandleErrorException(QObject* ASenderObj, const Exception& E) {
-  hv::HandleErrorException({FLoggingProgram, GetRootURL_Slashed(), String(kLegacyRootURL_Slashed)}, ASenderObj, E);
+  hv::HandleErrorException({FLoggingProgram, GetRootURL_Slashed(), String(kLegacyRootURL_Slashed)},
+                           ASenderObj, E);
 }
 
 void TvrDataModuleGenericStruct::HandleErrorGeneral(const String& AName) {
@@ -168,7 +194,6 @@ void TvrDataModuleGenericStruct::HandleErrorGeneral(const String& AName) {
 // --- Start-up and shut-down ---------------------------------------------------------------------
 
 void TvrDataModuleGenericStruct::ModuleCreateInit() {
-  FFormAbout_InitData = {};
   ProgramVersionStr = String(ProgramVersionConst);
   ProgramVersionNum = -1;
   ProgramVersionNum = VersionStrToFloatDef(ProgramVersionStr, -1);
@@ -177,7 +202,8 @@ void TvrDataModuleGenericStruct::ModuleCreateInit() {
   // The copy that installs or removes the program sees this lock while the program runs; a copy
   // that cannot have it runs all the same.
   InstallMutex_Acquire(FApplicationIdentifier, FInstanceRuntimeFolder);
-  FWinFormInstanceControl = new TvrWinFormInstanceControl(this, FApplicationIdentifier, false, FInstanceRuntimeFolder);
+  FWinFormInstanceControl =
+      new TvrWinFormInstanceControl(this, FApplicationIdentifier, false, FInstanceRuntimeFolder);
   FWinFormInstanceControl->SetExePathName(AppFolders().ExeFileName());
   FWinFormInstanceControl->OnCloseInstance = [](TvrWinFormInstanceControl*) {
     Application_Terminate();
@@ -187,7 +213,8 @@ void TvrDataModuleGenericStruct::ModuleCreateInit() {
 
   FModuleWindow = new QObject(this);
   FModuleWindow->setObjectName(QStringLiteral("ModuleWindow"));
-  Application_SetExceptionHandler([this](QObject* ASender, const Exception& E) { OwnExceptionHandler(ASender, E); });
+  Application_SetExceptionHandler(
+      [this](QObject* ASender, const Exception& E) { OwnExceptionHandler(ASender, E); });
 
   LogicActiveFormRef = nullptr;
   LogicActiveControlRef = nullptr;
@@ -259,16 +286,17 @@ void TvrDataModuleGenericStruct::ModuleCreateFinit() {
 }
 
 void TvrDataModuleGenericStruct::FrontFormCreatePostDelayed() {
-  if (Holds(FFormFrontPointerToRef)) (*FFormFrontPointerToRef)->OwnCreatePostDelayed();
+  if (TvrFormGenericStruct* front = Form(kFormFront)) front->OwnCreatePostDelayed();
 }
 
 void TvrDataModuleGenericStruct::ModuleCreatePostDelayed() {
-  auto* front = FFormFrontPointerToRef ? dynamic_cast<TvrFormFrontBase*>(*FFormFrontPointerToRef) : nullptr;
+  auto* front = dynamic_cast<TvrFormFrontBase*>(Form(kFormFront));
   bool updateDue = false;
   if (!Application_Terminated()) {
     Application_ProcessMessages();
     if (front && FProgramOptionsRef &&
-        Module_UpdateCheckDue(Now(), FProgramOptionsRef->CheckUpdatesLast(), FProgramOptionsRef->CheckUpdatesInterval(),
+        Module_UpdateCheckDue(Now(), FProgramOptionsRef->CheckUpdatesLast(),
+                              FProgramOptionsRef->CheckUpdatesInterval(),
                               FProgramOptionsRef->CheckUpdatesCritErrRes())) {
       if (!UpdatesOverrideUseBrowser) CreateFormCheckUpdates_BeforeAppRun();
       updateDue = true;
@@ -328,15 +356,18 @@ void TvrDataModuleGenericStruct::LanguageCulture_SetNativeOnce_Module() {
   meta.Document_LastUpdateDate = DateTimeToStr_Invariant(dtkDateTime, Now());
   meta.Document_LastUpdateProgram = String(ProgramTitleConst);
   meta.Document_LastUpdateVersion = String(ProgramVersionConst);
-  for (const Char* trans : {kTransID_General, kTransID_Shared, kTransID_Program}) lan->Set_TransMetaData_Native(trans, meta);
+  for (const Char* trans : {kTransID_General, kTransID_Shared, kTransID_Program})
+    lan->Set_TransMetaData_Native(trans, meta);
 
-  lan->Set_TransResStr_Native(
-      kTransID_Shared, String(kModuleMessages), u"ProblemPersists",
-      u"If the problem persists try visit {CompanyUrlFull} and check for updates and/or workarounds for already known "
-      u"commonly encountered issues.\r\n\r\nAs an alternative please email \"{LogFilePath}\" and a reproducible "
-      u"description of what you were doing at the time the error ocurred to {CompanyProductSupportEmail} and we will "
-      u"do our best to resolve the problem.",
-      u"__curly");
+  lan->Set_TransResStr_Native(kTransID_Shared, String(kModuleMessages), u"ProblemPersists",
+                              u"If the problem persists try visit {CompanyUrlFull} and check for updates "
+                              u"and/or workarounds for already known "
+                              u"commonly encountered issues.\r\n\r\nAs an alternative please email "
+                              u"\"{LogFilePath}\" and a reproducible "
+                              u"description of what you were doing at the time the error ocurred to "
+                              u"{CompanyProductSupportEmail} and we will "
+                              u"do our best to resolve the problem.",
+                              u"__curly");
   const std::tuple<StringView, StringView, StringView> texts[] = {
       {kModuleMixed, u"Update", u"Update"},
       {kModuleMessages, u"NoErrorMessageText", u"No message"},
@@ -348,15 +379,18 @@ void TvrDataModuleGenericStruct::LanguageCulture_SetNativeOnce_Module() {
     lan->Set_TransResStr_Native(kTransID_Shared, String(section), String(key), String(text), {});
   // The error report's own texts, which it also shows before any translation is there.
   for (const Char* key : {u"ErrorOccuredDetails", u"OpenBrowserMoreInfo", u"ProblemViewDetails"})
-    lan->Set_TransResStr_Native(kTransID_Shared, String(kModuleMessages), key, ErrorReport_NativeText(key), {});
+    lan->Set_TransResStr_Native(kTransID_Shared, String(kModuleMessages), key, ErrorReport_NativeText(key),
+                                {});
 }
 
 void TvrDataModuleGenericStruct::LanguageCulture_SetNativeOnce_BiDiMode() {
-  if (FLanguageCompositeRef) FLanguageCompositeRef->Application().Save_Trans_BiDiMode(kTransID_Shared, u"__Module");
+  if (FLanguageCompositeRef)
+    FLanguageCompositeRef->Application().Save_Trans_BiDiMode(kTransID_Shared, u"__Module");
 }
 
 void TvrDataModuleGenericStruct::LanguageCulture_LoadCurrent_BiDiMode() {
-  if (FLanguageCompositeRef) FLanguageCompositeRef->Application().Load_Trans_BiDiMode(kTransID_Shared, u"__Module");
+  if (FLanguageCompositeRef)
+    FLanguageCompositeRef->Application().Load_Trans_BiDiMode(kTransID_Shared, u"__Module");
 }
 
 // --- Settings file --------------------------------------------------------------------------------
@@ -407,26 +441,39 @@ void TvrDataModuleGenericStruct::TrySaveMiscGUI(TvrFormGenericStruct* AForm) {
 
 // --- Window services ------------------------------------------------------------------------------
 
-std::vector<PvrFormGenericStruct> TvrDataModuleGenericStruct::GetAllFormsVarRefs() {
+std::vector<PvrFormGenericStruct> TvrDataModuleGenericStruct::StandardFormsVarRefs(
+    std::initializer_list<StringView> ANames) const {
   std::vector<PvrFormGenericStruct> refs;
-  for (PvrFormGenericStruct ref : {FFormFrontPointerToRef, FFormAboutPointerToRef, FFormTipOfDayPointerToRef,
-                                   FFormCheckUpdatesPointerToRef, FFormCheckHelpPointerToRef})
-    if (ref) refs.push_back(ref);
+  for (StringView name : ANames)
+    if (PvrFormGenericStruct ref = FormVarRef(name)) refs.push_back(ref);
+  return refs;
+}
+
+std::vector<PvrFormGenericStruct> TvrDataModuleGenericStruct::GetAllFormsVarRefs() {
+  std::vector<PvrFormGenericStruct> refs =
+      StandardFormsVarRefs({kFormFront, kFormAbout, kFormTipOfDay, kFormCheckUpdates, kFormCheckHelp});
   for (PvrFormGenericStruct ref : GetCustomAppFormsVarRefs()) refs.push_back(ref);
   return refs;
 }
 
+std::vector<PvrFormGenericStruct> TvrDataModuleGenericStruct::GetCustomAppFormsVarRefs() const {
+  std::vector<PvrFormGenericStruct> refs;
+  for (const auto& slot : FFormSlots)
+    if (!IsFrameworkForm(slot->Name)) refs.push_back(&slot->Form);
+  return refs;
+}
+
 Integer TvrDataModuleGenericStruct::CreateFormNormal(PvrFormGenericStruct AForm,
-                                                     const TvrFormGenericStructClass& AFormClass, void* AGenericInitData,
-                                                     bool AShow, bool AModal) {
+                                                     const TvrFormGenericStructClass& AFormClass,
+                                                     TvrFormInitData* AGenericInitData, bool AShow,
+                                                     bool AModal) {
   if (!AForm) throw EvrPointerRefNotAssigned();
   if (!*AForm) {
     if (!AFormClass) throw EvrPointerRefNotAssigned();
     {
-      TScopeExit restoreData([this, old = std::exchange(FFormCreateInitData, AGenericInitData)] {
-        FFormCreateInitData = old;
-      });
-      *AForm = BuildForm(AFormClass, {AForm, FFormFrontPointerToRef});
+      TScopeExit restoreData(
+          [this, old = std::exchange(FFormCreateInitData, AGenericInitData)] { FFormCreateInitData = old; });
+      *AForm = BuildForm(AFormClass);
     }
     return PrepareAndShowForm(*AForm, true, AModal, AShow);
   }
@@ -441,14 +488,35 @@ Integer TvrDataModuleGenericStruct::CreateFormNormal(PvrFormGenericStruct AForm,
   return mrNone;
 }
 
-Integer TvrDataModuleGenericStruct::PrepareAndShowForm(TvrFormGenericStruct* AForm, bool AHideFirst, bool AModal,
-                                                       bool AShow) {
+Integer TvrDataModuleGenericStruct::CreateFormNormal(StringView AName, bool AShow, bool AModal) {
+  TvrFormSlot* slot = FormSlot(AName);
+  if (!slot) RaiseUnknownForm(AName);
+  return CreateFormNormal(&slot->Form, slot->FormClass, slot->InitData.get(), AShow, AModal);
+}
+
+TvrFormGenericStruct* TvrDataModuleGenericStruct::BuildForm(const TvrFormGenericStructClass& AClass) {
+  std::unique_ptr<TvrFormGenericStruct> form = AClass();
+  if (!form) RaiseClass(EvrReturnValueOutOfValidRangeError::StaticClass(), {});
+  try {
+    form->init();
+  } catch (...) {
+    // A window may have announced itself while it was built (the main window does).
+    for (const auto& slot : FFormSlots)
+      if (slot->Form == form.get()) slot->Form = nullptr;
+    throw;
+  }
+  return form.release();
+}
+
+Integer TvrDataModuleGenericStruct::PrepareAndShowForm(TvrFormGenericStruct* AForm, bool AHideFirst,
+                                                       bool AModal, bool AShow) {
   if (AForm->isVisible() && AHideFirst) AForm->hide();
   TryLoadFormStates(AForm);
   TryLoadMiscGUI(AForm);
   AForm->UpdateVisuals();
   if (!FProgramOptionsRef) return mrNone;
-  if (!FProgramOptionsRef->ShowWindowOnStartup() && AForm == Application_MainForm() && FIsInsideCreateInitFinit)
+  if (!FProgramOptionsRef->ShowWindowOnStartup() && AForm == Application_MainForm() &&
+      FIsInsideCreateInitFinit)
     return mrNone;
   if (FAppParam_HideAppGUI || !AShow) return mrNone;
   if (!AModal) {
@@ -463,118 +531,99 @@ Integer TvrDataModuleGenericStruct::PrepareAndShowForm(TvrFormGenericStruct* AFo
   return result;
 }
 
-void TvrDataModuleGenericStruct::CreateStandardForm(PvrFormGenericStruct ARef, const TvrFormGenericStructClass& AClass,
-                                                    void* AData, bool AShow, bool AModal) {
-  // A program without this window leaves its variable unset.
-  if (!ARef) return;
-  CreateFormNormal(ARef, AClass, AData, AShow, AModal);
+void TvrDataModuleGenericStruct::CreateStandardForm(StringView AName, bool AShow, bool AModal) {
+  if (FormSlot(AName)) CreateFormNormal(AName, AShow, AModal);
 }
 
 void TvrDataModuleGenericStruct::CreateFormAbout_AfterAppRun() {
-  CreateStandardForm(FFormAboutPointerToRef, FFormAboutClass, &FFormAbout_InitData, true, FModalFormDefault);
+  CreateStandardForm(kFormAbout, true, FModalFormDefault);
 }
 
 void TvrDataModuleGenericStruct::CreateFormTipOfDay_AfterAppRun() {
-  CreateStandardForm(FFormTipOfDayPointerToRef, FFormTipOfDayClass, &FFormTipOfDay_InitData, true, FModalFormDefault);
+  CreateStandardForm(kFormTipOfDay, true, FModalFormDefault);
 }
 
 void TvrDataModuleGenericStruct::CreateFormCheckUpdates_AfterAppRun() {
-  CreateStandardForm(FFormCheckUpdatesPointerToRef, FFormCheckUpdatesClass, &FFormCheckUpdates_InitData, true,
-                     FModalFormDefault);
+  CreateStandardForm(kFormCheckUpdates, true, FModalFormDefault);
 }
 
 void TvrDataModuleGenericStruct::CreateFormCheckHelp_AfterAppRun() {
-  CreateStandardForm(FFormCheckHelpPointerToRef, FFormCheckHelpClass, &FFormCheckHelp_InitData, true, FModalFormDefault);
+  CreateStandardForm(kFormCheckHelp, true, FModalFormDefault);
 }
 
 void TvrDataModuleGenericStruct::CreateFormAbout_BeforeAppRun() {
-  CreateStandardForm(FFormAboutPointerToRef, FFormAboutClass, &FFormAbout_InitData, true, false);
+  CreateStandardForm(kFormAbout, true, false);
 }
 
 void TvrDataModuleGenericStruct::CreateFormTipOfDay_BeforeAppRun() {
-  CreateStandardForm(FFormTipOfDayPointerToRef, FFormTipOfDayClass, &FFormTipOfDay_InitData, true, false);
+  CreateStandardForm(kFormTipOfDay, true, false);
 }
 
 void TvrDataModuleGenericStruct::CreateFormCheckUpdates_BeforeAppRun() {
-  CreateStandardForm(FFormCheckUpdatesPointerToRef, FFormCheckUpdatesClass, &FFormCheckUpdates_InitData, true, false);
+  CreateStandardForm(kFormCheckUpdates, true, false);
 }
 
 void TvrDataModuleGenericStruct::CreateFormCheckUpdates_Hidden() {
-  CreateStandardForm(FFormCheckUpdatesPointerToRef, FFormCheckUpdatesClass, &FFormCheckUpdates_InitData, false, false);
+  CreateStandardForm(kFormCheckUpdates, false, false);
 }
 
 void TvrDataModuleGenericStruct::CreateFormFront() {
   if (Application_MainForm()) {
-    CreateStandardForm(FFormFrontPointerToRef, FFormFrontClass, &FFormFrontBase_InitData, true, FModalFormDefault);
+    CreateStandardForm(kFormFront, true, FModalFormDefault);
     return;
   }
   CreateFormFront_AsMainForm();
 }
 
 void TvrDataModuleGenericStruct::CreateFormFront_AsMainForm() {
-  if (!FFormFrontPointerToRef) return;
-  if (!*FFormFrontPointerToRef) {
-    if (!FFormFrontClass) throw EvrPointerRefNotAssigned();
+  TvrFormSlot* slot = FormSlot(kFormFront);
+  if (!slot) return;
+  if (!slot->Form) {
     TScopeExit restore([this, oldCreating = std::exchange(CreatingMainForm, true),
-                        oldData = std::exchange(FFormCreateInitData, &FFormFrontBase_InitData)] {
+                        oldData = std::exchange(FFormCreateInitData, slot->InitData.get())] {
       CreatingMainForm = oldCreating;
       FFormCreateInitData = oldData;
     });
-    *FFormFrontPointerToRef = BuildForm(FFormFrontClass, {FFormFrontPointerToRef});
-    Application_SetMainForm(*FFormFrontPointerToRef);
+    slot->Form = BuildForm(slot->FormClass);
+    Application_SetMainForm(slot->Form);
   }
-  if (*FFormFrontPointerToRef) PrepareAndShowForm(*FFormFrontPointerToRef, true, false, true);
+  if (slot->Form) PrepareAndShowForm(slot->Form, true, false, true);
 }
 
 void TvrDataModuleGenericStruct::AllFormsCreateAndClose() {
-  const std::pair<PvrFormGenericStruct, std::pair<const TvrFormGenericStructClass*, void*>> creations[] = {
-      {FFormFrontPointerToRef, {&FFormFrontClass, &FFormFrontBase_InitData}},
-      {FFormTipOfDayPointerToRef, {&FFormTipOfDayClass, &FFormTipOfDay_InitData}},
-      {FFormAboutPointerToRef, {&FFormAboutClass, &FFormAbout_InitData}},
-      {FFormCheckUpdatesPointerToRef, {&FFormCheckUpdatesClass, &FFormCheckUpdates_InitData}},
-      {FFormCheckHelpPointerToRef, {&FFormCheckHelpClass, &FFormCheckHelp_InitData}},
-  };
-  for (const auto& [ref, made] : creations)
-    if (ref && !*ref) CreateFormNormal(ref, *made.first, made.second, true, FModalFormDefault);
-  for (PvrFormGenericStruct ref : {FFormCheckUpdatesPointerToRef, FFormCheckHelpPointerToRef, FFormTipOfDayPointerToRef,
-                                   FFormAboutPointerToRef, FFormFrontPointerToRef})
+  for (StringView name : {kFormFront, kFormTipOfDay, kFormAbout, kFormCheckUpdates, kFormCheckHelp})
+    if (FormSlot(name) && !Form(name)) CreateFormNormal(name, true, FModalFormDefault);
+  for (PvrFormGenericStruct ref :
+       StandardFormsVarRefs({kFormCheckUpdates, kFormCheckHelp, kFormTipOfDay, kFormAbout, kFormFront}))
     if (Holds(ref)) (*ref)->close();
   Application_ProcessMessages();
-  if (Holds(FFormFrontPointerToRef)) {
-    TvrFormGenericStruct* front = *FFormFrontPointerToRef;
-    *FFormFrontPointerToRef = nullptr;
+  if (TvrFormGenericStruct* front = Form(kFormFront)) {
+    FormSlot(kFormFront)->Form = nullptr;
     FreeForm(front);
   }
   Application_ProcessMessages();
+  // Then the program's own windows, made and shown.
+  for (const auto& slot : FFormSlots)
+    if (!IsFrameworkForm(slot->Name) && !slot->Form) CreateFormNormal(slot->Name, true, false);
 }
 
 void TvrDataModuleGenericStruct::FormBeingFreed(TvrFormGenericStruct* AForm) {
   if (!AForm) return;
   if (AForm->IsMainForm() || AForm == Application_MainForm()) {
     FIsClosingMainForm = true;
-    if (FFormFrontPointerToRef && *FFormFrontPointerToRef == AForm) *FFormFrontPointerToRef = nullptr;
-    for (PvrFormGenericStruct ref : {FFormTipOfDayPointerToRef, FFormCheckUpdatesPointerToRef,
-                                     FFormCheckHelpPointerToRef, FFormAboutPointerToRef}) {
-      if (!Holds(ref)) continue;
-      (*ref)->close();
-      Application_ProcessMessages();
-    }
-    for (PvrFormGenericStruct ref : GetCustomAppFormsVarRefs()) {
+    if (Form(kFormFront) == AForm) FormSlot(kFormFront)->Form = nullptr;
+    std::vector<PvrFormGenericStruct> others =
+        StandardFormsVarRefs({kFormTipOfDay, kFormCheckUpdates, kFormCheckHelp, kFormAbout});
+    for (PvrFormGenericStruct ref : GetCustomAppFormsVarRefs()) others.push_back(ref);
+    for (PvrFormGenericStruct ref : others) {
       if (!Holds(ref)) continue;
       (*ref)->close();
       Application_ProcessMessages();
     }
     return;
   }
-  for (PvrFormGenericStruct ref : {FFormFrontPointerToRef, FFormAboutPointerToRef, FFormTipOfDayPointerToRef,
-                                   FFormCheckUpdatesPointerToRef, FFormCheckHelpPointerToRef})
-    if (ref && *ref == AForm) *ref = nullptr;
-  for (PvrFormGenericStruct ref : GetCustomAppFormsVarRefs()) {
-    if (ref && *ref == AForm) {
-      *ref = nullptr;
-      break;
-    }
-  }
+  for (const auto& slot : FFormSlots)
+    if (slot->Form == AForm) slot->Form = nullptr;
 }
 
 void TvrDataModuleGenericStruct::AllFormsUpdateVisuals_Sub_WindowTitle() {
@@ -606,7 +655,8 @@ bool TvrDataModuleGenericStruct::AllProgramUpdateStyle(const String& ATryNewStyl
       TrySwitchStyle(style);
     }
   }
-  if (result && FProgramOptionsRef) FProgramOptionsRef->SetWindowStyle(style == kPlainStyle ? String() : style);
+  if (result && FProgramOptionsRef)
+    FProgramOptionsRef->SetWindowStyle(style == kPlainStyle ? String() : style);
   AllFormsUpdateVisuals();
   return result;
 }

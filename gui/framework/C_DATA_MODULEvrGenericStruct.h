@@ -4,9 +4,9 @@
 // pass of the event loop), routes every exception to the error report, reads and writes the
 // settings file, and creates, shows, tracks, refreshes and forgets the windows.
 //
-// The program's module derives from it, sets the window variables, the main-window class, the
-// translation composite and the options object, and calls the steps in this order: in its
-// creation ModuleCreateInit; ModuleGlobal := itself; the window variables and classes; the
+// The program's module derives from it, registers its windows (the main window among them), sets
+// the translation composite and the options object, and calls the steps in this order: in its
+// creation ModuleCreateInit; ModuleGlobal := itself; the windows registered; the
 // composite; the options object; LoadProgramOptions; the recent-projects list;
 // ModuleCreateStartGUI; ModuleCreateFinit. In its destruction: ModuleDestroyCleanup; the
 // recent-projects list back to the options; SaveProgramOptions; free the options and composite.
@@ -20,6 +20,8 @@
 
 #include <QObject>
 #include <QPointer>
+
+#include <initializer_list>
 
 #include <memory>
 #include <vector>
@@ -36,12 +38,27 @@ class TvrWinFormInstanceControl;
 class TvrlgLanguageCompositeAll;
 
 // Creation data of the standard windows.
-struct TvrFormEmpty_InitData {};
-struct TvrFormAbout_InitData {
+struct TvrFormAbout_InitData : TvrFormInitData {
   String DataGridStrSep;
   TStringList* DataGridStrListRef = nullptr;  // extra rows of the About data grid; not owned
 };
 using TvrFormFrontBase_InitData = TvrFormEmpty_InitData;
+
+// The slot names of the windows the framework itself opens.
+inline constexpr StringView kFormFront = u"FormFront";
+inline constexpr StringView kFormAbout = u"FormAbout";
+inline constexpr StringView kFormTipOfDay = u"FormTipOfDay";
+inline constexpr StringView kFormCheckUpdates = u"FormCheckUpdates";
+inline constexpr StringView kFormCheckHelp = u"FormCheckHelp";
+
+// One window the module knows: how to make it, the data it is made with, and the window while it
+// exists (the "window variable"; the window empties it again when it is freed).
+struct TvrFormSlot {
+  String Name;
+  TvrFormGenericStruct* Form = nullptr;
+  TvrFormGenericStructClass FormClass;
+  std::unique_ptr<TvrFormInitData> InitData;
+};
 
 enum T_Module_AppDocText : uint8_t { madtCredits, madtPortions };
 
@@ -66,8 +83,7 @@ class TvrDataModuleGenericStruct : public QObject, public IvrDataModuleGenericSt
   TvrLogging* vrLoggingProgram() const { return FLoggingProgram; }
 
   // --- What the windows use ---
-  void* FormCreateInitData() const override { return FFormCreateInitData; }
-  void SetFormCreateInitData(void* AData) { FFormCreateInitData = AData; }
+  TvrFormInitData* FormCreateInitData() const override { return FFormCreateInitData; }
   TvrlgLanguageController* LanguageController() const override;
   String GetRootURL_Slashed() const override;
   TWindowState ApplicationWindowState() const override { return FApplicationWindowState; }
@@ -75,24 +91,29 @@ class TvrDataModuleGenericStruct : public QObject, public IvrDataModuleGenericSt
   void ApplicationEventsRestore() override { FApplicationWindowState = wsNormal; }
   void AssignFormFront(TvrFormGenericStruct* AForm) override;
 
-  // --- Window variables and classes (set by the program's module) ---
-  PvrFormGenericStruct FormFrontPointerToRef() const { return FFormFrontPointerToRef; }
-  void SetFormFrontPointerToRef(PvrFormGenericStruct ARef) { FFormFrontPointerToRef = ARef; }
-  PvrFormGenericStruct FormAboutPointerToRef() const { return FFormAboutPointerToRef; }
-  void SetFormAboutPointerToRef(PvrFormGenericStruct ARef) { FFormAboutPointerToRef = ARef; }
-  PvrFormGenericStruct FormTipOfDayPointerToRef() const { return FFormTipOfDayPointerToRef; }
-  void SetFormTipOfDayPointerToRef(PvrFormGenericStruct ARef) { FFormTipOfDayPointerToRef = ARef; }
-  PvrFormGenericStruct FormCheckUpdatesPointerToRef() const { return FFormCheckUpdatesPointerToRef; }
-  void SetFormCheckUpdatesPointerToRef(PvrFormGenericStruct ARef) { FFormCheckUpdatesPointerToRef = ARef; }
-  PvrFormGenericStruct FormCheckHelpPointerToRef() const { return FFormCheckHelpPointerToRef; }
-  void SetFormCheckHelpPointerToRef(PvrFormGenericStruct ARef) { FFormCheckHelpPointerToRef = ARef; }
-  void SetFormFrontClass(TvrFormGenericStructClass AClass) { FFormFrontClass = std::move(AClass); }
-  // The classes of the standard windows, registered by the units that build them.
-  void SetFormAboutClass(TvrFormGenericStructClass AClass) { FFormAboutClass = std::move(AClass); }
-  void SetFormTipOfDayClass(TvrFormGenericStructClass AClass) { FFormTipOfDayClass = std::move(AClass); }
-  void SetFormCheckUpdatesClass(TvrFormGenericStructClass AClass) { FFormCheckUpdatesClass = std::move(AClass); }
-  void SetFormCheckHelpClass(TvrFormGenericStructClass AClass) { FFormCheckHelpClass = std::move(AClass); }
-  TvrFormAbout_InitData& FormAbout_InitData() { return FFormAbout_InitData; }
+  // --- The window registry ---
+  // A program registers each of its windows once, before ModuleCreateStartGUI: its slot name
+  // (the kForm* names for the framework's windows), its class and its creation data. A name
+  // registered twice raises EvrParamWrong.
+  template <class TForm, class TData = TvrFormEmpty_InitData>
+  TvrFormSlot& RegisterForm(StringView AName, TData AInitData = {}) {
+    return RegisterFormSlot(AName, FormClassOf<TForm>(), std::make_unique<TData>(std::move(AInitData)));
+  }
+  TvrFormSlot& RegisterFormSlot(StringView AName, TvrFormGenericStructClass AClass,
+                                std::unique_ptr<TvrFormInitData> AInitData);
+  // nullptr when no window of that name is registered.
+  TvrFormSlot* FormSlot(StringView AName) const;
+  // The registered window while it exists, else nullptr.
+  TvrFormGenericStruct* Form(StringView AName) const;
+  // The creation data of a registered window, to fill in before it is made; raises
+  // EvrParamWrong for an unknown name or data of another kind.
+  template <class TData>
+  TData& FormInitData(StringView AName) const {
+    TvrFormSlot* slot = FormSlot(AName);
+    auto* data = slot ? dynamic_cast<TData*>(slot->InitData.get()) : nullptr;
+    if (!data) RaiseUnknownForm(AName);
+    return *data;
+  }
 
   // Not owned: the program's module creates and frees them.
   TvrlgLanguageCompositeAll* LanguageCompositeRef() const { return FLanguageCompositeRef; }
@@ -120,10 +141,12 @@ class TvrDataModuleGenericStruct : public QObject, public IvrDataModuleGenericSt
 
   // --- Virtual operations ---
   virtual void OwnExceptionHandler(QObject* ASender, const Exception& E);
-  // The addresses of the window variables that are set: main window, About, tip of the day,
+  // The addresses of the registered window variables: main window, About, tip of the day,
   // update window, help viewer, then the program's own. Entries may hold no window.
   virtual std::vector<PvrFormGenericStruct> GetAllFormsVarRefs();
-  virtual std::vector<PvrFormGenericStruct> GetCustomAppFormsVarRefs() { return {}; }
+  // The program's own windows, in the order they were registered (the registry holds them all, so
+  // this is no longer a hook).
+  std::vector<PvrFormGenericStruct> GetCustomAppFormsVarRefs() const;
   // The option keys into / from the settings document; the framework's keys here.
   virtual void ProgramOptions_WriteIni(TMemIniFile& AIni);
   virtual void ProgramOptions_ReadIni(const TMemIniFile& AIni);
@@ -157,7 +180,10 @@ class TvrDataModuleGenericStruct : public QObject, public IvrDataModuleGenericSt
   // shown again (modeless) or, hidden, shown modally. Answers the modal result of a modal showing,
   // else mrNone. An exception of the window's construction passes, the variable staying empty.
   Integer CreateFormNormal(PvrFormGenericStruct AForm, const TvrFormGenericStructClass& AFormClass,
-                           void* AGenericInitData, bool AShow, bool AModal);
+                           TvrFormInitData* AGenericInitData, bool AShow, bool AModal);
+  // The same for the registered window AName, with its class and creation data; raises
+  // EvrParamWrong for a name that is not registered.
+  Integer CreateFormNormal(StringView AName, bool AShow, bool AModal);
   void CreateFormAbout_AfterAppRun();
   void CreateFormTipOfDay_AfterAppRun();
   void CreateFormCheckUpdates_AfterAppRun();
@@ -195,22 +221,20 @@ class TvrDataModuleGenericStruct : public QObject, public IvrDataModuleGenericSt
   TvrWinFormInstanceControl* WinFormInstanceControl() const { return FWinFormInstanceControl; }
 
  private:
-  void CreateStandardForm(PvrFormGenericStruct ARef, const TvrFormGenericStructClass& AClass, void* AData,
-                          bool AShow, bool AModal);
+  [[noreturn]] static void RaiseUnknownForm(StringView AName);
+  // Makes a window in both phases. A window that fails is deleted and no slot is left holding it.
+  TvrFormGenericStruct* BuildForm(const TvrFormGenericStructClass& AClass);
+  // A framework window the program did not register is not opened.
+  void CreateStandardForm(StringView AName, bool AShow, bool AModal);
   void CreateFormFront_AsMainForm();
   bool TrySwitchStyle(const String& AStyle);
-  TvrFormEmpty_InitData FFormTipOfDay_InitData, FFormCheckUpdates_InitData, FFormCheckHelp_InitData;
+  // The framework's windows in the order of GetAllFormsVarRefs, unregistered ones left out.
+  std::vector<PvrFormGenericStruct> StandardFormsVarRefs(std::initializer_list<StringView> ANames) const;
+  PvrFormGenericStruct FormVarRef(StringView AName) const;
 
   TvrLogging* FLoggingProgram = nullptr;
-  PvrFormGenericStruct FFormFrontPointerToRef = nullptr;
-  PvrFormGenericStruct FFormTipOfDayPointerToRef = nullptr;
-  PvrFormGenericStruct FFormCheckUpdatesPointerToRef = nullptr;
-  PvrFormGenericStruct FFormCheckHelpPointerToRef = nullptr;
-  PvrFormGenericStruct FFormAboutPointerToRef = nullptr;
-  TvrFormGenericStructClass FFormFrontClass;
-  TvrFormGenericStructClass FFormAboutClass, FFormTipOfDayClass, FFormCheckUpdatesClass, FFormCheckHelpClass;
-  TvrFormAbout_InitData FFormAbout_InitData;
-  TvrFormFrontBase_InitData FFormFrontBase_InitData;
+  // Slots are never moved, so a window variable's address stays valid for the module's life.
+  std::vector<std::unique_ptr<TvrFormSlot>> FFormSlots;
   TvrWinFormInstanceControl* FWinFormInstanceControl = nullptr;
   QPointer<QObject> FModuleWindow;
   TvrlgLanguageCompositeAll* FLanguageCompositeRef = nullptr;
@@ -219,7 +243,7 @@ class TvrDataModuleGenericStruct : public QObject, public IvrDataModuleGenericSt
   bool FModalFormDefault = false;
   bool FIsInsideCreateInitFinit = false;
   bool FIsClosingMainForm = false;
-  void* FFormCreateInitData = nullptr;
+  TvrFormInitData* FFormCreateInitData = nullptr;
   bool FAppParam_HideAppGUI = false;
   bool FAppParam_ExitAppWhenDone = false;
   String FActiveStyle = u"Windows";

@@ -14,12 +14,20 @@ class TvrlgLanguageController;
 
 enum TWindowState : uint8_t { wsNormal, wsMinimized, wsMaximized };
 
+// The base of every window's creation data. A window reads its own kind back with
+// TvrFormGenericStruct::InitData<T>(), which answers nullptr for data of another kind.
+struct TvrFormInitData {
+  virtual ~TvrFormInitData() = default;
+};
+// The creation data of a window that needs none.
+struct TvrFormEmpty_InitData : TvrFormInitData {};
+
 class IvrDataModuleGenericStruct {
  public:
   virtual ~IvrDataModuleGenericStruct() = default;
 
   // The creation data of the window being built; nullptr when none.
-  virtual void* FormCreateInitData() const = 0;
+  virtual TvrFormInitData* FormCreateInitData() const = 0;
   // The translation controller; nullptr before the module has one.
   virtual TvrlgLanguageController* LanguageController() const = 0;
   // The maker's web root with a trailing "/".

@@ -51,7 +51,12 @@ class TvrFormGenericStruct : public QMainWindow {
   // False until OwnCreatePostDelayed ran.
   bool IsCreatedFully() const { return FIsCreatedFully; }
   // The creation data handed over by the module; nullptr when none.
-  void* GenericInitData() const { return FGenericInitData; }
+  TvrFormInitData* GenericInitData() const { return FGenericInitData; }
+  // The creation data as the kind TData; nullptr when none or of another kind.
+  template <class TData>
+  TData* InitData() const {
+    return dynamic_cast<TData*>(FGenericInitData);
+  }
   // init() has run to its end.
   bool IsInitDone() const { return FIsInitDone; }
 
@@ -93,7 +98,7 @@ class TvrFormGenericStruct : public QMainWindow {
   // The steps aboutToDestroy runs; descendants add theirs around FormDestroy.
   virtual void RunDestroyHooks() { FormDestroy(); }
 
-  void SetGenericInitData(void* AData) { FGenericInitData = AData; }
+  void SetGenericInitData(TvrFormInitData* AData) { FGenericInitData = AData; }
   // The screen the window belongs on: the primary one for the main window, the main window's
   // for every other.
   QRect DefaultScreenRect() const;
@@ -107,7 +112,7 @@ class TvrFormGenericStruct : public QMainWindow {
   bool FIsCreatedFully = false;
   bool FIsInitDone = false;
   bool FDestroyHooksRan = false;
-  void* FGenericInitData = nullptr;
+  TvrFormInitData* FGenericInitData = nullptr;
   Integer FModalResult = 0;
   QEventLoop* FModalLoop = nullptr;
 };

@@ -228,12 +228,11 @@ class ProjectOptionsDialogTest : public ::testing::Test {
     previousFolders = SetAppFolders(std::move(folders));
     previousClock = SetClock(std::make_unique<TFakeClock>(EncodeDate(2024, 3, 8) + 0.75));
     module = std::make_unique<TModuleShared>(nullptr, dir / u"run/");
-    front = dynamic_cast<TFormFront*>(module->FFormFront);
+    front = dynamic_cast<TFormFront*>(module->Form(kFormFront));
     Application_ProcessMessages();
   }
   ~ProjectOptionsDialogTest() override {
-    if (module->FFormProjectOptions) FreeForm(module->FFormProjectOptions);
-    module->FFormFront = nullptr;
+    FreeForm(module->Form(kFormProjectOptions));
     FreeForm(front);
     module.reset();
     SetClock(std::move(previousClock));
@@ -245,10 +244,11 @@ class ProjectOptionsDialogTest : public ::testing::Test {
 
   // The dialog shown without its own event loop, active, on APage.
   TFormProjectOptions& Open(Integer APage) {
-    TFormProjectOptions_InitData init{APage};
-    module->CreateFormNormal(&module->FFormProjectOptions, FormClassOf<TFormProjectOptions>(), &init, true,
-                             false);
-    auto* dialog = dynamic_cast<TFormProjectOptions*>(module->FFormProjectOptions);
+    auto& init = module->FormInitData<TFormProjectOptions_InitData>(kFormProjectOptions);
+    init.ActivePageIdx = APage;
+    module->CreateFormNormal(kFormProjectOptions, true, false);
+    init.ActivePageIdx = -1;
+    auto* dialog = dynamic_cast<TFormProjectOptions*>(module->Form(kFormProjectOptions));
     EXPECT_NE(dialog, nullptr);
     QApplication::setActiveWindow(dialog);
     return *dialog;
@@ -256,7 +256,7 @@ class ProjectOptionsDialogTest : public ::testing::Test {
   // Closing frees the dialog and empties its variable.
   void ExpectFreed() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(module->FFormProjectOptions, nullptr);
+    EXPECT_EQ(module->Form(kFormProjectOptions), nullptr);
   }
 
   static void Type(QWidget* AWidget, const QString& AText) {
@@ -371,7 +371,7 @@ TEST_F(ProjectOptionsDialogTest, ShowProjectOptionsOpensOnTheAskedPage) {
   for (Integer page : {Integer(TFormProjectOptions::pgWork), Integer(TFormProjectOptions::pgSheets)}) {
     Integer seen = -1;
     QTimer::singleShot(0, [&] {
-      auto* d = dynamic_cast<TFormProjectOptions*>(module->FFormProjectOptions);
+      auto* d = dynamic_cast<TFormProjectOptions*>(module->Form(kFormProjectOptions));
       ASSERT_NE(d, nullptr);
       EXPECT_TRUE(d->IsShownModal());
       seen = d->pgcOptions->currentIndex();

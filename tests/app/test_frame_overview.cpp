@@ -253,7 +253,7 @@ TEST(OverviewWindowTest, MainWindowShowsTheOverviewOfTheSavedProject) {
   TFakeMessageBoxScope boxes;
   TFakeFileDialogScope dialogs;
   auto module = std::make_unique<TModuleShared>(nullptr, dir / u"run/");
-  auto* front = dynamic_cast<TFormFront*>(module->FFormFront);
+  auto* front = dynamic_cast<TFormFront*>(module->Form(kFormFront));
   ASSERT_NE(front, nullptr);
   Application_ProcessMessages();
   TFrontFlows& flows = front->Flows();
@@ -299,8 +299,6 @@ TEST(OverviewWindowTest, MainWindowShowsTheOverviewOfTheSavedProject) {
   EXPECT_FALSE(front->stbInfo()->SimplePanel());
   EXPECT_TRUE(front->grab().save(QStringLiteral(HV_BUILD_DIR "/main-window-overview.png")));
   EXPECT_TRUE(boxes.Fake().Shown().empty());
-
-  module->FFormFront = nullptr;
   FreeForm(front);
   module.reset();
   Application_ResetTerminated();

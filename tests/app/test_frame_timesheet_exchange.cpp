@@ -416,7 +416,7 @@ TEST(SheetInMainWindow, TheStatusBarShowsTheSheetAndFollowsAnImport) {
   TFakeFileDialogScope dialogs;
   {
     auto module = std::make_unique<TModuleShared>(nullptr, dir / u"run/");
-    auto* front = dynamic_cast<TFormFront*>(module->FFormFront);
+    auto* front = dynamic_cast<TFormFront*>(module->Form(kFormFront));
     ASSERT_NE(front, nullptr);
     Application_ProcessMessages();
     auto& sheet = dynamic_cast<TFrameTimeSheet&>(*front->Flows().ActiveContentFrame());
@@ -457,8 +457,6 @@ TEST(SheetInMainWindow, TheStatusBarShowsTheSheetAndFollowsAnImport) {
     QDir().mkpath(shotFolder);
     EXPECT_TRUE(bar.grab().toImage().save(shotFolder + QStringLiteral("/status-bar.png")));
     EXPECT_TRUE(front->grab().toImage().save(shotFolder + QStringLiteral("/main-window-status.png")));
-
-    module->FFormFront = nullptr;
     FreeForm(front);
   }
   SetClock(std::move(previousClock));

@@ -26,6 +26,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/QtText.h"
 #include "platform/ui/TabControl.h"
+#include "tests/app/program_fixture.h"
 #include "tests/support/MouseInput.h"
 #include "tests/support/ScratchDir.h"
 #include "tests/support/ServiceSwap.h"
@@ -72,42 +73,9 @@ void ExpectGolden(const String& AWritten, const char* AGoldenName) {
   ADD_FAILURE() << AGoldenName << " differs from its golden file; written to the build folder";
 }
 
-class ProgramTest : public ::testing::Test {
- protected:
-  ProgramTest() {
-    auto folders = std::make_unique<TFakeAppFolders>();
-    folders->ExeName = dir / u"program/hourvane";
-    folders->Documents = dir / u"docs";
-    ForceFolders(dir / u"program");
-    ForceFolders(dir / u"docs");
-    previousFolders = SetAppFolders(std::move(folders));
-    auto clock = std::make_unique<TFakeClock>(EncodeDate(2024, 3, 8) + 0.75);
-    fakeClock = clock.get();
-    previousClock = SetClock(std::move(clock));
-    auto launcher = std::make_unique<TFakeLauncher>();
-    fakeLauncher = launcher.get();
-    previousLauncher = SetLauncher(std::move(launcher));
-  }
-  ~ProgramTest() override {
-    SetLauncher(std::move(previousLauncher));
-    SetClock(std::move(previousClock));
-    SetAppFolders(std::move(previousFolders));
-    Application_ResetTerminated();
-  }
-
-  ScratchDir dir;
-  std::unique_ptr<IAppFolders> previousFolders;
-  std::unique_ptr<IClock> previousClock;
-  std::unique_ptr<ILauncher> previousLauncher;
-  TFakeClock* fakeClock = nullptr;
-  TFakeLauncher* fakeLauncher = nullptr;
-  TFakeMessageBoxScope boxes;
-  TFakeFileDialogScope dialogs;
-};
-
 TEST_F(ProgramTest, ASheetSavedWithItsProjectComesBackWhenReopenedFromTheRecentList) {
   auto module = std::make_unique<TModuleShared>(nullptr, dir / u"run/");
-  auto* front = dynamic_cast<TFormFront*>(module->FFormFront);
+  auto* front = dynamic_cast<TFormFront*>(module->Form(kFormFront));
   ASSERT_NE(front, nullptr);
   Application_ProcessMessages();
   TFrontFlows& flows = front->Flows();
@@ -162,8 +130,6 @@ TEST_F(ProgramTest, ASheetSavedWithItsProjectComesBackWhenReopenedFromTheRecentL
   EXPECT_EQ(CellsOf(*reopened.sgTimeSheet()), rows);
   EXPECT_DOUBLE_EQ(reopened.WS_SumTotalsSheet().GetSumTotalsBySheet().F_WS_TotalTime, hours);
   EXPECT_FALSE(reopened.sgTimeSheet()->VRX_GridChanged);
-
-  module->FFormFront = nullptr;
   FreeForm(front);
   module.reset();
   // The recent list and the open project went into the settings file.
@@ -172,24 +138,9 @@ TEST_F(ProgramTest, ASheetSavedWithItsProjectComesBackWhenReopenedFromTheRecentL
   EXPECT_NE(options.find("CurrentProject=" + Utf16ToUtf8(project)), std::string::npos);
 }
 
-// The program with a tray, a hot key and a clock of its own: the tray icon, the hot key and the
-// 10-second timer are fakes; the window is the real one.
-class FrontWindowTest : public ProgramTest {
+// The running program with its fakes, and what these tests do with its main window.
+class FrontWindowTest : public RunningProgramTest {
  protected:
-  FrontWindowTest() {
-    module = std::make_unique<TModuleShared>(nullptr, dir / u"run/");
-    front = dynamic_cast<TFormFront*>(module->FFormFront);
-    Application_ProcessMessages();
-  }
-  ~FrontWindowTest() override {
-    if (front) {
-      module->FFormFront = nullptr;
-      FreeForm(front);
-    }
-    module.reset();
-  }
-
-  TProgramOptions& Options() { return module->ProgramOptions(); }
   TFrontFlows& Flows() { return front->Flows(); }
   void MarkSheetChanged() {
     Flows().SelectTab(1);
@@ -211,16 +162,6 @@ class FrontWindowTest : public ProgramTest {
   bool SheetChanged() {
     return dynamic_cast<TFrameTimeSheet&>(*Flows().Tabs().Page(1)).sgTimeSheet()->VRX_GridChanged;
   }
-
-  TFakeTrayIconService* tray = new TFakeTrayIconService;
-  test::ServiceSwap<ITrayIconService, SetTrayIconService> traySwap{std::unique_ptr<ITrayIconService>(tray)};
-  TFakeTimerService* time = new TFakeTimerService;
-  test::ServiceSwap<ITimerService, SetTimerService> timeSwap{std::unique_ptr<ITimerService>(time)};
-  TFakeGlobalHotKeyService* keys = new TFakeGlobalHotKeyService;
-  test::ServiceSwap<IGlobalHotKeyService, SetGlobalHotKeyService> keySwap{
-      std::unique_ptr<IGlobalHotKeyService>(keys)};
-  std::unique_ptr<TModuleShared> module;
-  TFormFront* front = nullptr;
 };
 
 TEST_F(FrontWindowTest, ClosingHidesToTheTrayAndExitAsksWithCancelKeepingWindowAndIcon) {
@@ -432,7 +373,7 @@ TEST_F(ProgramTest, ARunThroughTheActionsFromNewProjectToExitSavesOnePeriod) {
   const String worked = dir / u"docs/run/worked.gtx";
   {
     TModuleShared module(nullptr, dir / u"run/");
-    QPointer<TFormFront> front = dynamic_cast<TFormFront*>(module.FFormFront);
+    QPointer<TFormFront> front = dynamic_cast<TFormFront*>(module.Form(kFormFront));
     ASSERT_TRUE(front);
     dialogs.Fake().QueueChoose(project);
     dialogs.Fake().QueueChoose(dir / u"docs/run/first.gtx");
@@ -454,9 +395,7 @@ TEST_F(ProgramTest, ARunThroughTheActionsFromNewProjectToExitSavesOnePeriod) {
     });
     code = Application_Run();
     EXPECT_TRUE(refused.empty()) << refused.front();
-    TvrFormGenericStruct* left = module.FFormFront;
-    module.FFormFront = nullptr;
-    FreeForm(left);
+    FreeForm(module.Form(kFormFront));
   }
   EXPECT_EQ(code, 0);
   EXPECT_TRUE(boxes.Fake().Shown().empty());
@@ -469,12 +408,11 @@ TEST_F(ProgramTest, TheProgramLogIsOfferedWhenItExistedAsTheWindowWasMade) {
   ForceFolders(dir / u"docs/Vantrel/Hourvane/logs/misc");
   ScratchDir::Write(dir / u"docs/Vantrel/Hourvane/logs/misc/program.log", "--Info--\r\n\r\n");
   auto module = std::make_unique<TModuleShared>(nullptr, dir / u"run/");
-  auto* front = dynamic_cast<TFormFront*>(module->FFormFront);
+  auto* front = dynamic_cast<TFormFront*>(module->Form(kFormFront));
   ASSERT_NE(front, nullptr);
   EXPECT_TRUE(front->Actions().Action(faHelp_Log).Visible());
   EXPECT_TRUE(front->Actions().Action(faHelp_Log).Execute());
   EXPECT_EQ(fakeLauncher->Opened, std::vector<String>{dir / u"docs/Vantrel/Hourvane/logs/misc/program.log"});
-  module->FFormFront = nullptr;
   FreeForm(front);
   module.reset();
 }
@@ -482,7 +420,7 @@ TEST_F(ProgramTest, TheProgramLogIsOfferedWhenItExistedAsTheWindowWasMade) {
 // The window's actions follow its state: the idle pass, a page change, the Help and Tools menus.
 TEST_F(ProgramTest, TheWindowsActionsFollowThePageAndOpenTheHelpAddresses) {
   auto module = std::make_unique<TModuleShared>(nullptr, dir / u"run/");
-  auto* front = dynamic_cast<TFormFront*>(module->FFormFront);
+  auto* front = dynamic_cast<TFormFront*>(module->Form(kFormFront));
   ASSERT_NE(front, nullptr);
   Application_ProcessMessages();
   TFrontFlows& flows = front->Flows();
@@ -521,11 +459,13 @@ TEST_F(ProgramTest, TheWindowsActionsFollowThePageAndOpenTheHelpAddresses) {
       u"https://www.vantrel.com/products/timesheets/",
       u"https://www.vantrel.com/forums/"};
   EXPECT_EQ(fakeLauncher->Opened, expected);
-  // Windows not built yet open nothing.
+  // A window not built yet opens nothing; the program options dialog opens through its command.
   EXPECT_TRUE(actions.Action(faHelp_About).Execute());
+  EXPECT_EQ(module->Form(kFormAbout), nullptr);
   EXPECT_TRUE(actions.Action(faTools_ProgramOptions).Execute());
-  EXPECT_EQ(module->FFormAbout, nullptr);
-  EXPECT_EQ(module->FFormProgramOptions, nullptr);
+  ASSERT_NE(module->Form(kFormProgramOptions), nullptr);
+  EXPECT_TRUE(module->Form(kFormProgramOptions)->isVisible());
+  FreeForm(module->Form(kFormProgramOptions));
 
   // The sheet's context menu and the tray menu show the same actions.
   flows.SelectTab(1);
@@ -555,8 +495,6 @@ TEST_F(ProgramTest, TheWindowsActionsFollowThePageAndOpenTheHelpAddresses) {
   notes.Items(0)->Click();
   ASSERT_EQ(flows.Tabs().Count(), 3);
   EXPECT_EQ(flows.ActiveContentFrame()->ProjectFileData().Name, u"n.nrt");
-
-  module->FFormFront = nullptr;
   FreeForm(front);
   module.reset();
 }

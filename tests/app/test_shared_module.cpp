@@ -51,9 +51,7 @@ class ProgramStartTest : public ::testing::Test {
     return module;
   }
   static void Stop(std::unique_ptr<TModuleShared>& AModule) {
-    TvrFormGenericStruct* front = AModule->FFormFront;
-    AModule->FFormFront = nullptr;
-    FreeForm(front);
+    FreeForm(AModule->Form(kFormFront));
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     AModule.reset();
   }
@@ -70,21 +68,21 @@ class ProgramStartTest : public ::testing::Test {
 TEST_F(ProgramStartTest, TheDelayedStepShowsTheTipOfTheDayWhenNoUpdateIsDue) {
   auto module = Start(
       "[ProgramOptions.Miscellaneous]\r\nStartupShowTips=1\r\nCheckUpdatesLast=2024-03-01 10:00:00\r\n");
-  auto* tips = dynamic_cast<TvrFormTipOfDay*>(module->FFormTipOfDay);
+  auto* tips = dynamic_cast<TvrFormTipOfDay*>(module->Form(kFormTipOfDay));
   ASSERT_NE(tips, nullptr);
   EXPECT_TRUE(tips->isVisible());
   EXPECT_EQ(tips->Tips().Count(), 1);
-  EXPECT_EQ(module->FFormCheckUpdates, nullptr);
+  EXPECT_EQ(module->Form(kFormCheckUpdates), nullptr);
   Stop(module);
 }
 
 TEST_F(ProgramStartTest, ADueUpdateCheckShowsTheUpdateWindowInsteadAndRecordsIt) {
   auto module = Start(
       "[ProgramOptions.Miscellaneous]\r\nStartupShowTips=1\r\nCheckUpdatesLast=2023-01-01 10:00:00\r\n");
-  auto* updates = dynamic_cast<TvrFormCheckUpdates*>(module->FFormCheckUpdates);
+  auto* updates = dynamic_cast<TvrFormCheckUpdates*>(module->Form(kFormCheckUpdates));
   ASSERT_NE(updates, nullptr);
   EXPECT_TRUE(updates->isVisible());
-  EXPECT_EQ(module->FFormTipOfDay, nullptr);
+  EXPECT_EQ(module->Form(kFormTipOfDay), nullptr);
   QApplication::processEvents();
   EXPECT_TRUE(updates->CheckedForUpdates());
   EXPECT_DOUBLE_EQ(module->ProgramOptions().CheckUpdatesLast(), EncodeDate(2024, 3, 8) + 0.75);
@@ -94,8 +92,8 @@ TEST_F(ProgramStartTest, ADueUpdateCheckShowsTheUpdateWindowInsteadAndRecordsIt)
 TEST_F(ProgramStartTest, TipsSwitchedOffShowNoWindow) {
   auto module = Start(
       "[ProgramOptions.Miscellaneous]\r\nStartupShowTips=0\r\nCheckUpdatesLast=2024-03-01 10:00:00\r\n");
-  EXPECT_EQ(module->FFormTipOfDay, nullptr);
-  EXPECT_EQ(module->FFormCheckUpdates, nullptr);
+  EXPECT_EQ(module->Form(kFormTipOfDay), nullptr);
+  EXPECT_EQ(module->Form(kFormCheckUpdates), nullptr);
   Stop(module);
 }
 

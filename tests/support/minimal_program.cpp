@@ -55,15 +55,14 @@ class TMinimalModule : public TvrDataModuleGenericStruct {
         Application_Terminate();
       };
     ModuleGlobal = this;
-    SetFormFrontPointerToRef(&FFormFront);
-    SetFormFrontClass(FormClassOf<TMinimalFront>());
+    RegisterForm<TMinimalFront>(kFormFront);
     FComposite = std::make_unique<TvrlgLanguageCompositeAllEx>();
     SetLanguageCompositeRef(FComposite.get());
     FOptions = std::make_unique<TvrSharedProgramOptions>();
     SetProgramOptionsRef(FOptions.get());
     const bool loaded = LoadProgramOptions();
-    Report(std::string("options ") + (loaded ? "read" : "none") + " interval=" +
-           std::to_string(FOptions->CheckUpdatesInterval()));
+    Report(std::string("options ") + (loaded ? "read" : "none") +
+           " interval=" + std::to_string(FOptions->CheckUpdatesInterval()));
     ModuleCreateStartGUI();
     Report("start-gui");
     ModuleCreateFinit();
@@ -79,8 +78,6 @@ class TMinimalModule : public TvrDataModuleGenericStruct {
     TvrDataModuleGenericStruct::ModuleCreatePostDelayed();
     Report("delayed-module");
   }
-
-  TvrFormGenericStruct* FFormFront = nullptr;
 
  private:
   std::unique_ptr<TvrlgLanguageCompositeAllEx> FComposite;
@@ -108,7 +105,7 @@ int main(int argc, char** argv) {
     hv::TMinimalModule module(rootFolder);
     code = hv::Application_Run();
     hv::Report("loop-done");
-    hv::FreeForm(module.FFormFront);
+    hv::FreeForm(module.Form(hv::kFormFront));
   }
   hv::Report("exit " + std::to_string(code));
   return code;

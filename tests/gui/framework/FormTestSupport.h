@@ -16,7 +16,7 @@ class TFakeModule : public IvrDataModuleGenericStruct {
     if (ModuleGlobal == this) ModuleGlobal = nullptr;
   }
 
-  void* FormCreateInitData() const override { return InitData; }
+  TvrFormInitData* FormCreateInitData() const override { return InitData; }
   TvrlgLanguageController* LanguageController() const override { return Controller; }
   String GetRootURL_Slashed() const override { return u"https://www.vantrel.com/"; }
   TWindowState ApplicationWindowState() const override { return State; }
@@ -27,7 +27,7 @@ class TFakeModule : public IvrDataModuleGenericStruct {
   void TrySaveMiscGUI(TvrFormGenericStruct* AForm) override { Calls.push_back("TrySaveMiscGUI"); }
   void FormBeingFreed(TvrFormGenericStruct* AForm) override { Calls.push_back("FormBeingFreed"); }
 
-  void* InitData = nullptr;
+  TvrFormInitData* InitData = nullptr;
   TvrlgLanguageController* Controller = nullptr;
   TWindowState State = wsNormal;
   TvrFormGenericStruct* Front = nullptr;

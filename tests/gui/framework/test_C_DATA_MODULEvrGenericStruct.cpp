@@ -61,7 +61,9 @@ struct TUpdates : TStdWindow {
 class TFront : public TvrFormFrontBase {
  public:
   TFront() : TvrFormFrontBase(QStringLiteral("FormFront")) {}
-  void FormCreate() override { Note(std::string("front created, data ") + (GenericInitData() ? "set" : "none")); }
+  void FormCreate() override {
+    Note(std::string("front created, data ") + (GenericInitData() ? "set" : "none"));
+  }
   void OwnCreatePostDelayed() override {
     TvrFormFrontBase::OwnCreatePostDelayed();
     Note("front delayed");
@@ -79,30 +81,28 @@ class TTestModule : public TvrDataModuleGenericStruct {
  public:
   TTestModule() {
     ModuleGlobal = this;
-    SetFormFrontPointerToRef(&Front);
-    SetFormAboutPointerToRef(&About);
-    SetFormTipOfDayPointerToRef(&Tips);
-    SetFormCheckUpdatesPointerToRef(&Updates);
-    SetFormFrontClass(FormClassOf<TFront>());
-    SetFormAboutClass(FormClassOf<TAbout>());
-    SetFormTipOfDayClass(FormClassOf<TTips>());
-    SetFormCheckUpdatesClass(FormClassOf<TUpdates>());
+    RegisterForm<TFront>(kFormFront);
+    RegisterForm<TAbout>(kFormAbout, TvrFormAbout_InitData{});
+    RegisterForm<TTips>(kFormTipOfDay);
+    RegisterForm<TUpdates>(kFormCheckUpdates);
+    RegisterForm<TAbout>(kDialog);
     SetProgramOptionsRef(&Options);
   }
   ~TTestModule() override {
-    for (TvrFormGenericStruct** ref : {&Dialog, &Updates, &Tips, &About, &Front}) FreeForm(*ref);
+    for (StringView name : {kDialog, kFormCheckUpdates, kFormTipOfDay, kFormAbout, kFormFront})
+      FreeForm(Form(name));
   }
-  std::vector<PvrFormGenericStruct> GetCustomAppFormsVarRefs() override { return {&Dialog}; }
   void ModuleCreatePostDelayed() override {
     TvrDataModuleGenericStruct::ModuleCreatePostDelayed();
     Note("module delayed");
   }
 
-  TvrFormGenericStruct* Front = nullptr;
-  TvrFormGenericStruct* About = nullptr;
-  TvrFormGenericStruct* Tips = nullptr;
-  TvrFormGenericStruct* Updates = nullptr;
-  TvrFormGenericStruct* Dialog = nullptr;
+  TvrFormGenericStruct* Front() const { return Form(kFormFront); }
+  TvrFormGenericStruct* About() const { return Form(kFormAbout); }
+  TvrFormGenericStruct* Tips() const { return Form(kFormTipOfDay); }
+  TvrFormGenericStruct* Updates() const { return Form(kFormCheckUpdates); }
+  TvrFormGenericStruct* Dialog() const { return Form(kDialog); }
+  static constexpr StringView kDialog = u"FormDialog";
   TvrSharedProgramOptions Options;
 };
 
@@ -144,8 +144,8 @@ TEST(ModuleRules, CommandLineSwitches) {
     std::vector<String> Args;
     bool Hide, Exit;
   } cases[] = {
-      {{u" -HIDE "}, true, false}, {{u"-Exit"}, false, true},   {{u"--hide"}, false, false},
-      {{u"/hide"}, false, false},  {{u"hide"}, false, false},   {{u"-exit", u"x", u"-hide"}, true, true},
+      {{u" -HIDE "}, true, false}, {{u"-Exit"}, false, true},    {{u"--hide"}, false, false},
+      {{u"/hide"}, false, false},  {{u"hide"}, false, false},    {{u"-exit", u"x", u"-hide"}, true, true},
       {{u""}, false, false},       {{u"-hidden"}, false, false},
   };
   for (const auto& c : cases) {
@@ -172,17 +172,20 @@ TEST(ModuleRules, UpdateCheckDue) {
       {"last check in the future", 46010.0, 90, false, false},
       {"future check, negative interval", 46010.0, -20, false, false},
   };
-  for (const auto& c : cases) EXPECT_EQ(Module_UpdateCheckDue(today, c.Last, c.Interval, c.CritErr), c.Due) << c.Label;
+  for (const auto& c : cases)
+    EXPECT_EQ(Module_UpdateCheckDue(today, c.Last, c.Interval, c.CritErr), c.Due) << c.Label;
 }
 
 TEST_F(ModuleTest, WebAddressesAndTexts) {
   ProgramVersionStr = u"2.3.3";
   EXPECT_EQ(Module->GetHelpURL(), u"https://www.vantrel.com/products/timesheets/help/");
-  EXPECT_EQ(Module->GetFeedbackURL(), u"https://www.vantrel.com/home/feedback.php?product=HV&vers=2.3.3&origin=appmenu");
+  EXPECT_EQ(Module->GetFeedbackURL(),
+            u"https://www.vantrel.com/home/feedback.php?product=HV&vers=2.3.3&origin=appmenu");
   EXPECT_EQ(Module->GetRootURL_Slashed(), Module->GetRootURL_NoSlash() + u"/");
   const String credits = Module->GetAppDocText(madtCredits);
   EXPECT_EQ(credits.substr(0, 13), u"Created by:\r\n");
-  EXPECT_EQ(credits.substr(credits.size() - Module->GetRootURL_NoSlash().size()), Module->GetRootURL_NoSlash());
+  EXPECT_EQ(credits.substr(credits.size() - Module->GetRootURL_NoSlash().size()),
+            Module->GetRootURL_NoSlash());
   const String portions = Module->GetAppDocText(madtPortions);
   EXPECT_EQ(portions.substr(0, 11), u"Portions:\r\n");
   EXPECT_EQ(portions.substr(portions.size() - 4), u"\r\n\r\n");
@@ -190,50 +193,78 @@ TEST_F(ModuleTest, WebAddressesAndTexts) {
 
 TEST_F(ModuleTest, CreatingAWindowTwiceKeepsOneAndShowsItAgain) {
   Module->CreateFormAbout_AfterAppRun();
-  TvrFormGenericStruct* about = Module->About;
+  TvrFormGenericStruct* about = Module->About();
   ASSERT_NE(about, nullptr);
   EXPECT_TRUE(about->isVisible());
-  EXPECT_EQ(about->GenericInitData(), &Module->FormAbout_InitData());
+  EXPECT_EQ(about->InitData<TvrFormAbout_InitData>(),
+            &Module->FormInitData<TvrFormAbout_InitData>(kFormAbout));
   EXPECT_EQ(Module->FormCreateInitData(), nullptr);
   about->setGeometry(50, 60, 700, 500);
   about->hide();
   Module->CreateFormAbout_AfterAppRun();
-  EXPECT_EQ(Module->About, about);
+  EXPECT_EQ(Module->About(), about);
   EXPECT_TRUE(about->isVisible());
   EXPECT_EQ(about->geometry(), QRect(50, 60, 700, 500));
   EXPECT_EQ(std::count(Log.begin(), Log.end(), "AfterFirstShow vrFormAbout"), 1);
+}
+
+TEST_F(ModuleTest, ARegisteredWindowOpensByNameWithItsOwnCreationData) {
+  struct TPageData : TvrFormInitData {
+    Integer Page = 0;
+  };
+  struct TPaged : TStdWindow {
+    TPaged() : TStdWindow(QStringLiteral("FormPaged")) {}
+    void FormCreate() override { Note("page " + std::to_string(InitData<TPageData>()->Page)); }
+  };
+  Module->RegisterForm<TPaged>(u"FormPaged", TPageData{});
+  Module->FormInitData<TPageData>(u"FormPaged").Page = 2;
+  EXPECT_EQ(Module->Form(u"FormPaged"), nullptr);
+  Module->CreateFormNormal(u"FormPaged", true, false);
+  TvrFormGenericStruct* paged = Module->Form(u"FormPaged");
+  ASSERT_NE(paged, nullptr);
+  EXPECT_TRUE(paged->isVisible());
+  EXPECT_TRUE(Has("page 2"));
+  EXPECT_EQ(Module->GetAllFormsVarRefs().back(), &Module->FormSlot(u"FormPaged")->Form);
+  Module->CreateFormNormal(u"FormPaged", true, false);
+  EXPECT_EQ(Module->Form(u"FormPaged"), paged);
+  FreeForm(paged);
+  EXPECT_EQ(Module->Form(u"FormPaged"), nullptr);
+
+  EXPECT_THROW(Module->RegisterForm<TPaged>(u"FormPaged"), EvrParamWrong);
+  EXPECT_THROW(Module->CreateFormNormal(u"FormMissing", true, false), EvrParamWrong);
+  EXPECT_THROW(Module->FormInitData<TvrFormAbout_InitData>(u"FormPaged"), EvrParamWrong);
 }
 
 TEST_F(ModuleTest, FreedWindowsAreForgotten) {
   Module->CreateFormFront();
   Module->CreateFormAbout_AfterAppRun();
   Module->CreateFormTipOfDay_AfterAppRun();
-  Module->CreateFormNormal(&Module->Dialog, FormClassOf<TUpdates>(), nullptr, true, false);
-  ASSERT_TRUE(Module->Front && Module->About && Module->Tips && Module->Dialog);
-  EXPECT_EQ(Application_MainForm(), Module->Front);
-  EXPECT_TRUE(Module->Front->IsMainForm());
+  Module->CreateFormNormal(TTestModule::kDialog, true, false);
+  ASSERT_TRUE(Module->Front() && Module->About() && Module->Tips() && Module->Dialog());
+  EXPECT_EQ(Application_MainForm(), Module->Front());
+  EXPECT_TRUE(Module->Front()->IsMainForm());
 
-  FreeForm(Module->About);
-  EXPECT_EQ(Module->About, nullptr);
-  EXPECT_NE(Module->Tips, nullptr);
-  EXPECT_NE(Module->Front, nullptr);
+  FreeForm(Module->About());
+  EXPECT_EQ(Module->About(), nullptr);
+  EXPECT_NE(Module->Tips(), nullptr);
+  EXPECT_NE(Module->Front(), nullptr);
   EXPECT_FALSE(Module->IsClosingMainForm());
 
-  FreeForm(Module->Front);
+  FreeForm(Module->Front());
   EXPECT_TRUE(Module->IsClosingMainForm());
-  EXPECT_EQ(Module->Front, nullptr);
-  EXPECT_FALSE(Module->Tips->isVisible());
-  EXPECT_FALSE(Module->Dialog->isVisible());
+  EXPECT_EQ(Module->Front(), nullptr);
+  EXPECT_FALSE(Module->Tips()->isVisible());
+  EXPECT_FALSE(Module->Dialog()->isVisible());
   EXPECT_EQ(Application_MainForm(), nullptr);
 }
 
 TEST_F(ModuleTest, CreateAllThenCloseLeavesTheStandardWindowsClosedAndFreesTheMainWindow) {
   Module->CreateFormAbout_AfterAppRun();
-  TvrFormGenericStruct* about = Module->About;
+  TvrFormGenericStruct* about = Module->About();
   Module->AllFormsCreateAndClose();
-  EXPECT_EQ(Module->Front, nullptr);
-  EXPECT_EQ(Module->About, about);  // an existing window is not made again
-  for (TvrFormGenericStruct* form : {Module->About, Module->Tips, Module->Updates}) {
+  EXPECT_EQ(Module->Front(), nullptr);
+  EXPECT_EQ(Module->About(), about);  // an existing window is not made again
+  for (TvrFormGenericStruct* form : {Module->About(), Module->Tips(), Module->Updates()}) {
     ASSERT_NE(form, nullptr);
     EXPECT_FALSE(form->isVisible());
   }
@@ -242,52 +273,52 @@ TEST_F(ModuleTest, CreateAllThenCloseLeavesTheStandardWindowsClosedAndFreesTheMa
 
 TEST_F(ModuleTest, ClosingAWindowThatDeletesItselfSavesItsPlacementAndEmptiesItsVariable) {
   Module->CreateFormAbout_AfterAppRun();
-  Module->About->setAttribute(Qt::WA_DeleteOnClose);
-  Module->About->setGeometry(30, 40, 640, 480);
-  Module->About->close();
+  Module->About()->setAttribute(Qt::WA_DeleteOnClose);
+  Module->About()->setGeometry(30, 40, 640, 480);
+  Module->About()->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_EQ(Module->About, nullptr);
-  EXPECT_NE(ScratchDir::Read(OptionsIniPath).find("[vrFormAbout]\r\nWindowState=0\r\nTop=40\r\nHeight=480\r\nLeft=30"),
+  EXPECT_EQ(Module->About(), nullptr);
+  EXPECT_NE(ScratchDir::Read(OptionsIniPath)
+                .find("[vrFormAbout]\r\nWindowState=0\r\nTop=40\r\nHeight=480\r\nLeft=30"),
             std::string::npos);
 
   // Without SaveWindowsSetup the placement is left alone.
   Module->Options.SetSaveWindowsSetup(false);
   Module->CreateFormAbout_AfterAppRun();
-  Module->About->setGeometry(31, 41, 640, 480);
-  FreeForm(Module->About);
+  Module->About()->setGeometry(31, 41, 640, 480);
+  FreeForm(Module->About());
   EXPECT_EQ(ScratchDir::Read(OptionsIniPath).find("Left=31"), std::string::npos);
 }
 
 TEST_F(ModuleTest, AThrowingWindowLeavesItsVariableAndTheCreationStateEmpty) {
-  EXPECT_THROW(Module->CreateFormNormal(&Module->About, FormClassOf<TFailingAbout>(), &Module->FormAbout_InitData(),
-                                        true, false),
-               EvrOperationNotPossible);
-  EXPECT_EQ(Module->About, nullptr);
+  Module->FormSlot(kFormAbout)->FormClass = FormClassOf<TFailingAbout>();
+  EXPECT_THROW(Module->CreateFormAbout_AfterAppRun(), EvrOperationNotPossible);
+  EXPECT_EQ(Module->About(), nullptr);
   EXPECT_EQ(Module->FormCreateInitData(), nullptr);
 
-  Module->SetFormFrontClass(FormClassOf<TFailingFront>());
+  Module->FormSlot(kFormFront)->FormClass = FormClassOf<TFailingFront>();
   EXPECT_THROW(Module->CreateFormFront(), EvrOperationNotPossible);
-  EXPECT_EQ(Module->Front, nullptr);
+  EXPECT_EQ(Module->Front(), nullptr);
   EXPECT_EQ(Module->FormCreateInitData(), nullptr);
   EXPECT_FALSE(CreatingMainForm);
   EXPECT_EQ(Application_MainForm(), nullptr);
 
   // The next window reads its own creation data.
-  Module->SetFormFrontClass(FormClassOf<TFront>());
+  Module->FormSlot(kFormFront)->FormClass = FormClassOf<TFront>();
   Module->CreateFormFront();
   EXPECT_TRUE(Has("front created, data set"));
 }
 
 TEST_F(ModuleTest, ModalShowingAnswersTheWindowsModalResult) {
   QTimer::singleShot(0, [&] {
-    ASSERT_NE(Module->Dialog, nullptr);
-    Module->Dialog->SetModalResult(mrYes);
+    ASSERT_NE(Module->Dialog(), nullptr);
+    Module->Dialog()->SetModalResult(mrYes);
   });
-  EXPECT_EQ(Module->CreateFormNormal(&Module->Dialog, FormClassOf<TAbout>(), nullptr, true, true), mrYes);
+  EXPECT_EQ(Module->CreateFormNormal(TTestModule::kDialog, true, true), mrYes);
   EXPECT_EQ(std::count(Log.begin(), Log.end(), "AfterFirstShow vrFormAbout"), 2);
   // A hidden existing window is shown modally again.
-  QTimer::singleShot(0, [&] { Module->Dialog->SetModalResult(mrNo); });
-  EXPECT_EQ(Module->CreateFormNormal(&Module->Dialog, FormClassOf<TAbout>(), nullptr, true, true), mrNo);
+  QTimer::singleShot(0, [&] { Module->Dialog()->SetModalResult(mrNo); });
+  EXPECT_EQ(Module->CreateFormNormal(TTestModule::kDialog, true, true), mrNo);
 }
 
 TEST_F(ModuleTest, StyleSwitch) {
@@ -358,15 +389,16 @@ class StartupTest : public ModuleTest {
 };
 
 TEST_F(StartupTest, StartsInOrderAndRunsTheDelayedStepOnTheFirstLoopPass) {
-  ScratchDir::Write(Dir / u"docs/Vantrel/Hourvane/config/options.ini",
-                    "[ProgramOptions.Miscellaneous]\r\nCheckUpdatesLast=2025-12-09 10:00:00\r\nStartupShowTips=1\r\n");
+  ScratchDir::Write(
+      Dir / u"docs/Vantrel/Hourvane/config/options.ini",
+      "[ProgramOptions.Miscellaneous]\r\nCheckUpdatesLast=2025-12-09 10:00:00\r\nStartupShowTips=1\r\n");
   StartUp();
   EXPECT_EQ(ProgramVersionStr, u"2.3.3");
   EXPECT_DOUBLE_EQ(ProgramVersionNum, 2.33);
   EXPECT_EQ(OptionsIniPath, Dir / u"docs/Vantrel/Hourvane/config/options.ini");
   EXPECT_EQ(Module->vrLoggingProgram()->LogFile(), Dir / u"docs/Vantrel/Hourvane/logs/misc/program.log");
-  ASSERT_NE(Module->Front, nullptr);
-  EXPECT_TRUE(Module->Front->isVisible());
+  ASSERT_NE(Module->Front(), nullptr);
+  EXPECT_TRUE(Module->Front()->isVisible());
   EXPECT_EQ(Application_Title(), u"Hourvane Timesheets");
   EXPECT_FALSE(Module->IsInsideCreateInitFinit());
   // Template variables and the module's English texts are in place.
@@ -374,18 +406,19 @@ TEST_F(StartupTest, StartsInOrderAndRunsTheDelayedStepOnTheFirstLoopPass) {
   EXPECT_EQ(GetLanguageControllerDefault(), &lan);
   EXPECT_EQ(lan.UseTemplateOnStr(u"__curly", u"{AppDataPath}|{LogFilePath}"),
             UserDirShortcuts + u"|" + Module->vrLoggingProgram()->LogFile());
-  EXPECT_EQ(lan.Get_TransResStr(kTransID_Shared, u"__MixedText__Module", u"OpenExternalBrowserWindow", {}, false),
-            u"This will open an external browser window.");
+  EXPECT_EQ(
+      lan.Get_TransResStr(kTransID_Shared, u"__MixedText__Module", u"OpenExternalBrowserWindow", {}, false),
+      u"This will open an external browser window.");
   EXPECT_EQ(lan.Get_TransMetaData(u"en-us", kTransID_Program).Document_LastUpdateVersion, u"2.3.3");
 
   EXPECT_FALSE(Has("front delayed"));
   QCoreApplication::processEvents();
   EXPECT_TRUE(Has("front delayed"));
   EXPECT_TRUE(Has("module delayed"));
-  EXPECT_TRUE(Module->Front->IsCreatedFully());
+  EXPECT_TRUE(Module->Front()->IsCreatedFully());
   // Same day as the last check: no update window; so the tip of the day comes.
-  EXPECT_EQ(Module->Updates, nullptr);
-  EXPECT_NE(Module->Tips, nullptr);
+  EXPECT_EQ(Module->Updates(), nullptr);
+  EXPECT_NE(Module->Tips(), nullptr);
   EXPECT_FALSE(Application_Terminated());
 }
 
@@ -394,18 +427,18 @@ TEST_F(StartupTest, DueUpdateCheckOpensTheUpdateWindowInsteadOfTheTips) {
                     "[ProgramOptions.Miscellaneous]\r\nCheckUpdatesLast=2024-01-01 10:00:00\r\n");
   StartUp();
   QCoreApplication::processEvents();
-  EXPECT_NE(Module->Updates, nullptr);
-  EXPECT_EQ(Module->Tips, nullptr);
+  EXPECT_NE(Module->Updates(), nullptr);
+  EXPECT_EQ(Module->Tips(), nullptr);
 }
 
 TEST_F(StartupTest, MainWindowStaysHiddenOnlyDuringStartUp) {
   ScratchDir::Write(Dir / u"docs/Vantrel/Hourvane/config/options.ini",
                     "[ProgramOptions.Visuals]\r\nShowWindowOnStartup=0\r\n");
   StartUp();
-  ASSERT_NE(Module->Front, nullptr);
-  EXPECT_FALSE(Module->Front->isVisible());
+  ASSERT_NE(Module->Front(), nullptr);
+  EXPECT_FALSE(Module->Front()->isVisible());
   Module->CreateFormFront();
-  EXPECT_TRUE(Module->Front->isVisible());
+  EXPECT_TRUE(Module->Front()->isVisible());
 }
 
 TEST_F(StartupTest, ExceptionsReachTheErrorReportInEnglishBeforeAnyTranslation) {
@@ -416,7 +449,8 @@ TEST_F(StartupTest, ExceptionsReachTheErrorReportInEnglishBeforeAnyTranslation) 
   QObject target;
   EXPECT_FALSE(Application_GuardedCall(&target, [] { throw EvrOperationNotPossible(u"broken"); }));
   ASSERT_EQ(Boxes.Fake().Shown().size(), 1u);
-  EXPECT_EQ(Boxes.Fake().Shown()[0].Text, u"Error occured: \"broken\"\r\n\r\nOpen browser to view more information?");
+  EXPECT_EQ(Boxes.Fake().Shown()[0].Text,
+            u"Error occured: \"broken\"\r\n\r\nOpen browser to view more information?");
   const std::string log = ScratchDir::Read(Module->vrLoggingProgram()->LogFile());
   EXPECT_NE(log.find("EvrOperationNotPossible"), std::string::npos);
 

@@ -20,7 +20,8 @@ using test::TFakeModule;
 // Records every hook in the order it ran; the module's calls land in the same list.
 class TRecordingForm : public TvrFormGenericStructEx {
  public:
-  explicit TRecordingForm(std::vector<std::string>& ALog) : TvrFormGenericStructEx(QStringLiteral("FormRec")), Log(ALog) {}
+  explicit TRecordingForm(std::vector<std::string>& ALog)
+      : TvrFormGenericStructEx(QStringLiteral("FormRec")), Log(ALog) {}
   void OwnCreatePre() override {
     Log.push_back("OwnCreatePre");
     TvrFormGenericStructEx::OwnCreatePre();
@@ -42,20 +43,22 @@ class TRecordingForm : public TvrFormGenericStructEx {
 
 TEST(FormEx, HooksRunInTheirOrder) {
   TFakeModule module;
-  int data = 7;
+  struct TData : TvrFormInitData {};
+  TData data;
   module.InitData = &data;
   auto* form = new TRecordingForm(module.Calls);
   form->init();
-  EXPECT_EQ(form->GenericInitData(), &data);
+  EXPECT_EQ(form->InitData<TData>(), &data);
+  EXPECT_EQ(form->InitData<TvrFormEmpty_InitData>(), nullptr);
   EXPECT_EQ(form->DataModule(), &module);
   EXPECT_FALSE(form->IsCreatedFully());
   form->OwnCreatePostDelayed();
   EXPECT_TRUE(form->IsCreatedFully());
   FreeForm(form);
-  const std::vector<std::string> expected{"OwnCreatePre",      "SetNativeOnce",     "BuildUserInterface",
-                                          "OwnCreate",         "OwnCreatePost",     "SetNativeOnce_GUI",
-                                          "LoadCurrent_GUI",   "FormCreate",        "TrySaveFormStates",
-                                          "TrySaveMiscGUI",    "FormBeingFreed",    "FormDestroy"};
+  const std::vector<std::string> expected{"OwnCreatePre",    "SetNativeOnce",  "BuildUserInterface",
+                                          "OwnCreate",       "OwnCreatePost",  "SetNativeOnce_GUI",
+                                          "LoadCurrent_GUI", "FormCreate",     "TrySaveFormStates",
+                                          "TrySaveMiscGUI",  "FormBeingFreed", "FormDestroy"};
   EXPECT_EQ(module.Calls, expected);
 }
 
@@ -90,32 +93,63 @@ TEST(ViewerLinks, ClassifiedOnTheParsedAddress) {
     String SubPath;
     TvrViewerLinkKind Expected;
   } cases[] = {
-      {"help page with %20 in the program folder", u"file:///opt/hour%20vane/help/index.html", {}, TvrViewerLinkKind::Inside},
-      {"help page as the toolkit writes a local address", u"file:///opt/hour vane/help/index.html", {},
+      {"help page with %20 in the program folder",
+       u"file:///opt/hour%20vane/help/index.html",
+       {},
+       TvrViewerLinkKind::Inside},
+      {"help page as the toolkit writes a local address",
+       u"file:///opt/hour vane/help/index.html",
+       {},
        TvrViewerLinkKind::Inside},
       {"plain path in the program folder", u"/opt/hour vane/tips/tip.html", {}, TvrViewerLinkKind::Inside},
-      {"plain path with %20 in the program folder", u"/opt/hour%20vane/help/index.html", {}, TvrViewerLinkKind::Inside},
-      {"plain path climbing out in escapes", u"/opt/hour%20vane/%2e%2e/%2e%2e/etc/passwd", {}, TvrViewerLinkKind::Refused},
-      {"escaped climbing out of the program folder", u"file:///opt/hour vane/%2e%2e/x.html", {}, TvrViewerLinkKind::Refused},
+      {"plain path with %20 in the program folder",
+       u"/opt/hour%20vane/help/index.html",
+       {},
+       TvrViewerLinkKind::Inside},
+      {"plain path climbing out in escapes",
+       u"/opt/hour%20vane/%2e%2e/%2e%2e/etc/passwd",
+       {},
+       TvrViewerLinkKind::Refused},
+      {"escaped climbing out of the program folder",
+       u"file:///opt/hour vane/%2e%2e/x.html",
+       {},
+       TvrViewerLinkKind::Refused},
       {"outside address with a blank", u"https://example.org/a b", {}, TvrViewerLinkKind::External},
-      {"user data folder", u"file:///home/u/Documents/Vantrel/Hourvane/temp/tip.htm", {}, TvrViewerLinkKind::Inside},
-      {"climbing out of the program folder", u"file:///opt/hour%20vane/../../etc/passwd", {}, TvrViewerLinkKind::Refused},
+      {"user data folder",
+       u"file:///home/u/Documents/Vantrel/Hourvane/temp/tip.htm",
+       {},
+       TvrViewerLinkKind::Inside},
+      {"climbing out of the program folder",
+       u"file:///opt/hour%20vane/../../etc/passwd",
+       {},
+       TvrViewerLinkKind::Refused},
       {"folder name as a prefix only", u"file:///opt/hour%20vane2/x.html", {}, TvrViewerLinkKind::Refused},
       {"file on another host", u"file://server/opt/hour%20vane/x.html", {}, TvrViewerLinkKind::Refused},
       {"other local file", u"file:///tmp/x.html", {}, TvrViewerLinkKind::Refused},
       {"known site", u"https://www.google.com/search?q=a", {}, TvrViewerLinkKind::Inside},
-      {"known site name inside another host", u"https://google.com.evil.net/", {}, TvrViewerLinkKind::External},
-      {"known site as user name of another host", u"https://www.google.com@evil.net/", {}, TvrViewerLinkKind::External},
-      {"program folder in the query of an outside address", u"https://evil.net/?/opt/hour%20vane/", {}, TvrViewerLinkKind::External},
+      {"known site name inside another host",
+       u"https://google.com.evil.net/",
+       {},
+       TvrViewerLinkKind::External},
+      {"known site as user name of another host",
+       u"https://www.google.com@evil.net/",
+       {},
+       TvrViewerLinkKind::External},
+      {"program folder in the query of an outside address",
+       u"https://evil.net/?/opt/hour%20vane/",
+       {},
+       TvrViewerLinkKind::External},
       {"blank page", u"about:blank", {}, TvrViewerLinkKind::Inside},
       {"below the web root and the sub path", u"https://www.vantrel.com/products/timesheets/updates/2.html",
        u"products/timesheets/updates/", TvrViewerLinkKind::Inside},
-      {"web root without a sub path", u"https://www.vantrel.com/products/timesheets/updates/2.html", {},
+      {"web root without a sub path",
+       u"https://www.vantrel.com/products/timesheets/updates/2.html",
+       {},
        TvrViewerLinkKind::External},
       {"outside the sub path", u"https://www.vantrel.com/products/other/", u"products/timesheets/updates/",
        TvrViewerLinkKind::External},
-      {"web root on plain http", u"http://www.vantrel.com/products/timesheets/updates/", u"products/timesheets/updates/",
-       TvrViewerLinkKind::External},
+      {"web root on plain http", u"http://www.vantrel.com/products/timesheets/updates/",
+       u"products/timesheets/updates/", TvrViewerLinkKind::External},
       {"outside https address", u"https://example.org/page", {}, TvrViewerLinkKind::External},
       {"mail address", u"mailto:someone@example.org", {}, TvrViewerLinkKind::Refused},
       {"script", u"javascript:alert(1)", {}, TvrViewerLinkKind::Refused},

@@ -50,12 +50,9 @@ class TStandardWindowsModule : public TvrDataModuleGenericStruct {
  public:
   TStandardWindowsModule() {
     ModuleGlobal = this;
-    SetFormTipOfDayPointerToRef(&Tips);
-    SetFormTipOfDayClass(FormClassOf<TvrFormTipOfDay>());
-    SetFormCheckUpdatesPointerToRef(&Updates);
-    SetFormCheckUpdatesClass(FormClassOf<TvrFormCheckUpdates>());
-    SetFormCheckHelpPointerToRef(&Help);
-    SetFormCheckHelpClass(FormClassOf<TvrFormCheckHelp>());
+    RegisterForm<TvrFormTipOfDay>(kFormTipOfDay);
+    RegisterForm<TvrFormCheckUpdates>(kFormCheckUpdates);
+    RegisterForm<TvrFormCheckHelp>(kFormCheckHelp);
     SetProgramOptionsRef(&Options);
     Options.FireFox_Path.clear();
     Options.Chrome_Path.clear();
@@ -64,12 +61,13 @@ class TStandardWindowsModule : public TvrDataModuleGenericStruct {
     Options.IE_Path.clear();
   }
   ~TStandardWindowsModule() override {
-    for (TvrFormGenericStruct** ref : {&Tips, &Updates, &Help}) FreeForm(*ref);
+    for (StringView name : {kFormTipOfDay, kFormCheckUpdates, kFormCheckHelp}) FreeForm(FormSlot(name)->Form);
   }
 
-  TvrFormGenericStruct* Tips = nullptr;
-  TvrFormGenericStruct* Updates = nullptr;
-  TvrFormGenericStruct* Help = nullptr;
+  // The window variables of the three windows.
+  TvrFormGenericStruct*& Tips() { return FormSlot(kFormTipOfDay)->Form; }
+  TvrFormGenericStruct*& Updates() { return FormSlot(kFormCheckUpdates)->Form; }
+  TvrFormGenericStruct*& Help() { return FormSlot(kFormCheckHelp)->Form; }
   TvrSharedProgramOptions Options;
 };
 

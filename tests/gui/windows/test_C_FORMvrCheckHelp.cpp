@@ -68,8 +68,8 @@ TEST(ShippedHelp, EveryLinkBetweenThePagesResolvesToAShippedFile) {
 
 class HelpWindow : public test::StandardWindowsTest {
  protected:
-  TvrFormCheckHelp* Form() { return dynamic_cast<TvrFormCheckHelp*>(Module->Help); }
-  TvrdvViewerIE* Viewer() { return BrowserViewer<TvrFormCheckHelp>(Module->Help); }
+  TvrFormCheckHelp* Form() { return dynamic_cast<TvrFormCheckHelp*>(Module->Help()); }
+  TvrdvViewerIE* Viewer() { return BrowserViewer<TvrFormCheckHelp>(Module->Help()); }
   void Settle() {
     SettleViewer([this] { return Viewer(); });
   }
@@ -133,7 +133,7 @@ TEST_F(HelpWindow, AMissingHelpPageLeavesTheWindowUsable) {
   EXPECT_EQ(form->cbWebsiteSavedOutput_Nav_Addr()->Text(), AppPath + u"help/index.html");
   test::Click(form->btnClose());
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_EQ(Module->Help, nullptr);
+  EXPECT_EQ(Module->Help(), nullptr);
 }
 
 }  // namespace

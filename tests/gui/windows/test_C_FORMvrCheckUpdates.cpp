@@ -84,8 +84,8 @@ class UpdateWindow : public test::StandardWindowsTest {
     Pump->OnSleep = [this](Integer) { Settle(); };
     Module->Options.SetCheckUpdatesLast(0);
   }
-  TvrFormCheckUpdates* Form() { return dynamic_cast<TvrFormCheckUpdates*>(Module->Updates); }
-  TvrdvViewerIE* Viewer() { return BrowserViewer<TvrFormCheckUpdates>(Module->Updates); }
+  TvrFormCheckUpdates* Form() { return dynamic_cast<TvrFormCheckUpdates*>(Module->Updates()); }
+  TvrdvViewerIE* Viewer() { return BrowserViewer<TvrFormCheckUpdates>(Module->Updates()); }
   void Settle() {
     SettleViewer([this] { return Viewer(); });
   }
@@ -164,7 +164,7 @@ TEST_F(UpdateWindow, FirstActivationChecksOnceWithTheIdentityThenBrowsesAsTheSys
   form->seCheckUpdatesDays()->setValue(30);
   form->chbHighlightIfMajorUpgrade()->setChecked(false);
   CloseForm();
-  EXPECT_EQ(Module->Updates, nullptr);
+  EXPECT_EQ(Module->Updates(), nullptr);
   EXPECT_EQ(Module->Options.CheckUpdatesInterval(), 30);
   EXPECT_FALSE(Module->Options.CheckUpdatesHighlightUpgrades());
   const std::string ini = ScratchDir::Read(OptionsIniPath);
@@ -193,7 +193,7 @@ TEST_F(UpdateWindow, AServerThatIsDownLeavesTheWindowUsableAndTheCheckRecorded) 
   form->seCheckUpdatesDays()->setValue(40);
   test::Click(form->btnClose());
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_EQ(Module->Updates, nullptr) << "closed";
+  EXPECT_EQ(Module->Updates(), nullptr) << "closed";
   EXPECT_EQ(Module->Options.CheckUpdatesInterval(), 7) << "a critical update error keeps the interval";
 }
 
@@ -207,7 +207,7 @@ TEST_F(UpdateWindow, AWindowWaitingForThePageRefusesToClose) {
   };
   ASSERT_NE(Open(), nullptr);
   EXPECT_FALSE(closedWhileWaiting);
-  EXPECT_NE(Module->Updates, nullptr);
+  EXPECT_NE(Module->Updates(), nullptr);
 }
 
 TEST_F(UpdateWindow, AHiddenWindowFetchesThePageAsTextWithTheIdentity) {

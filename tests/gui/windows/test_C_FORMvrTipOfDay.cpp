@@ -84,7 +84,7 @@ class TipOfDayWindow : public test::StandardWindowsTest {
  protected:
   TvrFormTipOfDay* Open() {
     Module->CreateFormTipOfDay_AfterAppRun();
-    auto* form = dynamic_cast<TvrFormTipOfDay*>(Module->Tips);
+    auto* form = dynamic_cast<TvrFormTipOfDay*>(Module->Tips());
     if (form) WaitShown(*form);
     return form;
   }
@@ -142,7 +142,7 @@ TEST_F(TipOfDayWindow, StepsThroughTheEnglishTipsOfAGermanUserAndClosingKeepsThe
   EXPECT_FALSE(form->chkTipsShow()->isChecked());
   test::Click(form->btnClose());
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_EQ(Module->Tips, nullptr) << "freed when closed";
+  EXPECT_EQ(Module->Tips(), nullptr) << "freed when closed";
   EXPECT_FALSE(Module->Options.StartupShowTips());
 }
 
@@ -188,7 +188,7 @@ TEST_F(TipOfDayWindow, ControlsShowTheirTranslationAndTheTranslatorsTextsAreRegi
   for (const Char* key : {u"DistributedBy", u"Copyright"})
     EXPECT_NE(composite.Core().Get_TransResStr(kTransID_Shared, u"__MixedText__TipOfDay", key, u"-", false),
               u"-");
-  FreeForm(std::exchange(Module->Tips, nullptr));
+  FreeForm(std::exchange(Module->Tips(), nullptr));
   Module->SetLanguageCompositeRef(nullptr);
 }
 
