@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 TEST_ENV = TZ=UTC LC_ALL=C.UTF-8 QT_QPA_PLATFORM=offscreen NO_PROXY='*' no_proxy='*'
 ASAN_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-.PHONY: deps configure build test run bench tsan asan format clean
+.PHONY: deps configure build test run bench translations tsan asan format clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -25,6 +25,12 @@ run: configure
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
+
+# Rewrites the shipped English translation files (resources/trans) from the texts the program
+# registers; a file whose texts did not change is left as it is.
+translations: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target make_translations
+	@$(TEST_ENV) $(BUILD)/tests/make_translations resources/trans
 
 # The thread and lock code (platform and base layers) under ThreadSanitizer; not part of CI.
 # The Qt layers are left out: the Qt libraries are not built for the sanitizer.
