@@ -430,32 +430,10 @@ void TFormProgramOptions::TranslateControls(bool ANative) {
   if (!module) return;
   TvrlgLanguageAssistantControls& c = module->LanguageComposite().Controls();
   const String file(kTransFileProgram), section(kTransSect_Controls);
-  // Only the dialog's own controls: the parts inside Qt's widgets carry no names of ours.
-  auto own = [](const QObject* AObj) {
-    return !AObj->objectName().isEmpty() && !AObj->objectName().startsWith(QStringLiteral("qt_"));
-  };
-  if (ANative) {
-    c.Save_Trans_Form(file, section, this);
-    c.Save_Trans_PageControl(file, section, pgcOptions);
-    c.Save_Trans_Panel(file, section, pnlHelp->Heading());
-    for (const QGroupBox* g : findChildren<QGroupBox*>())
-      if (own(g)) c.Save_Trans_GroupBox(file, section, g);
-    for (const QLabel* l : findChildren<QLabel*>())
-      if (own(l)) c.Save_Trans_Label(file, section, l);
-    for (const QAbstractButton* b : findChildren<QAbstractButton*>())
-      if (own(b)) c.Save_Trans_ButtonControl(file, section, b);
-    return;
-  }
-  c.Load_Trans_Form(file, section, this);
-  c.Load_Trans_PageControl(file, section, pgcOptions);
-  c.Load_Trans_Panel(file, section, pnlHelp->Heading());
-  for (QGroupBox* g : findChildren<QGroupBox*>())
-    if (own(g)) c.Load_Trans_GroupBox(file, section, g);
-  for (QLabel* l : findChildren<QLabel*>())
-    if (own(l)) c.Load_Trans_Label(file, section, l);
-  for (QAbstractButton* b : findChildren<QAbstractButton*>())
-    if (own(b)) c.Load_Trans_ButtonControl(file, section, b);
-  pnlHelp->Heading()->update();
+  if (ANative)
+    c.Save_Trans_Dialog(file, section, this, pgcOptions, pnlHelp->Heading());
+  else
+    c.Load_Trans_Dialog(file, section, this, pgcOptions, pnlHelp->Heading());
 }
 
 }  // namespace hv

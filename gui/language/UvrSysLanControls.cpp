@@ -244,4 +244,40 @@ void TvrlgLanguageAssistantControls::Load_Trans_ListView(const String& ATransID,
                                     FromQ(header->text(i)))));
 }
 
+namespace {
+
+bool IsOwnControl(const QObject* AObj) {
+  return !AObj->objectName().isEmpty() && !AObj->objectName().startsWith(QStringLiteral("qt_"));
+}
+
+}  // namespace
+
+void TvrlgLanguageAssistantControls::Save_Trans_Dialog(const String& ATransID, const String& ASection,
+                                                       const QWidget* AForm, const QTabWidget* APages,
+                                                       const TvrPanel* AHeading) {
+  Save_Trans_Form(ATransID, ASection, AForm);
+  Save_Trans_PageControl(ATransID, ASection, APages);
+  Save_Trans_Panel(ATransID, ASection, AHeading);
+  for (const QGroupBox* g : AForm->findChildren<QGroupBox*>())
+    if (IsOwnControl(g)) Save_Trans_GroupBox(ATransID, ASection, g);
+  for (const QLabel* l : AForm->findChildren<QLabel*>())
+    if (IsOwnControl(l)) Save_Trans_Label(ATransID, ASection, l);
+  for (const QAbstractButton* b : AForm->findChildren<QAbstractButton*>())
+    if (IsOwnControl(b)) Save_Trans_ButtonControl(ATransID, ASection, b);
+}
+
+void TvrlgLanguageAssistantControls::Load_Trans_Dialog(const String& ATransID, const String& ASection,
+                                                       QWidget* AForm, QTabWidget* APages, TvrPanel* AHeading) {
+  Load_Trans_Form(ATransID, ASection, AForm);
+  Load_Trans_PageControl(ATransID, ASection, APages);
+  Load_Trans_Panel(ATransID, ASection, AHeading);
+  for (QGroupBox* g : AForm->findChildren<QGroupBox*>())
+    if (IsOwnControl(g)) Load_Trans_GroupBox(ATransID, ASection, g);
+  for (QLabel* l : AForm->findChildren<QLabel*>())
+    if (IsOwnControl(l)) Load_Trans_Label(ATransID, ASection, l);
+  for (QAbstractButton* b : AForm->findChildren<QAbstractButton*>())
+    if (IsOwnControl(b)) Load_Trans_ButtonControl(ATransID, ASection, b);
+  AHeading->update();
+}
+
 }  // namespace hv

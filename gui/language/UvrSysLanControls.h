@@ -91,6 +91,12 @@ class TvrlgLanguageAssistantControls : public TvrlgLanguageAssistant {
   // ".Hint" and ".Columns[i]" for each column caption.
   void Save_Trans_ListView(const String& ATransID, const String& ASection, const QTreeWidget* AObj);
   void Load_Trans_ListView(const String& ATransID, const String& ASection, QTreeWidget* AObj);
+  // A dialog as a whole: its title, its pages, its help heading, and every group box, label and
+  // button of its own (the parts inside Qt's widgets carry no names of ours and are skipped).
+  void Save_Trans_Dialog(const String& ATransID, const String& ASection, const QWidget* AForm,
+                         const QTabWidget* APages, const TvrPanel* AHeading);
+  void Load_Trans_Dialog(const String& ATransID, const String& ASection, QWidget* AForm, QTabWidget* APages,
+                         TvrPanel* AHeading);
 };
 
 }  // namespace hv
