@@ -531,6 +531,7 @@ void CalculateData__Tasks(TTimeSheetCore& ASheet) {
 
 bool CalculateData(TTimeSheetCore& ASheet, bool AFixTimes, bool AExplicitUserCall) {
   TvrStringGrid& g = ASheet.Grid();
+  ASheet.CalculationStarted();
   TCalcRun run(ASheet, Now());
   ASheet.WS_SumTotalsSheet().ClearAll();
   const TChangedMarkKeeper mark(g, !AExplicitUserCall);
@@ -553,8 +554,12 @@ bool CalculateData(TTimeSheetCore& ASheet, bool AFixTimes, bool AExplicitUserCal
 }
 
 void CalculateData_NoErrors_NoFixTimes_NoExplicitUserCall(TTimeSheetCore& ASheet) {
+  // Opening a page shows it more than once (its tab, the program's options); a sheet whose cells
+  // and settings are as the last quiet run left them would come out the same.
+  if (ASheet.QuietCalculationCurrent()) return;
   try {
     CalculateData(ASheet, false, false);
+    ASheet.QuietCalculationEnded();
   } catch (...) {  // the quiet run never interrupts what the user is doing
   }
 }

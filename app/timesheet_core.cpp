@@ -4,6 +4,8 @@
 #include "app/timesheet_calc.h"
 #include "app/timesheet_file.h"
 #include "base/UvrStrLists.h"
+#include "base/UvrSysDeclars.h"
+#include "base/UvrSysStr.h"
 #include "base/UvrSysStrXPAL.h"
 #include "gui/controls/CvrStringGrid.h"
 
@@ -59,6 +61,13 @@ constexpr TColumnSetup kColumns[kTimeSheetColCount] = {
 };
 
 }  // namespace
+
+// What a quiet run reads: the cells' state and the settings the run uses.
+struct TTimeSheetCore::TQuietCalculation {
+  uint64_t Cells = 0;
+  TvrDynStringArray Frames, DayOptions, Tasks;
+  TFormatSettings Formats;
+};
 
 TTimeSheetCore::TTimeSheetCore(IPageHost& AHost, TvrStringGrid& AGrid) : FHost(AHost), FGrid(AGrid) {
   Setup();
@@ -209,7 +218,49 @@ void TTimeSheetCore::ApplyProjectColumns() {
   UpdateColumnsIndices();
   FGrid.VRX_UpdateColCaptionsToCells();
   FGrid.VRX_ResizeCols();
-  FGrid.VRX_ResizeRows(-1);
+  FGrid.VRX_ResizeRowsWhenShown();
+}
+
+// --- the quiet calculation -------------------------------------------------------------------
+
+namespace {
+
+// The locale forms the sheet's texts are written and read in.
+bool SameSheetFormats(const TFormatSettings& A, const TFormatSettings& B) {
+  return A.ShortDateFormat == B.ShortDateFormat && A.LongTimeFormat == B.LongTimeFormat &&
+         A.DateSeparator == B.DateSeparator && A.TimeSeparator == B.TimeSeparator &&
+         A.DecimalSeparator == B.DecimalSeparator && A.ThousandSeparator == B.ThousandSeparator &&
+         A.TimeAMString == B.TimeAMString && A.TimePMString == B.TimePMString &&
+         A.ShortMonthNames == B.ShortMonthNames && A.LongMonthNames == B.LongMonthNames &&
+         A.TwoDigitYearCenturyWindow == B.TwoDigitYearCenturyWindow;
+}
+
+}  // namespace
+
+TTimeSheetCore::TQuietCalculation TTimeSheetCore::QuietCalculationInputs() const {
+  const TProjectOptions& project = ProjectOptions();
+  return {FGrid.CellsGeneration(), StrListToDynStrArr(project.WorkDayTimeZones()),
+          StrListToDynStrArr(project.DayOptions()), StrListToDynStrArr(project.Tasks()), LibFormatSettings()};
+}
+
+bool TTimeSheetCore::QuietCalculationCurrent() const {
+  if (!FQuietCalculation) return false;
+  const TQuietCalculation& done = *FQuietCalculation;
+  const TProjectOptions& project = ProjectOptions();
+  return done.Cells == FGrid.CellsGeneration() &&
+         done.Frames == StrListToDynStrArr(project.WorkDayTimeZones()) &&
+         done.DayOptions == StrListToDynStrArr(project.DayOptions()) &&
+         done.Tasks == StrListToDynStrArr(project.Tasks()) &&
+         SameSheetFormats(done.Formats, LibFormatSettings());
+}
+
+void TTimeSheetCore::CalculationStarted() {
+  FQuietCalculation.reset();
+  ++FCalculationsRun;
+}
+
+void TTimeSheetCore::QuietCalculationEnded() {
+  FQuietCalculation = std::make_unique<TQuietCalculation>(QuietCalculationInputs());
 }
 
 }  // namespace hv

@@ -145,16 +145,33 @@ class TTimeSheetCore {
   bool CanOpenCelEditor() const;
 
   // Column order and visibility from the project's column settings; the sheet's changed mark
-  // stays as it was. Then the index fields, captions, widths and row heights are renewed.
+  // stays as it was. Then the index fields, captions and widths are renewed, and the row
+  // heights once the grid is shown.
   void ApplyProjectColumns();
 
+  // --- the quiet calculation ---------------------------------------------------------------
+  // The computed cells and the totals are what the quiet calculation gives for the cells, the
+  // project's frames, work days and tasks and the locale's formats as they are now: running it
+  // again would change nothing. Every cell write, row change and settings change ends that.
+  bool QuietCalculationCurrent() const;
+  // The calculation reports its runs: any run makes the computed state unknown, a quiet run that
+  // ended makes it current.
+  void CalculationStarted();
+  void QuietCalculationEnded();
+  // How many calculations of either kind ran on this sheet.
+  Integer CalculationsRun() const { return FCalculationsRun; }
+
  private:
+  struct TQuietCalculation;
   void Setup();
+  TQuietCalculation QuietCalculationInputs() const;
 
   IPageHost& FHost;
   std::unique_ptr<TvrStringGrid> FOwnGrid;
   TvrStringGrid& FGrid;
   TSumTotalsSheet FSumTotalsSheet;
+  std::unique_ptr<TQuietCalculation> FQuietCalculation;
+  Integer FCalculationsRun = 0;
 };
 
 }  // namespace hv

@@ -155,7 +155,10 @@ void TvrStringGrid::VRX_MaintainColumnsFromColCount(bool ACaptionsFromCells, boo
 
 void TvrStringGrid::VRX_UpdateColCaptionsToCells() {
   if (FixedRows() != 1 || ColCount() != FVRX_Columns->Count()) return;
-  for (Integer i = 0; i < ColCount(); ++i) SetCells(i, 0, Column(i).ColCaption);
+  // Only the captions that differ are written: an unchanged caption row leaves the cells as
+  // they were, and what was worked out from them stays current.
+  for (Integer i = 0; i < ColCount(); ++i)
+    if (Cells(i, 0) != Column(i).ColCaption) SetCells(i, 0, Column(i).ColCaption);
 }
 
 void TvrStringGrid::VRX_LoadInitColDefaultValues(Integer ARow) {

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -232,10 +233,17 @@ class TvrStringGrid : public TStringGrid {
   bool VRX_SelectCellEx(Integer ACol, Integer ARow);
   void VRX_ResizeCols();
   void VRX_ResizeRows(Integer ARowIdx);
+  // Every row's height: now when the grid is shown, otherwise as it is shown next, since a
+  // hidden grid does not yet have the width its wrapped texts will be shown in.
+  void VRX_ResizeRowsWhenShown();
   Integer VRX_GetWidestStrDrawCol(Integer ACol, const std::vector<String>& AExtraChecks);
   // How many texts the grid has measured in its fonts so far: each distinct text once per font,
   // however often columns and rows are sized.
   Integer VRX_TextsMeasured() const { return FTextsMeasured; }
+  // How often the cells of one column were read for its widest text, and how often every row's
+  // height was worked out: sizing again what did not change reads no cell.
+  Integer VRX_ColumnScans() const { return FColumnScans; }
+  Integer VRX_RowPasses() const { return FRowPasses; }
 
   // --- sorting and printing ----------------------------------------------------------------
   bool VRX_SortEditCells(TvrGridSortBasedOn AGridSortBasedOn);
@@ -254,6 +262,7 @@ class TvrStringGrid : public TStringGrid {
   void SetEditText(int ACol, int ARow, const String& AValue) override;
   void KeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
   void Resize() override;
+  void showEvent(QShowEvent* event) override;
   void DoEnter() override;
   void ColumnMoved(int FromIndex, int ToIndex) override;
   void DrawCell(QPainter& ACanvas, int ACol, int ARow, const QRect& ARect, TGridDrawState AState) override;
@@ -287,6 +296,17 @@ class TvrStringGrid : public TStringGrid {
   TTextExtent& TextExtent(const String& AText);
   int TextWidth(const String& AText);
   int TextWrappedHeight(const String& AText, int AWidth);
+  // The widest text of a column's cells, read again only after the cells or the font changed.
+  int ColumnWidest(Integer ACol);
+  // What the last pass over every row's height saw; the same again gives the same heights.
+  struct TRowsSized {
+    uint64_t Cells = 0;
+    uint64_t Sizes = 0;  // taken after the pass, its own heights included
+    QFont Font;
+    std::vector<bool> MultiLine;
+    bool operator==(const TRowsSized&) const = default;
+  };
+  TRowsSized RowsSizedNow();
   bool VRX_IsCellShown(Integer ACol, Integer ARow) const;
   // Background, text and read-only text colours of a cell in each drawing mode.
   void VRX_SetCellColors_Basic(TGridDrawState AState, QColor& ABack, QColor& AText, QColor& AReadOnlyText) const;
@@ -318,6 +338,15 @@ class TvrStringGrid : public TStringGrid {
   std::unordered_map<String, TTextExtent> FTextExtents;
   QFont FTextExtentsFont;
   Integer FTextsMeasured = 0;
+  struct TColumnWidest {
+    uint64_t Cells = 0;
+    int Widest = -1;  // -1: not read yet
+  };
+  std::vector<TColumnWidest> FColumnWidest;
+  std::optional<TRowsSized> FRowsSized;
+  bool FRowsDueOnShow = false;
+  Integer FColumnScans = 0;
+  Integer FRowPasses = 0;
   bool FVRX_ReadOnlyCellsGUI = false;
   Cardinal FNestingCount = 0;
   std::unique_ptr<TStringList> FVRX_InitRowCellsStrList;

@@ -260,9 +260,15 @@ void TvrStringGrid::Resize() {
   ResizeRowsUnbracketed(-1);
 }
 
+void TvrStringGrid::showEvent(QShowEvent* event) {
+  TStringGrid::showEvent(event);
+  // A grid shown at the size it had sizes its rows here; a new size has sized them already.
+  if (FRowsDueOnShow) ResizeRowsUnbracketed(-1);
+}
+
 void TvrStringGrid::SetVRX_AutoResizeRows(bool AValue) {
   FVRX_AutoResizeRows = AValue;
-  if (AValue) VRX_ResizeRows(-1);
+  if (AValue) VRX_ResizeRowsWhenShown();
 }
 
 void TvrStringGrid::VRX_ResizeCols() {
@@ -275,23 +281,41 @@ void TvrStringGrid::VRX_ResizeRows(Integer ARowIdx) {
   ResizeRowsUnbracketed(ARowIdx);
 }
 
+void TvrStringGrid::VRX_ResizeRowsWhenShown() {
+  if (isVisible())
+    VRX_ResizeRows(-1);
+  else
+    FRowsDueOnShow = true;
+}
+
 Integer TvrStringGrid::VRX_GetWidestStrDrawCol(Integer ACol, const std::vector<String>& AExtraChecks) {
   PrepareTextExtents();
   int widest = 0;
   for (const String& s : AExtraChecks)
     if (!s.empty()) widest = std::max(widest, TextWidth(s));
-  if (ACol >= 0 && ACol < ColCount())
-    for (Integer r = 0; r < RowCount(); ++r) {
-      const String& s = Cells(ACol, r);
-      if (!s.empty()) widest = std::max(widest, TextWidth(s));
-    }
+  if (ACol >= 0 && ACol < ColCount()) widest = std::max(widest, ColumnWidest(ACol));
   return widest + 8;
+}
+
+int TvrStringGrid::ColumnWidest(Integer ACol) {
+  if (FColumnWidest.size() < size_t(ColCount())) FColumnWidest.resize(size_t(ColCount()));
+  TColumnWidest& known = FColumnWidest[size_t(ACol)];
+  if (known.Widest >= 0 && known.Cells == CellsGeneration()) return known.Widest;
+  int widest = 0;
+  for (Integer r = 0; r < RowCount(); ++r) {
+    const String& s = Cells(ACol, r);
+    if (!s.empty()) widest = std::max(widest, TextWidth(s));
+  }
+  ++FColumnScans;
+  known = {CellsGeneration(), widest};
+  return widest;
 }
 
 void TvrStringGrid::PrepareTextExtents() {
   const size_t cells = size_t(RowCount()) * size_t(ColCount());
   if (FTextExtentsFont == font() && FTextExtents.size() <= 2 * cells + 1024) return;
   FTextExtents.clear();
+  FColumnWidest.clear();
   FTextExtentsFont = font();
 }
 
@@ -403,11 +427,21 @@ Integer TvrStringGrid::MeasureRowHeight(Integer ARow, Integer ADefault) {
   return need;
 }
 
+TvrStringGrid::TRowsSized TvrStringGrid::RowsSizedNow() {
+  TRowsSized now{CellsGeneration(), SizesGeneration(), font(), {}};
+  now.MultiLine.reserve(size_t(ColCount()));
+  for (Integer c = 0; c < ColCount(); ++c) now.MultiLine.push_back(Column(c).MultiLine);
+  return now;
+}
+
 void TvrStringGrid::ResizeRowsUnbracketed(Integer ARowIdx) {
   PrepareTextExtents();
   const Integer h = Font_HeightAbs(font());
   const Integer d = std::max(Integer(Round(1.6 * h)), h + 2);
   if (ARowIdx < 0) {
+    FRowsDueOnShow = false;
+    if (FRowsSized && *FRowsSized == RowsSizedNow()) return;
+    ++FRowPasses;
     if (DefaultRowHeight() != d) SetDefaultRowHeight(d);
     for (Integer r = 0; r < FixedRows(); ++r)
       if (RowHeights(r) != d) SetRowHeights(r, d);
@@ -415,6 +449,7 @@ void TvrStringGrid::ResizeRowsUnbracketed(Integer ARowIdx) {
       const Integer need = MeasureRowHeight(r, d);
       if (RowHeights(r) != need) SetRowHeights(r, need);
     }
+    FRowsSized = RowsSizedNow();
   } else if (ARowIdx < RowCount()) {
     const Integer need = MeasureRowHeight(ARowIdx, d);
     if (RowHeights(ARowIdx) != need) SetRowHeights(ARowIdx, need);

@@ -171,6 +171,7 @@ void TStringGrid::SetRows(int ARow, const std::vector<String>& ATexts) {
 }
 
 void TStringGrid::CellWritten(int ACol, int ARow) {
+  ++FCellsGeneration;
   if (EditorShown() && ACol == FInplaceCol && ARow == FInplaceRow &&
       FInplaceEdit->Text() != Cells(ACol, ARow))
     FInplaceEdit->SetText(Cells(ACol, ARow));
@@ -192,6 +193,8 @@ void TStringGrid::EndCellUpdate() {
 void TStringGrid::SetColCount(int AValue) {
   if (AValue < 1) AValue = 1;
   if (AValue == FColCount) return;
+  ++FCellsGeneration;
+  ++FSizesGeneration;
   if (AValue <= FFixedCols) FFixedCols = AValue - 1;
   if (AValue < FColCount) {
     for (size_t r = 0; r < FRows.size(); ++r) {
@@ -213,6 +216,8 @@ void TStringGrid::SetColCount(int AValue) {
 void TStringGrid::SetRowCount(int AValue) {
   if (AValue < 1) AValue = 1;
   if (AValue == RowCount()) return;
+  ++FCellsGeneration;
+  ++FSizesGeneration;
   if (AValue <= FFixedRows) FFixedRows = AValue - 1;
   FRows.resize(size_t(AValue), [this] {
     TRowData r;
@@ -231,6 +236,7 @@ void TStringGrid::SetFixedCols(int AValue) {
   if (AValue < 0) RaiseGridError(u"Fixed column count must not be negative");
   if (AValue >= FColCount) RaiseGridError(u"Fixed column count must be less than column count");
   if (AValue == FFixedCols) return;
+  ++FCellsGeneration;
   FFixedCols = AValue;
   FLeftCol = AValue;
   if (FCurrent.x() >= 0) FCurrent = FAnchor = QPoint(FFixedCols, std::max(FCurrent.y(), FFixedRows));
@@ -243,6 +249,7 @@ void TStringGrid::SetFixedRows(int AValue) {
   if (AValue < 0) RaiseGridError(u"Fixed row count must not be negative");
   if (AValue >= RowCount()) RaiseGridError(u"Fixed row count must be less than row count");
   if (AValue == FFixedRows) return;
+  ++FCellsGeneration;
   FFixedRows = AValue;
   FTopRow = AValue;
   if (FCurrent.y() >= 0) FCurrent = FAnchor = QPoint(std::max(FCurrent.x(), FFixedCols), FFixedRows);
@@ -258,6 +265,7 @@ int TStringGrid::ColWidths(int ACol) const {
 void TStringGrid::SetColWidths(int ACol, int AWidth) {
   if (ACol < 0 || ACol >= FColCount || FColWidths[size_t(ACol)] == AWidth) return;
   FColWidths[size_t(ACol)] = AWidth;
+  ++FSizesGeneration;
   UpdateScrollBars();
   Invalidate();
 }
@@ -269,12 +277,14 @@ int TStringGrid::RowHeights(int ARow) const {
 void TStringGrid::SetRowHeights(int ARow, int AHeight) {
   if (ARow < 0 || ARow >= RowCount() || FRows[size_t(ARow)].height == AHeight) return;
   FRows[size_t(ARow)].height = AHeight;
+  ++FSizesGeneration;
   UpdateScrollBars();
   Invalidate();
 }
 
 void TStringGrid::SetDefaultColWidth(int AValue) {
   FDefaultColWidth = AValue;
+  ++FSizesGeneration;
   std::fill(FColWidths.begin(), FColWidths.end(), AValue);
   UpdateScrollBars();
   Invalidate();
@@ -282,6 +292,7 @@ void TStringGrid::SetDefaultColWidth(int AValue) {
 
 void TStringGrid::SetDefaultRowHeight(int AValue) {
   FDefaultRowHeight = AValue;
+  ++FSizesGeneration;
   for (size_t r = 0; r < FRows.size(); ++r) FRows[r].height = AValue;
   UpdateScrollBars();
   Invalidate();
@@ -291,6 +302,7 @@ void TStringGrid::SetGridLineWidth(int AValue) {
   if (AValue < 0) AValue = 0;
   if (AValue == FGridLineWidth) return;
   FGridLineWidth = AValue;
+  ++FSizesGeneration;
   UpdateScrollBars();
   Invalidate();
 }
@@ -409,6 +421,8 @@ void TStringGrid::MoveRow(int FromIndex, int ToIndex) {
     RaiseGridError(u"Grid index out of range");
   if (FromIndex == ToIndex) return;
   HideEdit();
+  ++FCellsGeneration;
+  ++FSizesGeneration;
   FRows.move(size_t(FromIndex), size_t(ToIndex));
   int y = FCurrent.y();
   MoveAdjust(y, FromIndex, ToIndex);
@@ -424,6 +438,8 @@ void TStringGrid::MoveColumn(int FromIndex, int ToIndex) {
     RaiseGridError(u"Grid index out of range");
   if (FromIndex == ToIndex) return;
   HideEdit();
+  ++FCellsGeneration;
+  ++FSizesGeneration;
   const int w = FColWidths[size_t(FromIndex)];
   FColWidths.erase(FColWidths.begin() + FromIndex);
   FColWidths.insert(FColWidths.begin() + ToIndex, w);
@@ -456,6 +472,8 @@ void TStringGrid::ColumnMoved(int FromIndex, int ToIndex) {
 void TStringGrid::DeleteRow(int ARow) {
   if (ARow < 0 || ARow >= RowCount()) RaiseGridError(u"Grid index out of range");
   HideEdit();
+  ++FCellsGeneration;
+  ++FSizesGeneration;
   const int last = RowCount() - 1;
   // The current cell follows the deleted row to the end, as a move to the last row would take it.
   int y = FCurrent.y();
@@ -482,6 +500,7 @@ void TStringGrid::PermuteRowCells(int AFirstRow, const std::vector<int>& ASource
   const size_t n = ASourceRows.size();
   if (n == 0) return;
   HideEdit();
+  ++FCellsGeneration;
   const size_t from = size_t(std::max(0, AFromCol));
   auto tail = [from](auto& v) {
     using V = std::decay_t<decltype(v)>;
@@ -517,6 +536,8 @@ void TStringGrid::InsertRows(int AAt, int ACount) {
   if (ACount <= 0) return;
   AAt = std::clamp(AAt, 0, RowCount());
   HideEdit();
+  ++FCellsGeneration;
+  ++FSizesGeneration;
   FRows.InsertMade(size_t(AAt), size_t(ACount), [this] {
     TRowData r;
     r.height = FDefaultRowHeight;

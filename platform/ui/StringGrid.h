@@ -122,6 +122,14 @@ class TStringGrid : public QAbstractScrollArea {
   int GridLineWidth() const { return FGridLineWidth; }
   void SetGridLineWidth(int AValue);
 
+  // --- change counts -----------------------------------------------------------------------
+  // Grow with every write of a cell text and every change of the rows and columns (counts,
+  // fixed counts, order, inserts, deletes): equal counts mean the same cells. Work derived from
+  // the cells (sizes, totals) compares them to know whether it is still current.
+  uint64_t CellsGeneration() const { return FCellsGeneration; }
+  // Grows with every change of a column width, a row height or their defaults.
+  uint64_t SizesGeneration() const { return FSizesGeneration; }
+
   // --- current cell, selection, scrolling --------------------------------------------------
   int Col() const { return FCurrent.x(); }
   void SetCol(int AValue);
@@ -276,6 +284,8 @@ class TStringGrid : public QAbstractScrollArea {
   String& CellRef(int ACol, int ARow);
 
   TGapVector<TRowData> FRows;
+  uint64_t FCellsGeneration = 0;
+  uint64_t FSizesGeneration = 0;
   std::vector<int> FColWidths;
   int FColCount = 0;
   int FFixedCols = 1;

@@ -18,6 +18,7 @@
 #include "platform/os/Launcher.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Utf.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/FileDialog.h"
@@ -136,6 +137,70 @@ TEST_F(ProgramTest, ASheetSavedWithItsProjectComesBackWhenReopenedFromTheRecentL
   const std::string options = ScratchDir::Read(dir / u"docs/Vantrel/Hourvane/config/options.ini");
   EXPECT_NE(options.find("[ReopenList]\r\n1=" + Utf16ToUtf8(project)), std::string::npos) << options;
   EXPECT_NE(options.find("CurrentProject=" + Utf16ToUtf8(project)), std::string::npos);
+}
+
+// Start-up with the last project: the sheet is loaded, shown by its tab, given its size in the
+// window and shown again for the program's options; it is calculated once and its columns and
+// rows are sized once. Showing it again finds nothing to do until a cell changes.
+TEST_F(ProgramTest, TheLastProjectsSheetIsCalculatedAndSizedOnceAsTheProgramStarts) {
+  const Integer rows = 40;
+  {
+    auto module = std::make_unique<TModuleShared>(nullptr, dir / u"run/");
+    auto* front = dynamic_cast<TFormFront*>(module->Form(kFormFront));
+    ASSERT_NE(front, nullptr);
+    Application_ProcessMessages();
+    auto& sheet = dynamic_cast<TFrameTimeSheet&>(*front->Flows().ActiveContentFrame());
+    TvrStringGrid& grid = *sheet.sgTimeSheet();
+    const TTimeSheetCore& core = sheet.Core();
+    grid.SetRowCount(rows + 1);
+    for (Integer r = 1; r <= rows; ++r) {
+      const TDateTime start = EncodeDate(2024, 3, 1) + (r - 1) / 4 + (8 + (r - 1) % 4 * 2) / 24.0;
+      grid.SetCells(core.F_WS_Col_Start, r, TimeSheet_DateTimeText(start));
+      grid.SetCells(core.F_WS_Col_End, r, TimeSheet_DateTimeText(start + 1.5 / 24));
+      grid.SetCells(core.F_WS_Col_Task, r, r % 2 ? u"Design" : u"Review");
+      grid.SetCells(core.F_WS_Col_Comment, r, u"Comment " + IntToStr(r));
+    }
+    grid.VRX_GridChanged = true;
+    module->ProgramOptions().SetLoadLastProject(true);
+    dialogs.Fake().QueueChoose(dir / u"docs/work.hvp");
+    dialogs.Fake().QueueChoose(dir / u"docs/work/march.gtx");
+    ASSERT_TRUE(front->Flows().SaveProject());
+    FreeForm(front);
+  }
+
+  auto module = std::make_unique<TModuleShared>(nullptr, dir / u"run/");
+  auto* front = dynamic_cast<TFormFront*>(module->Form(kFormFront));
+  ASSERT_NE(front, nullptr);
+  Application_ProcessMessages();
+  auto& sheet = dynamic_cast<TFrameTimeSheet&>(*front->Flows().ActiveContentFrame());
+  TvrStringGrid& grid = *sheet.sgTimeSheet();
+  ASSERT_EQ(sheet.ProjectFileData().Name, u"march.gtx");
+  ASSERT_EQ(grid.RowCount(), rows + 1);
+  EXPECT_TRUE(grid.isVisible());
+  EXPECT_EQ(sheet.Core().CalculationsRun(), 1);
+  EXPECT_EQ(grid.VRX_RowPasses(), 1);
+  EXPECT_DOUBLE_EQ(sheet.WS_SumTotalsSheet().GetSumTotalsBySheet().F_WS_TotalTime, rows * 1.5);
+  EXPECT_GT(grid.RowHeights(1), 0);
+  // One sizing's worth of column reads: a change makes the next sizing read as many again.
+  const Integer scans = grid.VRX_ColumnScans();
+  EXPECT_GT(scans, 0);
+
+  module->ProgramOptions().RefreshDependent();
+  front->Flows().SelectTab(0);
+  front->Flows().SelectTab(1);
+  EXPECT_EQ(sheet.Core().CalculationsRun(), 1);
+  EXPECT_EQ(grid.VRX_RowPasses(), 1);
+  EXPECT_EQ(grid.VRX_ColumnScans(), scans);
+
+  // A longer period in the first row: calculated, read and sized again on the next show.
+  grid.SetCells(sheet.Core().F_WS_Col_End, 1, TimeSheet_DateTimeText(EncodeDate(2024, 3, 1) + 11.5 / 24));
+  module->ProgramOptions().RefreshDependent();
+  EXPECT_EQ(sheet.Core().CalculationsRun(), 2);
+  EXPECT_EQ(grid.VRX_RowPasses(), 2);
+  EXPECT_EQ(grid.VRX_ColumnScans(), 2 * scans);
+  EXPECT_DOUBLE_EQ(sheet.WS_SumTotalsSheet().GetSumTotalsBySheet().F_WS_TotalTime, rows * 1.5 + 2);
+
+  FreeForm(front);
 }
 
 // The running program with its fakes, and what these tests do with its main window.

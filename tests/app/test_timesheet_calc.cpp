@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <ostream>
 #include <vector>
 
@@ -390,6 +391,53 @@ TEST_F(TimeSheetCalc, NewTasksJoinTheProjectAndTheTaskColumn) {
   EXPECT_EQ(tasks[1], u"Build");
   EXPECT_EQ(tasks[2], u"Design");
   EXPECT_EQ(Grid().VRX_Columns().GetItem(sheet.F_WS_Col_Task)->ValueCommaSepList, u"admin|Build|Design");
+}
+
+// Showing a sheet asks for the quiet run more than once; it runs again exactly when something it
+// reads changed, so the totals shown are never those of cells or settings that are gone.
+TEST_F(TimeSheetCalc, TheQuietRunRepeatsOnlyAfterWhatItReadsChanged) {
+  const struct {
+    const char* label;
+    std::function<void()> change;
+    Integer runs;  // calculations the change and the next quiet run make
+    double hours, money;
+  } cases[] = {
+      {"nothing", [] {}, 0, 3, 30},
+      {"a cell written", [&] { Grid().SetCells(sheet.F_WS_Col_End, 1, Text(Jan(5, 11))); }, 1, 4, 40},
+      {"a row deleted", [&] { Grid().VRX_DeleteRow(2); }, 1, 1, 10},
+      {"a row inserted", [&] { Grid().VRX_InsertRow(1, false); }, 1, 3, 30},
+      {"a row moved", [&] { Grid().VRX_MoveRow(1, 2); }, 1, 3, 30},
+      {"the rows cut", [&] { Grid().SetRowCount(2); }, 1, 1, 10},
+      {"a frame's rate",
+       [&] {
+         host.ProjectOptions().WorkDayTimeZones().Clear();
+         Frames({u"1@08:00:00@18:00:00@20@False@"});
+       },
+       1, 3, 60},
+      {"the work days", [&] { AlwaysWork(3, true); }, 1, 3, 30},
+      {"the project's tasks", [&] { host.ProjectOptions().Tasks().Clear(); }, 1, 3, 30},
+      {"an explicit run", [&] { CalculateData(sheet, true, true); }, 2, 3, 30},
+      {"the locale's formats", [] { SetLibFormatSettings(GermanFormatSettings()); }, 1, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    SetLibFormatSettings(UsFormatSettings());
+    host.ProjectOptions().WorkDayTimeZones().Clear();
+    for (Integer d = 1; d <= 7; ++d) AlwaysWork(d, false);
+    Frames({u"1@08:00:00@18:00:00@10@False@"});
+    Rows({{Jan(5, 9), Jan(5, 10), u"A"}, {Jan(5, 11), Jan(5, 13), u"B"}});
+    CalculateData_NoErrors_NoFixTimes_NoExplicitUserCall(sheet);
+    const Integer runs = sheet.CalculationsRun();
+    CalculateData_NoErrors_NoFixTimes_NoExplicitUserCall(sheet);
+    ASSERT_EQ(sheet.CalculationsRun(), runs);
+
+    c.change();
+    CalculateData_NoErrors_NoFixTimes_NoExplicitUserCall(sheet);
+    EXPECT_EQ(sheet.CalculationsRun(), runs + c.runs);
+    EXPECT_DOUBLE_EQ(SheetTotals().F_WS_TotalTime, c.hours);
+    EXPECT_DOUBLE_EQ(SheetTotals().F_WS_TotalMoney, c.money);
+    EXPECT_EQ(host.ProjectOptions().Tasks().Count(), 2);
+  }
 }
 
 // The texts that differ between the locales.

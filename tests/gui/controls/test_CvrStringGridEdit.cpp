@@ -148,6 +148,65 @@ TEST(GridSizes, EachDistinctTextIsMeasuredOncePerFont) {
   EXPECT_GT(g.ColWidths(0), QFontMetrics(TestFont(11)).horizontalAdvance(QStringLiteral("Wednesday")) + 8);
 }
 
+TEST(GridSizes, RowsWaitForTheShownWidthAndSizingAgainReadsOnlyWhatChanged) {
+  QWidget parent;
+  auto* g = new TvrStringGrid(&parent);
+  g->SetScrollBars(TScrollStyle::ssNone);
+  g->setFont(TestFont(11));
+  g->resize(300, 200);
+  SetUpGrid(*g, {u"day", u"note"}, 4);
+  g->VRX_Columns().GetItem(0)->AutoWidth = u"20+";
+  g->VRX_Columns().GetItem(1)->AutoWidth = u"100%";
+  g->VRX_Columns().GetItem(1)->MultiLine = true;
+  const String note = u"several words that wrap inside a narrow column but not in a wide one";
+  g->SetCells(1, 2, note);
+  const auto sizeAll = [g] {
+    g->VRX_ResizeCols();
+    g->VRX_ResizeRowsWhenShown();
+  };
+
+  // Hidden, the grid is only as wide as it was made: its rows wait for the width it shows with.
+  sizeAll();
+  EXPECT_EQ(g->VRX_ColumnScans(), 1);
+  EXPECT_EQ(g->VRX_RowPasses(), 0);
+  parent.resize(700, 200);
+  auto* layout = new QVBoxLayout(&parent);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(g);
+  parent.show();
+  EXPECT_EQ(g->VRX_RowPasses(), 1);
+  const int oneLine = g->RowHeights(1);
+  EXPECT_EQ(g->RowHeights(2), oneLine);  // the note fits the shown width on one line
+  sizeAll();
+  g->VRX_ResizeRows(-1);
+  EXPECT_EQ(g->VRX_ColumnScans(), 1);
+  EXPECT_EQ(g->VRX_RowPasses(), 1);
+
+  // A changed cell is read again; a narrower column breaks the note into lines.
+  g->SetCells(0, 3, u"Wednesday");
+  sizeAll();
+  EXPECT_EQ(g->VRX_ColumnScans(), 2);
+  EXPECT_EQ(g->VRX_RowPasses(), 2);
+  parent.resize(200, 200);
+  EXPECT_EQ(g->VRX_RowPasses(), 3);
+  EXPECT_GT(g->RowHeights(2), oneLine);
+  EXPECT_EQ(g->VRX_ColumnScans(), 2);
+
+  // Hidden and shown again at the same size: the rows due are sized as the grid shows.
+  parent.hide();
+  g->SetCells(1, 1, note);
+  sizeAll();
+  EXPECT_EQ(g->VRX_RowPasses(), 3);
+  parent.show();
+  EXPECT_EQ(g->VRX_RowPasses(), 4);
+  EXPECT_EQ(g->RowHeights(1), g->RowHeights(2));
+  // A new font sizes everything again.
+  g->setFont(TestFont(14));
+  sizeAll();
+  EXPECT_EQ(g->VRX_ColumnScans(), 4);
+  EXPECT_EQ(g->VRX_RowPasses(), 5);
+}
+
 TEST(GridSelection, HiddenCellsAreSkippedByKeysMouseAndProgram) {
   TSizedGrid s;
   TvrStringGrid& g = *s.g;
