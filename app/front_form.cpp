@@ -301,6 +301,8 @@ void TFormFront::LanguageCulture_LoadCurrent_GUI() {
   for (TFileDialog* dialog : {&FFlows->odOpenProject(), &FFlows->sdSaveProjectAs()})
     dialog->Request().Filter = filter;
   if (TFrameAncestor* page = ActiveContentFrame()) page->LanguageCulture_LoadCurrent_GUI();
+  // The page's panels show texts of the language too.
+  UpdateStatusBar();
 }
 
 void TFormFront::LanguageCulture_SetNativeOnce() {

@@ -556,6 +556,13 @@ TEST_F(FrontWindowTest, AfterSwitchingToGermanEveryMenuToolBarAndTrayTextAndEver
             QStringLiteral("Jetzt einen Zeitraum beginnen"));
   EXPECT_EQ(front->ToolBar(3)->windowTitle(), QStringLiteral("Daten"));
   EXPECT_TRUE(front->windowTitle().endsWith(QStringLiteral(" - neues Projekt")));
+  const TvrStatusBar& bar = *front->stbInfo();
+  std::vector<String> panels;
+  for (Integer i = 0; i < bar.PanelCount(); ++i) panels.push_back(bar.Panels(i).Text);
+  EXPECT_NE(std::find(panels.begin(), panels.end(), u" DE Total Days: 0 "), panels.end());
+  const QString shotFolder = QStringLiteral(HV_BUILD_DIR "/screenshots");
+  QDir().mkpath(shotFolder);
+  EXPECT_TRUE(front->grab().toImage().save(shotFolder + QStringLiteral("/main-window-german.png")));
 
   // The registered message texts, those with the path variable filled in.
   module->LanguageController()->AddTemplateVar(u"dynDirFilePathName", u"/p/x.hvp", nullptr, true);
