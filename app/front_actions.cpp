@@ -133,19 +133,23 @@ constexpr bool TableInIdOrder() {
 }
 static_assert(TableInIdOrder(), "the rows follow the action ids");
 
-constexpr std::array<TFrontMenuText, 12> kMenuTexts{{
-    {u"MI_File", u"&File"},
+// By the names of the items as they stand in the window's menus; the tray's Time Sheets and the
+// tool bar's New are copies shown elsewhere and are translated on their own.
+constexpr std::array<TFrontMenuText, kFrontMenuTextCount> kMenuTexts{{
+    {u"M_MI_File", u"&File"},
     {u"MI_File_New", u"&New"},
     {u"MI_File_Reopen", u"Reopen Project"},
-    {u"MI_Edit", u"&Edit"},
-    {u"MI_Table", u"&Table"},
-    {u"MI_View", u"&View"},
+    {u"M_MI_Edit", u"&Edit"},
+    {u"M_MI_Table", u"&Table"},
+    {u"M_MI_View", u"&View"},
     {u"MI_View_Notes", u"Notes"},
     {u"MI_View_TimeSheets", u"Time Sheets"},
-    {u"MI_Tools", u"T&ools"},
-    {u"MI_Data", u"&Data"},
-    {u"MI_Help", u"&Help"},
+    {u"M_MI_Tools", u"T&ools"},
+    {u"M_MI_Data", u"&Data"},
+    {u"M_MI_Help", u"&Help"},
     {u"M_MI_Lingua", u"Lingua"},
+    {u"MI_Sys_View_TimeSheets", u"Time Sheets"},
+    {u"TB_File_New", u"&New"},
 }};
 
 String MenuCaption(StringView AName) {
@@ -215,7 +219,7 @@ const std::array<TFrontActionRow, kFrontActionCount>& FrontActionTable() { retur
 
 const TFrontActionRow& FrontActionRow(TFrontAction AId) { return kTable.at(AId); }
 
-const std::array<TFrontMenuText, 12>& FrontMenuTexts() { return kMenuTexts; }
+const std::array<TFrontMenuText, kFrontMenuTextCount>& FrontMenuTexts() { return kMenuTexts; }
 
 void FrontActionImages_Fill(TImageList& AImages) {
   AImages.Clear();
@@ -292,7 +296,7 @@ TFrontMenus::TFrontMenus(const TFrontActions& AActions)
   // The popup menus first: their items move into the main menu's items below.
   TMenuItem popups;
   auto popup = [&](StringView AName) {
-    TMenuItem* item = AddSubMenu(popups, AName);
+    TMenuItem* item = AddNamed(popups, AName, {});
     item->SetSubMenuImages(images);
     return item;
   };
@@ -325,18 +329,18 @@ TFrontMenus::TFrontMenus(const TFrontActions& AActions)
 
   // The main menu's items, filled from the popup menus.
   for (StringView name : {u"MI_File", u"MI_Edit", u"MI_Table", u"MI_View", u"MI_Tools", u"MI_Data"}) {
-    TMenuItem* top = AddNamed(*FMainMenu, u"M_" + String(name), MenuCaption(name));
+    TMenuItem* top = AddSubMenu(*FMainMenu, u"M_" + String(name));
     top->SetSubMenuImages(images);
     MenuItem_MoveSubItems(*popups.Find(String(name)), *top);
   }
-  AddNamed(*FMainMenu, u"M_MI_Lingua", MenuCaption(u"M_MI_Lingua"));
-  TMenuItem* help = AddNamed(*FMainMenu, u"M_MI_Help", MenuCaption(u"MI_Help"));
+  AddSubMenu(*FMainMenu, u"M_MI_Lingua");
+  TMenuItem* help = AddSubMenu(*FMainMenu, u"M_MI_Help");
   help->SetSubMenuImages(images);
   MenuItem_MoveSubItems(*popups.Find(u"MI_Help"), *help);
 
   FPopupMenuTray->SetSubMenuImages(images);
   link(*FPopupMenuTray, faTray_BringUp)->SetDefault(true);
-  AddNamed(*FPopupMenuTray, u"MI_Sys_View_TimeSheets", MenuCaption(u"MI_View_TimeSheets"));
+  AddSubMenu(*FPopupMenuTray, u"MI_Sys_View_TimeSheets");
   links(*FPopupMenuTray,
         {kLine, faTray_StartClock, faTray_StopClock, kLine, faTray_SaveProject, kLine, faTray_Exit});
 
@@ -361,6 +365,7 @@ TFrontMenus::TFrontMenus(const TFrontActions& AActions)
     if (const TAction* action = newButton.Items(i)->Action())
       newButton.Items(i)->SetName(ItemName(u"TB_", *action));
   newButton.SetName(u"TB_File_New");
+  newButton.SetCaption(MenuCaption(newButton.Name()));
   newButton.SetImageIndex(0);
   links(*FToolBars[0], {faFile_OpenProject, faFile_SaveProject, kLine, faFile_Print}, u"TB_");
   links(*FToolBars[1],
@@ -376,6 +381,20 @@ TFrontMenus::TFrontMenus(const TFrontActions& AActions)
 }
 
 TFrontMenus::~TFrontMenus() = default;
+
+const String& TFrontMenus::ToolBarCaption(Integer AIndex) const {
+  static constexpr const char16_t* kMenuOfBar[kToolBarCount] = {u"M_MI_File", u"M_MI_Edit", u"M_MI_Table",
+                                                                u"M_MI_Data", u"M_MI_Help"};
+  return FMainMenu->Find(kMenuOfBar[size_t(AIndex)])->Caption();
+}
+
+TMenuItem* TFrontMenus::FindItem(const String& AName) const {
+  for (const TMenuItem* menu : {FMainMenu.get(), FPopupMenuTray.get(), FPopupMenu_Sheet.get()})
+    if (TMenuItem* item = menu->Find(AName)) return item;
+  for (const auto& bar : FToolBars)
+    if (TMenuItem* item = bar->Find(AName)) return item;
+  return nullptr;
+}
 
 void ToolBar_FillFromModel(QToolBar& AToolBar, TMenuItem& AModel, const TImageList& AImages) {
   AToolBar.setObjectName(ToQ(AModel.Name()));
@@ -398,8 +417,14 @@ void ToolBar_FillFromModel(QToolBar& AToolBar, TMenuItem& AModel, const TImageLi
       new TMenuView(item, *menu);
       button->setMenu(menu);
       button->setPopupMode(QToolButton::InstantPopup);
-      button->setText(ToQ(item.Caption()).remove(QLatin1Char('&')));
-      button->setToolTip(button->text());
+      // The caption follows the model, which a change of language retranslates.
+      const auto showCaption = [button, model = QPointer<TMenuItem>(&item)] {
+        if (!model) return;
+        button->setText(ToQ(model->Caption()).remove(QLatin1Char('&')));
+        button->setToolTip(button->text());
+      };
+      showCaption();
+      QObject::connect(&item, &TMenuItem::Changed, button, showCaption);
     } else if (item.Action()) {
       // A button shows its action's caption as its tool tip; the shortcut stays with the menu
       // item, so that each shortcut has one owner in the window.

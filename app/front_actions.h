@@ -144,6 +144,8 @@ class TFrontMenus {
   // File, Edit, Table, Data, Help; each item links an action, "-" items are separators.
   TMenuItem& ToolBar(Integer AIndex) { return *FToolBars.at(size_t(AIndex)); }
   static constexpr Integer kToolBarCount = 5;
+  // A tool bar's caption: that of the main menu's item whose commands it shows.
+  const String& ToolBarCaption(Integer AIndex) const;
   // The items the window fills: File > Reopen Project, View > Notes, View > Time Sheets, the
   // tray's Time Sheets and the Lingua menu.
   TMenuItem& MI_File_New() const { return *FMainMenu->Find(u"MI_File_New"); }
@@ -152,20 +154,24 @@ class TFrontMenus {
   TMenuItem& MI_View_TimeSheets() const { return *FMainMenu->Find(u"MI_View_TimeSheets"); }
   TMenuItem& MI_Sys_View_TimeSheets() const { return *FPopupMenuTray->Find(u"MI_Sys_View_TimeSheets"); }
   TMenuItem& M_MI_Lingua() const { return *FMainMenu->Find(u"M_MI_Lingua"); }
+  // The item named AName in any of the menus or tool bars; nullptr when none.
+  TMenuItem* FindItem(const String& AName) const;
 
  private:
   std::unique_ptr<TMenuItem> FMainMenu, FPopupMenuTray, FPopupMenu_Sheet;
   std::array<std::unique_ptr<TMenuItem>, kToolBarCount> FToolBars;
 };
 
-// The menu items without action that carry their own caption (registered with the actions):
-// "MI_" names of File > New, File, Reopen Project, Edit, Table, View, View > Notes,
-// View > Time Sheets, Tools, Data, Help (and Lingua, which keeps its caption).
+// The items without action that carry their own caption, by item name: the top items of the main
+// menu (Lingua too), File > New, File > Reopen Project, View > Notes, View > Time Sheets, and the
+// copies of Time Sheets in the tray menu and of New on the File tool bar. Their captions and hints
+// are registered and translated with the actions.
 struct TFrontMenuText {
   StringView Name;
   StringView Caption;
 };
-const std::array<TFrontMenuText, 12>& FrontMenuTexts();
+inline constexpr size_t kFrontMenuTextCount = 14;
+const std::array<TFrontMenuText, kFrontMenuTextCount>& FrontMenuTexts();
 
 // Fills a tool bar with one button per item of AModel (separators as separators), each a client
 // of the item's action; an item with sub-items gets a drop-down menu showing them.

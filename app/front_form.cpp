@@ -42,12 +42,18 @@ namespace {
 constexpr StringView kProjectExt = u"hvp";
 constexpr StringView kTransSect_FrontMain = u"__FrontMain";
 
-// Keeps ATarget's sub-items copies of ASource's, and its enabled state; a copy clicks its
-// original, whose handler knows its own list. Copies are made from the event loop: a list is
-// rebuilt from a click on one of its own items.
+// Keeps ATarget's sub-items copies of ASource's, with their check marks (the language chosen),
+// and its enabled state; a copy clicks its original, whose handler knows its own list. Copies are
+// made from the event loop: a list is rebuilt from a click on one of its own items.
 void MirrorSubItems(TMenuItem& ASource, TMenuItem& ATarget, QObject* AContext) {
   auto copy = [&ASource, &ATarget] {
-    PopupMenu_CopyFromMenuItem(nullptr, ASource, ATarget);
+    PopupMenu_CopyFromMenuItem(nullptr, ASource, ATarget,
+                               [](const TMenuItem& S, TMenuItem& T, bool ACopyName) {
+                                 MenuItem_CopyProps(S, T, ACopyName);
+                                 T.SetGroupIndex(S.GroupIndex());
+                                 T.SetRadioItem(S.RadioItem());
+                                 T.SetChecked(S.Checked());
+                               });
     for (Integer i = 0; i < ATarget.Count(); ++i)
       ATarget.Items(i)->OnClick = [original = QPointer<TMenuItem>(ASource.Items(i))](TMenuItem*) {
         if (original) original->Click();
@@ -135,13 +141,12 @@ void TFormFront::OwnCreate() {
     return FFlows->CanMoveFileTab(AFrom, ATo);
   };
   FTabControl->OnTabDragDrop = [this](Integer AFrom, Integer ATo) { FFlows->MoveFileTab(AFrom, ATo); };
-  const String filter = String(ProgramTitleConst) + u" " + ProgramText(u"DialogFileTypeProjectFilesSL") +
-                        u" (*." + String(kProjectExt) + u")|*." + String(kProjectExt);
+  // The filter is a text of the language and is set with the others (LanguageCulture_LoadCurrent_GUI).
   for (TFileDialog* dialog : {&FFlows->odOpenProject(), &FFlows->sdSaveProjectAs()}) {
-    dialog->Request().Filter = filter;
     dialog->Request().DefaultExt = String(kProjectExt);
     dialog->Request().InitialDir = UserDirProjects;
   }
+  // The commands start with a clear search: no dialog, no texts, nothing to find again.
   FCommands = std::make_unique<TFrontCommands>(*this, *FFlows);
   FCommands->DialogParent = this;
   FCommands->IsMainFormActive = [this] { return isActiveWindow(); };
@@ -152,9 +157,11 @@ void TFormFront::OwnCreate() {
       module->vrLoggingProgram()->Log(nullptr, &E, {}, {});
   };
   FCommands->TrayAutoStartStopSave = [this] { return Options().TrayAutoStartStopSave(); };
+  // The action lists come with the stores their clients wait in while a list is detached.
   FActions = new TFrontActions(*FCommands, this);
   // Offered only when there is a log to open.
   FActions->Action(faHelp_Log).SetVisible(FileExists(ProgramLogFileName()));
+  // The popup menus' items move into the main menu as it is built.
   FMenus = std::make_unique<TFrontMenus>(*FActions);
   // The language list first: the menus start with a copy of it.
   FFlows->UpdateLanguageMenu();
@@ -184,20 +191,27 @@ void TFormFront::BuildMenus() {
   MirrorSubItems(f.MI_View_Notes(), m.MI_View_Notes(), this);
   MirrorSubItems(f.MI_View_TimeSheets(), m.MI_View_TimeSheets(), this);
   MirrorSubItems(f.MI_Sys_View_TimeSheets(), m.MI_Sys_View_TimeSheets(), this);
-  // The language menu too; hidden when no language is installed, its icon the flag on top.
+  // The language menu too; hidden when no language is installed. Its icon, through the main
+  // menu's pictures, which are the flags, is the flag of the language on top.
   TMenuItem& lingua = m.M_MI_Lingua();
   lingua.SetSubMenuImages(f.M_MI_Lingua().SubMenuImages());
+  m.MainMenu().SetSubMenuImages(f.M_MI_Lingua().SubMenuImages());
   MirrorSubItems(f.M_MI_Lingua(), lingua, this);
-  lingua.SetVisible(f.M_MI_Lingua().Visible());
-  connect(&f.M_MI_Lingua(), &TMenuItem::Changed, this, [this] {
-    FMenus->M_MI_Lingua().SetVisible(FFlows->M_MI_Lingua().Visible());
-  });
+  const auto followLingua = [this] {
+    const TMenuItem& source = FFlows->M_MI_Lingua();
+    TMenuItem& shown = FMenus->M_MI_Lingua();
+    shown.SetVisible(source.Visible());
+    shown.SetImageIndex(source.Count() > 0 ? source.Items(0)->ImageIndex() : -1);
+  };
+  followLingua();
+  connect(&f.M_MI_Lingua(), &TMenuItem::Changed, this, followLingua);
   new TMenuView(m.MainMenu(), *menuBar());
   FTrayMenu = new QMenu(this);
   FTrayMenu->setObjectName(QStringLiteral("PopupMenuTray"));
   new TMenuView(m.PopupMenuTray(), *FTrayMenu);
 }
 
+// The tool bars draw in the widget style's own look: Qt has no themed gradient tool bar to switch to.
 void TFormFront::BuildToolBars() {
   for (Integer i = 0; i < TFrontMenus::kToolBarCount; ++i) {
     FToolBars[size_t(i)] = new QToolBar(this);
@@ -247,7 +261,7 @@ void TFormFront::OwnCreatePostDelayed() {
 void TFormFront::UpdateWindowTitle() {
   TvrFormFrontBase::UpdateWindowTitle();
   const String& path = ProjectOptions().ProjectPathName();
-  const String name = path.empty() ? String(u"new project") : ProjectOptions().ProjectShownTitle();
+  const String name = path.empty() ? ProgramText(u"NewProjectSL") : ProjectOptions().ProjectShownTitle();
   setWindowTitle(windowTitle() + ToQ(u" - " + name));
 }
 
@@ -258,32 +272,37 @@ void TFormFront::UpdateVisuals() {
 
 void TFormFront::LanguageCulture_SetNativeOnce_GUI() {
   TvrFormFrontBase::LanguageCulture_SetNativeOnce_GUI();
-  TvrlgLanguageController* controller = GetLanguageControllerDefault();
   auto* module = ModuleShared();
-  if (!controller || !module || !FActions) return;
-  const String file(kTransFileProgram);
+  if (!module || !FActions) return;
+  const String file(kTransFileProgram), section(kTransSect_FrontMain);
   for (Integer i = 0; i < kFrontActionListCount; ++i)
-    module->LanguageComposite().Actions().Save_Trans_ActionList(file, String(kTransSect_FrontMain),
+    module->LanguageComposite().Actions().Save_Trans_ActionList(file, section,
                                                                 &FActions->List(TFrontActionList(i)));
   for (const TFrontMenuText& t : FrontMenuTexts())
-    if (TMenuItem* item = FMenus->MainMenu().Find(String(t.Name)))
-      module->LanguageComposite().Menus().Save_Trans_MenuItem(file, String(kTransSect_FrontMain), item,
-                                                              false);
+    module->LanguageComposite().Menus().Save_Trans_MenuItem(file, section, FMenus->FindItem(String(t.Name)),
+                                                            false);
 }
 
 void TFormFront::LanguageCulture_LoadCurrent_GUI() {
   TvrFormFrontBase::LanguageCulture_LoadCurrent_GUI();
   auto* module = ModuleShared();
   if (!module || !FActions) return;
-  const String file(kTransFileProgram);
+  const String file(kTransFileProgram), section(kTransSect_FrontMain);
   for (Integer i = 0; i < kFrontActionListCount; ++i)
-    module->LanguageComposite().Actions().Load_Trans_ActionList(file, String(kTransSect_FrontMain),
+    module->LanguageComposite().Actions().Load_Trans_ActionList(file, section,
                                                                 &FActions->List(TFrontActionList(i)));
   for (const TFrontMenuText& t : FrontMenuTexts())
-    if (TMenuItem* item = FMenus->MainMenu().Find(String(t.Name)))
-      module->LanguageComposite().Menus().Load_Trans_MenuItem(file, String(kTransSect_FrontMain), item,
-                                                              false);
+    module->LanguageComposite().Menus().Load_Trans_MenuItem(file, section, FMenus->FindItem(String(t.Name)),
+                                                            false);
+  for (Integer i = 0; i < TFrontMenus::kToolBarCount; ++i)
+    FToolBars[size_t(i)]->setWindowTitle(ToQ(FMenus->ToolBarCaption(i)).remove(QLatin1Char('&')));
+  const String filter = String(ProgramTitleConst) + u" " + ProgramText(u"DialogFileTypeProjectFilesSL") +
+                        u" (*." + String(kProjectExt) + u")|*." + String(kProjectExt);
+  for (TFileDialog* dialog : {&FFlows->odOpenProject(), &FFlows->sdSaveProjectAs()})
+    dialog->Request().Filter = filter;
   if (TFrameAncestor* page = ActiveContentFrame()) page->LanguageCulture_LoadCurrent_GUI();
+  // The page's panels show texts of the language too.
+  UpdateStatusBar();
 }
 
 void TFormFront::LanguageCulture_SetNativeOnce() {

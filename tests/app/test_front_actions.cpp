@@ -154,6 +154,18 @@ TEST_F(FrontActionsTest, MenusAndToolBarsLinkTheTablesActionsAndOnlyThem) {
     EXPECT_EQ(newButton.Items(i)->Action(), menus.MI_File_New().Items(i)->Action());
 }
 
+// Each menu text names an item without action that shows it, so that its translation reaches it.
+TEST_F(FrontActionsTest, EveryMenuTextNamesTheItemThatShowsIt) {
+  for (const TFrontMenuText& t : FrontMenuTexts()) {
+    const TMenuItem* item = menus.FindItem(String(t.Name));
+    ASSERT_NE(item, nullptr) << Utf16ToUtf8(String(t.Name));
+    EXPECT_EQ(item->Caption(), t.Caption) << Utf16ToUtf8(String(t.Name));
+    EXPECT_EQ(item->Action(), nullptr);
+  }
+  EXPECT_EQ(menus.FindItem(u"NoSuchItem"), nullptr);
+  EXPECT_EQ(menus.ToolBarCaption(3), u"&Data");
+}
+
 TEST_F(FrontActionsTest, ButtonsAndMenuItemsFollowTheirActionAndOnlyMenuItemsCarryShortcuts) {
   QToolBar bar;
   ToolBar_FillFromModel(bar, menus.ToolBar(3), actions.Images());

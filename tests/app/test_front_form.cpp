@@ -6,13 +6,17 @@
 #include "app/front_form.h"
 
 #include "app/frame_timesheet.h"
+#include "app/program_texts.h"
 #include "app/shared_module.h"
 #include "app/timesheet_calc.h"
 #include "app/timesheet_core.h"
 #include "app/timesheet_file.h"
+#include "base/UvrIniFiles.h"
+#include "base/UvrSysStrXPAL.h"
 #include "gui/controls/CvrStringGrid.h"
 #include "gui/controls/UKvrProjectsList.h"
 #include "gui/controls/UvrControls.h"
+#include "gui/language/UvrSysLanCore.h"
 #include "platform/os/AppFolders.h"
 #include "platform/os/Files.h"
 #include "platform/os/Launcher.h"
@@ -42,10 +46,14 @@
 #include <QPointer>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <map>
+#include <set>
 
 namespace hv {
 namespace {
@@ -224,6 +232,12 @@ class FrontWindowTest : public RunningProgramTest {
     for (const TMessageBox& box : boxes.Fake().Shown()) texts.push_back(box.Text);
     return texts;
   }
+  // The menu bar's copies of the flows' lists are made from the event loop, and its widgets are
+  // rebuilt from the copies from there once more.
+  void SettleMenus() {
+    Application_ProcessMessages();
+    Application_ProcessMessages();
+  }
   bool SheetChanged() {
     return dynamic_cast<TFrameTimeSheet&>(*Flows().Tabs().Page(1)).sgTimeSheet()->VRX_GridChanged;
   }
@@ -393,29 +407,219 @@ TEST_F(FrontWindowTest, TheStatusBarHoldsThePagePanelsThenTheHintPanel) {
   for (Integer i = 0; i + 1 < bar.PanelCount(); ++i) EXPECT_NE(bar.Panels(i).Text, u"Opens a project");
 }
 
-TEST_F(FrontWindowTest, TheLinguaMenuSwitchesTheProgramToGermanAndMarksIt) {
+// Every caption and hint the window shows in its menu bar, tray menu and tool bars (with their
+// drop-down menus). The names of the Lingua menu's languages and the lists of pages and projects
+// are names rather than texts and are left out.
+std::vector<QString> ShownTexts(TFormFront& AFront) {
+  std::vector<QString> texts;
+  const auto add = [&texts](const QString& AText) {
+    if (!AText.isEmpty()) texts.push_back(AText);
+  };
+  std::function<void(const QWidget&)> addMenu = [&](const QWidget& AMenu) {
+    for (const QAction* a : AMenu.actions()) {
+      if (a->isSeparator()) continue;
+      add(a->text());
+      add(a->statusTip());
+      if (a->menu() && a->objectName() != QStringLiteral("M_MI_Lingua")) addMenu(*a->menu());
+    }
+  };
+  addMenu(*AFront.menuBar());
+  addMenu(*AFront.TrayMenu());
+  for (Integer i = 0; i < TFrontMenus::kToolBarCount; ++i) {
+    const QToolBar& bar = *AFront.ToolBar(i);
+    add(bar.windowTitle());
+    for (const QToolButton* button : bar.findChildren<QToolButton*>()) {
+      if (button->objectName().startsWith(QStringLiteral("qt_"))) continue;  // the bar's own
+      add(button->text());
+      add(button->toolTip());
+      if (button->menu()) addMenu(*button->menu());
+    }
+  }
+  return texts;
+}
+
+// Every text of a document, each also as shown without its accelerator marks (tool-bar captions).
+std::set<String> ValuesOf(const TMemIniFile& ADoc, const std::function<String(const String&)>& AMap) {
+  std::set<String> values;
+  TStringList sections, keys;
+  ADoc.ReadSections(sections);
+  for (Integer s = 0; s < sections.Count(); ++s) {
+    ADoc.ReadSection(sections.Get(s), keys);
+    for (Integer k = 0; k < keys.Count(); ++k) {
+      const QString text = ToQ(AMap(IniFile_ReadStringEscaped(ADoc, sections.Get(s), keys.Get(k), u"")));
+      values.insert(FromQ(text));
+      values.insert(FromQ(QString(text).remove(QLatin1Char('&'))));
+    }
+  }
+  return values;
+}
+
+const TMemIniFile& NativeProgramTexts(TModuleShared& AModule) {
+  TvrlgLanguageController& lan = *AModule.LanguageController();
+  return lan.TranslationDoc(lan.EnsureCacheTrans(u"en-us|" + String(kTransFileProgram), lgotGet));
+}
+
+// The German of a text: those the test looks at are written out, every other one is marked.
+String German(const String& AEnglish) {
+  static const std::map<String, String> words = {
+      {u"&File", u"&Datei"},
+      {u"&Edit", u"&Bearbeiten"},
+      {u"&Table", u"&Tabelle"},
+      {u"&View", u"&Ansicht"},
+      {u"T&ools", u"E&xtras"},
+      {u"&Data", u"Da&ten"},
+      {u"&Help", u"&Hilfe"},
+      {u"Lingua", u"Lingua"},
+      {u"&New", u"&Neu"},
+      {u"Bring up", u"Hervorholen"},
+      {u"Time Sheets", u"Stundenzettel"},
+      {u"Start clock", u"Uhr starten"},
+      {u"Stop clock", u"Uhr anhalten"},
+      {u"Start a period now", u"Jetzt einen Zeitraum beginnen"},
+      {u"Save", u"Speichern"},
+      {u"Exit", u"Beenden"},
+      {u"new project", u"neues Projekt"},
+      {u"Save project changes?", u"Projekt\u00c4nderungen speichern?"},
+  };
+  const auto found = words.find(AEnglish);
+  return found != words.end() ? found->second : u"DE " + AEnglish;
+}
+
+// A German UTF8_program.ini holding every text the program registered, in German.
+std::string GermanProgramFile(const TMemIniFile& ANative) {
+  TMemIniFile german;
+  TStringList sections, keys;
+  ANative.ReadSections(sections);
+  for (Integer s = 0; s < sections.Count(); ++s) {
+    const String& section = sections.Get(s);
+    ANative.ReadSection(section, keys);
+    for (Integer k = 0; k < keys.Count(); ++k) {
+      const String& key = keys.Get(k);
+      String text = IniFile_ReadStringEscaped(ANative, section, key, u"");
+      const bool isText = key.ends_with(u".Caption") || key.ends_with(u".Hint") || key.ends_with(u"__Value");
+      if (isText && !text.empty()) text = German(text);
+      IniFile_WriteStringEscaped(german, section, key, text);
+    }
+  }
+  return "\xEF\xBB\xBF" + Utf16ToUtf8(MemIniFile_GetText(german));
+}
+
+TEST_F(FrontWindowTest, AfterSwitchingToGermanEveryMenuToolBarAndTrayTextAndEveryMessageIsGerman) {
   ScratchDir::Write(dir / u"program/trans/de/UTF8_program.ini",
-                    "\xEF\xBB\xBF[StrsRes__MessageText__FrontMain]\r\n"
-                    "SaveChangesProject__Value=Projekt\xC3\x84"
-                    "nderungen speichern?\r\n");
+                    GermanProgramFile(NativeProgramTexts(*module)));
   ForceFolders(dir / u"program/trans/en-us");
+  QImage flag(16, 16, QImage::Format_RGB32);
+  flag.fill(Qt::red);
+  ASSERT_TRUE(flag.save(ToQ(dir / u"program/trans/de.bmp"), "BMP"));
   Flows().UpdateLanguageMenu();
+  SettleMenus();
+
+  // Chosen from the menu bar's Lingua menu, which shows the flag of the language on top.
+  const auto linguaShown = [this] {
+    return front->menuBar()->findChild<QAction*>(QStringLiteral("M_MI_Lingua"));
+  };
+  const auto languagesShown = [&linguaShown] {
+    const QAction* menu = linguaShown();
+    return menu && menu->menu() ? menu->menu()->actions() : QList<QAction*>();
+  };
+  ASSERT_NE(linguaShown(), nullptr);
+  EXPECT_TRUE(linguaShown()->icon().isNull());  // English has no flag here
+  QAction* de = nullptr;
+  for (QAction* a : languagesShown())
+    if (a->text() == QStringLiteral("de")) de = a;
+  ASSERT_NE(de, nullptr);
+  EXPECT_FALSE(de->isChecked());
+  de->trigger();
+  SettleMenus();
+  EXPECT_EQ(Options().LanguageCulture(), u"de");
   TMenuItem& lingua = Flows().M_MI_Lingua();
-  ASSERT_EQ(lingua.Count(), 3);
-  ASSERT_EQ(lingua.Items(2)->Caption(), u"de");
-  lingua.Items(2)->Click();
-  Application_ProcessMessages();
   ASSERT_EQ(lingua.Count(), 3);
   EXPECT_EQ(lingua.Items(0)->Caption(), u"de");
   EXPECT_TRUE(lingua.Items(0)->Checked());
-  EXPECT_EQ(Options().LanguageCulture(), u"de");
+  // The menu bar's copy marks it too, on top.
+  const QList<QAction*> languages = languagesShown();
+  ASSERT_EQ(languages.size(), 3);
+  EXPECT_EQ(languages[0]->text(), QStringLiteral("de"));
+  EXPECT_TRUE(languages[0]->isChecked());
+  EXPECT_FALSE(languages[2]->isChecked());
+  EXPECT_FALSE(linguaShown()->icon().isNull());
 
+  const std::set<String> germanTexts = ValuesOf(NativeProgramTexts(*module), German);
+  for (const QString& text : ShownTexts(*front))
+    EXPECT_TRUE(germanTexts.count(FromQ(text))) << text.toStdString();
+  QStringList tops;
+  for (const QAction* a : front->menuBar()->actions()) tops << a->text();
+  EXPECT_EQ(tops, (QStringList{"&Datei", "&Bearbeiten", "&Tabelle", "&Ansicht", "E&xtras", "Da&ten", "Lingua",
+                               "&Hilfe"}));
+  QStringList tray;
+  for (const QAction* a : front->TrayMenu()->actions())
+    if (!a->isSeparator()) tray << a->text();
+  EXPECT_EQ(tray, (QStringList{"Hervorholen", "Stundenzettel", "Uhr starten", "Uhr anhalten", "Speichern",
+                               "Beenden"}));
+  EXPECT_EQ(front->ToolBar(0)->findChild<QToolButton*>(QStringLiteral("TB_File_New"))->toolTip(),
+            QStringLiteral("Neu"));
+  EXPECT_EQ(front->ToolBar(3)->findChild<QToolButton*>(QStringLiteral("TB_Data_StartClock"))->toolTip(),
+            QStringLiteral("Jetzt einen Zeitraum beginnen"));
+  EXPECT_EQ(front->ToolBar(3)->windowTitle(), QStringLiteral("Daten"));
+  EXPECT_TRUE(front->windowTitle().endsWith(QStringLiteral(" - neues Projekt")));
+  const TvrStatusBar& bar = *front->stbInfo();
+  std::vector<String> panels;
+  for (Integer i = 0; i < bar.PanelCount(); ++i) panels.push_back(bar.Panels(i).Text);
+  EXPECT_NE(std::find(panels.begin(), panels.end(), u" DE Total Days: 0 "), panels.end());
+  const QString shotFolder = QStringLiteral(HV_BUILD_DIR "/screenshots");
+  QDir().mkpath(shotFolder);
+  EXPECT_TRUE(front->grab().toImage().save(shotFolder + QStringLiteral("/main-window-german.png")));
+
+  // The registered message texts, those with the path variable filled in.
+  module->LanguageController()->AddTemplateVar(u"dynDirFilePathName", u"/p/x.hvp", nullptr, true);
+  for (const TNativeText& t : ProgramNativeTexts())
+    EXPECT_EQ(TransText(t),
+              ReplaceInStr(German(String(t.English)), u"{dynDirFilePathName}", u"/p/x.hvp", rfReplaceAll))
+        << Utf16ToUtf8(String(t.Key));
   Options().SetCloseToTray(false);
   Options().RefreshDependent();
   MarkSheetChanged();
   boxes.Fake().Queue(TMessageBoxAnswer::PressButton(mbCancel));
   EXPECT_FALSE(front->close());
   EXPECT_EQ(BoxTexts(), std::vector<String>{u"Projekt\u00c4nderungen speichern?"});
+}
+
+// A translation made from what the program registers is complete: with a language that has no
+// files the window shows English, every text it shows was registered, and the native document
+// written out holds every action's caption, hint and shortcut, every menu text and every message.
+TEST_F(FrontWindowTest, EveryTextTheWindowShowsIsInTheNativeDocumentItWritesOut) {
+  ForceFolders(dir / u"program/trans/fr");
+  module->LanguageCulture_ChooseNew(u"fr", false);
+  Application_ProcessMessages();
+  ASSERT_EQ(module->LanguageController()->LanID_Primary(), u"fr");
+  ASSERT_TRUE(module->LanguageController()->FlushCacheFull());
+
+  std::unique_ptr<TMemIniFile> native;
+  MemIniFile_CreateFromFile(native, dir / u"program/trans/en-us/UTF8_program.ini", true);
+  const std::set<String> registered = ValuesOf(*native, [](const String& AText) { return AText; });
+  const std::vector<QString> shown = ShownTexts(*front);
+  EXPECT_GT(shown.size(), 100u);
+  for (const QString& text : shown) EXPECT_TRUE(registered.count(FromQ(text))) << text.toStdString();
+
+  const String gui = u"StrsGui____Actions__FrontMain";
+  for (const TFrontActionRow& row : FrontActionTable()) {
+    const String name(row.Name);
+    EXPECT_EQ(IniFile_ReadStringEscaped(*native, gui, name + u".Caption", u"?"), row.Caption)
+        << Utf16ToUtf8(name);
+    EXPECT_EQ(IniFile_ReadStringEscaped(*native, gui, name + u".Hint", u"?"), row.Hint) << Utf16ToUtf8(name);
+    if (!row.ShortCut.empty())
+      EXPECT_EQ(IniFile_ReadStringEscaped(*native, gui, name + u".ShortCut", u"?"), row.ShortCut);
+  }
+  for (const TFrontMenuText& t : FrontMenuTexts())
+    EXPECT_EQ(IniFile_ReadStringEscaped(*native, u"StrsGui____Menus__FrontMain", String(t.Name) + u".Caption",
+                                        u"?"),
+              t.Caption)
+        << Utf16ToUtf8(String(t.Name));
+  for (const TNativeText& t : ProgramNativeTexts())
+    EXPECT_EQ(
+        IniFile_ReadStringEscaped(*native, u"StrsRes" + String(t.Section), String(t.Key) + u"__Value", u"?"),
+        t.English)
+        << Utf16ToUtf8(String(t.Key));
 }
 
 // Rows of a sheet file with a start and an end.
