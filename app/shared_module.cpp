@@ -6,6 +6,7 @@
 #include "gui/framework/C_SHAREDvrGenericStruct.h"
 #include "gui/language/UvrSysLanComEx.h"
 #include "gui/language/UvrSysLan_TransCore_General.h"
+#include "gui/windows/C_FORMvrAbout.h"
 
 namespace hv {
 
@@ -38,6 +39,7 @@ void TModuleShared::DataModuleCreate() {
   // with an error.
   SetFormFrontClass(FormClassOf<TFormFront>());
   SetFormProjectOptionsClass(FormClassOf<TFormProjectOptions>());
+  BindStandardForms(FormClassOf<TvrFormAbout>(), {}, {}, {});
   FLanguageComposite = std::make_unique<TvrlgLanguageCompositeAllEx>();
   SetLanguageCompositeRef(FLanguageComposite.get());
   FProgramOptions = std::make_unique<TProgramOptions>();
