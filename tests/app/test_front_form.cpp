@@ -521,10 +521,12 @@ TEST_F(ProgramTest, TheWindowsActionsFollowThePageAndOpenTheHelpAddresses) {
       u"https://www.vantrel.com/products/timesheets/",
       u"https://www.vantrel.com/forums/"};
   EXPECT_EQ(fakeLauncher->Opened, expected);
-  // Windows not built yet open nothing.
+  // About opens its window; windows not built yet open nothing.
   EXPECT_TRUE(actions.Action(faHelp_About).Execute());
-  EXPECT_TRUE(actions.Action(faTools_ProgramOptions).Execute());
+  ASSERT_NE(module->FFormAbout, nullptr);
+  FreeForm(module->FFormAbout);
   EXPECT_EQ(module->FFormAbout, nullptr);
+  EXPECT_TRUE(actions.Action(faTools_ProgramOptions).Execute());
   EXPECT_EQ(module->FFormProgramOptions, nullptr);
 
   // The sheet's context menu and the tray menu show the same actions.
