@@ -316,8 +316,14 @@ void TvrFormAbout::FillDataGrid() {
   sgData->VRX_OnGetEditStyle = [this](TvrStringGrid*, Integer ACol, Integer ARow, TEditStyle& AStyle) {
     AStyle = ACol == 1 && FDataRows.IsPathRow(ARow) ? TEditStyle::esEllipsis : TEditStyle::esSimple;
   };
+  sgData->SetOptions(sgData->Options() | goEditing);
   // The open button shows as soon as a path value is selected.
-  sgData->SetOptions(sgData->Options() | goEditing | goAlwaysShowEditor);
+  sgData->OnAfterSelectCell = [this](QObject*) {
+    if (sgData->Col() != 1 || !FDataRows.IsPathRow(sgData->Row())) return;
+    // Hidden first, so that the editor takes the new cell's text.
+    sgData->HideEditor();
+    sgData->ShowEditor();
+  };
   for (size_t r = 0; r < FDataRows.Rows.size(); ++r)
     for (int c = 0; c < 2; ++c) sgData->SetCells(c, int(r), FDataRows.Rows[r][size_t(c)]);
   sgData->VRX_ResizeCols();

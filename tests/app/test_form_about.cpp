@@ -165,7 +165,9 @@ TEST_F(AboutWindowTest, LinesTabsAndDataRowsWithOpenButtonsOnPathRowsOnly) {
   grid.setFocus();
   QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.CellRect(1, 3).center());
   ASSERT_EQ(grid.Row(), 3);
-  grid.ShowEditor();
+  Application_ProcessMessages();
+  ASSERT_TRUE(grid.InplaceEditor()->isVisible());
+  EXPECT_EQ(grid.InplaceEditor()->Text(), grid.Cells(1, 3));
   ASSERT_EQ(grid.InplaceEditor()->EditStyle(), TEditStyle::esEllipsis);
   grid.InplaceEditor()->ClickButton();
   ASSERT_EQ(launcher->Opened.size(), 1u);
