@@ -8,6 +8,7 @@
 #include "gui/framework/C_SHAREDvrGenericStruct.h"
 #include "gui/language/UvrSysLanComEx.h"
 #include "gui/language/UvrSysLan_TransCore_General.h"
+#include "gui/windows/C_FORMvrAbout.h"
 #include "gui/windows/C_FORMvrCheckHelp.h"
 #include "gui/windows/C_FORMvrCheckUpdates.h"
 #include "gui/windows/C_FORMvrTipOfDay.h"
@@ -39,6 +40,7 @@ void TModuleShared::DataModuleCreate() {
   GModuleShared = this;
   // Every window of the program, one line each.
   RegisterForm<TFormFront>(kFormFront);
+  RegisterForm<TvrFormAbout>(kFormAbout, TvrFormAbout_InitData{});
   RegisterForm<TvrFormTipOfDay>(kFormTipOfDay);
   RegisterForm<TvrFormCheckUpdates>(kFormCheckUpdates);
   RegisterForm<TvrFormCheckHelp>(kFormCheckHelp);

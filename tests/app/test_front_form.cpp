@@ -728,8 +728,10 @@ TEST_F(ProgramTest, TheWindowsActionsFollowThePageAndOpenTheHelpAddresses) {
       u"https://www.vantrel.com/products/timesheets/",
       u"https://www.vantrel.com/forums/"};
   EXPECT_EQ(fakeLauncher->Opened, expected);
-  // A window not built yet opens nothing; the program options dialog opens through its command.
+  // About and the program options dialog open through their commands.
   EXPECT_TRUE(actions.Action(faHelp_About).Execute());
+  ASSERT_NE(module->Form(kFormAbout), nullptr);
+  FreeForm(module->Form(kFormAbout));
   EXPECT_EQ(module->Form(kFormAbout), nullptr);
   EXPECT_TRUE(actions.Action(faTools_ProgramOptions).Execute());
   ASSERT_NE(module->Form(kFormProgramOptions), nullptr);

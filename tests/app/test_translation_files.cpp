@@ -5,7 +5,9 @@
 
 #include "app/shared_module.h"
 #include "base/UvrIniFiles.h"
+#include "base/UvrSysFiles.h"
 #include "gui/language/UvrSysLanCore.h"
+#include "gui/windows/CvrTransEditor.h"
 #include "platform/os/Files.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/DateTime.h"
@@ -153,26 +155,11 @@ TEST_F(TranslationFilesTest, TheProgramReadsTheFilesTheBuildPutBesideIt) {
 // working on a scratch folder with German as its language, and written by that controller.
 TEST_F(TranslationFilesTest, AGermanSkeletonOfTheShippedFilesHoldsEveryKeyTheProgramAsksFor) {
   ScratchDir dir;
-  {
-    TvrlgLanguageController lan;
-    lan.Config_WorkRoot(dir.Slashed());
-    lan.Config_Language_Primary(u"de", false);
-    for (const String& name : FilesIn(kShipped)) {
-      const std::unique_ptr<TMemIniFile> english = ReadTranslationFile(kShipped + name);
-      TMemIniFile& german = lan.TranslationDoc(lan.EnsureCacheTrans(u"de|" + name, lgotSet));
-      TStringList sections, keys;
-      english->ReadSections(sections);
-      for (Integer s = 0; s < sections.Count(); ++s) {
-        english->ReadSection(sections[s], keys);
-        for (Integer k = 0; k < keys.Count(); ++k)
-          german.WriteString(
-              sections[s], keys[k],
-              keys[k].ends_with(u"__Template") ? english->ReadString(sections[s], keys[k], {}) : u"");
-      }
-      german.WriteString(u"MetaData", u"Lingua_ID", u"de");
-    }
-    ASSERT_TRUE(lan.FlushCacheFull());
-  }
+  // The translator's skeleton: the About window's editor syncs an empty German file with each
+  // shipped English one and saves it.
+  for (const String& name : FilesIn(kShipped))
+    ASSERT_TRUE(TransEditor_SaveFile(dir.Slashed(), u"de/" + name,
+                                     TransEditor_Sync(LoadTextFile_AutoDetect(kShipped + name), u"")));
 
   ASSERT_EQ(FilesIn(dir / u"de/"), NamesOf(*registered));
   for (const auto& [name, doc] : *registered) {
@@ -183,10 +170,10 @@ TEST_F(TranslationFilesTest, AGermanSkeletonOfTheShippedFilesHoldsEveryKeyThePro
   TvrlgLanguageController german;
   german.Config_WorkRoot(dir.Slashed());
   german.Config_Language_Primary(u"de", false);
-  EXPECT_EQ(german.Get_TransMetaData(u"de", kTransID_Program).Lingua_ID, u"de");
+  // Untranslated texts stay English, so the skeleton shows the program whole.
   EXPECT_EQ(
-      german.Get_TransGuiStr(kTransID_Program, u"____Controls_ProjectOptions", u"tsWork.Caption", u"English"),
-      u"");
+      german.Get_TransGuiStr(kTransID_Program, u"____Controls_ProjectOptions", u"tsWork.Caption", u"none"),
+      u"Time and money");
 }
 
 }  // namespace

@@ -60,6 +60,7 @@ const TTranslationWindow kWindows[] = {
     {"overview sub-pages", BuildOverviewSubPages},
     {"project options", BuildRegistered<kFormProjectOptions>},
     {"program options", BuildRegistered<kFormProgramOptions>},
+    {"about", BuildRegistered<kFormAbout>},
     {"tip of the day", BuildRegistered<kFormTipOfDay>},
     {"updates", BuildRegistered<kFormCheckUpdates>},
     {"help viewer", BuildRegistered<kFormCheckHelp>},

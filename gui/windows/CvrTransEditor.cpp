@@ -1,0 +1,499 @@
+#include "gui/windows/CvrTransEditor.h"
+
+#include "base/UvrSysFiles.h"
+#include "base/UvrSysStr.h"
+#include "base/UvrSysStrXPAL.h"
+#include "platform/os/Files.h"
+#include "platform/rtl/IniDocument.h"
+#include "platform/rtl/StringList.h"
+#include "platform/rtl/Utf.h"
+#include "gui/controls/UvrActions.h"
+#include "gui/controls/UvrRichEdit.h"
+#include "gui/language/UvrSysLan_TransCore_Dialogs_Vcl.h"
+#include "gui/language/UvrSysLan_TransCore_General.h"
+#include "platform/ui/Clipboard.h"
+#include "platform/ui/FileDialog.h"
+#include "platform/ui/FindReplaceDialog.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/QtText.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QTabBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace hv {
+
+namespace {
+
+constexpr StringView kTransFiles[] = {u"UTF8_program.ini", u"UTF8_shared.ini", u"UTF8_general.ini"};
+constexpr StringView kUtf8Prefix = u"UTF8_";
+constexpr StringView kUtf8Mark = u"\xFEFF";
+
+bool EndsWithNoCase(StringView AText, StringView ASuffix) {
+  return AText.size() >= ASuffix.size() &&
+         UpperCaseStr(AText.substr(AText.size() - ASuffix.size())) == UpperCaseStr(ASuffix);
+}
+
+String CRLFTrimmed(const String& AText) { return TrimStr(AdjustLineBreaksInStr(AText, u"\r\n")); }
+
+std::vector<String> TabsOf(const String& ALanID) {
+  std::vector<String> tabs;
+  for (StringView file : kTransFiles) tabs.push_back(ALanID + u"/" + String(file));
+  return tabs;
+}
+
+// Whether Sync puts the translation's value on a key line of ASection: in the meta data every
+// key; elsewhere the control texts (no "__") and the "__Value" keys, never "__Template" and the
+// like, whose English value belongs to the structure.
+bool IsTranslatedKey(const String& ASection, const String& AKey) {
+  if (UpperCaseStr(ASection) == u"METADATA") return true;
+  if (AKey.find(u"__") == String::npos) return true;
+  return EndsWithNoCase(AKey, u"__Value");
+}
+
+}  // namespace
+
+// ---- Files ----------------------------------------------------------------------------------------
+
+std::vector<String> TransEditor_NativeTabs() { return TabsOf(String(kTransEditor_NativeLanID)); }
+
+std::vector<String> TransEditor_LanguageTabs(const String& ALanID) {
+  if (ALanID.empty() || ALanID == kTransEditor_NativeLanID) return {};
+  return TabsOf(ALanID);
+}
+
+String TransEditor_LanIDOfTab(const String& ATab) {
+  const size_t slash = ATab.rfind(u'/');
+  if (slash == String::npos) return {};
+  const String folder = ATab.substr(0, slash);
+  const size_t before = folder.rfind(u'/');
+  return before == String::npos ? folder : folder.substr(before + 1);
+}
+
+String TransEditor_Utf8Path(const String& APath) {
+  const size_t slash = APath.rfind(u'/');
+  const String name = slash == String::npos ? APath : APath.substr(slash + 1);
+  if (UpperCaseStr(StringView(name).substr(0, kUtf8Prefix.size())) == kUtf8Prefix) return APath;
+  return AddPrefixToFileName(APath, String(kUtf8Prefix));
+}
+
+String TransEditor_ReadFile(const String& ARootSlashed, const String& ATab) {
+  const String utf8Path = TransEditor_Utf8Path(ARootSlashed + ATab);
+  String text;
+  std::string bytes;
+  if (FileExists(utf8Path) && ReadFileBytes(utf8Path, bytes)) {
+    if (bytes.starts_with("\xEF\xBB\xBF")) bytes.erase(0, 3);
+    text = Utf8ToUtf16(bytes);
+  } else if (FileExists(ARootSlashed + ATab)) {
+    text = LoadTextFile_AutoDetect(ARootSlashed + ATab);
+    if (text.starts_with(kUtf8Mark)) text.erase(0, 1);
+  }
+  return CRLFTrimmed(text);
+}
+
+bool TransEditor_SaveFile(const String& ARootSlashed, const String& ATab, const String& AText) {
+  const String target = TransEditor_Utf8Path(ARootSlashed + ATab);
+  const size_t slash = target.rfind(u'/');
+  if (slash != String::npos) ForceFolders(target.substr(0, slash + 1));
+  return SaveStrToFile_Utf8(target, AdjustLineBreaksInStr(AText, u"\r\n"), fmSaveDefault, true);
+}
+
+String TransEditor_EffectiveLinguaID(const String& AFolderLanID, const String& AMetaLinguaID) {
+  if (AFolderLanID != kTransEditor_NativeLanID &&
+      (AMetaLinguaID.empty() || AMetaLinguaID == kTransEditor_NativeLanID))
+    return AFolderLanID;
+  return AMetaLinguaID;
+}
+
+// ---- Sync -----------------------------------------------------------------------------------------
+
+String TransEditor_Sync(const String& AEnglishText, const String& ATranslatedText) {
+  TStringList translatedLines, englishLines;
+  translatedLines.SetText(ATranslatedText);
+  englishLines.SetText(AEnglishText);
+  TMemIniFile translated;
+  translated.SetStrings(translatedLines);
+
+  String out, section;
+  for (Integer i = 0; i < englishLines.Count(); ++i) {
+    const String& line = englishLines[i];
+    const String trimmed = TrimStr(line);
+    String result = line;
+    if (!trimmed.empty() && trimmed[0] != u';') {
+      if (trimmed[0] == u'[') {
+        const size_t close = trimmed.find(u']');
+        section = close == String::npos ? String() : trimmed.substr(1, close - 1);
+      } else {
+        const size_t eq = line.find(u'=');
+        const String key = eq == String::npos ? line : line.substr(0, eq);
+        const String name = TrimStr(key);
+        // An untranslated key keeps its English line, so that a saved file never blanks a caption.
+        if (IsTranslatedKey(section, name))
+          if (const String value = translated.ReadString(section, name, String()); !value.empty())
+            result = key + u"=" + value;
+      }
+    }
+    if (i > 0) out += u"\r\n";
+    out += result;
+  }
+  return TrimStr(out);
+}
+
+// ---- Enabled states -------------------------------------------------------------------------------
+
+TTransEditorStates TransEditor_States(const String& ALinguaID, const TTransEditorFocus& AFocus) {
+  TTransEditorStates s;
+  s.Save = s.Update = ALinguaID != kTransEditor_NativeLanID;
+  s.Sync = !ALinguaID.empty() && ALinguaID != kTransEditor_NativeLanID;
+  if (AFocus.WindowActive && AFocus.IsEdit) {
+    s.SelectAll = s.Find = s.FindNext = AFocus.HasText;
+    s.Copy = AFocus.HasSelection;
+    if (!AFocus.ReadOnly) {
+      s.Replace = AFocus.HasText;
+      s.Cut = s.Delete = AFocus.HasSelection;
+      s.Paste = AFocus.ClipboardHasText;
+      s.Undo = AFocus.CanUndo;
+    }
+  }
+  return s;
+}
+
+}  // namespace hv
+
+// ---- The editor -----------------------------------------------------------------------------------
+
+namespace hv {
+
+namespace {
+
+struct TActionRow {
+  QAction* TvrTransEditor::*Member;
+  const char* Name;
+  const char* Caption;
+  const char* Hint;
+  QKeySequence Shortcut;
+};
+
+}  // namespace
+
+TvrTransEditor::TvrTransEditor(QWidget* AParent) : QWidget(AParent) {
+  setObjectName(QStringLiteral("pnlTranslation"));
+  const TActionRow rows[] = {
+      {&TvrTransEditor::ALI_File_New, "ALI_File_New", "New", "Add support for a new language",
+       QKeySequence(Qt::CTRL | Qt::Key_N)},
+      {&TvrTransEditor::ALI_File_Open, "ALI_File_Open", "Open", "Edit an existing language",
+       QKeySequence(Qt::CTRL | Qt::Key_O)},
+      {&TvrTransEditor::ALI_File_Save, "ALI_File_Save", "Save", "Save translated language file",
+       QKeySequence(Qt::CTRL | Qt::Key_S)},
+      {&TvrTransEditor::ALI_File_Update, "ALI_File_Update", "Update", "Update shown program translation", {}},
+      {&TvrTransEditor::ALI_Edit_Cut, "ALI_Edit_Cut", "Cut", "", QKeySequence(Qt::CTRL | Qt::Key_X)},
+      {&TvrTransEditor::ALI_Edit_Copy, "ALI_Edit_Copy", "Copy", "", QKeySequence(Qt::CTRL | Qt::Key_C)},
+      {&TvrTransEditor::ALI_Edit_Paste, "ALI_Edit_Paste", "Paste", "", QKeySequence(Qt::CTRL | Qt::Key_V)},
+      {&TvrTransEditor::ALI_Edit_Delete, "ALI_Edit_Delete", "", "", QKeySequence(Qt::CTRL | Qt::Key_Delete)},
+      {&TvrTransEditor::ALI_Edit_SelectAll, "ALI_Edit_SelectAll", "", "", QKeySequence(Qt::CTRL | Qt::Key_A)},
+      {&TvrTransEditor::ALI_Edit_Undo, "ALI_Edit_Undo", "Undo", "", QKeySequence(Qt::CTRL | Qt::Key_Z)},
+      {&TvrTransEditor::ALI_Edit_Search_FindOpen, "ALI_Edit_Search_FindOpen", "Find", "",
+       QKeySequence(Qt::CTRL | Qt::Key_F)},
+      {&TvrTransEditor::ALI_Edit_Search_FindNext, "ALI_Edit_Search_FindNext", "Next", "",
+       QKeySequence(Qt::Key_F3)},
+      {&TvrTransEditor::ALI_Edit_Search_ReplaceOpen, "ALI_Edit_Search_ReplaceOpen", "Replace", "",
+       QKeySequence(Qt::CTRL | Qt::Key_R)},
+      {&TvrTransEditor::ALI_Edit_Sync, "ALI_Edit_Sync", "Sync", "", {}},
+  };
+  for (const TActionRow& r : rows) {
+    auto* a = new QAction(QString::fromUtf8(r.Caption), this);
+    a->setObjectName(QString::fromUtf8(r.Name));
+    a->setToolTip(QString::fromUtf8(r.Hint));
+    a->setStatusTip(QString::fromUtf8(r.Hint));
+    a->setShortcut(r.Shortcut);
+    // The window's other tabs and the main window keep their own meaning of these keys.
+    a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(a);
+    this->*r.Member = a;
+  }
+
+  tbTranslation = new QToolBar(this);
+  tbTranslation->setObjectName(QStringLiteral("tbTranslation"));
+  tbTranslation->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  for (QAction* a : {ALI_File_New, ALI_File_Open}) tbTranslation->addAction(a);
+  tbTranslation->addSeparator();
+  tbTranslation->addAction(ALI_File_Save);
+  tbTranslation->addAction(ALI_File_Update);
+  if (QWidget* b = tbTranslation->widgetForAction(ALI_File_Update))
+    b->setToolTip(QStringLiteral("Save and update shown program translation"));
+  tbTranslation->addSeparator();
+  for (QAction* a : {ALI_Edit_Cut, ALI_Edit_Copy, ALI_Edit_Paste}) tbTranslation->addAction(a);
+  tbTranslation->addSeparator();
+  tbTranslation->addAction(ALI_Edit_Undo);
+  tbTranslation->addSeparator();
+  tbTranslation->addAction(ALI_Edit_Search_FindOpen);
+  tbTranslation->addAction(ALI_Edit_Search_ReplaceOpen);
+  tbTranslation->addSeparator();
+  tbTranslation->addAction(ALI_Edit_Sync);
+
+  auto side = [this](const char* AHeading, const char* AEdit, const char* ATabs, QLineEdit*& AHeadingRef,
+                     TvrRichEdit*& AEditRef, QTabBar*& ATabsRef) {
+    auto* box = new QVBoxLayout;
+    AHeadingRef = new QLineEdit(this);
+    AHeadingRef->setObjectName(QString::fromUtf8(AHeading));
+    AHeadingRef->setReadOnly(true);
+    ATabsRef = new QTabBar(this);
+    ATabsRef->setObjectName(QString::fromUtf8(ATabs));
+    ATabsRef->setExpanding(false);
+    AEditRef = new TvrRichEdit(this);
+    AEditRef->setObjectName(QString::fromUtf8(AEdit));
+    AEditRef->setLineWrapMode(QPlainTextEdit::NoWrap);
+    AEditRef->SetDrawGutterLineNumbers(true);
+    box->addWidget(AHeadingRef);
+    box->addWidget(ATabsRef);
+    box->addWidget(AEditRef, 1);
+    return box;
+  };
+  auto* sides = new QHBoxLayout;
+  // Both sides always share the width equally.
+  sides->addLayout(side("edtTranslationHeadingNative", "reTranslationNative", "tabsTranslationNative",
+                        edtTranslationHeadingNative, reTranslationNative, tabsTranslationNative),
+                   1);
+  sides->addLayout(side("edtTranslationHeadingNew", "reTranslationNew", "tabsTranslationNew",
+                        edtTranslationHeadingNew, reTranslationNew, tabsTranslationNew),
+                   1);
+  reTranslationNative->setReadOnly(true);
+  reTranslationNew->setReadOnly(true);
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->addWidget(tbTranslation);
+  outer->addLayout(sides, 1);
+
+  FFindDialog = new TFindDialog(this);
+  FReplaceDialog = new TReplaceDialog(this);
+  FFindDialog->OnFind = [this](TFindDialog& ADialog) { Search(ADialog); };
+  FReplaceDialog->OnFind = [this](TFindDialog& ADialog) { Search(ADialog); };
+  FReplaceDialog->OnReplace = [this](TReplaceDialog& ADialog) {
+    if (TvrRichEdit* edit = FocusedEdit() ? FocusedEdit() : FSearchEdit)
+      Edit_Replace(edit, ADialog, ReplaceDialog_AskReplace);
+  };
+  for (TFindDialog* d : {static_cast<TFindDialog*>(FFindDialog), static_cast<TFindDialog*>(FReplaceDialog)})
+    d->OnClose = [this](TFindDialog& ADialog) {
+      if (TrimStr(ADialog.FindText()).empty()) FSearchCanTryAgain = false;
+    };
+
+  connect(ALI_File_New, &QAction::triggered, this, [this] { ChooseFolder(true); });
+  connect(ALI_File_Open, &QAction::triggered, this, [this] { ChooseFolder(false); });
+  connect(ALI_File_Save, &QAction::triggered, this, [this] { Save(); });
+  connect(ALI_File_Update, &QAction::triggered, this, [this] { Update(); });
+  connect(ALI_Edit_Sync, &QAction::triggered, this, [this] { Sync(); });
+  connect(ALI_Edit_Cut, &QAction::triggered, this, [this] { EditCmd_Cut(window(), FocusedEdit()); });
+  connect(ALI_Edit_Copy, &QAction::triggered, this, [this] { EditCmd_Copy(window(), FocusedEdit()); });
+  connect(ALI_Edit_Paste, &QAction::triggered, this, [this] { EditCmd_Paste(window(), FocusedEdit()); });
+  connect(ALI_Edit_Delete, &QAction::triggered, this, [this] { EditCmd_Delete(window(), FocusedEdit()); });
+  connect(ALI_Edit_SelectAll, &QAction::triggered, this,
+          [this] { EditCmd_SelectAll(window(), FocusedEdit()); });
+  connect(ALI_Edit_Undo, &QAction::triggered, this, [this] { EditCmd_Undo(window(), FocusedEdit()); });
+  connect(ALI_Edit_Search_FindOpen, &QAction::triggered, this, [this] { OpenSearch(false); });
+  connect(ALI_Edit_Search_ReplaceOpen, &QAction::triggered, this, [this] { OpenSearch(true); });
+  connect(ALI_Edit_Search_FindNext, &QAction::triggered, this, [this] { FindNext(); });
+  connect(tabsTranslationNative, &QTabBar::currentChanged, this, [this](int AIndex) { ShowNative(AIndex); });
+  connect(tabsTranslationNew, &QTabBar::currentChanged, this, [this](int AIndex) {
+    if (AIndex == FRightIndex) return;
+    if (!CanLeaveRightTab()) {
+      const QSignalBlocker block(tabsTranslationNew);
+      tabsTranslationNew->setCurrentIndex(FRightIndex);
+      return;
+    }
+    ShowRight(AIndex);
+  });
+}
+
+TvrTransEditor::~TvrTransEditor() = default;
+
+void TvrTransEditor::Setup(const String& ARootSlashed, TvrlgLanguageController* AController) {
+  FRoot = ARootSlashed;
+  FController = AController;
+  const QSignalBlocker block(tabsTranslationNative);
+  while (tabsTranslationNative->count() > 0) tabsTranslationNative->removeTab(0);
+  for (const String& tab : TransEditor_NativeTabs()) tabsTranslationNative->addTab(ToQ(tab));
+  tabsTranslationNative->setCurrentIndex(0);
+}
+
+void TvrTransEditor::ShowNative(int AIndex) {
+  if (AIndex < 0 || AIndex >= tabsTranslationNative->count()) return;
+  if (tabsTranslationNative->currentIndex() != AIndex) {
+    const QSignalBlocker block(tabsTranslationNative);
+    tabsTranslationNative->setCurrentIndex(AIndex);
+  }
+  const String tab = FromQ(tabsTranslationNative->tabText(AIndex));
+  edtTranslationHeadingNative->setText(ToQ(FRoot + tab));
+  reTranslationNative->SetText(TransEditor_ReadFile(FRoot, tab));
+  if (isVisible()) reTranslationNative->Highlight(hmIni);
+}
+
+void TvrTransEditor::ShowRight(int AIndex) {
+  FRightIndex = AIndex;
+  if (AIndex < 0 || AIndex >= tabsTranslationNew->count()) return;
+  const String tab = FromQ(tabsTranslationNew->tabText(AIndex));
+  edtTranslationHeadingNew->setText(ToQ(FRoot + tab));
+  const String lanID = TransEditor_LanIDOfTab(tab);
+  const size_t slash = tab.rfind(u'/');
+  FMetaRight =
+      FController ? FController->Get_TransMetaData(lanID, tab.substr(slash + 1)) : TvrlgTransMetaData{};
+  FMetaRight.Lingua_ID = TransEditor_EffectiveLinguaID(lanID, FMetaRight.Lingua_ID);
+  reTranslationNew->SetText(TransEditor_ReadFile(FRoot, tab));
+  if (isVisible()) reTranslationNew->Highlight(hmIni);
+  reTranslationNew->document()->setModified(false);
+}
+
+void TvrTransEditor::ChooseLanguage(const String& ALanID) {
+  {
+    const QSignalBlocker block(tabsTranslationNew);
+    while (tabsTranslationNew->count() > 0) tabsTranslationNew->removeTab(0);
+    for (const String& tab : TransEditor_LanguageTabs(ALanID)) tabsTranslationNew->addTab(ToQ(tab));
+  }
+  FRightIndex = -1;
+  if (tabsTranslationNew->count() > 0) {
+    tabsTranslationNew->setCurrentIndex(0);
+    ShowRight(0);
+  } else {
+    FMetaRight = {};
+    edtTranslationHeadingNew->clear();
+    reTranslationNew->SetText({});
+    reTranslationNew->document()->setModified(false);
+  }
+}
+
+void TvrTransEditor::ChooseFolder(bool ANew) {
+  TFileDialog dialog(TFileDialogKind::fdkFolder);
+  dialog.Request().Title = FromQ((ANew ? ALI_File_New : ALI_File_Open)->toolTip());
+  dialog.Request().InitialDir = FRoot;
+  if (!dialog.Execute()) return;
+  const String folder = Path_ExcludeTrailingBackslash(dialog.FileName());
+  const size_t slash = folder.rfind(u'/');
+  ChooseLanguage(slash == String::npos ? folder : folder.substr(slash + 1));
+}
+
+bool TvrTransEditor::Save() {
+  if (FRightIndex < 0 || FRightIndex >= tabsTranslationNew->count()) return false;
+  const String tab = FromQ(tabsTranslationNew->tabText(FRightIndex));
+  if (!TransEditor_SaveFile(FRoot, tab, reTranslationNew->Text())) {
+    if (OnSaveFailed) OnSaveFailed(TransEditor_Utf8Path(FRoot + tab));
+    return false;
+  }
+  reTranslationNew->document()->setModified(false);
+  return true;
+}
+
+void TvrTransEditor::Update() {
+  if (FRightIndex < 0 || !Save()) return;
+  const String lanID = TransEditor_LanIDOfTab(FromQ(tabsTranslationNew->tabText(FRightIndex)));
+  if (OnSwitchLanguage) OnSwitchLanguage(lanID);
+}
+
+void TvrTransEditor::Sync() {
+  if (FRightIndex < 0 || FRightIndex >= tabsTranslationNew->count()) return;
+  if (tabsTranslationNative->currentIndex() != FRightIndex) ShowNative(FRightIndex);
+  const String english = TransEditor_ReadFile(FRoot, TransEditor_NativeTabs()[size_t(FRightIndex)]);
+  // The editor's text, not the file: translations typed since the last save are kept.
+  reTranslationNew->SetText(TransEditor_Sync(english, reTranslationNew->Text()));
+  reTranslationNew->Highlight(hmIni);
+  reTranslationNew->document()->setModified(true);
+}
+
+bool TvrTransEditor::CanLeaveRightTab() {
+  if (!reTranslationNew->document()->isModified() || FRightIndex < 0) return true;
+  const String path = FRoot + FromQ(tabsTranslationNew->tabText(FRightIndex));
+  const String native = u"Save file \"{dynDirFilePathName}\" changes?";
+  String text = ReplaceInStr(native, u"{dynDirFilePathName}", path, rfReplaceAll);
+  if (FController) {
+    FController->AddTemplateVar(u"dynDirFilePathName", path, nullptr, true);
+    text = FController->Get_TransResStr(kTransID_General, kTransSect_ManageFiles, u"SaveFileChanges", native,
+                                        true);
+  }
+  switch (MessageDlgTrans(text, mtConfirmation, mbsYesNoCancel, 0)) {
+    case mrYes:
+      return Save();
+    case mrNo:
+      return true;
+    default:
+      return false;
+  }
+}
+
+TvrRichEdit* TvrTransEditor::FocusedEdit() const {
+  QWidget* focus = QApplication::focusWidget();
+  if (focus == reTranslationNative || focus == reTranslationNew) return static_cast<TvrRichEdit*>(focus);
+  return nullptr;
+}
+
+void TvrTransEditor::UpdateActions() {
+  TTransEditorFocus focus;
+  focus.WindowActive = window()->isActiveWindow();
+  if (TvrRichEdit* edit = FocusedEdit()) {
+    focus.IsEdit = true;
+    focus.ReadOnly = edit->isReadOnly();
+    focus.HasText = !edit->document()->isEmpty();
+    focus.HasSelection = edit->textCursor().hasSelection();
+    focus.CanUndo = edit->document()->isUndoAvailable();
+    focus.ClipboardHasText = focus.IsEdit && !focus.ReadOnly && !Clipboard().Text().empty();
+  }
+  const TTransEditorStates s = TransEditor_States(FMetaRight.Lingua_ID, focus);
+  const std::pair<QAction*, bool> states[] = {
+      {ALI_File_New, s.New},
+      {ALI_File_Open, s.Open},
+      {ALI_File_Save, s.Save},
+      {ALI_File_Update, s.Update},
+      {ALI_Edit_Sync, s.Sync},
+      {ALI_Edit_Cut, s.Cut},
+      {ALI_Edit_Copy, s.Copy},
+      {ALI_Edit_Paste, s.Paste},
+      {ALI_Edit_Delete, s.Delete},
+      {ALI_Edit_SelectAll, s.SelectAll},
+      {ALI_Edit_Undo, s.Undo},
+      {ALI_Edit_Search_FindOpen, s.Find},
+      {ALI_Edit_Search_FindNext, s.FindNext},
+      {ALI_Edit_Search_ReplaceOpen, s.Replace},
+  };
+  for (const auto& [action, enabled] : states)
+    if (action->isEnabled() != enabled) action->setEnabled(enabled);
+  if (reTranslationNew->isReadOnly() == s.Sync) reTranslationNew->setReadOnly(!s.Sync);
+}
+
+void TvrTransEditor::Highlight() {
+  reTranslationNative->Highlight(hmIni);
+  reTranslationNew->Highlight(hmIni);
+}
+
+void TvrTransEditor::OpenSearch(bool AReplace) {
+  TFindDialog* open = AReplace ? static_cast<TFindDialog*>(FReplaceDialog) : FFindDialog;
+  TFindDialog* other = AReplace ? FFindDialog : static_cast<TFindDialog*>(FReplaceDialog);
+  if (FSearchCurrent == other) {
+    open->SetFindText(other->FindText());
+    other->SetFindText({});
+    if (other == FReplaceDialog) FReplaceDialog->SetReplaceText({});
+    other->CloseDialog();
+  }
+  FSearchCurrent = open;
+  if (TvrRichEdit* edit = FocusedEdit()) FSearchEdit = edit;
+  open->Execute();
+}
+
+void TvrTransEditor::Search(TFindDialog& ADialog) {
+  FSearchCurrent = &ADialog;
+  FSearchCanTryAgain = true;
+  if (TvrRichEdit* edit = FocusedEdit() ? FocusedEdit() : FSearchEdit)
+    Edit_FindNext(edit, ADialog, FFoundBefore, FindDialog_AskContinue);
+  ADialog.CloseDialog();
+  FSearchCanTryAgain = FindDialog_HasFindText(ADialog);
+}
+
+void TvrTransEditor::FindNext() {
+  if (FSearchCurrent && FSearchCanTryAgain)
+    Search(*FSearchCurrent);
+  else
+    OpenSearch(false);
+}
+
+}  // namespace hv

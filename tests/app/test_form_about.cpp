@@ -1,0 +1,274 @@
+// The About window in the running program: opened from the help menu, its data grid, saving,
+// collecting files for support, the log, and the translation editor switching the program.
+
+#include "gui/windows/C_FORMvrAbout.h"
+
+#include "app/front_actions.h"
+#include "app/front_form.h"
+#include "app/shared_module.h"
+#include "gui/controls/CvrStringGrid.h"
+#include "gui/controls/UvrRichEdit.h"
+#include "gui/framework/C_SHAREDvrGenericStruct.h"
+#include "gui/windows/CvrTransEditor.h"
+#include "base/UvrSysFiles.h"
+#include "base/UvrSysStrXPAL.h"
+#include "platform/os/AppFolders.h"
+#include "platform/os/Files.h"
+#include "platform/os/Launcher.h"
+#include "platform/rtl/Clock.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Utf.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/FileDialog.h"
+#include "platform/ui/InplaceEdit.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/QtText.h"
+#include "tests/support/ScratchDir.h"
+#include "tests/support/TestSupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace hv {
+namespace {
+
+using test::ScratchDir;
+
+constexpr char kEnglishProgram[] =
+    "[MetaData]\r\n"
+    "Lingua_ID=en-us\r\n"
+    "\r\n"
+    "[StrsGui____Actions__FrontMain]\r\n"
+    "ALI_Help_About.Caption=About...\r\n"
+    "ALI_Help_About.Hint=About the program\r\n";
+
+class AboutWindowTest : public ::testing::Test {
+ protected:
+  AboutWindowTest() {
+    auto folders = std::make_unique<TFakeAppFolders>();
+    folders->ExeName = dir / u"program/hourvane";
+    folders->Documents = dir / u"docs";
+    ForceFolders(dir / u"program/trans/en-us");
+    ForceFolders(dir / u"docs");
+    WriteFileAtomic(dir / u"program/trans/en-us/UTF8_program.ini", kEnglishProgram);
+    WriteFileAtomic(dir / u"program/license.txt", "The licence.");
+    previousFolders = SetAppFolders(std::move(folders));
+    previousClock = SetClock(std::make_unique<TFakeClock>(EncodeDate(2024, 3, 8) + 0.75));
+    auto fakeLauncher = std::make_unique<TFakeLauncher>();
+    launcher = fakeLauncher.get();
+    previousLauncher = SetLauncher(std::move(fakeLauncher));
+    module = std::make_unique<TModuleShared>(nullptr, dir / u"run/");
+    front = dynamic_cast<TFormFront*>(module->Form(kFormFront));
+    Application_ProcessMessages();
+  }
+  ~AboutWindowTest() override {
+    FreeForm(module->Form(kFormAbout));
+    FreeForm(front);
+    module.reset();
+    SetLauncher(std::move(previousLauncher));
+    SetClock(std::move(previousClock));
+    SetAppFolders(std::move(previousFolders));
+    Application_ResetTerminated();
+  }
+
+  // Help > About, as the main window's command runs it.
+  TvrFormAbout& Open() {
+    front->Actions().Action(faHelp_About).Execute();
+    auto* about = dynamic_cast<TvrFormAbout*>(module->Form(kFormAbout));
+    EXPECT_NE(about, nullptr);
+    QApplication::setActiveWindow(about);
+    Application_ProcessMessages();
+    return *about;
+  }
+  static bool Coloured(const TvrRichEdit& AEdit) {
+    for (const QTextLayout::FormatRange& r : AEdit.document()->firstBlock().textFormats())
+      if (r.format.hasProperty(QTextFormat::ForegroundBrush) || r.format.fontWeight() > QFont::Normal)
+        return true;
+    return false;
+  }
+  static void ClickTab(QTabBar* ATabs, int AIndex) {
+    QTest::mouseClick(ATabs, Qt::LeftButton, {}, ATabs->tabRect(AIndex).center());
+  }
+  static void ClickTool(QToolBar* ABar, QAction* AAction) {
+    QWidget* button = ABar->widgetForAction(AAction);
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(AAction->isEnabled()) << FromQ(AAction->objectName()).size();
+    QTest::mouseClick(button, Qt::LeftButton);
+  }
+  std::vector<String> Listed(const String& AFolder) {
+    std::vector<String> names;
+    for (const auto& e : std::filesystem::directory_iterator(ToPath(AFolder)))
+      names.push_back(FromPath(e.path().filename()));
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  ScratchDir dir;
+  std::unique_ptr<IAppFolders> previousFolders;
+  std::unique_ptr<IClock> previousClock;
+  std::unique_ptr<ILauncher> previousLauncher;
+  TFakeLauncher* launcher = nullptr;
+  TFakeMessageBoxScope boxes;
+  TFakeFileDialogScope dialogs;
+  std::unique_ptr<TModuleShared> module;
+  TFormFront* front = nullptr;
+};
+
+TEST_F(AboutWindowTest, LinesTabsAndDataRowsWithOpenButtonsOnPathRowsOnly) {
+  WriteFileAtomic(dir / u"program/zev.ini", "[Options]\r\nDataAccess=app");
+  TvrFormAbout& about = Open();
+  EXPECT_EQ(about.windowTitle(), QStringLiteral("About"));
+  EXPECT_EQ(about.LabelSum->text(), QStringLiteral("Hourvane Timesheets 2.3.3 - Update #4"));
+  EXPECT_FALSE(about.LabelCop->text().isEmpty());
+  EXPECT_TRUE(about.LabelCop->text().startsWith(QStringLiteral("Copyright \u00A9 ")));
+  EXPECT_FALSE(about.LabelCop->text().contains(u'{'));
+  EXPECT_TRUE(about.LabelDis->text().startsWith(QStringLiteral("Distributed by ")));
+  EXPECT_FALSE(about.LabelUrl->text().endsWith(u'/'));
+  QStringList tabs;
+  for (int i = 0; i < about.pgcAbout->count(); ++i) tabs << about.pgcAbout->tabText(i);
+  EXPECT_EQ(tabs, QStringList({"Credits", "Translation", "License", "Data", "Logs"}));
+  EXPECT_EQ(about.pgcAbout->currentWidget(), about.tsCredits);
+  EXPECT_EQ(about.reLicense->Text(), u"The licence.");
+
+  // Selecting a value cell shows the open button on path rows only; the button opens the path.
+  ClickTab(about.pgcAbout->tabBar(), 3);
+  TvrStringGrid& grid = *about.sgData;
+  const TAboutDataRows& rows = about.DataRows();
+  EXPECT_EQ(grid.Cells(0, 3), u"Application main directory");
+  for (int r = 1; r < grid.RowCount(); ++r) {
+    grid.SetCol(1);
+    grid.SetRow(r);
+    grid.ShowEditor();
+    ASSERT_NE(grid.InplaceEditor(), nullptr);
+    EXPECT_EQ(grid.InplaceEditor()->EditStyle() == TEditStyle::esEllipsis, rows.IsPathRow(r)) << r;
+  }
+  const int zevContent = int(rows.Rows.size()) - 1;
+  EXPECT_EQ(grid.Cells(0, zevContent), u"Application \"zev.ini\" content");
+  EXPECT_EQ(grid.Cells(1, zevContent), u"[Options]\r\nDataAccess=app");
+  grid.SetRow(1);
+  grid.SetCol(0);
+  grid.setFocus();
+  QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.CellRect(1, 3).center());
+  ASSERT_EQ(grid.Row(), 3);
+  Application_ProcessMessages();
+  ASSERT_TRUE(grid.InplaceEditor()->isVisible());
+  EXPECT_EQ(grid.InplaceEditor()->Text(), grid.Cells(1, 3));
+  ASSERT_EQ(grid.InplaceEditor()->EditStyle(), TEditStyle::esEllipsis);
+  grid.InplaceEditor()->ClickButton();
+  ASSERT_EQ(launcher->Opened.size(), 1u);
+  EXPECT_EQ(Path_ExcludeTrailingBackslash(launcher->Opened[0]), Path_ExcludeTrailingBackslash(AppPath));
+  about.OpenDataRow(zevContent);
+  EXPECT_EQ(launcher->Opened.size(), 1u);
+}
+
+TEST_F(AboutWindowTest, SaveWritesTheDataTableAndCollectCopiesTheSupportFiles) {
+  TvrFormAbout& about = Open();
+  dialogs.Fake().QueueChoose(dir / u"docs/about.html");
+  QTest::mouseClick(about.btnSave, Qt::LeftButton);
+  ASSERT_EQ(dialogs.Fake().Shown().size(), 1u);
+  EXPECT_EQ(dialogs.Fake().Shown()[0].InitialDir, UserDirTemp);
+  EXPECT_EQ(dialogs.Fake().Shown()[0].Filter, u"HTML file (*.html)|*.html");
+  const std::string html = ScratchDir::Read(dir / u"docs/about.html");
+  EXPECT_NE(html.find("<table"), std::string::npos);
+  EXPECT_NE(html.find("Application identification"), std::string::npos);
+  EXPECT_NE(html.find("Hourvane Timesheets 2.3.3 - Update #4"), std::string::npos);
+
+  // Without a zev.ini: exactly the data, the log and the settings.
+  ASSERT_TRUE(module->SaveProgramOptions());
+  ForceFolders(UserDirLogs + u"misc");
+  if (!FileExists(ProgramLogFileName())) WriteFileAtomic(ProgramLogFileName(), "log");
+  DeleteFileOnly(AppPath + u"zev.ini");
+  ForceFolders(dir / u"support");
+  dialogs.Fake().QueueChoose(dir / u"support");
+  QTest::mouseClick(about.btnCollectData, Qt::LeftButton);
+  EXPECT_EQ(dialogs.Fake().Shown().back().Title, u"Select output directory");
+  EXPECT_EQ(Listed(dir / u"support"), (std::vector<String>{u"data.html", u"options.ini", u"program.log"}));
+}
+
+TEST_F(AboutWindowTest, ALargeLogIsShownWithoutColouringASmallOneColoured) {
+  ForceFolders(UserDirLogs + u"misc");
+  WriteFileAtomic(ProgramLogFileName(), "Started:\r\n" + std::string(300000, 'x'));
+  TvrFormAbout& large = Open();
+  EXPECT_EQ(large.reLogs->Text().size(), 300010u);
+  EXPECT_FALSE(Coloured(*large.reLogs));
+  FreeForm(module->Form(kFormAbout));
+  WriteFileAtomic(ProgramLogFileName(), "Started:\r\n" + std::string(1000, 'x'));
+  EXPECT_TRUE(Coloured(*Open().reLogs));
+}
+
+TEST_F(AboutWindowTest, EditingATranslationAsksBeforeLeavingAFileAndUpdateSwitchesTheProgram) {
+  TvrFormAbout& about = Open();
+  ClickTab(about.pgcAbout->tabBar(), 1);
+  TvrTransEditor& ed = *about.TransEditor;
+  EXPECT_EQ(ed.reTranslationNative->Text(), TrimStr(Utf8ToUtf16(kEnglishProgram)));
+  EXPECT_EQ(ed.tabsTranslationNew->count(), 0);
+
+  // Open a language whose folder has no files yet: empty, editable after the idle pass.
+  ForceFolders(AppDirTrans + u"de");
+  dialogs.Fake().QueueChoose(AppDirTrans + u"de/");
+  ed.ALI_File_Open->trigger();
+  EXPECT_EQ(dialogs.Fake().Shown().back().InitialDir, AppDirTrans);
+  ASSERT_EQ(ed.tabsTranslationNew->count(), 3);
+  EXPECT_EQ(ed.tabsTranslationNew->tabText(0), QStringLiteral("de/UTF8_program.ini"));
+  EXPECT_EQ(ed.reTranslationNew->Text(), u"");
+  EXPECT_EQ(ed.RightMetaData().Lingua_ID, u"de");
+  ed.UpdateActions();
+  EXPECT_FALSE(ed.reTranslationNew->isReadOnly());
+
+  ClickTool(ed.tbTranslation, ed.ALI_Edit_Sync);
+  EXPECT_EQ(ed.reTranslationNew->Text(), TrimStr(Utf8ToUtf16(kEnglishProgram)));
+  QTextCursor found = ed.reTranslationNew->document()->find(QStringLiteral("About..."));
+  ASSERT_FALSE(found.isNull());
+  ed.reTranslationNew->setTextCursor(found);
+  ed.reTranslationNew->setFocus();
+  QTest::keyClicks(ed.reTranslationNew, QStringLiteral("Über..."));
+
+  // Leaving the modified file asks; Cancel keeps the tab and the text.
+  boxes.Fake().Queue(TMessageBoxAnswer::PressButton(mbCancel));
+  ClickTab(ed.tabsTranslationNew, 1);
+  ASSERT_EQ(boxes.Fake().Shown().size(), 1u);
+  EXPECT_EQ(boxes.Fake().Shown()[0].Text, u"Save file \"" + AppDirTrans + u"de/UTF8_program.ini\" changes?");
+  EXPECT_EQ(ed.tabsTranslationNew->currentIndex(), 0);
+  EXPECT_NE(ed.reTranslationNew->Text().find(u"Über..."), String::npos);
+
+  // Update saves (UTF-8 with its mark, CR LF) and switches the whole program to the language.
+  ClickTool(ed.tbTranslation, ed.ALI_File_Update);
+  const std::string saved = ScratchDir::Read(AppDirTrans + u"de/UTF8_program.ini");
+  EXPECT_TRUE(saved.starts_with("\xEF\xBB\xBF[MetaData]\r\nLingua_ID=en-us\r\n"));
+  EXPECT_NE(saved.find("ALI_Help_About.Caption=\xC3\x9C"
+                       "ber...\r\n"),
+            std::string::npos);
+  EXPECT_EQ(module->ProgramOptions().LanguageCulture(), u"de");
+  EXPECT_EQ(front->Actions().Action(faHelp_About).Caption(), u"Über...");
+  EXPECT_FALSE(ed.reTranslationNew->document()->isModified());
+}
+
+TEST_F(AboutWindowTest, PicturesOfTheCreditsAndDataTabs) {
+  TvrFormAbout& about = Open();
+  about.resize(760, 520);
+  const QString folder = QStringLiteral(HV_BUILD_DIR "/screenshots");
+  QDir().mkpath(folder);
+  for (const auto& [page, name] :
+       {std::pair{0, "credits"}, std::pair{3, "data"}, std::pair{1, "translation"}}) {
+    about.pgcAbout->setCurrentIndex(page);
+    Application_ProcessMessages();
+    EXPECT_TRUE(about.grab().toImage().save(folder + QStringLiteral("/about-%1.png").arg(name)));
+  }
+}
+
+}  // namespace
+}  // namespace hv
