@@ -467,7 +467,8 @@ void TFormProjectOptions::BuildUserInterface() {
   tsSheets = page("tsSheets", QStringLiteral("Sheets and columns"));
   {
     auto* l = new QVBoxLayout(tsSheets);
-    auto* group = new QGroupBox(QStringLiteral("Columns index / visible configuration "), tsSheets);
+    // No trailing blank: a translation file cannot keep one.
+    auto* group = new QGroupBox(QStringLiteral("Columns index / visible configuration"), tsSheets);
     group->setObjectName(QStringLiteral("gb_I_Columns"));
     auto* g = new QGridLayout(group);
     for (Integer c = 0; c < ProjectSheetColumnCount; ++c) {
@@ -689,7 +690,7 @@ String TFormProjectOptions::HelpText(const String& AKey) const {
 
 void TFormProjectOptions::ShowMessage(StringView AKey) const {
   MessageDlgTrans(TransText(kTransFileProgram, kTransSect_MessageProjectOptions, AKey,
-                              NativeOf(std::begin(kMessages), std::end(kMessages), AKey)),
+                            NativeOf(std::begin(kMessages), std::end(kMessages), AKey)),
                   mtError, mbsOK, 0);
 }
 

@@ -200,6 +200,8 @@ std::unique_ptr<TFrameAncestor> MakeSubPage(IPageHost& AHost, const TStringList&
                                             const TSheetReadProgress& AProgress) {
   auto page = std::make_unique<TPage>(AHost, nullptr, ASelection);
   page->OnReadProgress = AProgress;
+  page->LanguageCulture_SetNativeOnce_GUI();
+  page->LanguageCulture_LoadCurrent_GUI();
   return page;
 }
 
@@ -247,10 +249,11 @@ TFrameOverview::TFrameOverview(IPageHost& AHost, QWidget* AOwner) : TFrameAncest
     box->setMinimumWidth(200);
     return box;
   };
-  FFromLabel = new QLabel(QStringLiteral("From: "), range);
+  // The gap between a label and its box is the layout's: a translation file keeps no trailing blank.
+  FFromLabel = new QLabel(QStringLiteral("From:"), range);
   FFromLabel->setObjectName(QStringLiteral("lblFrom"));
   FFrom = combo(QStringLiteral("cbFrom"));
-  FToLabel = new QLabel(QStringLiteral("To: "), range);
+  FToLabel = new QLabel(QStringLiteral("To:"), range);
   FToLabel->setObjectName(QStringLiteral("lblTo"));
   FTo = combo(QStringLiteral("cbTo"));
   row->addWidget(FUpdate);
@@ -372,8 +375,8 @@ void TFrameOverview::ManageActiveSubFrame() {
 void TFrameOverview::ReadProgress(Integer ADone, Integer ATotal) {
   if (!FProgressShown && FReadTimer.elapsed() < FProgressDelayMs) return;
   FProgressShown = true;
-  Host().ShowProgress(ProgramText(u"StatReadingSheets") +
-                      u": " + IntToStr(ADone) + u" / " + IntToStr(ATotal));
+  Host().ShowProgress(ProgramText(u"StatReadingSheets") + u": " + IntToStr(ADone) + u" / " +
+                      IntToStr(ATotal));
 }
 
 void TFrameOverview::PrintFrame() {

@@ -46,7 +46,8 @@ void TvrFormCheckUpdates::BuildUserInterface() {
 
 void TvrFormCheckUpdates::BuildFooter(QHBoxLayout& ALayout) {
   QWidget* footer = ALayout.parentWidget();
-  FDaysLabel = new QLabel(QStringLiteral("Days between checking for updates "), footer);
+  // No trailing blank: a translation file cannot keep one; the layout spaces the label from its box.
+  FDaysLabel = new QLabel(QStringLiteral("Days between checking for updates"), footer);
   FDaysLabel->setObjectName(QStringLiteral("lblOutputColumnsMaxColsInRow"));
   FDays = new QSpinBox(footer);
   FDays->setObjectName(QStringLiteral("seCheckUpdatesDays"));

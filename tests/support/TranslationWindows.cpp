@@ -140,13 +140,26 @@ std::unique_ptr<TMemIniFile> AsReadFromFile(const TMemIniFile& ADoc) {
   return doc;
 }
 
+namespace {
+
+// The values exactly as registered: a blank at either end that a file cannot keep shows as drift.
+std::unique_ptr<TMemIniFile> ExactCopy(const TMemIniFile& ADoc) {
+  auto doc = std::make_unique<TMemIniFile>();
+  for (const String& section : SectionsOf(ADoc))
+    for (const String& key : KeysOf(ADoc, section))
+      doc->WriteString(section, key, ADoc.ReadString(section, key, {}));
+  return doc;
+}
+
+}  // namespace
+
 std::map<String, std::unique_ptr<TMemIniFile>> NativeDocuments(const TvrlgLanguageController& AController) {
   const String prefix = AController.LanID_Native_CompiledConcept() + u"|";
   std::map<String, std::unique_ptr<TMemIniFile>> docs;
   for (Integer i = 0; i < AController.TranslationCount(); ++i) {
     const String& key = AController.TranslationKey(i);
     if (LowerCaseStr(key.substr(0, prefix.size())) != prefix) continue;
-    docs[key.substr(prefix.size())] = AsReadFromFile(AController.TranslationDoc(i));
+    docs[key.substr(prefix.size())] = ExactCopy(AController.TranslationDoc(i));
   }
   return docs;
 }

@@ -60,7 +60,7 @@ class TTranslationRun {
 // ADoc as a file holds it once written and read again (values lose their trailing blanks there).
 std::unique_ptr<TMemIniFile> AsReadFromFile(const TMemIniFile& ADoc);
 
-// The English documents the controller holds, as their files would hold them: file name ->
+// The English documents the controller holds, their values exactly as registered: file name ->
 // document.
 std::map<String, std::unique_ptr<TMemIniFile>> NativeDocuments(const TvrlgLanguageController& AController);
 
