@@ -667,7 +667,7 @@ String TFormProjectOptions::HelpText(const String& AKey) const {
 
 void TFormProjectOptions::ShowMessage(StringView AKey) const {
   MessageDlgTrans(TransText(kTransFileProgram, kTransSect_MessageProjectOptions, AKey,
-                              NativeOf(std::begin(kMessages), std::end(kMessages), AKey)),
+                            NativeOf(std::begin(kMessages), std::end(kMessages), AKey)),
                   mtError, mbsOK, 0);
 }
 

@@ -200,6 +200,8 @@ std::unique_ptr<TFrameAncestor> MakeSubPage(IPageHost& AHost, const TStringList&
                                             const TSheetReadProgress& AProgress) {
   auto page = std::make_unique<TPage>(AHost, nullptr, ASelection);
   page->OnReadProgress = AProgress;
+  page->LanguageCulture_SetNativeOnce_GUI();
+  page->LanguageCulture_LoadCurrent_GUI();
   return page;
 }
 
@@ -372,8 +374,8 @@ void TFrameOverview::ManageActiveSubFrame() {
 void TFrameOverview::ReadProgress(Integer ADone, Integer ATotal) {
   if (!FProgressShown && FReadTimer.elapsed() < FProgressDelayMs) return;
   FProgressShown = true;
-  Host().ShowProgress(ProgramText(u"StatReadingSheets") +
-                      u": " + IntToStr(ADone) + u" / " + IntToStr(ATotal));
+  Host().ShowProgress(ProgramText(u"StatReadingSheets") + u": " + IntToStr(ADone) + u" / " +
+                      IntToStr(ATotal));
 }
 
 void TFrameOverview::PrintFrame() {

@@ -1,8 +1,10 @@
 #include "app/frame_statistics.h"
 
+#include "app/program_texts.h"
 #include "base/UvrSysFiles.h"
 #include "base/UvrSysStrXPAL.h"
 #include "gui/controls/UvrSysPrinters.h"
+#include "gui/language/UvrSysLanCore.h"
 #include "platform/os/Files.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/Printer.h"
@@ -33,6 +35,8 @@ constexpr StringView kTitleGeneral =
 constexpr StringView kTitleAverage =
     u"\"Active work days\" = number of days worked on each individual timesheet.\r\n"
     u"\"Average hours\" = average hours worked on \"active work days\" on each individual timesheet.";
+
+constexpr StringView kKeyChartTitle = u"ChartSheets.Title.Text";
 
 // The chart draws its title as rich text.
 QString TitleHtml(const String& ATitle) {
@@ -78,11 +82,15 @@ TAverageTimeDay CollectAverageTimeDay(const TSheetTotalsList& ASheets) {
 // --- the chart page ----------------------------------------------------------------------------
 
 TFrameStatisticsChart::TFrameStatisticsChart(IPageHost& AHost, QWidget* AOwner, const TStringList& ASelection,
-                                             StringView ATitle, std::vector<TSeriesSpec> ASeries)
+                                             StringView ASection, StringView ATitle,
+                                             std::vector<TSeriesSpec> ASeries)
     : TFrameAncestor(AHost, AOwner),
       FSelection(ASelection),
+      FSection(ASection),
+      FNativeTitle(ATitle),
       FTitle(ATitle),
       FSeriesSpecs(std::move(ASeries)) {
+  for (const TSeriesSpec& spec : FSeriesSpecs) FSeriesTitles.emplace_back(spec.Title);
   SetDecendantFrameTypes(DftSet(dftProjectOverview));
   ProjectFileData().ContentType = TvrlDFT_ProjectFile_ContentType::ctGraphChart;
   FChartView = MakeChartView(this, FSeries);
@@ -106,7 +114,7 @@ QChartView* TFrameStatisticsChart::MakeChartView(QWidget* AParent, std::vector<Q
   if (FSeriesSpecs.size() > 1) bars->setBarWidth(0.75);
   ASeries.clear();
   for (size_t i = 0; i < FSeriesSpecs.size(); ++i) {
-    auto* set = new QBarSet(ToQ(String(FSeriesSpecs[i].Title)), bars);
+    auto* set = new QBarSet(ToQ(FSeriesTitles[i]), bars);
     const QColor color = FSeriesSpecs[i].Blue ? QColor(0x30, 0x50, 0xD0) : kSeriesColors[i % 3];
     set->setBrush(BarBrush(color));
     set->setPen(QPen(color.darker(130)));
@@ -168,6 +176,28 @@ void TFrameStatisticsChart::UpdateShow() {
   FillChartSeries(*FChartView, FSeries);
 }
 
+void TFrameStatisticsChart::LanguageCulture_SetNativeOnce_GUI() {
+  TvrlgLanguageController* controller = GetLanguageControllerDefault();
+  if (!controller) return;
+  const String file(kTransFileProgram), sect(FSection);
+  controller->Set_TransGuiStr_Native(file, sect, String(kKeyChartTitle), String(FNativeTitle));
+  for (const TSeriesSpec& spec : FSeriesSpecs)
+    controller->Set_TransGuiStr_Native(file, sect, String(spec.Name) + u".Title", String(spec.Title));
+}
+
+void TFrameStatisticsChart::LanguageCulture_LoadCurrent_GUI() {
+  TvrlgLanguageController* controller = GetLanguageControllerDefault();
+  if (!controller) return;
+  const String file(kTransFileProgram), sect(FSection);
+  FTitle = controller->Get_TransGuiStr(file, sect, String(kKeyChartTitle), String(FNativeTitle));
+  FChartView->chart()->setTitle(TitleHtml(FTitle));
+  for (size_t i = 0; i < FSeriesSpecs.size(); ++i) {
+    FSeriesTitles[i] = controller->Get_TransGuiStr(file, sect, String(FSeriesSpecs[i].Name) + u".Title",
+                                                   String(FSeriesSpecs[i].Title));
+    FSeries[i]->setLabel(ToQ(FSeriesTitles[i]));
+  }
+}
+
 String TFrameStatisticsChart::ChartSheetsGetAxisLabel(Integer AValueIndex) const {
   return AValueIndex >= 0 && AValueIndex < Integer(FShownNames.size()) ? FShownNames[size_t(AValueIndex)]
                                                                        : String();
@@ -203,8 +233,10 @@ void TFrameStatisticsChart::PrintFrame() {
 
 TFrameStatisticsGeneralTimeTotals::TFrameStatisticsGeneralTimeTotals(IPageHost& AHost, QWidget* AOwner,
                                                                      const TStringList& ASelection)
-    : TFrameStatisticsChart(AHost, AOwner, ASelection, kTitleGeneral,
-                            {{u"Separate", false}, {u"Average", false}, {u"Combined", true}}) {}
+    : TFrameStatisticsChart(AHost, AOwner, ASelection, u"_StatisticsGeneralTimeTotals", kTitleGeneral,
+                            {{u"SeriesSeparate", u"Separate", false},
+                             {u"SeriesAverage", u"Average", false},
+                             {u"SeriesCombined", u"Combined", true}}) {}
 
 std::vector<std::vector<double>> TFrameStatisticsGeneralTimeTotals::CollectSheetStatistics(
     const TSheetTotalsList& ASheets, TvrDynStringArray& AShownNames) {
@@ -215,8 +247,9 @@ std::vector<std::vector<double>> TFrameStatisticsGeneralTimeTotals::CollectSheet
 
 TFrameStatisticsAverageTimeDay::TFrameStatisticsAverageTimeDay(IPageHost& AHost, QWidget* AOwner,
                                                                const TStringList& ASelection)
-    : TFrameStatisticsChart(AHost, AOwner, ASelection, kTitleAverage,
-                            {{u"Active work days", false}, {u"Average hours", false}}) {}
+    : TFrameStatisticsChart(AHost, AOwner, ASelection, u"_StatisticsAverageTimeDay", kTitleAverage,
+                            {{u"SeriesTotalDays", u"Active work days", false},
+                             {u"SeriesAverageHours", u"Average hours", false}}) {}
 
 std::vector<std::vector<double>> TFrameStatisticsAverageTimeDay::CollectSheetStatistics(
     const TSheetTotalsList& ASheets, TvrDynStringArray& AShownNames) {

@@ -40,7 +40,7 @@ class TFrameStatisticsChart : public TFrameAncestor {
   ~TFrameStatisticsChart() override;
 
   QChartView* ChartSheets() const { return FChartView; }
-  // The chart's title, lines joined by CR LF.
+  // The chart's title in the current language, lines joined by CR LF.
   const String& TitleText() const { return FTitle; }
   Integer SeriesCount() const { return Integer(FSeries.size()); }
   QBarSet* Series(Integer AIndex) const { return FSeries.at(size_t(AIndex)); }
@@ -56,16 +56,21 @@ class TFrameStatisticsChart : public TFrameAncestor {
   // The chart on one page.
   void PrintFrame() override;
 
+  // The chart's title and series names as control texts of the page's section.
+  void LanguageCulture_SetNativeOnce_GUI() override;
+  void LanguageCulture_LoadCurrent_GUI() override;
+
   // The bottom axis label of bar AValueIndex.
   String ChartSheetsGetAxisLabel(Integer AValueIndex) const;
 
  protected:
   struct TSeriesSpec {
-    StringView Title;
+    StringView Name;
+    StringView Title;  // English
     bool Blue;
   };
-  TFrameStatisticsChart(IPageHost& AHost, QWidget* AOwner, const TStringList& ASelection, StringView ATitle,
-                        std::vector<TSeriesSpec> ASeries);
+  TFrameStatisticsChart(IPageHost& AHost, QWidget* AOwner, const TStringList& ASelection, StringView ASection,
+                        StringView ATitle, std::vector<TSeriesSpec> ASeries);
   // Takes the values of the sheets read; answers one array per series and the bars' names.
   virtual std::vector<std::vector<double>> CollectSheetStatistics(const TSheetTotalsList& ASheets,
                                                                   TvrDynStringArray& AShownNames) = 0;
@@ -76,8 +81,11 @@ class TFrameStatisticsChart : public TFrameAncestor {
   void FillChartSeries(QChartView& AView, const std::vector<QBarSet*>& ASeries) const;
 
   const TStringList& FSelection;
+  StringView FSection;
+  StringView FNativeTitle;
   String FTitle;
   std::vector<TSeriesSpec> FSeriesSpecs;
+  std::vector<String> FSeriesTitles;
   QChartView* FChartView;
   std::vector<QBarSet*> FSeries;
   std::vector<std::vector<double>> FValues;

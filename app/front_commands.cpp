@@ -31,6 +31,8 @@ constexpr Integer kProjectOptionsPageWork = 1;
 constexpr Integer kProjectOptionsPageSheets = 2;
 
 constexpr StringView kPrintPagesFailed = u"PrintPagesFailed";
+// The find and replace dialogs' own captions.
+constexpr StringView kSectFindReplace = u"__FrontMain_FindReplace";
 
 // A text field or multi-line text control (the grid's cell editor included).
 bool IsTextControl(QWidget* AControl) {
@@ -204,6 +206,7 @@ TFindDialog& TFrontCommands::FindDialog() {
     FFindDialog = std::make_unique<TFindDialog>(DialogParent);
     FFindDialog->OnFind = [this](TFindDialog& D) { SearchDialogFind(D); };
     FFindDialog->OnClose = [this](TFindDialog& D) { SearchDialogClose(D); };
+    FindDialog_TranslateTexts(*FFindDialog, String(kTransFileProgram), String(kSectFindReplace), true);
   }
   return *FFindDialog;
 }
@@ -217,6 +220,7 @@ TReplaceDialog& TFrontCommands::ReplaceDialog() {
       if (QWidget* target = SearchTarget()) Edit_Replace(target, D, ReplaceDialog_AskReplace);
       FSearchReplace_CanTryAgain = false;
     };
+    FindDialog_TranslateTexts(*FReplaceDialog, String(kTransFileProgram), String(kSectFindReplace), true);
   }
   return *FReplaceDialog;
 }
@@ -233,6 +237,8 @@ void TFrontCommands::OpenSearchDialog(TFindDialog& ADialog) {
     other->CloseDialog();
   }
   FSearchReplace_CurrentDialog = &ADialog;
+  // The language may have changed since the dialog was last shown.
+  FindDialog_TranslateTexts(ADialog, String(kTransFileProgram), String(kSectFindReplace), false);
   ADialog.Execute();
 }
 

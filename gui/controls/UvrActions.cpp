@@ -2,6 +2,7 @@
 
 #include "base/UvrStreams.h"
 #include "base/UvrSysStrXPAL.h"
+#include "gui/language/UvrSysLanCore.h"
 #include "gui/language/UvrSysLan_TransCore_Dialogs_Texts.h"
 #include "gui/language/UvrSysLan_TransCore_Dialogs_Vcl.h"
 #include "platform/rtl/SysUtils.h"
@@ -451,6 +452,46 @@ void ReplaceDialog_ReportAllDone(TReplaceDialog& ADialog, Integer ACount) {
                                                   {u"dynDialogReplaceText", ADialog.ReplaceText()},
                                                   {u"dynDialogReplaceCount", IntToStr(ACount)}});
   if (!text.empty()) MessageDlgTrans(text, mtConfirmation, mbsOK, 0);
+}
+
+namespace {
+
+struct TFindReplaceTextKey {
+  StringView Key;
+  String TFindReplaceTexts::*Text;
+};
+
+const TFindReplaceTextKey kFindReplaceTextKeys[] = {
+    {u"FindDialog.Caption", &TFindReplaceTexts::FindCaption},
+    {u"ReplaceDialog.Caption", &TFindReplaceTexts::ReplaceCaption},
+    {u"lblFindWhat.Caption", &TFindReplaceTexts::FindWhat},
+    {u"lblReplaceWith.Caption", &TFindReplaceTexts::ReplaceWith},
+    {u"chkMatchCase.Caption", &TFindReplaceTexts::MatchCase},
+    {u"chkWholeWord.Caption", &TFindReplaceTexts::WholeWord},
+    {u"grpDirection.Caption", &TFindReplaceTexts::Direction},
+    {u"rbUp.Caption", &TFindReplaceTexts::Up},
+    {u"rbDown.Caption", &TFindReplaceTexts::Down},
+    {u"btnFindNext.Caption", &TFindReplaceTexts::FindNext},
+    {u"btnReplace.Caption", &TFindReplaceTexts::Replace},
+    {u"btnReplaceAll.Caption", &TFindReplaceTexts::ReplaceAll},
+    {u"btnCancel.Caption", &TFindReplaceTexts::Cancel},
+};
+
+}  // namespace
+
+void FindDialog_TranslateTexts(TFindDialog& ADialog, const String& ATransID, const String& ASection,
+                               bool ANative) {
+  TvrlgLanguageController* controller = GetLanguageControllerDefault();
+  if (!controller) return;
+  const TFindReplaceTexts english;
+  TFindReplaceTexts texts;
+  for (const TFindReplaceTextKey& k : kFindReplaceTextKeys) {
+    if (ANative)
+      controller->Set_TransGuiStr_Native(ATransID, ASection, String(k.Key), english.*k.Text);
+    else
+      texts.*k.Text = controller->Get_TransGuiStr(ATransID, ASection, String(k.Key), english.*k.Text);
+  }
+  if (!ANative) ADialog.SetTexts(texts);
 }
 
 // ---- Number edits linked to track bars ----

@@ -71,6 +71,10 @@ bool FindDialog_HasFindText(const TFindDialog& ADialog);
 bool FindDialog_AskContinue(TFindDialog& ADialog);
 Integer ReplaceDialog_AskReplace(TReplaceDialog& ADialog);
 void ReplaceDialog_ReportAllDone(TReplaceDialog& ADialog, Integer ACount);
+// The dialogs' own captions as control texts of ATransID, section ASection: with ANative the
+// English ones are registered, otherwise the current language's texts are put on ADialog.
+void FindDialog_TranslateTexts(TFindDialog& ADialog, const String& ATransID, const String& ASection,
+                               bool ANative);
 
 // The search of AFindText in AText from 1-based AStart: forwards, the first match at or after
 // AStart; backwards, the last match that ends within the first AStart units. Without MatchCase

@@ -3,6 +3,11 @@
 // named; the build puts the files beside the program, where the start-up reads them; and a German
 // skeleton built from them has every key the program asks for.
 
+#include "app/frame_overview.h"
+#include "app/frame_statistics.h"
+#include "app/front_commands.h"
+#include "app/front_flows.h"
+#include "app/front_form.h"
 #include "app/shared_module.h"
 #include "base/UvrIniFiles.h"
 #include "base/UvrSysFiles.h"
@@ -13,13 +18,20 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/Utf.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/FindReplaceDialog.h"
+#include "platform/ui/QtText.h"
 #include "tests/support/ScratchDir.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/TranslationWindows.h"
 
 #include <gtest/gtest.h>
 
+#include <QBarSet>
+#include <QLabel>
+
 #include <filesystem>
+#include <functional>
 
 namespace hv {
 namespace {
@@ -174,6 +186,77 @@ TEST_F(TranslationFilesTest, AGermanSkeletonOfTheShippedFilesHoldsEveryKeyThePro
   EXPECT_EQ(
       german.Get_TransGuiStr(kTransID_Program, u"____Controls_ProjectOptions", u"tsWork.Caption", u"none"),
       u"Time and money");
+}
+
+// Each page kind shows what a translation says for a text it registers, not its English text.
+TEST(PageTranslations, AGermanFileChangesATextOfEveryPageKind) {
+  using TShown = std::function<String(TFormFront&)>;
+  auto overviewTab = [](TFormFront& AFront, TOverviewTab ATab) -> TFrameAncestor* {
+    AFront.Flows().SelectTab(0);
+    auto* overview = dynamic_cast<TFrameOverview*>(AFront.Flows().ActiveContentFrame());
+    if (!overview) return nullptr;
+    overview->SetActiveTab(ATab);
+    Application_ProcessMessages();
+    if (ATab == otProjectData) return overview;
+    return overview->ActiveSubFrame();
+  };
+  auto chart = [overviewTab](TFormFront& AFront, TOverviewTab ATab) {
+    return dynamic_cast<TFrameStatisticsChart*>(overviewTab(AFront, ATab));
+  };
+  struct TCase {
+    const char* Label;
+    const char* Ini;  // one section and key of the German program file
+    TShown Shown;
+    String Expected;
+  };
+  const TCase cases[] = {
+      {"notes page title", "[StrsRes__MessageText__FrontMain]\r\nTitleNotes__Value=Notizen\r\n",
+       [](TFormFront& F) {
+         F.Flows().NewNotes();
+         return F.Flows().ActiveContentFrame()->RepresentGUI().ShownTitle.substr(0, 7);
+       },
+       u"Notizen"},
+      {"overview label, no trailing blank needed",
+       "[StrsGui____Controls_ProjectOverview]\r\nlblFrom.Caption=Von:\r\n",
+       [overviewTab](TFormFront& F) {
+         return FromQ(overviewTab(F, otProjectData)->findChild<QLabel*>(QStringLiteral("lblFrom"))->text());
+       },
+       u"Von:"},
+      {"time totals series", "[StrsGui_StatisticsGeneralTimeTotals]\r\nSeriesSeparate.Title=Einzeln\r\n",
+       [chart](TFormFront& F) { return FromQ(chart(F, otGeneralTimeTotals)->Series(0)->label()); },
+       u"Einzeln"},
+      {"time totals title",
+       "[StrsGui_StatisticsGeneralTimeTotals]\r\nChartSheets.Title.Text=Zeile 1<NL>Zeile 2\r\n",
+       [chart](TFormFront& F) { return chart(F, otGeneralTimeTotals)->TitleText(); }, u"Zeile 1\r\nZeile 2"},
+      {"average day series",
+       "[StrsGui_StatisticsAverageTimeDay]\r\nSeriesAverageHours.Title=Mittlere Stunden\r\n",
+       [chart](TFormFront& F) { return FromQ(chart(F, otAverageTimeDay)->Series(1)->label()); },
+       u"Mittlere Stunden"},
+      {"find dialog", "[StrsGui__FrontMain_FindReplace]\r\nFindDialog.Caption=Suchen\r\n",
+       [](TFormFront& F) {
+         F.Commands().FindOpen();
+         return FromQ(F.Commands().FindDialog().windowTitle());
+       },
+       u"Suchen"},
+      {"replace dialog", "[StrsGui__FrontMain_FindReplace]\r\nReplaceDialog.Caption=Ersetzen\r\n",
+       [](TFormFront& F) {
+         F.Commands().ReplaceOpen();
+         return FromQ(F.Commands().ReplaceDialog().windowTitle());
+       },
+       u"Ersetzen"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Label);
+    ScratchDir dir;
+    ScratchDir::Write(dir / u"program/trans/de/UTF8_program.ini", std::string("\xEF\xBB\xBF") + c.Ini);
+    TTranslationRun run(dir.Slashed(), false, std::make_unique<TFakeClock>(EncodeDate(2024, 3, 8)));
+    auto* front = dynamic_cast<TFormFront*>(run.Module().Form(kFormFront));
+    ASSERT_NE(front, nullptr);
+    // A change of language reaches the page shown; the others are made afterwards.
+    front->Flows().SelectTab(0);
+    run.Module().LanguageCulture_ChooseNew(u"de", false);
+    EXPECT_EQ(c.Shown(*front), c.Expected);
+  }
 }
 
 }  // namespace
