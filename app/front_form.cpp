@@ -300,7 +300,10 @@ void TFormFront::LanguageCulture_LoadCurrent_GUI() {
                         u" (*." + String(kProjectExt) + u")|*." + String(kProjectExt);
   for (TFileDialog* dialog : {&FFlows->odOpenProject(), &FFlows->sdSaveProjectAs()})
     dialog->Request().Filter = filter;
-  if (TFrameAncestor* page = ActiveContentFrame()) page->LanguageCulture_LoadCurrent_GUI();
+  // Every open page, not only the one shown: the others would keep the old language until reopened.
+  const TPageTabs& tabs = FFlows->Tabs();
+  for (Integer i = 0; i < tabs.Count(); ++i)
+    if (TFrameAncestor* page = tabs.Page(i)) page->LanguageCulture_LoadCurrent_GUI();
   // The page's panels show texts of the language too.
   UpdateStatusBar();
 }

@@ -252,8 +252,8 @@ TEST(PageTranslations, AGermanFileChangesATextOfEveryPageKind) {
     TTranslationRun run(dir.Slashed(), false, std::make_unique<TFakeClock>(EncodeDate(2024, 3, 8)));
     auto* front = dynamic_cast<TFormFront*>(run.Module().Form(kFormFront));
     ASSERT_NE(front, nullptr);
-    // A change of language reaches the page shown; the others are made afterwards.
-    front->Flows().SelectTab(0);
+    // The time sheet is shown: a change of language reaches the other open pages too.
+    ASSERT_NE(front->Flows().Tabs().TabIndex(), 0);
     run.Module().LanguageCulture_ChooseNew(u"de", false);
     EXPECT_EQ(c.Shown(*front), c.Expected);
   }
