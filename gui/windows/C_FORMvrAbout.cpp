@@ -316,13 +316,14 @@ void TvrFormAbout::FillDataGrid() {
   sgData->VRX_OnGetEditStyle = [this](TvrStringGrid*, Integer ACol, Integer ARow, TEditStyle& AStyle) {
     AStyle = ACol == 1 && FDataRows.IsPathRow(ARow) ? TEditStyle::esEllipsis : TEditStyle::esSimple;
   };
-  sgData->SetOptions(sgData->Options() | goEditing);
-  // The open button shows as soon as a path value is selected.
+  // One cell at a time: a grid with range selection never reports a selected cell, and the open
+  // button follows that report.
+  sgData->SetOptions((sgData->Options() | goEditing) & ~TGridOptions(goRangeSelect));
+  // The open button shows as soon as a path value is selected; other cells show no editor.
   sgData->OnAfterSelectCell = [this](QObject*) {
-    if (sgData->Col() != 1 || !FDataRows.IsPathRow(sgData->Row())) return;
     // Hidden first, so that the editor takes the new cell's text.
     sgData->HideEditor();
-    sgData->ShowEditor();
+    if (sgData->Col() == 1 && FDataRows.IsPathRow(sgData->Row())) sgData->ShowEditor();
   };
   for (size_t r = 0; r < FDataRows.Rows.size(); ++r)
     for (int c = 0; c < 2; ++c) sgData->SetCells(c, int(r), FDataRows.Rows[r][size_t(c)]);

@@ -37,6 +37,7 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -159,19 +160,51 @@ TEST_F(AboutWindowTest, LinesTabsAndDataRowsWithOpenButtonsOnPathRowsOnly) {
   const int zevContent = int(rows.Rows.size()) - 1;
   EXPECT_EQ(grid.Cells(0, zevContent), u"Application \"zev.ini\" content");
   EXPECT_EQ(grid.Cells(1, zevContent), u"[Options]\r\nDataAccess=app");
-  grid.SetRow(1);
-  grid.SetCol(0);
-  grid.setFocus();
-  QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.CellRect(1, 3).center());
+  about.OpenDataRow(zevContent);
+  EXPECT_TRUE(launcher->Opened.empty());
+}
+
+TEST_F(AboutWindowTest, ClickingAPathValueShowsItsOpenButtonWhichOpensThePath) {
+  // A freshly opened window, clicked as a person does: nothing has put the grid in edit mode yet.
+  TvrFormAbout& about = Open();
+  ClickTab(about.pgcAbout->tabBar(), 3);
+  TvrStringGrid& grid = *about.sgData;
+  ASSERT_TRUE(about.DataRows().IsPathRow(3) && about.DataRows().IsPathRow(4) &&
+              !about.DataRows().IsPathRow(1));
+  auto clickCell = [&grid](int ACol, int ARow) {
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.CellRect(ACol, ARow).center());
+    Application_ProcessMessages();
+  };
+  auto openButton = [&grid]() -> QToolButton* {
+    TInplaceEdit* ed = grid.InplaceEditor();
+    if (!ed || !ed->isVisible() || ed->EditStyle() != TEditStyle::esEllipsis) return nullptr;
+    auto* button = ed->findChild<QToolButton*>();
+    return button && button->isVisible() ? button : nullptr;
+  };
+
+  clickCell(1, 3);
   ASSERT_EQ(grid.Row(), 3);
-  Application_ProcessMessages();
-  ASSERT_TRUE(grid.InplaceEditor()->isVisible());
+  QToolButton* button = openButton();
+  ASSERT_NE(button, nullptr);
   EXPECT_EQ(grid.InplaceEditor()->Text(), grid.Cells(1, 3));
-  ASSERT_EQ(grid.InplaceEditor()->EditStyle(), TEditStyle::esEllipsis);
-  grid.InplaceEditor()->ClickButton();
+  EXPECT_TRUE(grid.InplaceEditor()->isAncestorOf(QApplication::focusWidget()));
+  QTest::mouseClick(button, Qt::LeftButton);
+  Application_ProcessMessages();
   ASSERT_EQ(launcher->Opened.size(), 1u);
   EXPECT_EQ(Path_ExcludeTrailingBackslash(launcher->Opened[0]), Path_ExcludeTrailingBackslash(AppPath));
-  about.OpenDataRow(zevContent);
+  EXPECT_NE(openButton(), nullptr) << "the editor stays open after its button was used";
+
+  // The next path value takes the editor along with its own text; other cells show no editor.
+  clickCell(1, 4);
+  ASSERT_NE(openButton(), nullptr);
+  EXPECT_EQ(grid.InplaceEditor()->Text(), grid.Cells(1, 4));
+  clickCell(1, 1);
+  EXPECT_EQ(grid.Row(), 1);
+  EXPECT_FALSE(grid.InplaceEditor()->isVisible());
+  clickCell(0, 3);
+  EXPECT_FALSE(grid.InplaceEditor()->isVisible());
+  clickCell(1, 3);
+  EXPECT_NE(openButton(), nullptr);
   EXPECT_EQ(launcher->Opened.size(), 1u);
 }
 
