@@ -401,17 +401,20 @@ void TvrFormAbout::TranslateControls(bool ANative) {
   TvrDataModuleGenericStruct* module = ModuleOf(DataModule());
   if (!module || !module->LanguageCompositeRef()) return;
   TvrlgLanguageAssistantControls& c = module->LanguageCompositeRef()->Controls();
+  TvrlgLanguageAssistantActions& a = module->LanguageCompositeRef()->Actions();
   const String file(kTransID_Shared), section(kTransSect_ControlsAbout);
   if (ANative) {
     c.Save_Trans_Form(file, section, this);
-    c.Save_Trans_PageControl(file, section, pgcAbout);
+    a.Save_Trans_ActionList(file, section, TransEditor->ActionListTrans);
     for (const QPushButton* b : {btnSave, btnPrint, btnCollectData})
       c.Save_Trans_ButtonControl(file, section, b);
+    c.Save_Trans_PageControl(file, section, pgcAbout);
     return;
   }
   c.Load_Trans_Form(file, section, this);
-  c.Load_Trans_PageControl(file, section, pgcAbout);
+  a.Load_Trans_ActionList(file, section, TransEditor->ActionListTrans);
   for (QPushButton* b : {btnSave, btnPrint, btnCollectData}) c.Load_Trans_ButtonControl(file, section, b);
+  c.Load_Trans_PageControl(file, section, pgcAbout);
 }
 
 }  // namespace hv

@@ -15,15 +15,19 @@
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/FindReplaceDialog.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Action.h"
 #include "platform/ui/QtText.h"
+#include "platform/ui/ShortCut.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <QPointer>
 #include <QTabBar>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace hv {
@@ -172,69 +176,109 @@ namespace hv {
 namespace {
 
 struct TActionRow {
-  QAction* TvrTransEditor::*Member;
-  const char* Name;
-  const char* Caption;
-  const char* Hint;
-  QKeySequence Shortcut;
+  TAction* TvrTransEditor::*Member;
+  const Char* Name;
+  const Char* Caption;
+  const Char* Hint;
+  const Char* ShortCut;
+};
+
+// A tool button of the editor: it follows its action, shows the hint in the status bar too, and
+// keeps a hint of its own when it has one (the Update button tells that it saves first).
+class TEditorToolButtonClient : public TWidgetActionClient {
+ public:
+  TEditorToolButtonClient(QToolButton* AButton, String AOwnHint)
+      : TWidgetActionClient(AButton), FButton(AButton), FOwnHint(std::move(AOwnHint)) {}
+
+  String GetHint() const override { return FActionHint; }
+  void SetHint(const String& AValue) override {
+    FActionHint = AValue;
+    if (!FButton) return;
+    const QString shown = ToQ(FOwnHint.empty() ? AValue : FOwnHint);
+    FButton->setToolTip(shown);
+    FButton->setStatusTip(shown);
+  }
+
+ private:
+  QPointer<QToolButton> FButton;
+  String FOwnHint;
+  String FActionHint;
 };
 
 }  // namespace
 
 TvrTransEditor::TvrTransEditor(QWidget* AParent) : QWidget(AParent) {
   setObjectName(QStringLiteral("pnlTranslation"));
-  const TActionRow rows[] = {
-      {&TvrTransEditor::ALI_File_New, "ALI_File_New", "New", "Add support for a new language",
-       QKeySequence(Qt::CTRL | Qt::Key_N)},
-      {&TvrTransEditor::ALI_File_Open, "ALI_File_Open", "Open", "Edit an existing language",
-       QKeySequence(Qt::CTRL | Qt::Key_O)},
-      {&TvrTransEditor::ALI_File_Save, "ALI_File_Save", "Save", "Save translated language file",
-       QKeySequence(Qt::CTRL | Qt::Key_S)},
-      {&TvrTransEditor::ALI_File_Update, "ALI_File_Update", "Update", "Update shown program translation", {}},
-      {&TvrTransEditor::ALI_Edit_Cut, "ALI_Edit_Cut", "Cut", "", QKeySequence(Qt::CTRL | Qt::Key_X)},
-      {&TvrTransEditor::ALI_Edit_Copy, "ALI_Edit_Copy", "Copy", "", QKeySequence(Qt::CTRL | Qt::Key_C)},
-      {&TvrTransEditor::ALI_Edit_Paste, "ALI_Edit_Paste", "Paste", "", QKeySequence(Qt::CTRL | Qt::Key_V)},
-      {&TvrTransEditor::ALI_Edit_Delete, "ALI_Edit_Delete", "", "", QKeySequence(Qt::CTRL | Qt::Key_Delete)},
-      {&TvrTransEditor::ALI_Edit_SelectAll, "ALI_Edit_SelectAll", "", "", QKeySequence(Qt::CTRL | Qt::Key_A)},
-      {&TvrTransEditor::ALI_Edit_Undo, "ALI_Edit_Undo", "Undo", "", QKeySequence(Qt::CTRL | Qt::Key_Z)},
-      {&TvrTransEditor::ALI_Edit_Search_FindOpen, "ALI_Edit_Search_FindOpen", "Find", "",
-       QKeySequence(Qt::CTRL | Qt::Key_F)},
-      {&TvrTransEditor::ALI_Edit_Search_FindNext, "ALI_Edit_Search_FindNext", "Next", "",
-       QKeySequence(Qt::Key_F3)},
-      {&TvrTransEditor::ALI_Edit_Search_ReplaceOpen, "ALI_Edit_Search_ReplaceOpen", "Replace", "",
-       QKeySequence(Qt::CTRL | Qt::Key_R)},
-      {&TvrTransEditor::ALI_Edit_Sync, "ALI_Edit_Sync", "Sync", "", {}},
+  static constexpr TActionRow kRows[] = {
+      {&TvrTransEditor::ALI_File_New, u"ALI_File_New", u"New", u"Add support for a new language", u"Ctrl+N"},
+      {&TvrTransEditor::ALI_File_Open, u"ALI_File_Open", u"Open", u"Edit an existing language", u"Ctrl+O"},
+      {&TvrTransEditor::ALI_File_Save, u"ALI_File_Save", u"Save", u"Save translated language file",
+       u"Ctrl+S"},
+      {&TvrTransEditor::ALI_File_Update, u"ALI_File_Update", u"Update", u"Update shown program translation",
+       u""},
+      {&TvrTransEditor::ALI_Edit_Cut, u"ALI_Edit_Cut", u"Cut", u"", u"Ctrl+X"},
+      {&TvrTransEditor::ALI_Edit_Copy, u"ALI_Edit_Copy", u"Copy", u"", u"Ctrl+C"},
+      {&TvrTransEditor::ALI_Edit_Paste, u"ALI_Edit_Paste", u"Paste", u"", u"Ctrl+V"},
+      {&TvrTransEditor::ALI_Edit_Delete, u"ALI_Edit_Delete", u"", u"", u"Ctrl+Del"},
+      {&TvrTransEditor::ALI_Edit_SelectAll, u"ALI_Edit_SelectAll", u"", u"", u"Ctrl+A"},
+      {&TvrTransEditor::ALI_Edit_Undo, u"ALI_Edit_Undo", u"Undo", u"", u"Ctrl+Z"},
+      {&TvrTransEditor::ALI_Edit_Search_FindOpen, u"ALI_Edit_Search_FindOpen", u"Find", u"", u"Ctrl+F"},
+      {&TvrTransEditor::ALI_Edit_Search_FindNext, u"ALI_Edit_Search_FindNext", u"Next", u"", u"F3"},
+      {&TvrTransEditor::ALI_Edit_Search_ReplaceOpen, u"ALI_Edit_Search_ReplaceOpen", u"Replace", u"",
+       u"Ctrl+R"},
+      {&TvrTransEditor::ALI_Edit_Sync, u"ALI_Edit_Sync", u"Sync", u"", u""},
   };
-  for (const TActionRow& r : rows) {
-    auto* a = new QAction(QString::fromUtf8(r.Caption), this);
-    a->setObjectName(QString::fromUtf8(r.Name));
-    a->setToolTip(QString::fromUtf8(r.Hint));
-    a->setStatusTip(QString::fromUtf8(r.Hint));
-    a->setShortcut(r.Shortcut);
-    // The window's other tabs and the main window keep their own meaning of these keys.
-    a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    addAction(a);
+  ActionListTrans = new TActionList(this);
+  ActionListTrans->setObjectName(QStringLiteral("ActionListTrans"));
+  for (const TActionRow& r : kRows) {
+    TAction* a = ActionListTrans->Add(r.Name);
+    a->SetCaption(r.Caption);
+    a->SetHint(r.Hint);
+    a->SetShortCut(TextToShortCut(r.ShortCut));
+    // The shortcut's carrier lives on the editor: the window's other tabs and the main window keep
+    // their own meaning of these keys.
+    auto* key = new QAction(this);
+    key->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(key);
+    a->LinkMenuItem(key);
     this->*r.Member = a;
   }
 
   tbTranslation = new QToolBar(this);
   tbTranslation->setObjectName(QStringLiteral("tbTranslation"));
-  tbTranslation->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  for (QAction* a : {ALI_File_New, ALI_File_Open}) tbTranslation->addAction(a);
-  tbTranslation->addSeparator();
-  tbTranslation->addAction(ALI_File_Save);
-  tbTranslation->addAction(ALI_File_Update);
-  if (QWidget* b = tbTranslation->widgetForAction(ALI_File_Update))
-    b->setToolTip(QStringLiteral("Save and update shown program translation"));
-  tbTranslation->addSeparator();
-  for (QAction* a : {ALI_Edit_Cut, ALI_Edit_Copy, ALI_Edit_Paste}) tbTranslation->addAction(a);
-  tbTranslation->addSeparator();
-  tbTranslation->addAction(ALI_Edit_Undo);
-  tbTranslation->addSeparator();
-  tbTranslation->addAction(ALI_Edit_Search_FindOpen);
-  tbTranslation->addAction(ALI_Edit_Search_ReplaceOpen);
-  tbTranslation->addSeparator();
-  tbTranslation->addAction(ALI_Edit_Sync);
+  // nullptr: a separator.
+  TAction* const bar[] = {ALI_File_New,
+                          ALI_File_Open,
+                          nullptr,
+                          ALI_File_Save,
+                          ALI_File_Update,
+                          nullptr,
+                          ALI_Edit_Cut,
+                          ALI_Edit_Copy,
+                          ALI_Edit_Paste,
+                          nullptr,
+                          ALI_Edit_Undo,
+                          nullptr,
+                          ALI_Edit_Search_FindOpen,
+                          ALI_Edit_Search_ReplaceOpen,
+                          nullptr,
+                          ALI_Edit_Sync};
+  for (TAction* a : bar) {
+    if (!a) {
+      tbTranslation->addSeparator();
+      continue;
+    }
+    auto* button = new QToolButton(tbTranslation);
+    button->setObjectName(ToQ(u"TB_" + a->Name().substr(4)));
+    button->setAutoRaise(true);
+    // A click leaves the focus in the edit the command works on.
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    connect(button, &QToolButton::clicked, a, [a] { a->Execute(); });
+    a->AddClient(std::make_shared<TEditorToolButtonClient>(
+        button, a == ALI_File_Update ? String(u"Save and update shown program translation") : String()));
+    tbTranslation->addWidget(button);
+  }
 
   auto side = [this](const char* AHeading, const char* AEdit, const char* ATabs, QLineEdit*& AHeadingRef,
                      TvrRichEdit*& AEditRef, QTabBar*& ATabsRef) {
@@ -282,21 +326,23 @@ TvrTransEditor::TvrTransEditor(QWidget* AParent) : QWidget(AParent) {
       if (TrimStr(ADialog.FindText()).empty()) FSearchCanTryAgain = false;
     };
 
-  connect(ALI_File_New, &QAction::triggered, this, [this] { ChooseFolder(true); });
-  connect(ALI_File_Open, &QAction::triggered, this, [this] { ChooseFolder(false); });
-  connect(ALI_File_Save, &QAction::triggered, this, [this] { Save(); });
-  connect(ALI_File_Update, &QAction::triggered, this, [this] { Update(); });
-  connect(ALI_Edit_Sync, &QAction::triggered, this, [this] { Sync(); });
-  connect(ALI_Edit_Cut, &QAction::triggered, this, [this] { EditCmd_Cut(window(), FocusedEdit()); });
-  connect(ALI_Edit_Copy, &QAction::triggered, this, [this] { EditCmd_Copy(window(), FocusedEdit()); });
-  connect(ALI_Edit_Paste, &QAction::triggered, this, [this] { EditCmd_Paste(window(), FocusedEdit()); });
-  connect(ALI_Edit_Delete, &QAction::triggered, this, [this] { EditCmd_Delete(window(), FocusedEdit()); });
-  connect(ALI_Edit_SelectAll, &QAction::triggered, this,
-          [this] { EditCmd_SelectAll(window(), FocusedEdit()); });
-  connect(ALI_Edit_Undo, &QAction::triggered, this, [this] { EditCmd_Undo(window(), FocusedEdit()); });
-  connect(ALI_Edit_Search_FindOpen, &QAction::triggered, this, [this] { OpenSearch(false); });
-  connect(ALI_Edit_Search_ReplaceOpen, &QAction::triggered, this, [this] { OpenSearch(true); });
-  connect(ALI_Edit_Search_FindNext, &QAction::triggered, this, [this] { FindNext(); });
+  const std::pair<TAction*, std::function<void()>> commands[] = {
+      {ALI_File_New, [this] { ChooseFolder(true); }},
+      {ALI_File_Open, [this] { ChooseFolder(false); }},
+      {ALI_File_Save, [this] { Save(); }},
+      {ALI_File_Update, [this] { Update(); }},
+      {ALI_Edit_Sync, [this] { Sync(); }},
+      {ALI_Edit_Cut, [this] { EditCmd_Cut(window(), FocusedEdit()); }},
+      {ALI_Edit_Copy, [this] { EditCmd_Copy(window(), FocusedEdit()); }},
+      {ALI_Edit_Paste, [this] { EditCmd_Paste(window(), FocusedEdit()); }},
+      {ALI_Edit_Delete, [this] { EditCmd_Delete(window(), FocusedEdit()); }},
+      {ALI_Edit_SelectAll, [this] { EditCmd_SelectAll(window(), FocusedEdit()); }},
+      {ALI_Edit_Undo, [this] { EditCmd_Undo(window(), FocusedEdit()); }},
+      {ALI_Edit_Search_FindOpen, [this] { OpenSearch(false); }},
+      {ALI_Edit_Search_ReplaceOpen, [this] { OpenSearch(true); }},
+      {ALI_Edit_Search_FindNext, [this] { FindNext(); }},
+  };
+  for (const auto& [action, run] : commands) action->OnExecute = [run](TAction&) { run(); };
   connect(tabsTranslationNative, &QTabBar::currentChanged, this, [this](int AIndex) { ShowNative(AIndex); });
   connect(tabsTranslationNew, &QTabBar::currentChanged, this, [this](int AIndex) {
     if (AIndex == FRightIndex) return;
@@ -367,7 +413,7 @@ void TvrTransEditor::ChooseLanguage(const String& ALanID) {
 
 void TvrTransEditor::ChooseFolder(bool ANew) {
   TFileDialog dialog(TFileDialogKind::fdkFolder);
-  dialog.Request().Title = FromQ((ANew ? ALI_File_New : ALI_File_Open)->toolTip());
+  dialog.Request().Title = (ANew ? ALI_File_New : ALI_File_Open)->Hint();
   dialog.Request().InitialDir = FRoot;
   if (!dialog.Execute()) return;
   const String folder = Path_ExcludeTrailingBackslash(dialog.FileName());
@@ -440,7 +486,7 @@ void TvrTransEditor::UpdateActions() {
     focus.ClipboardHasText = focus.IsEdit && !focus.ReadOnly && !Clipboard().Text().empty();
   }
   const TTransEditorStates s = TransEditor_States(FMetaRight.Lingua_ID, focus);
-  const std::pair<QAction*, bool> states[] = {
+  const std::pair<TAction*, bool> states[] = {
       {ALI_File_New, s.New},
       {ALI_File_Open, s.Open},
       {ALI_File_Save, s.Save},
@@ -456,8 +502,9 @@ void TvrTransEditor::UpdateActions() {
       {ALI_Edit_Search_FindNext, s.FindNext},
       {ALI_Edit_Search_ReplaceOpen, s.Replace},
   };
-  for (const auto& [action, enabled] : states)
-    if (action->isEnabled() != enabled) action->setEnabled(enabled);
+  std::unique_ptr<TvrcActionsClients> clients = ActionsClients_CreateDetached(*ActionListTrans);
+  for (const auto& [action, enabled] : states) action->SetEnabled(enabled);
+  ActionsClients_Reattach(*ActionListTrans, clients, true);
   if (reTranslationNew->isReadOnly() == s.Sync) reTranslationNew->setReadOnly(!s.Sync);
 }
 

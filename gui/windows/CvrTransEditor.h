@@ -14,13 +14,14 @@
 #include <functional>
 #include <vector>
 
-class QAction;
 class QLineEdit;
 class QTabBar;
 class QToolBar;
 
 namespace hv {
 
+class TAction;
+class TActionList;
 class TFindDialog;
 class TReplaceDialog;
 class TvrRichEdit;
@@ -101,7 +102,8 @@ class TvrTransEditor : public QWidget {
   // failed.
   void Update();
   void Sync();
-  // Recomputes the enabled states (the window's idle pass).
+  // Recomputes the enabled states (the window's idle pass); the actions' clients are detached
+  // meanwhile, so that each shows only the final state.
   void UpdateActions();
   // Colours both editors as INI text.
   void Highlight();
@@ -119,12 +121,14 @@ class TvrTransEditor : public QWidget {
   QLineEdit *edtTranslationHeadingNative = nullptr, *edtTranslationHeadingNew = nullptr;
   TvrRichEdit *reTranslationNative = nullptr, *reTranslationNew = nullptr;
   QTabBar *tabsTranslationNative = nullptr, *tabsTranslationNew = nullptr;
-  QAction *ALI_File_New = nullptr, *ALI_File_Open = nullptr, *ALI_File_Save = nullptr,
+  // The commands, translated as one action list; their shortcuts act only inside the editor.
+  TActionList* ActionListTrans = nullptr;
+  TAction *ALI_File_New = nullptr, *ALI_File_Open = nullptr, *ALI_File_Save = nullptr,
           *ALI_File_Update = nullptr;
-  QAction *ALI_Edit_Cut = nullptr, *ALI_Edit_Copy = nullptr, *ALI_Edit_Paste = nullptr,
+  TAction *ALI_Edit_Cut = nullptr, *ALI_Edit_Copy = nullptr, *ALI_Edit_Paste = nullptr,
           *ALI_Edit_Delete = nullptr;
-  QAction *ALI_Edit_SelectAll = nullptr, *ALI_Edit_Undo = nullptr, *ALI_Edit_Search_FindOpen = nullptr;
-  QAction *ALI_Edit_Search_FindNext = nullptr, *ALI_Edit_Search_ReplaceOpen = nullptr,
+  TAction *ALI_Edit_SelectAll = nullptr, *ALI_Edit_Undo = nullptr, *ALI_Edit_Search_FindOpen = nullptr;
+  TAction *ALI_Edit_Search_FindNext = nullptr, *ALI_Edit_Search_ReplaceOpen = nullptr,
           *ALI_Edit_Sync = nullptr;
 
  private:

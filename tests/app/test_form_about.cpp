@@ -18,15 +18,16 @@
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Utf.h"
+#include "platform/ui/Action.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/InplaceEdit.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/QtText.h"
+#include "platform/ui/ShortCut.h"
 #include "tests/support/ScratchDir.h"
 #include "tests/support/TestSupport.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
@@ -104,10 +105,13 @@ class AboutWindowTest : public ::testing::Test {
   static void ClickTab(QTabBar* ATabs, int AIndex) {
     QTest::mouseClick(ATabs, Qt::LeftButton, {}, ATabs->tabRect(AIndex).center());
   }
-  static void ClickTool(QToolBar* ABar, QAction* AAction) {
-    QWidget* button = ABar->widgetForAction(AAction);
+  static QToolButton* ToolButton(const TvrTransEditor& AEditor, const TAction* AAction) {
+    return AEditor.tbTranslation->findChild<QToolButton*>(ToQ(u"TB_" + AAction->Name().substr(4)));
+  }
+  static void ClickTool(const TvrTransEditor& AEditor, const TAction* AAction) {
+    QToolButton* button = ToolButton(AEditor, AAction);
     ASSERT_NE(button, nullptr);
-    ASSERT_TRUE(AAction->isEnabled()) << FromQ(AAction->objectName()).size();
+    ASSERT_TRUE(button->isEnabled());
     QTest::mouseClick(button, Qt::LeftButton);
   }
   std::vector<String> Listed(const String& AFolder) {
@@ -253,7 +257,7 @@ TEST_F(AboutWindowTest, EditingATranslationAsksBeforeLeavingAFileAndUpdateSwitch
   // Open a language whose folder has no files yet: empty, editable after the idle pass.
   ForceFolders(AppDirTrans + u"de");
   dialogs.Fake().QueueChoose(AppDirTrans + u"de/");
-  ed.ALI_File_Open->trigger();
+  ed.ALI_File_Open->Execute();
   EXPECT_EQ(dialogs.Fake().Shown().back().InitialDir, AppDirTrans);
   ASSERT_EQ(ed.tabsTranslationNew->count(), 3);
   EXPECT_EQ(ed.tabsTranslationNew->tabText(0), QStringLiteral("de/UTF8_program.ini"));
@@ -262,7 +266,7 @@ TEST_F(AboutWindowTest, EditingATranslationAsksBeforeLeavingAFileAndUpdateSwitch
   ed.UpdateActions();
   EXPECT_FALSE(ed.reTranslationNew->isReadOnly());
 
-  ClickTool(ed.tbTranslation, ed.ALI_Edit_Sync);
+  ClickTool(ed, ed.ALI_Edit_Sync);
   EXPECT_EQ(ed.reTranslationNew->Text(), TrimStr(Utf8ToUtf16(kEnglishProgram)));
   QTextCursor found = ed.reTranslationNew->document()->find(QStringLiteral("About..."));
   ASSERT_FALSE(found.isNull());
@@ -279,7 +283,7 @@ TEST_F(AboutWindowTest, EditingATranslationAsksBeforeLeavingAFileAndUpdateSwitch
   EXPECT_NE(ed.reTranslationNew->Text().find(u"Über..."), String::npos);
 
   // Update saves (UTF-8 with its mark, CR LF) and switches the whole program to the language.
-  ClickTool(ed.tbTranslation, ed.ALI_File_Update);
+  ClickTool(ed, ed.ALI_File_Update);
   const std::string saved = ScratchDir::Read(AppDirTrans + u"de/UTF8_program.ini");
   EXPECT_TRUE(saved.starts_with("\xEF\xBB\xBF[MetaData]\r\nLingua_ID=en-us\r\n"));
   EXPECT_NE(saved.find("ALI_Help_About.Caption=\xC3\x9C"
@@ -288,6 +292,48 @@ TEST_F(AboutWindowTest, EditingATranslationAsksBeforeLeavingAFileAndUpdateSwitch
   EXPECT_EQ(module->ProgramOptions().LanguageCulture(), u"de");
   EXPECT_EQ(front->Actions().Action(faHelp_About).Caption(), u"Über...");
   EXPECT_FALSE(ed.reTranslationNew->document()->isModified());
+}
+
+TEST_F(AboutWindowTest, EditorCommandsTakeTheirTextsAndShortcutsFromTheLanguageFile) {
+  ScratchDir::Write(dir / u"program/trans/de/UTF8_shared.ini",
+                    "\xEF\xBB\xBF[MetaData]\r\n"
+                    "Lingua_ID=de\r\n"
+                    "\r\n"
+                    "[StrsGui____Actions__About]\r\n"
+                    "ALI_File_Save.Caption=Speichern\r\n"
+                    "ALI_File_Save.Hint=\xC3\x9C"
+                    "bersetzte Sprachdatei speichern\r\n"
+                    "ALI_File_Update.Hint=Gezeigte \xC3\x9C"
+                    "bersetzung aktualisieren\r\n"
+                    "ALI_File_Save.ShortCut=Shift+Ctrl+S\r\n");
+  module->LanguageCulture_ChooseNew(u"de", false);
+  TvrFormAbout& about = Open();
+  TvrTransEditor& ed = *about.TransEditor;
+  QToolButton* save = ToolButton(ed, ed.ALI_File_Save);
+  QToolButton* update = ToolButton(ed, ed.ALI_File_Update);
+  ASSERT_TRUE(save && update);
+  EXPECT_EQ(save->text(), QStringLiteral("Speichern"));
+  EXPECT_EQ(save->toolTip(), QStringLiteral("Übersetzte Sprachdatei speichern"));
+  // The Update button keeps telling that it saves first, whatever its action's hint says.
+  EXPECT_EQ(ed.ALI_File_Update->Hint(), u"Gezeigte Übersetzung aktualisieren");
+  EXPECT_EQ(update->toolTip(), QStringLiteral("Save and update shown program translation"));
+
+  // The translated shortcut saves the German file opened for the program's language.
+  ClickTab(about.pgcAbout->tabBar(), 1);
+  ASSERT_EQ(ed.tabsTranslationNew->count(), 3);
+  ed.UpdateActions();
+  ed.reTranslationNew->setFocus();
+  QTest::keyClick(ed.reTranslationNew, Qt::Key_S, Qt::ControlModifier);
+  EXPECT_FALSE(FileExists(AppDirTrans + u"de/UTF8_program.ini"));
+  QTest::keyClick(ed.reTranslationNew, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_TRUE(FileExists(AppDirTrans + u"de/UTF8_program.ini"));
+
+  // Back in English the design-time texts return.
+  module->LanguageCulture_ChooseNew(u"en-us", false);
+  EXPECT_EQ(save->text(), QStringLiteral("Save"));
+  EXPECT_EQ(save->toolTip(), QStringLiteral("Save translated language file"));
+  EXPECT_EQ(ed.ALI_File_Update->Hint(), u"Update shown program translation");
+  EXPECT_EQ(ed.ALI_File_Save->ShortCut(), TextToShortCut(u"Ctrl+S"));
 }
 
 TEST_F(AboutWindowTest, PicturesOfTheCreditsAndDataTabs) {
