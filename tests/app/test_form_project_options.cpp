@@ -22,6 +22,7 @@
 #include "platform/ui/QtText.h"
 #include "platform/rtl/Utf.h"
 #include "gui/language/UvrSysLanCore.h"
+#include "tests/app/program_fixture.h"
 #include "tests/support/ScratchDir.h"
 #include "tests/support/TestSupport.h"
 
@@ -217,28 +218,9 @@ TEST(ProjectOptionsEdit, ALinkGivenToAProjectWithoutAFileWaitsForItsFirstSave) {
 
 // ---- The dialog in the running program ------------------------------------------------------
 
-class ProjectOptionsDialogTest : public ::testing::Test {
+class ProjectOptionsDialogTest : public RunningProgramTest {
  protected:
-  ProjectOptionsDialogTest() {
-    auto folders = std::make_unique<TFakeAppFolders>();
-    folders->ExeName = dir / u"program/hourvane";
-    folders->Documents = dir / u"docs";
-    ForceFolders(dir / u"program");
-    ForceFolders(dir / u"docs");
-    previousFolders = SetAppFolders(std::move(folders));
-    previousClock = SetClock(std::make_unique<TFakeClock>(EncodeDate(2024, 3, 8) + 0.75));
-    module = std::make_unique<TModuleShared>(nullptr, dir / u"run/");
-    front = dynamic_cast<TFormFront*>(module->Form(kFormFront));
-    Application_ProcessMessages();
-  }
-  ~ProjectOptionsDialogTest() override {
-    FreeForm(module->Form(kFormProjectOptions));
-    FreeForm(front);
-    module.reset();
-    SetClock(std::move(previousClock));
-    SetAppFolders(std::move(previousFolders));
-    Application_ResetTerminated();
-  }
+  ~ProjectOptionsDialogTest() override { FreeForm(module->Form(kFormProjectOptions)); }
 
   TProjectOptions& Project() { return module->ProgramOptions().CurrentProject(); }
 
@@ -285,14 +267,6 @@ class ProjectOptionsDialogTest : public ::testing::Test {
     for (int i = 0; i < ACombo.count(); ++i) items.push_back(FromQ(ACombo.itemText(i)));
     return items;
   }
-
-  ScratchDir dir;
-  std::unique_ptr<IAppFolders> previousFolders;
-  std::unique_ptr<IClock> previousClock;
-  TFakeMessageBoxScope boxes;
-  TFakeFileDialogScope dialogs;
-  std::unique_ptr<TModuleShared> module;
-  TFormFront* front = nullptr;
 };
 
 TEST_F(ProjectOptionsDialogTest, FramesAreAddedWithKeysAndClicksAndACollisionIsRefused) {
