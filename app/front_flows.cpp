@@ -170,11 +170,11 @@ TFrontFlows::TFrontFlows(IPageHost& AHost, QWidget* APageParent, const String& A
     : FHost(AHost),
       FPageParent(APageParent),
       FSettingsFolder(ASettingsFolder),
+      FLinguaImages(std::make_unique<TImageList>()),
       FMI_View_Notes(std::make_unique<TMenuItem>()),
       FMI_View_TimeSheets(std::make_unique<TMenuItem>()),
       FMI_Sys_View_TimeSheets(std::make_unique<TMenuItem>()),
       FMI_File_Reopen(std::make_unique<TMenuItem>()),
-      FLinguaImages(std::make_unique<TImageList>()),
       FM_MI_Lingua(std::make_unique<TMenuItem>()) {
   FMI_View_Notes->SetName(u"MI_View_Notes");
   FMI_View_TimeSheets->SetName(u"MI_View_TimeSheets");

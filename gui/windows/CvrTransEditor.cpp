@@ -342,7 +342,7 @@ TvrTransEditor::TvrTransEditor(QWidget* AParent) : QWidget(AParent) {
       {ALI_Edit_Search_ReplaceOpen, [this] { OpenSearch(true); }},
       {ALI_Edit_Search_FindNext, [this] { FindNext(); }},
   };
-  for (const auto& [action, run] : commands) action->OnExecute = [run](TAction&) { run(); };
+  for (const auto& command : commands) command.first->OnExecute = [run = command.second](TAction&) { run(); };
   connect(tabsTranslationNative, &QTabBar::currentChanged, this, [this](int AIndex) { ShowNative(AIndex); });
   connect(tabsTranslationNew, &QTabBar::currentChanged, this, [this](int AIndex) {
     if (AIndex == FRightIndex) return;

@@ -53,7 +53,7 @@ TEST(ProgramOptionsRules, TheCopyMirrorsTheSettingsAndOkWritesItBack) {
   options.SetSheetRecColorSys(u"TwoColor");
   TProgramOptionsEdit e = ProgramOptionsEdit_Read(options);
   const TProgramOptionsEdit expected{
-      true, 5, true, false, true, true, false, Qt::CTRL | Qt::ALT | Qt::Key_F7, u"TwoColor"};
+      true, 5, true, false, true, true, false, (Qt::CTRL | Qt::ALT | Qt::Key_F7).toCombined(), u"TwoColor"};
   EXPECT_EQ(e, expected);
 
   // A look the dialog does not know shows as one colour; a shortcut it cannot read as none.
@@ -68,7 +68,7 @@ TEST(ProgramOptionsRules, TheCopyMirrorsTheSettingsAndOkWritesItBack) {
   e = ProgramOptionsEdit_Read(options);
   ProgramOptionsEdit_Apply(e, options, nullptr);
   EXPECT_EQ(options.ProgramPopupShortCut(), u"SHIFT+CTRL+T");
-  e.PopupShortCut = Qt::ALT | Qt::Key_F5;
+  e.PopupShortCut = (Qt::ALT | Qt::Key_F5).toCombined();
   e.CloseToTray = false;
   e.ReopenListSize = 3;
   ProgramOptionsEdit_Apply(e, options, nullptr);

@@ -92,8 +92,9 @@ TEST(ProjectOptionsFrames, ValidationAndCollisions) {
     TStringList& list = *owned;
     list.Add(Frame(u"1", u"08:00:00", u"12:00:00"));
     list.Add(Frame(u"1", u"18:00:00", u"20:00:00"));
-    if (c.AddMessage != u"InvalidItemCanNotSame" && c.AddMessage != u"InvalidItemCanNotBefore")
+    if (c.AddMessage != u"InvalidItemCanNotSame" && c.AddMessage != u"InvalidItemCanNotBefore") {
       EXPECT_EQ(TimeFrame_FindColliding(list, c.Item), c.Collides) << c.Label;
+    }
     const TTimeFrameEdit edit = TimeFrames_Add(list, c.Item);
     EXPECT_EQ(edit.MessageKey, c.AddMessage) << c.Label;
     if (c.AddMessage.empty()) {

@@ -182,9 +182,10 @@ TEST_F(FrontFlowsTest, CancelledSaveAsOntoAnExistingFileWritesNothingAndRestores
     const std::vector<String> texts = TakeBoxTexts();
     ASSERT_EQ(texts.size(), c.folderQuestion ? 2u : 1u);
     EXPECT_EQ(texts[0], u"The file \"" + other + u"\" already exists. Replace it?");
-    if (c.folderQuestion)
+    if (c.folderQuestion) {
       EXPECT_EQ(texts[1], u"Directory \"" + dir / u"other" +
                               u"\" already exists, ignore and use as storage for project files?");
+    }
     EXPECT_EQ(ScratchDir::Read(other), "keep");
     EXPECT_EQ(P().ProjectPathName(), project);
     EXPECT_EQ(P().ProjectFilesDirPathSlashed_Current(), dir / u"p/");

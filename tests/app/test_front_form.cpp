@@ -607,8 +607,9 @@ TEST_F(FrontWindowTest, EveryTextTheWindowShowsIsInTheNativeDocumentItWritesOut)
     EXPECT_EQ(IniFile_ReadStringEscaped(*native, gui, name + u".Caption", u"?"), row.Caption)
         << Utf16ToUtf8(name);
     EXPECT_EQ(IniFile_ReadStringEscaped(*native, gui, name + u".Hint", u"?"), row.Hint) << Utf16ToUtf8(name);
-    if (!row.ShortCut.empty())
+    if (!row.ShortCut.empty()) {
       EXPECT_EQ(IniFile_ReadStringEscaped(*native, gui, name + u".ShortCut", u"?"), row.ShortCut);
+    }
   }
   for (const TFrontMenuText& t : FrontMenuTexts())
     EXPECT_EQ(IniFile_ReadStringEscaped(*native, u"StrsGui____Menus__FrontMain", String(t.Name) + u".Caption",

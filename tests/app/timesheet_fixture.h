@@ -20,14 +20,16 @@
 namespace hv::test {
 
 // 2026-01-05 is a Monday.
-inline TDateTime Jan(Word day, Word h, Word n = 0, Word s = 0) { return EncodeDateTime(2026, 1, day, h, n, s, 0); }
+inline TDateTime Jan(Word day, Word h, Word n = 0, Word s = 0) {
+  return EncodeDateTime(2026, 1, day, h, n, s, 0);
+}
 
 // A row as typed: 0 leaves a start or end empty.
 struct PeriodRow {
   TDateTime Start = 0;
   TDateTime End = 0;
-  String Task;
-  String Comment;
+  String Task{};
+  String Comment{};
 };
 
 class TimeSheetFixture : public ::testing::Test {

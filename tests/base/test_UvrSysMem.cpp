@@ -56,7 +56,7 @@ TEST(UvrSysMem, CopyBytesReversed) {
 }
 
 TEST(UvrSysMem, PtrAddOffset64) {
-  alignas(8) uint8_t buf[16];
+  alignas(8) uint8_t buf[16] = {};
   EXPECT_EQ(PtrAddOffset64(buf + 8, -8), Int64(reinterpret_cast<uintptr_t>(buf)));
   EXPECT_EQ(PtrAddOffset64(buf, 5), Int64(reinterpret_cast<uintptr_t>(buf + 5)));
 }

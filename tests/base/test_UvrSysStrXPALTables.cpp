@@ -90,7 +90,9 @@ TEST(CharsetTable, CodePages) {
 TEST(CharsetTable, CodePagesAreOnesTheConvertersKnow) {
   for (int i = 0; i < CharsetCount; ++i) {
     const uint32_t page = GetCodePageOfCharset(static_cast<TvrxCharset>(i));
-    if (page != 0) EXPECT_TRUE(IsCodePageSupported(page)) << page;
+    if (page != 0) {
+      EXPECT_TRUE(IsCodePageSupported(page)) << page;
+    }
   }
   // A byte whose meaning differs between neighbouring code pages.
   const struct {

@@ -54,13 +54,13 @@ struct TMainWindowTexts {
     stbMain->SetAutoHintInterval(0);
     mniFile = AddItem(menu, u"MI_File", u"&File");
     mniSave = AddItem(*mniFile, u"MI_File_Save", u"&Save");
-    mniSave->SetShortCut(Qt::CTRL | Qt::Key_S);
+    mniSave->SetShortCut((Qt::CTRL | Qt::Key_S).toCombined());
     mniSave->SetHint(u"Saves the project");
     mniOpen = AddItem(*mniFile, u"MI_File_Open", u"&Open...");
-    mniOpen->SetShortCut(Qt::CTRL | Qt::Key_O);
+    mniOpen->SetShortCut((Qt::CTRL | Qt::Key_O).toCombined());
     AddItem(*mniFile, u"MI_File_Line", u"-");
     actCopy->SetCaption(u"&Copy");
-    actCopy->SetShortCut(Qt::CTRL | Qt::Key_C);
+    actCopy->SetShortCut((Qt::CTRL | Qt::Key_C).toCombined());
   }
 
   static TMenuItem* AddItem(TMenuItem& parent, const String& name, const String& caption) {
@@ -151,11 +151,11 @@ TEST(LanguageAssistants, GermanTextsApplyInPlaceAndEnglishComesBack) {
   EXPECT_EQ(w.stbMain->AutoHintDef(), u"Bereit");
   EXPECT_EQ(w.grdData->Cells(0, 0), u"Datum");
   EXPECT_EQ(w.mniSave->Caption(), u"&Speichern");
-  EXPECT_EQ(w.mniSave->ShortCut(), int(Qt::SHIFT | Qt::CTRL | Qt::Key_S));
+  EXPECT_EQ(w.mniSave->ShortCut(), (Qt::SHIFT | Qt::CTRL | Qt::Key_S).toCombined());
   EXPECT_EQ(w.mniOpen->ShortCut(), 0);  // not a combination this program reads
   EXPECT_EQ(w.mniSave->Hint(), u"Saves the project");
   EXPECT_EQ(w.actCopy->Caption(), u"&Kopieren");
-  EXPECT_EQ(w.actCopy->ShortCut(), int(Qt::CTRL | Qt::Key_Insert));
+  EXPECT_EQ(w.actCopy->ShortCut(), (Qt::CTRL | Qt::Key_Insert).toCombined());
 
   // A person looks at this one: the German menu bar above the status bar.
   {
@@ -195,9 +195,9 @@ TEST(LanguageAssistants, GermanTextsApplyInPlaceAndEnglishComesBack) {
   EXPECT_EQ(w.stbMain->AutoHintDef(), u"Ready");
   EXPECT_EQ(w.grdData->Cells(0, 0), u"Date");
   EXPECT_EQ(w.mniFile->Caption(), u"&File");
-  EXPECT_EQ(w.mniSave->ShortCut(), int(Qt::CTRL | Qt::Key_S));
-  EXPECT_EQ(w.mniOpen->ShortCut(), int(Qt::CTRL | Qt::Key_O));
-  EXPECT_EQ(w.actCopy->ShortCut(), int(Qt::CTRL | Qt::Key_C));
+  EXPECT_EQ(w.mniSave->ShortCut(), (Qt::CTRL | Qt::Key_S).toCombined());
+  EXPECT_EQ(w.mniOpen->ShortCut(), (Qt::CTRL | Qt::Key_O).toCombined());
+  EXPECT_EQ(w.actCopy->ShortCut(), (Qt::CTRL | Qt::Key_C).toCombined());
 }
 
 }  // namespace

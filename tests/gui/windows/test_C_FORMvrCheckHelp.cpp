@@ -63,7 +63,9 @@ TEST(ShippedHelp, EveryLinkBetweenThePagesResolvesToAShippedFile) {
     }
   }
   for (const QString& page : pages)
-    if (page != index) EXPECT_TRUE(reached.count(page)) << page.toStdString() << " is linked from no page";
+    if (page != index) {
+      EXPECT_TRUE(reached.count(page)) << page.toStdString() << " is linked from no page";
+    }
 }
 
 class HelpWindow : public test::StandardWindowsTest {

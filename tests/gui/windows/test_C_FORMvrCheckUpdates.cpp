@@ -92,11 +92,12 @@ class UpdateWindow : public test::StandardWindowsTest {
   TvrFormCheckUpdates* Open() {
     Module->CreateFormCheckUpdates_AfterAppRun();
     TvrFormCheckUpdates* form = Form();
-    if (form)
+    if (form) {
       EXPECT_TRUE(test::SpinUntil([&] {
         QApplication::processEvents();
         return form->CheckedForUpdates() && !form->WaitingOnBrowser();
       }));
+    }
     return form;
   }
   void CloseForm() {

@@ -74,7 +74,9 @@ TEST_F(CollationTest, BothOrdersAreConsistentForSorting) {
           ASSERT_EQ(ab, -Sign(cmp(b, a))) << locale;
           for (const String& c : texts) {
             int bc = Sign(cmp(b, c));
-            if (ab <= 0 && bc <= 0) ASSERT_LE(cmp(a, c), 0) << locale;
+            if (ab <= 0 && bc <= 0) {
+              ASSERT_LE(cmp(a, c), 0) << locale;
+            }
           }
         }
   }

@@ -48,7 +48,7 @@ TEST(Collection, AddInsertDeleteKeepOrderAndNotify) {
   c.AddTag(u"A");
   c.AddTag(u"C");
   EXPECT_EQ(c.Log, (std::vector<std::string>{"added", "update-all", "added", "update-all"}));
-  static_cast<TTagItem*>(c.Insert(1))->Tag = u"B";
+  static_cast<TTagItem*>(c.Insert(1))->Tag = String(u"B");
   EXPECT_EQ(c.Tags(), u"ABC");
   EXPECT_EQ(c.GetItem(1)->Index(), 1);
   EXPECT_EQ(c.GetItem(1)->Collection(), &c);

@@ -18,13 +18,14 @@ TEST(HotKeyEdit, APlainKeyGetsShiftCtrlAndModifiersAloneAreRefused) {
     Qt::KeyboardModifiers Modifiers;
     TShortCut Expected;
   } cases[] = {
-      {"plain letter", Qt::Key_T, Qt::NoModifier, Qt::SHIFT | Qt::CTRL | Qt::Key_T},
-      {"plain function key", Qt::Key_F9, Qt::NoModifier, Qt::SHIFT | Qt::CTRL | Qt::Key_F9},
-      {"with Alt", Qt::Key_P, Qt::AltModifier, Qt::ALT | Qt::Key_P},
-      {"Shift alone is a modifier", Qt::Key_Q, Qt::ShiftModifier, Qt::SHIFT | Qt::Key_Q},
+      {"plain letter", Qt::Key_T, Qt::NoModifier, (Qt::SHIFT | Qt::CTRL | Qt::Key_T).toCombined()},
+      {"plain function key", Qt::Key_F9, Qt::NoModifier, (Qt::SHIFT | Qt::CTRL | Qt::Key_F9).toCombined()},
+      {"with Alt", Qt::Key_P, Qt::AltModifier, (Qt::ALT | Qt::Key_P).toCombined()},
+      {"Shift alone is a modifier", Qt::Key_Q, Qt::ShiftModifier, (Qt::SHIFT | Qt::Key_Q).toCombined()},
       {"all three", Qt::Key_Home, Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier,
-       Qt::SHIFT | Qt::CTRL | Qt::ALT | Qt::Key_Home},
-      {"keypad flag does not count", Qt::Key_5, Qt::KeypadModifier, Qt::SHIFT | Qt::CTRL | Qt::Key_5},
+       (Qt::SHIFT | Qt::CTRL | Qt::ALT | Qt::Key_Home).toCombined()},
+      {"keypad flag does not count", Qt::Key_5, Qt::KeypadModifier,
+       (Qt::SHIFT | Qt::CTRL | Qt::Key_5).toCombined()},
       {"Ctrl key alone", Qt::Key_Control, Qt::ControlModifier, 0},
       {"Shift key alone", Qt::Key_Shift, Qt::ShiftModifier, 0},
       {"Alt key with Ctrl held", Qt::Key_Alt, Qt::ControlModifier | Qt::AltModifier, 0},
@@ -46,7 +47,7 @@ TEST(HotKeyEdit, TypedCombinationsThroughTheWidget) {
   QObject::connect(ok, &QPushButton::clicked, [&] { ++okClicks; });
   int changes = 0;
   field->OnChange = [&](THotKeyEdit*) { ++changes; };
-  field->SetHotKey(Qt::SHIFT | Qt::CTRL | Qt::Key_T);
+  field->SetHotKey((Qt::SHIFT | Qt::CTRL | Qt::Key_T).toCombined());
   EXPECT_EQ(field->text(), QStringLiteral("Shift+Ctrl+T"));
   window.show();
   QApplication::setActiveWindow(&window);

@@ -62,7 +62,7 @@ TEST(MenuView, ShowsTheModelWithRadioGroupsAndFollowsItsChanges) {
   en->SetChecked(true);
   en->SetImageIndex(0);
   save->SetHint(u"Saves it");
-  save->SetShortCut(Qt::CTRL | Qt::Key_S);
+  save->SetShortCut((Qt::CTRL | Qt::Key_S).toCombined());
   save->SetEnabled(false);
   save->SetDefault(true);
   save->OnClick = [&](TMenuItem*) { ++clicks; };
