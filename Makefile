@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 TEST_ENV = TZ=UTC LC_ALL=C.UTF-8 QT_QPA_PLATFORM=offscreen NO_PROXY='*' no_proxy='*'
 ASAN_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-.PHONY: deps configure build test run bench translations tsan asan format clean
+.PHONY: deps configure build test run bench translations clang tsan asan format clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -32,6 +32,13 @@ translations: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target make_translations
 	@$(TEST_ENV) $(BUILD)/tests/make_translations resources/trans
 
+# The whole tree (program, tests, benchmarks) compiled with clang, without optimising: CI runs it after
+# the tests so that code only g++ accepts is caught.
+clang: deps
+	@cmake -S . -B build-clang -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
+	  -DCMAKE_CXX_FLAGS_DEBUG=-O0 >/dev/null
+	@cmake --build build-clang -j $(JOBS)
+
 # The thread and lock code (platform and base layers) under ThreadSanitizer; not part of CI.
 # The Qt layers are left out: the Qt libraries are not built for the sanitizer.
 tsan: deps
@@ -50,4 +57,4 @@ format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	@rm -rf $(BUILD) build-tsan build-asan
+	@rm -rf $(BUILD) build-clang build-tsan build-asan

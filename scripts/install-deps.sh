@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  g++ cmake ninja-build pkg-config make
+  g++ clang cmake ninja-build pkg-config make
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev
   libicu-dev libpcre2-dev libcurl4-openssl-dev libssl-dev libx11-dev libxcb1-dev
   libgtest-dev libgmock-dev libbenchmark-dev

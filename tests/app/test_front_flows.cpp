@@ -476,7 +476,7 @@ TEST_F(FrontFlowsTest, ViewMenuOpensOrSelectsPagesFoundInTheDataFolder) {
   // Found by extension in any letter case; "&" stays part of the name.
   ScratchDir::Write(dir / u"p/R&D.GTX", ScratchDir::Read(dir / u"p/a.gtx"));
   F().UpdateScanForProjectFiles();
-  auto itemOf = [this](TMenuItem& AMenu, const String& ACaption) {
+  auto itemOf = [](TMenuItem& AMenu, const String& ACaption) {
     for (Integer i = 0; i < AMenu.Count(); ++i)
       if (AMenu.Items(i)->Caption() == ACaption) return AMenu.Items(i);
     ADD_FAILURE() << "no item " << Utf16ToUtf8(ACaption);

@@ -47,7 +47,7 @@ class DocViewerHost : public ::testing::Test {
   void SetUp() override {
     gLog.clear();
     A::Instances = B::Instances = 0;
-    FHost.OnStateChanged = [this](TvrdvHost*, TvrdvStateChanges c) {
+    FHost.OnStateChanged = [](TvrdvHost*, TvrdvStateChanges c) {
       if (c == TvrdvStateChanges::scHostViewer) gLog.push_back("host viewer");
     };
   }
