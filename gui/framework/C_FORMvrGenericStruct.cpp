@@ -25,7 +25,9 @@ bool ContainsFolded(const std::vector<String>& AFolded, const String& AName) {
 
 // A window has a position once it was placed on purpose or shown: before that its geometry holds
 // a made-up (0, 0), and the platform places it (centred on its owner or the screen) when shown.
-bool HasPosition(const QWidget& AForm) { return AForm.testAttribute(Qt::WA_Moved) || AForm.internalWinId() != 0; }
+bool HasPosition(const QWidget& AForm) {
+  return AForm.testAttribute(Qt::WA_Moved) || AForm.internalWinId() != 0;
+}
 
 bool IsNormalState(const QWidget& AForm) {
   return !(AForm.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
@@ -224,8 +226,9 @@ QRect FormPlacement_Fitted(const QRect& AClient, const QMargins& AFrame, const Q
                            const QRect& AScreen) {
   const QSize frameExtra(AFrame.left() + AFrame.right(), AFrame.top() + AFrame.bottom());
   const QSize room = AScreen.size() - frameExtra;
-  const QSize client(std::max(std::min(AClient.width(), room.width()), std::min(AMinimum.width(), AClient.width())),
-                     std::max(std::min(AClient.height(), room.height()), std::min(AMinimum.height(), AClient.height())));
+  const QSize client(
+      std::max(std::min(AClient.width(), room.width()), std::min(AMinimum.width(), AClient.width())),
+      std::max(std::min(AClient.height(), room.height()), std::min(AMinimum.height(), AClient.height())));
   QRect frame = FormPlacement_Centred(QRect(QPoint(), client + frameExtra), AScreen);
   if (frame.width() > AScreen.width()) frame.moveLeft(AScreen.left());
   if (frame.height() > AScreen.height()) frame.moveTop(AScreen.top());
@@ -237,7 +240,8 @@ QRect FormPlacement_OnScreen(const QRect& AClient, const QMargins& AFrame, const
   const QRect frame = AClient.marginsAdded(AFrame);
   QRect desktop;
   for (const QRect& r : AScreens) desktop = desktop.united(r);
-  if (FormPlacement_IsOffScreen(frame, desktop)) return FormPlacement_Fitted(AClient, AFrame, AMinimum, ADefaultScreen);
+  if (FormPlacement_IsOffScreen(frame, desktop))
+    return FormPlacement_Fitted(AClient, AFrame, AMinimum, ADefaultScreen);
   // Inside the rectangle around the screens is not yet on one of them: with screens of different
   // sizes, that rectangle has corners no screen shows.
   if (!FormPlacement_ShowsUsablePart(frame, AScreens, AFrame.top()))
@@ -293,7 +297,8 @@ void FormPlacement_LoadFromIni(const String& AIniFileName, const String& ASectio
       constexpr Integer kDamaged = std::numeric_limits<Integer>::min();
       auto position = [&](StringView AKey) {
         const Integer value = AIni.ReadInteger(ASection, AKey, kDamaged);
-        return value >= -QWIDGETSIZE_MAX && value <= QWIDGETSIZE_MAX ? std::optional<Integer>(value) : std::nullopt;
+        return value >= -QWIDGETSIZE_MAX && value <= QWIDGETSIZE_MAX ? std::optional<Integer>(value)
+                                                                     : std::nullopt;
       };
       auto size = [&](StringView AKey, Integer ACurrent) {
         const Integer value = AIni.ReadInteger(ASection, AKey, ACurrent);

@@ -48,7 +48,8 @@ class TQtScreens : public IScreens {
     }
     if (FLastSeen) return {*FLastSeen, false};
     // Nothing framed yet: at least the title bar the style would draw.
-    return {QMargins(0, AWindow.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &AWindow), 0, 0), false};
+    return {QMargins(0, AWindow.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &AWindow), 0, 0),
+            false};
   }
 
  private:

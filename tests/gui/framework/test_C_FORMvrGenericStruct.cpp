@@ -20,7 +20,8 @@
 
 // Readable rectangles in failure messages.
 inline void PrintTo(const QRect& ARect, std::ostream* AOut) {
-  *AOut << "QRect(" << ARect.x() << ", " << ARect.y() << ", " << ARect.width() << ", " << ARect.height() << ")";
+  *AOut << "QRect(" << ARect.x() << ", " << ARect.y() << ", " << ARect.width() << ", " << ARect.height()
+        << ")";
 }
 
 namespace hv {
