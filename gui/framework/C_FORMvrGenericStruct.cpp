@@ -10,9 +10,10 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QPointer>
-#include <QStyle>
 
 #include <algorithm>
+#include <limits>
+#include <optional>
 
 namespace hv {
 
@@ -22,11 +23,14 @@ bool ContainsFolded(const std::vector<String>& AFolded, const String& AName) {
   return std::find(AFolded.begin(), AFolded.end(), LowerCaseStr(AName)) != AFolded.end();
 }
 
-// The height of the window's title bar: the frame's top edge where the window system reports
-// one, else the style's title bar.
-Integer TitleBarHeight(const QWidget& AForm) {
-  return std::max(AForm.geometry().top() - AForm.frameGeometry().top(),
-                  AForm.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &AForm));
+// A window has a position once it was placed on purpose or shown: before that its geometry holds
+// a made-up (0, 0), and the platform places it (centred on its owner or the screen) when shown.
+bool HasPosition(const QWidget& AForm) {
+  return AForm.testAttribute(Qt::WA_Moved) || AForm.internalWinId() != 0;
+}
+
+bool IsNormalState(const QWidget& AForm) {
+  return !(AForm.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
 }
 
 }  // namespace
@@ -79,22 +83,38 @@ QRect TvrFormGenericStruct::DefaultScreenRect() const {
   return Screens_RectOf(FormPlacement_Get(main).Normal);
 }
 
-void TvrFormGenericStruct::UpdateVisuals() {
+void TvrFormGenericStruct::UpdateVisuals() { KeepOnScreen(); }
+
+void TvrFormGenericStruct::KeepOnScreen() {
   const std::vector<QRect> screens = Screens().ScreenRects();
   if (screens.empty()) return;
+  const TFrameMargins frame = Screens().FrameMargins(*this);
+  FFrameGuessed = !frame.Known;
   TvrFormPlacement placement = FormPlacement_Get(this);
-  QRect target;
-  if (FormPlacement_IsOffScreen(placement.Normal, Screens_DesktopRect())) {
-    target = DefaultScreenRect();
-  } else if (!FormPlacement_ShowsUsablePart(placement.Normal, screens, TitleBarHeight(*this))) {
-    // Inside the rectangle around the screens is not yet on one of them: with screens of
-    // different sizes, that rectangle has corners no screen shows.
-    target = Screens_RectOf(placement.Normal);
-  } else {
+  if (!HasPosition(*this)) {
+    if (placement.State != wsNormal) return;
+    const QSize fitted =
+        FormPlacement_Fitted(placement.Normal, frame.Margins, minimumSize(), DefaultScreenRect()).size();
+    if (fitted != size()) resize(fitted);
     return;
   }
-  placement.Normal = FormPlacement_Centred(placement.Normal, target);
+  const QRect bounds =
+      FormPlacement_OnScreen(placement.Normal, frame.Margins, minimumSize(), screens, DefaultScreenRect());
+  if (bounds == placement.Normal) return;
+  placement.Normal = bounds;
   FormPlacement_Set(this, placement);
+}
+
+void TvrFormGenericStruct::KeepOnScreenOnceFramed() {
+  if (!FFrameGuessed || !isVisible() || !Screens().FrameMargins(*this).Known) return;
+  FFrameGuessed = false;
+  // Moving the window from inside its own paint or move handling would disturb it: afterwards.
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        if (isVisible() && IsNormalState(*this)) KeepOnScreen();
+      },
+      Qt::QueuedConnection);
 }
 
 Integer TvrFormGenericStruct::ShowModal() {
@@ -121,7 +141,20 @@ void TvrFormGenericStruct::SetModalResult(Integer AValue) {
 bool TvrFormGenericStruct::event(QEvent* AEvent) {
   // A window deleted later (also after closing with delete-on-close) says goodbye first.
   if (AEvent->type() == QEvent::DeferredDelete) aboutToDestroy();
-  return QMainWindow::event(AEvent);
+  const bool result = QMainWindow::event(AEvent);
+  switch (AEvent->type()) {
+    // A window manager reports the frame some time after the window is shown, at the latest
+    // when it is first painted or activated.
+    case QEvent::Show:
+    case QEvent::Move:
+    case QEvent::Paint:
+    case QEvent::WindowActivate:
+      KeepOnScreenOnceFramed();
+      break;
+    default:
+      break;
+  }
+  return result;
 }
 
 void TvrFormGenericStruct::closeEvent(QCloseEvent* AEvent) {
@@ -175,7 +208,7 @@ bool FormPlacement_ShowsUsablePart(const QRect& ABounds, const std::vector<QRect
   // The strip along the window's top, where the title bar is grabbed; a window smaller than the
   // minimum counts as usable when it shows whole.
   const QRect strip(ABounds.left(), ABounds.top(), ABounds.width(),
-                    std::min(ATitleBarHeight, ABounds.height()));
+                    std::max(1, std::min(ATitleBarHeight, ABounds.height())));
   const Integer minWidth = std::min(kFormUsableWidth, ABounds.width());
   return std::any_of(AScreens.begin(), AScreens.end(), [&](const QRect& AScreen) {
     const QRect shown = AScreen.intersected(strip);
@@ -187,6 +220,33 @@ QRect FormPlacement_Centred(const QRect& ABounds, const QRect& AScreen) {
   QRect r(QPoint(0, 0), ABounds.size());
   r.moveTo(AScreen.left() + (AScreen.width() - r.width()) / 2, AScreen.top() + (AScreen.height() - r.height()) / 2);
   return r;
+}
+
+QRect FormPlacement_Fitted(const QRect& AClient, const QMargins& AFrame, const QSize& AMinimum,
+                           const QRect& AScreen) {
+  const QSize frameExtra(AFrame.left() + AFrame.right(), AFrame.top() + AFrame.bottom());
+  const QSize room = AScreen.size() - frameExtra;
+  const QSize client(
+      std::max(std::min(AClient.width(), room.width()), std::min(AMinimum.width(), AClient.width())),
+      std::max(std::min(AClient.height(), room.height()), std::min(AMinimum.height(), AClient.height())));
+  QRect frame = FormPlacement_Centred(QRect(QPoint(), client + frameExtra), AScreen);
+  if (frame.width() > AScreen.width()) frame.moveLeft(AScreen.left());
+  if (frame.height() > AScreen.height()) frame.moveTop(AScreen.top());
+  return frame.marginsRemoved(AFrame);
+}
+
+QRect FormPlacement_OnScreen(const QRect& AClient, const QMargins& AFrame, const QSize& AMinimum,
+                             const std::vector<QRect>& AScreens, const QRect& ADefaultScreen) {
+  const QRect frame = AClient.marginsAdded(AFrame);
+  QRect desktop;
+  for (const QRect& r : AScreens) desktop = desktop.united(r);
+  if (FormPlacement_IsOffScreen(frame, desktop))
+    return FormPlacement_Fitted(AClient, AFrame, AMinimum, ADefaultScreen);
+  // Inside the rectangle around the screens is not yet on one of them: with screens of different
+  // sizes, that rectangle has corners no screen shows.
+  if (!FormPlacement_ShowsUsablePart(frame, AScreens, AFrame.top()))
+    return FormPlacement_Fitted(AClient, AFrame, AMinimum, Screens_RectOf(frame, AScreens));
+  return AClient;
 }
 
 TvrFormPlacement FormPlacement_Get(const QWidget* AForm) {
@@ -228,25 +288,38 @@ void FormPlacement_LoadFromIni(const String& AIniFileName, const String& ASectio
   if (AIniFileName.empty() || !AForm) return;
   try {
     TvrFormPlacement p = FormPlacement_Get(AForm);
-    const bool loaded = OptionsIni_Load(AIniFileName, {}, [&](const TMemIniFile& AIni) {
-      const Integer state = AIni.ReadInteger(ASection, u"WindowState", p.State == wsMaximized ? 2 : 0);
-      const Integer left = AIni.ReadInteger(ASection, u"Left", p.Normal.left());
-      const Integer top = AIni.ReadInteger(ASection, u"Top", p.Normal.top());
-      const Integer width = AIni.ReadInteger(ASection, u"Width", p.Normal.width());
-      const Integer height = AIni.ReadInteger(ASection, u"Height", p.Normal.height());
-      p.State = state == 2 ? wsMaximized : wsNormal;
+    bool stored = false, positioned = HasPosition(*AForm);
+    OptionsIni_Load(AIniFileName, {}, [&](const TMemIniFile& AIni) {
+      stored = AIni.SectionExists(ASection);
+      if (!stored) return;
       // A position or size no window can have is damage: the current one stays. Keeping values
       // within the toolkit's limits also keeps every sum of a position and a size within range.
-      auto position = [](Integer AValue, Integer ACurrent) {
-        return AValue >= -QWIDGETSIZE_MAX && AValue <= QWIDGETSIZE_MAX ? AValue : ACurrent;
+      constexpr Integer kDamaged = std::numeric_limits<Integer>::min();
+      auto position = [&](StringView AKey) {
+        const Integer value = AIni.ReadInteger(ASection, AKey, kDamaged);
+        return value >= -QWIDGETSIZE_MAX && value <= QWIDGETSIZE_MAX ? std::optional<Integer>(value)
+                                                                     : std::nullopt;
       };
-      auto size = [](Integer AValue, Integer ACurrent) {
-        return AValue > 0 && AValue <= QWIDGETSIZE_MAX ? AValue : ACurrent;
+      auto size = [&](StringView AKey, Integer ACurrent) {
+        const Integer value = AIni.ReadInteger(ASection, AKey, ACurrent);
+        return value > 0 && value <= QWIDGETSIZE_MAX ? value : ACurrent;
       };
-      p.Normal = QRect(position(left, p.Normal.left()), position(top, p.Normal.top()),
-                       size(width, p.Normal.width()), size(height, p.Normal.height()));
+      const Integer state = AIni.ReadInteger(ASection, u"WindowState", p.State == wsMaximized ? 2 : 0);
+      const std::optional<Integer> left = position(u"Left"), top = position(u"Top");
+      p.State = state == 2 ? wsMaximized : wsNormal;
+      // A stored position counts whole; a window with a position of its own fills in a damaged half.
+      positioned = positioned || (left && top);
+      p.Normal = QRect(left.value_or(p.Normal.left()), top.value_or(p.Normal.top()),
+                       size(u"Width", p.Normal.width()), size(u"Height", p.Normal.height()));
     });
-    if (loaded) FormPlacement_Set(AForm, p);
+    if (!stored) return;
+    if (positioned) {
+      FormPlacement_Set(AForm, p);
+      return;
+    }
+    // A size alone leaves placing the window to the platform.
+    AForm->resize(p.Normal.size());
+    if (p.State == wsMaximized) AForm->setWindowState(AForm->windowState() | Qt::WindowMaximized);
   } catch (const std::exception&) {
   }
 }

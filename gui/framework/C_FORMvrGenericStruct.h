@@ -83,8 +83,8 @@ class TvrFormGenericStruct : public QMainWindow {
   // Called by the module right after the window was shown the first time.
   virtual void OwnCreateAfterFirstShow() {}
   virtual void UpdateWindowTitle() {}
-  // Centres the window on its default screen when it lies partly off the desktop, and on the
-  // screen nearest to it when no screen shows a usable part of it.
+  // Keeps the window's frame on the screens (FormPlacement_OnScreen); a window without a position
+  // yet is left to the platform to place, only its size made to fit.
   virtual void UpdateVisuals();
   virtual void SaveMiscGUI(const String& AIniFileNamePath) {}
   virtual void LoadMiscGUI(const String& AIniFileNamePath) {}
@@ -115,6 +115,11 @@ class TvrFormGenericStruct : public QMainWindow {
   TvrFormInitData* FGenericInitData = nullptr;
   Integer FModalResult = 0;
   QEventLoop* FModalLoop = nullptr;
+  // Placed by an estimate of the frame; checked again once the window manager framed the window.
+  bool FFrameGuessed = false;
+
+  void KeepOnScreen();
+  void KeepOnScreenOnceFramed();
 };
 
 // Makes a window (first phase only); the module runs init().
@@ -144,17 +149,32 @@ inline constexpr Integer kSubFormMinHeight = 300;
 
 // --- Placement ---
 
+// The rules below take a window's frame: what the user sees and takes hold of, title bar included.
+
 // True when ABounds lies partly outside ADesktop.
 bool FormPlacement_IsOffScreen(const QRect& ABounds, const QRect& ADesktop);
 // How much of a window's title bar must show on one screen for the window to be usable: the
 // title bar's whole height over this width.
 inline constexpr Integer kFormUsableWidth = 100;
-// True when the strip along the top of ABounds, ATitleBarHeight high, shows on one of AScreens
-// over its whole height and at least kFormUsableWidth wide (a narrower window: its whole width).
+// True when the strip along the top of ABounds, ATitleBarHeight high (at least one pixel), shows
+// on one of AScreens over its whole height and at least kFormUsableWidth wide (a narrower window:
+// its whole width).
 bool FormPlacement_ShowsUsablePart(const QRect& ABounds, const std::vector<QRect>& AScreens,
                                    Integer ATitleBarHeight);
 // ABounds moved to the middle of AScreen (its size kept).
 QRect FormPlacement_Centred(const QRect& ABounds, const QRect& AScreen);
+
+// The client bounds AClient of a window whose frame adds AFrame, with that frame centred on
+// AScreen; where the frame is larger than the screen the window shrinks (not below AMinimum), and
+// where it still is, the frame's top or left edge lies on the screen's, so that the title bar shows.
+QRect FormPlacement_Fitted(const QRect& AClient, const QMargins& AFrame, const QSize& AMinimum,
+                           const QRect& AScreen);
+// Where a window goes so that it can be used, given its client bounds AClient and its frame
+// AFrame: where it is while its frame lies inside the desktop of AScreens and shows a usable part
+// of its title bar (AFrame's top) on one screen; fitted onto ADefaultScreen when the frame lies
+// partly off the desktop, and onto the screen nearest to it when no screen shows a usable part.
+QRect FormPlacement_OnScreen(const QRect& AClient, const QMargins& AFrame, const QSize& AMinimum,
+                             const std::vector<QRect>& AScreens, const QRect& ADefaultScreen);
 
 TvrFormPlacement FormPlacement_Get(const QWidget* AForm);
 // Sets the normal bounds, then the state (a minimised state shows the window normal).
@@ -164,7 +184,8 @@ void FormPlacement_Set(QWidget* AForm, const TvrFormPlacement& APlacement);
 // written; nothing raises.
 bool FormPlacement_SaveToIni(const String& AIniFileName, const String& ASection, const QWidget* AForm);
 // Reads the five keys, the window's current placement serving for missing or damaged values,
-// and applies them. Nothing raises.
+// and applies them. A window without a section, or without a stored position while it has none
+// of its own yet, keeps the position the platform gives it when shown. Nothing raises.
 void FormPlacement_LoadFromIni(const String& AIniFileName, const String& ASection, QWidget* AForm);
 
 }  // namespace hv

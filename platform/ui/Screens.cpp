@@ -2,15 +2,30 @@
 
 #include "platform/rtl/ServiceSlot.h"
 
+#include <QApplication>
 #include <QFontDatabase>
-#include <QGuiApplication>
 #include <QScreen>
+#include <QStyle>
+#include <QWidget>
 
 #include <algorithm>
+#include <optional>
 
 namespace hv {
 
 namespace {
+
+// The frame of a window the window manager has framed: it is shown and its frame differs from its
+// client area. A maximised or full-screen window's frame is not that of a normal one.
+std::optional<QMargins> FramedMargins(const QWidget& AWindow) {
+  if (!AWindow.isWindow() || !AWindow.isVisible() || AWindow.isMaximized() || AWindow.isFullScreen())
+    return std::nullopt;
+  const QRect frame = AWindow.frameGeometry();
+  const QRect client = AWindow.geometry();
+  if (frame == client) return std::nullopt;
+  return QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                  frame.bottom() - client.bottom());
+}
 
 class TQtScreens : public IScreens {
  public:
@@ -22,6 +37,23 @@ class TQtScreens : public IScreens {
       if (s != primary) rects.push_back(s->geometry());
     return rects;
   }
+
+  TFrameMargins FrameMargins(const QWidget& AWindow) override {
+    if (const auto own = FramedMargins(AWindow)) return {*(FLastSeen = own), true};
+    // A window manager frames its normal windows alike: another framed window, or the last one
+    // seen, is the best guess for a window it has not framed yet.
+    for (const QWidget* w : QApplication::topLevelWidgets()) {
+      if (w == &AWindow || w->windowType() != AWindow.windowType()) continue;
+      if (const auto other = FramedMargins(*w)) return {*(FLastSeen = other), false};
+    }
+    if (FLastSeen) return {*FLastSeen, false};
+    // Nothing framed yet: at least the title bar the style would draw.
+    return {QMargins(0, AWindow.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &AWindow), 0, 0),
+            false};
+  }
+
+ private:
+  std::optional<QMargins> FLastSeen;
 };
 
 class TQtInstalledFonts : public IInstalledFonts {
@@ -56,14 +88,15 @@ QRect Screens_PrimaryRect() {
   return rects.empty() ? QRect() : rects.front();
 }
 
-QRect Screens_RectOf(const QRect& ARect) {
-  const auto rects = Screens().ScreenRects();
-  if (rects.empty()) return {};
-  for (const QRect& r : rects)
+QRect Screens_RectOf(const QRect& ARect) { return Screens_RectOf(ARect, Screens().ScreenRects()); }
+
+QRect Screens_RectOf(const QRect& ARect, const std::vector<QRect>& AScreens) {
+  if (AScreens.empty()) return {};
+  for (const QRect& r : AScreens)
     if (r.contains(ARect.center())) return r;
-  QRect best = rects.front();
+  QRect best = AScreens.front();
   qint64 bestArea = 0;
-  for (const QRect& r : rects) {
+  for (const QRect& r : AScreens) {
     const QRect common = r.intersected(ARect);
     const qint64 area = qint64(common.width()) * common.height();
     if (area > bestArea) {
@@ -79,8 +112,12 @@ QRect Screens_RectOf(const QRect& ARect) {
     const qint64 dy = std::max<qint64>({qint64(AScreen.top()) - c.y(), 0, qint64(c.y()) - AScreen.bottom()});
     return dx * dx + dy * dy;
   };
-  return *std::min_element(rects.begin(), rects.end(),
+  return *std::min_element(AScreens.begin(), AScreens.end(),
                            [&](const QRect& A, const QRect& B) { return distance2(A) < distance2(B); });
+}
+
+TFrameMargins TFakeScreens::FrameMargins(const QWidget& AWindow) {
+  return AWindow.isVisible() ? TFrameMargins{Frame, true} : TFrameMargins{Estimate, false};
 }
 
 IInstalledFonts& InstalledFonts() { return *ServiceSlot<IInstalledFonts, TQtInstalledFonts>(); }

@@ -1,15 +1,27 @@
 #pragma once
-// The screens of the desktop and the installed fonts, each behind one replaceable service so that
-// window placement and font choice are tested on a known desktop.
+// The screens of the desktop with the frames the window manager puts around windows, and the
+// installed fonts, each behind one replaceable service so that window placement and font choice
+// are tested on a known desktop.
 
 #include "platform/rtl/RtlTypes.h"
 
+#include <QMargins>
 #include <QRect>
 
 #include <memory>
 #include <vector>
 
+class QWidget;
+
 namespace hv {
+
+// What a window manager's frame adds around a window's client area; the title bar is the top
+// margin. Known is false while the margins are a guess: a window manager frames a window only
+// once it is shown, so a window not shown yet (or an unframed one) gets an estimate.
+struct TFrameMargins {
+  QMargins Margins;
+  bool Known = false;
+};
 
 class IScreens {
  public:
@@ -17,6 +29,8 @@ class IScreens {
   // The screens in desktop coordinates, the primary one first; never empty while a display is
   // there.
   virtual std::vector<QRect> ScreenRects() = 0;
+  // The frame around the top-level window AWindow.
+  virtual TFrameMargins FrameMargins(const QWidget& AWindow) = 0;
 };
 
 IScreens& Screens();
@@ -30,11 +44,17 @@ QRect Screens_PrimaryRect();
 // The screen that holds the centre of ARect, else the one it overlaps most, else the one nearest
 // to its centre; empty without screens.
 QRect Screens_RectOf(const QRect& ARect);
+QRect Screens_RectOf(const QRect& ARect, const std::vector<QRect>& AScreens);
 
+// A known desktop: its screens, and a frame that is Estimate until the window is shown and Frame
+// from then on (both none unless a test sets them).
 class TFakeScreens : public IScreens {
  public:
   std::vector<QRect> Rects{QRect(0, 0, 1920, 1080)};
+  QMargins Frame;
+  QMargins Estimate;
   std::vector<QRect> ScreenRects() override { return Rects; }
+  TFrameMargins FrameMargins(const QWidget& AWindow) override;
 };
 
 // The system's font for window texts (on other systems the "icon font").

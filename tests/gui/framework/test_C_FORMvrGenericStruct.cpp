@@ -14,6 +14,15 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+
+// Readable rectangles in failure messages.
+inline void PrintTo(const QRect& ARect, std::ostream* AOut) {
+  *AOut << "QRect(" << ARect.x() << ", " << ARect.y() << ", " << ARect.width() << ", " << ARect.height()
+        << ")";
+}
 
 namespace hv {
 namespace {
@@ -261,6 +270,92 @@ TEST_F(FormBaseTest, AWindowOnNoScreenInsideTheDesktopComesBackOntoTheNearestScr
   FormPlacement_LoadFromIni(ini, u"Edge", edge.get());
   edge->UpdateVisuals();
   EXPECT_EQ(edge->geometry(), QRect(900, 440, 120, 200));
+}
+
+// Where a window opens: the stored placement (or none) in options.ini, then the rule on screen,
+// judged by the frame a window manager puts around the window.
+TEST_F(FormBaseTest, TheWholeTitleBarOfTheFrameShowsOnOneScreen) {
+  const QMargins frame(1, 20, 1, 1);  // a 20-px title bar and 1-px borders
+  const std::vector<QRect> one{QRect(0, 0, 1920, 1080)};
+  const std::vector<QRect> small{QRect(0, 0, 1400, 900)};
+  const std::vector<QRect> two{QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 720)};
+  const std::optional<std::string> noFile;
+  auto saved = [](int ALeft, int ATop, int AWidth, int AHeight) {
+    return "[Other]\r\nKey=1\r\n[FormPlain]\r\nWindowState=0\r\nTop=" + std::to_string(ATop) +
+           "\r\nHeight=" + std::to_string(AHeight) + "\r\nLeft=" + std::to_string(ALeft) +
+           "\r\nWidth=" + std::to_string(AWidth) + "\r\n";
+  };
+  const struct {
+    const char* Label;
+    std::vector<QRect> Screens;
+    std::optional<std::string> Ini;
+    QSize Size;     // the window's own size before its placement is loaded
+    QSize Minimum;  // its minimum size
+    std::optional<QRect> Expected;  // none: no position of its own, the platform places it
+    QSize ExpectedSize;
+  } cases[] = {
+      {"no options.ini: the platform's position", one, noFile, {520, 330}, {400, 300}, {}, {520, 330}},
+      {"options.ini without the window's section: the platform's position", one, "[Other]\r\nKey=1\r\n",
+       {520, 330}, {400, 300}, {}, {520, 330}},
+      {"a stored size alone: the platform's position", one, "[FormPlain]\r\nWidth=700\r\nHeight=500\r\n",
+       {520, 330}, {400, 300}, {}, {700, 500}},
+      {"stored at y = 0: the title bar above the screen, centred", one, saved(100, 0, 600, 400), {520, 330},
+       {400, 300}, QRect(660, 349, 600, 400), {}},
+      {"stored with the frame at the screen's corner: stays", one, saved(1, 20, 600, 400), {520, 330},
+       {400, 300}, QRect(1, 20, 600, 400), {}},
+      {"the frame's bottom border below the screen: centred whole", one, saved(100, 680, 600, 400), {520, 330},
+       {400, 300}, QRect(660, 349, 600, 400), {}},
+      {"the frame's right border beside the screen: centred whole", one, saved(1320, 100, 600, 400), {520, 330},
+       {400, 300}, QRect(660, 349, 600, 400), {}},
+      {"larger than the screen: shrunk to it, title bar on top", small, saved(0, 0, 1600, 1000), {520, 330},
+       {400, 300}, QRect(1, 20, 1398, 879), {}},
+      {"larger than the screen down to its minimum: title bar at the top left", small, saved(300, 200, 1600, 1000),
+       {520, 330}, {1500, 950}, QRect(1, 20, 1500, 950), {}},
+      {"no placement and larger than the screen: shrunk, placed by the platform", small, noFile, {1600, 1000},
+       {400, 300}, {}, {1398, 879}},
+      {"on the second screen: stays", two, saved(2000, 100, 600, 400), {520, 330}, {400, 300},
+       QRect(2000, 100, 600, 400), {}},
+      {"title bar above the second screen: onto the primary one", two, saved(2000, 10, 600, 400), {520, 330},
+       {400, 300}, QRect(660, 349, 600, 400), {}},
+      {"title bar below the smaller screen, beside the larger: onto the nearest", two, saved(2000, 740, 400, 300),
+       {520, 330}, {400, 300}, QRect(2360, 219, 400, 300), {}},
+  };
+  for (const auto& c : cases) {
+    Screens_->Rects = c.Screens;
+    Screens_->Estimate = Screens_->Frame = frame;
+    ScratchDir dir;
+    const String ini = dir / u"options.ini";
+    if (c.Ini) ScratchDir::Write(ini, *c.Ini);
+    auto form = MakeForm();
+    form->setMinimumSize(c.Minimum);
+    form->resize(c.Size);
+    FormPlacement_LoadFromIni(ini, u"FormPlain", form.get());
+    form->UpdateVisuals();
+    if (c.Expected) {
+      EXPECT_EQ(form->geometry(), *c.Expected) << c.Label;
+    } else {
+      EXPECT_FALSE(form->testAttribute(Qt::WA_Moved)) << c.Label;
+      EXPECT_EQ(form->size(), c.ExpectedSize) << c.Label;
+    }
+  }
+}
+
+// Before a window is shown its frame is a guess; once the window manager framed it, the real
+// frame decides, once: later moves are the user's.
+TEST_F(FormBaseTest, AWindowPlacedByAGuessedFrameIsCheckedAgainstTheRealOne) {
+  Screens_->Estimate = QMargins();
+  Screens_->Frame = QMargins(1, 20, 1, 1);
+  auto form = MakeForm();
+  form->setGeometry(100, 0, 600, 400);
+  form->UpdateVisuals();
+  EXPECT_EQ(form->geometry(), QRect(100, 0, 600, 400));
+  form->show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(form->geometry(), QRect(660, 349, 600, 400));
+
+  form->setGeometry(100, 0, 600, 400);
+  QCoreApplication::processEvents();
+  EXPECT_LT(form->geometry().top(), 20);
 }
 
 TEST_F(FormBaseTest, PlacementFileErrorsNeverRaise) {
