@@ -95,7 +95,9 @@ void TTimeSheetCore::Setup() {
   g.SetFixedRows(1);
   g.SetDefaultRowHeight(18);
   g.SetDefaultColWidth(21);
-  g.SetScrollBars(TScrollStyle::ssVertical);
+  // Sideways too: at narrow widths the fixed columns alone overflow, and the comment column keeps
+  // its caption's width.
+  g.SetScrollBars(TScrollStyle::ssBoth);
   g.SetOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goDrawFocusSelected |
                goColSizing | goEditing);
   g.VRX_FileType = TvrGridFileType::gftXML;
@@ -115,6 +117,7 @@ void TTimeSheetCore::Setup() {
     col.ValueAlignmentHorz = s.Alignment;
     col.ValueCommaSepChar = c == tscTask ? kTSTaskValueSep : u',';
     col.MultiLine = c == tscComment;
+    col.KeepsCaptionWidth = c == tscComment;
     g.SetColWidths(c, s.Width);
   }
   g.VRX_UpdateColCaptionsToCells();

@@ -23,6 +23,7 @@ void TvrCollectionGridColumn::Assign(const TObject* Source) {
   MultiLine = s->MultiLine;
   IsColEmptyLike = s->IsColEmptyLike;
   AutoWidth = s->AutoWidth;
+  KeepsCaptionWidth = s->KeepsCaptionWidth;
   FixedAlignmentHorz = s->FixedAlignmentHorz;
   ValueAlignmentHorz = s->ValueAlignmentHorz;
   ValueDefault = s->ValueDefault;
