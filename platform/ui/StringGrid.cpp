@@ -328,6 +328,8 @@ TGridRect TStringGrid::Selection() const {
 }
 
 void TStringGrid::SetSelection(const TGridRect& ARect) {
+  // An edit ends where the program sets the selection: the next key edits the new current cell.
+  if (EditorShown()) HideEditor();
   FAnchor = QPoint(ARect.Left, ARect.Top);
   FCurrent = QPoint(ARect.Right, ARect.Bottom);
   Invalidate();
