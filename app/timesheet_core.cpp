@@ -121,6 +121,8 @@ void TTimeSheetCore::Setup() {
     g.SetColWidths(c, s.Width);
   }
   g.VRX_UpdateColCaptionsToCells();
+  // Typing into a new sheet fills the first period's start.
+  g.SetCol(tscStart);
   g.VRX_GridEndUpdate();
   g.VRX_GridChanged = false;
   g.OnSaveCell = [this](TvrStringGrid*, Integer ACol, Integer ARow, TvrMemoryStream& AData, String& AValue) {
@@ -222,6 +224,9 @@ void TTimeSheetCore::ApplyProjectColumns() {
   FGrid.VRX_UpdateColCaptionsToCells();
   FGrid.VRX_ResizeCols();
   FGrid.VRX_ResizeRowsWhenShown();
+  // The current cell moves off a column just hidden, to the next shown one.
+  if (!FGrid.VRX_Columns().GetItem(FGrid.Col())->Visible)
+    FGrid.VRX_SelectCellEx(FGrid.Col(), FGrid.Row());
 }
 
 // --- the quiet calculation -------------------------------------------------------------------
