@@ -63,9 +63,11 @@ class TFrameTimeSheet : public TFrameAncestor {
 
  protected:
   bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
+  void showEvent(QShowEvent* AEvent) override;
 
  private:
   TvrStringGrid* FGrid;
+  bool FShownBefore = false;
   std::unique_ptr<TTimeSheetCore> FCore;
 };
 

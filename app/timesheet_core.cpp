@@ -95,7 +95,9 @@ void TTimeSheetCore::Setup() {
   g.SetFixedRows(1);
   g.SetDefaultRowHeight(18);
   g.SetDefaultColWidth(21);
-  g.SetScrollBars(TScrollStyle::ssVertical);
+  // Sideways too: at narrow widths the fixed columns alone overflow, and the comment column keeps
+  // its caption's width.
+  g.SetScrollBars(TScrollStyle::ssBoth);
   g.SetOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goDrawFocusSelected |
                goColSizing | goEditing);
   g.VRX_FileType = TvrGridFileType::gftXML;
@@ -115,9 +117,12 @@ void TTimeSheetCore::Setup() {
     col.ValueAlignmentHorz = s.Alignment;
     col.ValueCommaSepChar = c == tscTask ? kTSTaskValueSep : u',';
     col.MultiLine = c == tscComment;
+    col.KeepsCaptionWidth = c == tscComment;
     g.SetColWidths(c, s.Width);
   }
   g.VRX_UpdateColCaptionsToCells();
+  // Typing into a new sheet fills the first period's start.
+  g.SetCol(tscStart);
   g.VRX_GridEndUpdate();
   g.VRX_GridChanged = false;
   g.OnSaveCell = [this](TvrStringGrid*, Integer ACol, Integer ARow, TvrMemoryStream& AData, String& AValue) {
@@ -219,6 +224,9 @@ void TTimeSheetCore::ApplyProjectColumns() {
   FGrid.VRX_UpdateColCaptionsToCells();
   FGrid.VRX_ResizeCols();
   FGrid.VRX_ResizeRowsWhenShown();
+  // The current cell moves off a column just hidden, to the next shown one.
+  if (!FGrid.VRX_Columns().GetItem(FGrid.Col())->Visible)
+    FGrid.VRX_SelectCellEx(FGrid.Col(), FGrid.Row());
 }
 
 // --- the quiet calculation -------------------------------------------------------------------

@@ -23,6 +23,7 @@ void TvrCollectionGridColumn::Assign(const TObject* Source) {
   MultiLine = s->MultiLine;
   IsColEmptyLike = s->IsColEmptyLike;
   AutoWidth = s->AutoWidth;
+  KeepsCaptionWidth = s->KeepsCaptionWidth;
   FixedAlignmentHorz = s->FixedAlignmentHorz;
   ValueAlignmentHorz = s->ValueAlignmentHorz;
   ValueDefault = s->ValueDefault;
@@ -388,8 +389,10 @@ bool TvrStringGrid::VRX_CanDeleteRow(Integer ARow, bool AObeyFixed, bool ACleanO
 // --- redraw bracket ------------------------------------------------------------------------
 
 bool TvrStringGrid::GridHasFocus() const {
-  const QWidget* field = InplaceEditor() ? InplaceEditor()->focusProxy() : nullptr;
-  return hasFocus() || (field && field->hasFocus());
+  // The window's focus counts while another window is active (a message box): it comes back
+  // there, unless disabling the grid passed it on for good.
+  const QWidget* focus = window()->focusWidget();
+  return focus && (focus == this || isAncestorOf(focus));
 }
 
 void TvrStringGrid::VRX_InitDoSpec() {

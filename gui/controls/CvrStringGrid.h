@@ -61,7 +61,8 @@ struct TvrGrid_KeyDown_Info {
 };
 
 // One grid column: caption, visibility, editing, alignment, default value, pick list, mask and
-// width rule ("", "N", "N+" or "N%").
+// width rule ("", "N", "N+" or "N%"; with KeepsCaptionWidth a share is never narrower than the
+// column's caption).
 class TvrCollectionGridColumn : public TvrCollectionItemEx {
  public:
   Cardinal UserFlags = 0;  // free bits for the owner
@@ -71,6 +72,9 @@ class TvrCollectionGridColumn : public TvrCollectionItemEx {
   bool MultiLine = false;
   bool IsColEmptyLike = false;  // ignored when deciding whether a row is empty
   String AutoWidth = u"100%";
+  // A share column keeps the width of its widest fixed-row text + 8 when the others leave less:
+  // the grid then scrolls sideways rather than lose the column.
+  bool KeepsCaptionWidth = false;
   TAlignment FixedAlignmentHorz = taCenter;
   TAlignment ValueAlignmentHorz = taLeftJustify;
   String ValueDefault;
@@ -298,6 +302,8 @@ class TvrStringGrid : public TStringGrid {
   int TextWrappedHeight(const String& AText, int AWidth);
   // The widest text of a column's cells, read again only after the cells or the font changed.
   int ColumnWidest(Integer ACol);
+  // The widest text of the column's fixed rows, in the grid's font.
+  int FixedRowsWidest(Integer ACol);
   // What the last pass over every row's height saw; the same again gives the same heights.
   struct TRowsSized {
     uint64_t Cells = 0;

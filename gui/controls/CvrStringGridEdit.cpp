@@ -297,6 +297,16 @@ Integer TvrStringGrid::VRX_GetWidestStrDrawCol(Integer ACol, const std::vector<S
   return widest + 8;
 }
 
+int TvrStringGrid::FixedRowsWidest(Integer ACol) {
+  PrepareTextExtents();
+  int widest = 0;
+  for (Integer r = 0; r < FixedRows(); ++r) {
+    const String& s = Cells(ACol, r);
+    if (!s.empty()) widest = std::max(widest, TextWidth(s));
+  }
+  return widest;
+}
+
 int TvrStringGrid::ColumnWidest(Integer ACol) {
   if (FColumnWidest.size() < size_t(ColCount())) FColumnWidest.resize(size_t(ColCount()));
   TColumnWidest& known = FColumnWidest[size_t(ACol)];
@@ -348,6 +358,7 @@ void TvrStringGrid::ResizeColsUnbracketed() {
   struct Plan {
     Kind kind = Kind::Fixed;
     Integer value = 0;
+    Integer least = 0;  // a share column's narrowest width
   };
   const Integer count = ColCount();
   std::vector<Integer> widths(static_cast<size_t>(count));
@@ -366,6 +377,7 @@ void TvrStringGrid::ResizeColsUnbracketed() {
     } else if (rule.back() == u'%') {
       p.kind = Kind::Share;
       p.value = RuleNumber(rule, rule.size() - 1);
+      if (col.KeepsCaptionWidth && i < count) p.least = FixedRowsWidest(i) + 8;
     } else if (rule.back() == u'+') {
       p.value = std::max(RuleNumber(rule, rule.size() - 1), i < count ? VRX_GetWidestStrDrawCol(i, {}) : 0);
     } else {
@@ -401,6 +413,10 @@ void TvrStringGrid::ResizeColsUnbracketed() {
       lastShare = i;
     }
     if (lastShare >= 0 && sum > free) widths[size_t(lastShare)] = std::max(0, widths[size_t(lastShare)] - (sum - free));
+  }
+  for (Integer i = 0; i < count && i < Integer(plans.size()); ++i) {
+    const Plan& p = plans[size_t(i)];
+    if (p.kind == Kind::Share) widths[size_t(i)] = std::max(widths[size_t(i)], p.least);
   }
   for (Integer i = 0; i < count; ++i)
     if (ColWidths(i) != widths[size_t(i)]) SetColWidths(i, widths[size_t(i)]);

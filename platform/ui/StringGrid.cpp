@@ -328,6 +328,8 @@ TGridRect TStringGrid::Selection() const {
 }
 
 void TStringGrid::SetSelection(const TGridRect& ARect) {
+  // An edit ends where the program sets the selection: the next key edits the new current cell.
+  if (EditorShown()) HideEditor();
   FAnchor = QPoint(ARect.Left, ARect.Top);
   FCurrent = QPoint(ARect.Right, ARect.Bottom);
   Invalidate();
@@ -643,19 +645,25 @@ void TStringGrid::SyncScrollBars() {
   const QRect cr = contentsRect();
   setVerticalScrollBarPolicy(cw < cr.width() ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
   setHorizontalScrollBarPolicy(ch < cr.height() ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+  // A view that grew, or rows and columns that shrank, leave no blank band where cells could show.
+  const int maxTop = MaxTopRow(ch), maxLeft = MaxLeftCol(cw);
+  if (FTopRow > maxTop || FLeftCol > maxLeft) {
+    FTopRow = std::min(FTopRow, maxTop);
+    FLeftCol = std::min(FLeftCol, maxLeft);
+    UpdateEdit();
+    viewport()->update();
+  }
   QScrollBar* vb = verticalScrollBar();
-  const int maxTop = MaxTopRow(ch);
   vb->blockSignals(true);
   vb->setRange(FFixedRows, maxTop);
   vb->setPageStep(std::max(1, VisibleRowCount()));
-  vb->setValue(std::clamp(FTopRow, FFixedRows, maxTop));
+  vb->setValue(FTopRow);
   vb->blockSignals(false);
   QScrollBar* hb = horizontalScrollBar();
-  const int maxLeft = MaxLeftCol(cw);
   hb->blockSignals(true);
   hb->setRange(FFixedCols, maxLeft);
   hb->setPageStep(std::max(1, VisibleColCount()));
-  hb->setValue(std::clamp(FLeftCol, FFixedCols, maxLeft));
+  hb->setValue(FLeftCol);
   hb->blockSignals(false);
   FUpdatingScrollBars = false;
 }
@@ -1152,8 +1160,9 @@ void TStringGrid::DoEnter() {
 
 void TStringGrid::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
-  SyncScrollBars();
+  // Descendants size their columns to the new width first; the bars and the scroll position follow.
   Resize();
+  SyncScrollBars();
   UpdateEdit();
 }
 

@@ -12,11 +12,13 @@
 #include "platform/ui/InplaceEdit.h"
 #include "platform/ui/TabControl.h"
 
+#include "tests/app/program_fixture.h"
 #include "tests/support/ScratchDir.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -368,6 +370,151 @@ TEST_F(TimeSheetTypingTest, LeavingTheCellBeingEditedKeepsTheTextAndClosesTheEdi
   again.LoadFrameContentData();
   EXPECT_EQ(again.sgTimeSheet()->Cells(comment, 1), u"Bye");
   EXPECT_EQ(again.sgTimeSheet()->Cells(task, 1), u"Build");
+}
+
+// Scrolled sideways and down in a small window, the sheet comes back whole when the window grows.
+TEST_F(TimeSheetTypingTest, GrowingTheWindowBringsBackWhatWasScrolledAway) {
+  const Integer start = Sheet().F_WS_Col_Start, task = Sheet().F_WS_Col_Task;
+  Grid().SetRowCount(25);
+  window.resize(500, 400);
+  QApplication::processEvents();
+  Press(Qt::Key_Right, task - start);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+  ASSERT_EQ(Grid().Col(), task);
+  ASSERT_EQ(Grid().Row(), 24);
+  ASSERT_TRUE(Grid().CellRect(start, 24).isEmpty());
+  ASSERT_GT(Grid().TopRow(), 1);
+
+  window.resize(1400, 800);
+  QApplication::processEvents();
+  EXPECT_EQ(Grid().LeftCol(), 0);
+  EXPECT_EQ(Grid().TopRow(), 1);
+  EXPECT_FALSE(Grid().CellRect(start, 1).isEmpty());
+  // The columns fill the width: the comment column ends at the right edge, its line and one more.
+  const QRect comment = Grid().CellRect(Sheet().F_WS_Col_Comment, 1);
+  EXPECT_EQ(comment.right() + 1 + 2 * Grid().GridLineWidth(), Grid().ClientWidth());
+  EXPECT_TRUE(window.grab().save(QStringLiteral(HV_BUILD_DIR "/timesheet-grown.png")));
+}
+
+// At the main window's smallest width the columns do not fit: the comment column keeps its caption
+// and the sheet scrolls sideways, with the keys and with the scroll bar.
+TEST_F(TimeSheetTypingTest, AtTheSmallestWidthTheCommentCellIsReachedAndShown) {
+  const Integer start = Sheet().F_WS_Col_Start, comment = Sheet().F_WS_Col_Comment;
+  window.resize(500, 400);
+  QApplication::processEvents();
+  const int caption = QFontMetrics(Grid().font()).horizontalAdvance(QStringLiteral("Comment"));
+  EXPECT_GT(Grid().ColWidths(comment), caption);
+  QScrollBar* bar = Grid().horizontalScrollBar();
+  EXPECT_TRUE(bar->isVisible());
+
+  Press(Qt::Key_Right, comment - start);
+  ASSERT_EQ(Grid().Col(), comment);
+  const QRect cell = Grid().CellRect(comment, 1);
+  ASSERT_FALSE(cell.isEmpty());
+  EXPECT_GE(cell.left(), 0);
+  EXPECT_LE(cell.right(), Grid().ClientWidth() - 1);
+  QApplication::processEvents();  // the bar follows from the event loop
+  EXPECT_EQ(bar->value(), Grid().LeftCol());
+  Type(QStringLiteral("Late"));
+  EXPECT_EQ(Grid().Cells(comment, 1), u"Late");
+  EXPECT_TRUE(window.grab().save(QStringLiteral(HV_BUILD_DIR "/timesheet-narrow.png")));
+
+  // The bar's left arrow scrolls back to Start.
+  for (int i = 0; i < kTimeSheetColCount && bar->value() > bar->minimum(); ++i)
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(4, bar->height() / 2));
+  EXPECT_EQ(Grid().LeftCol(), bar->minimum());
+  EXPECT_FALSE(Grid().CellRect(start, 1).isEmpty());
+}
+
+// A sheet added to a running project, as File > New does it: shown without a project load.
+TEST_F(TimeSheetTypingTest, ASheetShownForTheFirstTimeTakesTypingInTheFirstStartCell) {
+  page->hide();
+  auto* added = new TFrameTimeSheet(host, &window);
+  window.layout()->addWidget(added);
+  added->UpdateShow();
+  added->show();
+  QApplication::processEvents();
+  TvrStringGrid& g = *added->sgTimeSheet();
+  const TTimeSheetCore& s = added->Core();
+  EXPECT_EQ(g.Col(), s.F_WS_Col_Start);
+  EXPECT_EQ(g.Row(), 1);
+  Type(QStringLiteral("3/5/2024 8:00:00 AM"));
+  EXPECT_EQ(g.Cells(s.F_WS_Col_Start, 1), u"3/5/2024 8:00:00 AM");
+  Press(Qt::Key_Return);
+
+  // A column hidden under the current cell takes it to the next shown one.
+  host.ProjectOptions().SetSheets_ColVisi_Start(false);
+  added->UpdateShow();
+  EXPECT_EQ(g.Col(), s.F_WS_Col_End);
+  host.ProjectOptions().SetSheets_ColVisi_Start(true);
+  added->UpdateShow();
+}
+
+// The running program with the real message box, answered with Enter as soon as it shows.
+class SheetInProgramTest : public RunningProgramTest {
+ protected:
+  SheetInProgramTest() {
+    previousBoxes = SetMessageBoxPresenter(std::make_unique<TQtMessageBoxPresenter>());
+    front->show();
+    front->activateWindow();
+    Application_ProcessMessages();
+    front->Flows().SelectTab(1);
+    Application_ProcessMessages();
+  }
+  ~SheetInProgramTest() override { SetMessageBoxPresenter(std::move(previousBoxes)); }
+
+  TFrameTimeSheet& Sheet() { return dynamic_cast<TFrameTimeSheet&>(*front->Flows().ActiveContentFrame()); }
+  TvrStringGrid& Grid() { return *Sheet().sgTimeSheet(); }
+  // Keys go to whatever has the focus; nothing having it loses them, as on a screen.
+  bool Type(const QString& AText) {
+    for (QChar ch : AText) {
+      if (!QApplication::focusWidget()) return false;
+      QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
+    }
+    return true;
+  }
+  static void EnterOnNextBox() {
+    QTimer::singleShot(0, [] {
+      if (QWidget* box = QApplication::activeModalWidget()) QTest::keyClick(box, Qt::Key_Return);
+    });
+  }
+
+  std::unique_ptr<IMessageBoxPresenter> previousBoxes;
+};
+
+TEST_F(SheetInProgramTest, TypingRightAfterTheErrorBoxOfCalculateCorrectsTheCell) {
+  const Integer start = Sheet().Core().F_WS_Col_Start;
+  QTest::mouseClick(Grid().viewport(), Qt::LeftButton, {}, Grid().CellRect(start, 1).center());
+  ASSERT_TRUE(Type(QStringLiteral("abc")));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EnterOnNextBox();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier | Qt::AltModifier);
+  Application_ProcessMessages();
+  EXPECT_EQ(Grid().Selection(), (TGridRect{start, 1, start, 1}));
+  EXPECT_TRUE(Type(QStringLiteral("3/8/2024 9:00:00 AM")));
+  EXPECT_EQ(Grid().Cells(start, 1), u"3/8/2024 9:00:00 AM");
+
+  // The bad cell is another one than the cell being edited: the keys go to the bad cell.
+  const Integer end = Sheet().Core().F_WS_Col_End, comment = Sheet().Core().F_WS_Col_Comment;
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+  ASSERT_TRUE(Type(QStringLiteral("3/8/2024 11:00:00 AM")));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+  ASSERT_EQ(Grid().Row(), 2);
+  ASSERT_TRUE(Type(QStringLiteral("xyz")));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  QTest::mouseClick(Grid().viewport(), Qt::LeftButton, {}, Grid().CellRect(comment, 1).center());
+  ASSERT_TRUE(Type(QStringLiteral("note")));
+  EnterOnNextBox();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier | Qt::AltModifier);
+  Application_ProcessMessages();
+  EXPECT_EQ(Grid().Selection(), (TGridRect{start, 2, start, 2}));
+  EXPECT_TRUE(Type(QStringLiteral("3/8/2024 1:00:00 PM")));
+  EXPECT_EQ(Grid().Cells(start, 2), u"3/8/2024 1:00:00 PM");
+  EXPECT_EQ(Grid().Cells(end, 1), u"3/8/2024 11:00:00 AM");
+  EXPECT_EQ(Grid().Cells(comment, 1), u"note");
 }
 
 }  // namespace

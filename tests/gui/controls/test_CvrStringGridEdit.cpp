@@ -83,6 +83,36 @@ TEST(GridWidths, SharesSplitInProportionAndTheAskedRuleIsUsed) {
   EXPECT_LE(g.ColWidths(0) + g.ColWidths(1), free);
 }
 
+// A share column that keeps its caption: the share while it is wider, the caption's width when
+// the others leave less or nothing (each client width a case); a plain share column gets nothing.
+TEST(GridWidths, AShareKeepingItsCaptionNeverGetsNarrowerThanIt) {
+  struct Case {
+    int width;
+    bool keeps;
+    bool byShare;
+  };
+  for (const Case& c : {Case{800, true, true}, Case{300, true, false}, Case{200, true, false},
+                        Case{200, false, false}}) {
+    TSizedGrid s(c.width);
+    TvrStringGrid& g = *s.g;
+    SetUpGrid(g, {u"fixed", u"Comment"}, 1);
+    g.VRX_Columns().GetItem(0)->AutoWidth = u"250";
+    g.VRX_Columns().GetItem(1)->AutoWidth = u"50%";
+    g.VRX_Columns().GetItem(1)->KeepsCaptionWidth = c.keeps;
+    g.SetCells(1, 1, u"a comment much wider than the caption of its column");
+    g.VRX_ResizeCols();
+    const int share = g.ClientWidth() - 250 - 3 * g.GridLineWidth();
+    const int caption = QFontMetrics(g.font()).horizontalAdvance(QStringLiteral("Comment")) + 8;
+    const int expected = c.byShare ? share : c.keeps ? caption : 0;
+    EXPECT_EQ(g.ColWidths(1), expected) << c.width;
+  }
+  // A copy of the columns keeps the rule.
+  TvrCollectionGridColumn from, to;
+  from.KeepsCaptionWidth = true;
+  to.Assign(&from);
+  EXPECT_TRUE(to.KeepsCaptionWidth);
+}
+
 TEST(GridHeights, FollowTheFontAndTheTexts) {
   TvrStringGrid g;
   g.setFont(TestFont(11));

@@ -146,6 +146,46 @@ TEST(StringGrid, KeyboardMovesTheCurrentCell) {
   EXPECT_EQ(g.Row(), 4);  // refused
 }
 
+// Scrolled to the far corner, the grid must come back as soon as everything fits again, whether
+// the view grew or the rows and columns shrank: no blank band where cells could show.
+TEST(StringGrid, ScrollPositionFollowsTheViewAndTheSizes) {
+  QWidget top;
+  TStringGrid g(&top);
+  g.SetColCount(8);
+  g.SetRowCount(20);
+  g.resize(300, 150);
+  top.show();
+  g.setFocus();
+  Key(&g, Qt::Key_End, Qt::ControlModifier);
+  Key(&g, Qt::Key_End);
+  ASSERT_GT(g.LeftCol(), 1);
+  ASSERT_GT(g.TopRow(), 10);
+  const int top10 = g.TopRow();
+
+  // Columns narrowed until all fit: the columns scroll back, the rows stay.
+  for (int c = 0; c < g.ColCount(); ++c) g.SetColWidths(c, 30);
+  QApplication::processEvents();
+  EXPECT_EQ(g.LeftCol(), 1);
+  EXPECT_EQ(g.TopRow(), top10);
+  EXPECT_FALSE(g.CellRect(1, g.Row()).isEmpty());
+
+  // A taller view shows every row from the first.
+  g.resize(300, 600);
+  EXPECT_EQ(g.TopRow(), 1);
+  EXPECT_FALSE(g.CellRect(1, 1).isEmpty());
+  EXPECT_FALSE(g.CellRect(7, 19).isEmpty());
+
+  // Wider again, scrolled to the right, then a wider view.
+  for (int c = 0; c < g.ColCount(); ++c) g.SetColWidths(c, 80);
+  QApplication::processEvents();
+  Key(&g, Qt::Key_Home);
+  Key(&g, Qt::Key_End);
+  ASSERT_GT(g.LeftCol(), 1);
+  g.resize(900, 600);
+  EXPECT_EQ(g.LeftCol(), 1);
+  EXPECT_EQ(g.Col(), 7);
+}
+
 TEST(StringGrid, TypingEditsTheCellAndEscapeRevertsIt) {
   QWidget top;
   TStringGrid g(&top);
