@@ -6,12 +6,14 @@
 #include "app/timesheet_calc.h"
 #include "app/timesheet_clock.h"
 #include "app/timesheet_messages.h"
-#include "base/UvrShellExec.h"
 #include "base/UvrStreams.h"
 #include "gui/controls/CvrMemo.h"
 #include "gui/controls/CvrStringGrid.h"
 #include "gui/controls/UvrActions.h"
 #include "gui/framework/C_SHAREDvrGenericStruct.h"
+#include "gui/framework/UvrOpenExternal.h"
+#include "gui/windows/C_FORMvrCheckHelp.h"
+#include "platform/os/Files.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/FindReplaceDialog.h"
 #include "platform/ui/PrintDialog.h"
@@ -405,12 +407,18 @@ void TFrontCommands::ProjectOptionsSheets() {
 
 // --- Help -----------------------------------------------------------------------------------
 
-void TFrontCommands::HelpReadme() { OpenExternalDocument(AppPath + u"readme.txt"); }
+void TFrontCommands::HelpReadme() { OpenExternalDocument_Told(AppPath + u"readme.txt"); }
 
-void TFrontCommands::HelpLog() { OpenExternalDocument(ProgramLogFileName()); }
+void TFrontCommands::HelpLog() { OpenExternalDocument_Told(ProgramLogFileName()); }
 
+// The help that ships beside the program, in the help viewer; the online help where none ships.
 void TFrontCommands::HelpHelp() {
-  if (TModuleShared* module = ModuleShared()) OpenExternalURL(module->GetHelpURL());
+  TModuleShared* module = ModuleShared();
+  if (!module) return;
+  if (FileExists(CheckHelp_StartPage(AppPath)))
+    module->CreateFormCheckHelp_AfterAppRun();
+  else
+    OpenExternalURL_Told(module->GetHelpURL());
 }
 
 void TFrontCommands::HelpTips() {
@@ -422,25 +430,25 @@ void TFrontCommands::HelpUpdates() {
 }
 
 void TFrontCommands::HelpSendFeedback() {
-  if (TModuleShared* module = ModuleShared()) OpenExternalURL(module->GetFeedbackURL());
+  if (TModuleShared* module = ModuleShared()) OpenExternalURL_Told(module->GetFeedbackURL());
 }
 
 void TFrontCommands::HelpVisitWebsite() {
-  if (TModuleShared* module = ModuleShared()) OpenExternalURL(module->GetRootURL_Slashed());
+  if (TModuleShared* module = ModuleShared()) OpenExternalURL_Told(module->GetRootURL_Slashed());
 }
 
 void TFrontCommands::HelpVisitSocial() {
   if (TModuleShared* module = ModuleShared())
-    OpenExternalURL(module->GetRootURL_Slashed() + u"share-timesheets");
+    OpenExternalURL_Told(module->GetRootURL_Slashed() + u"share-timesheets");
 }
 
 void TFrontCommands::HelpVisitProduct() {
   if (TModuleShared* module = ModuleShared())
-    OpenExternalURL(module->GetRootURL_Slashed() + u"products/timesheets/");
+    OpenExternalURL_Told(module->GetRootURL_Slashed() + u"products/timesheets/");
 }
 
 void TFrontCommands::HelpVisitForums() {
-  if (TModuleShared* module = ModuleShared()) OpenExternalURL(module->GetForumsURL());
+  if (TModuleShared* module = ModuleShared()) OpenExternalURL_Told(module->GetForumsURL());
 }
 
 void TFrontCommands::HelpAbout() {

@@ -251,7 +251,10 @@ void TFormFront::OwnCreatePostDelayed() {
     FFlows->LoadProject(last, false);
   else
     FFlows->LoadProject({}, true);
+  // A click waits for the double-click interval (the tray icon's rule) and a right click does
+  // not: both pop the tray menu, the icon's own menu.
   FTray->Icon().OnClick = [this] { Application_GuardedCall(nullptr, [this] { CoolTrayIconClick(); }); };
+  FTray->Icon().OnContextMenu = FTray->Icon().OnClick;
   FTray->Icon().OnDblClick = [this] {
     Application_GuardedCall(nullptr, [this] { TaskAndTray_BringBack(Options().CloseToTray()); });
   };
@@ -300,6 +303,9 @@ void TFormFront::LanguageCulture_LoadCurrent_GUI() {
                         u" (*." + String(kProjectExt) + u")|*." + String(kProjectExt);
   for (TFileDialog* dialog : {&FFlows->odOpenProject(), &FFlows->sdSaveProjectAs()})
     dialog->Request().Filter = filter;
+  // A switch may come from elsewhere (the translation editor's Update) and with a language that
+  // was not installed when the list was built: the list follows, with the new choice marked.
+  FFlows->UpdateLanguageMenu();
   // Every open page, not only the one shown: the others would keep the old language until reopened.
   const TPageTabs& tabs = FFlows->Tabs();
   for (Integer i = 0; i < tabs.Count(); ++i)
@@ -344,6 +350,10 @@ void TFormFront::ConfigActions(bool AFromOnIdle) {
 
 void TFormFront::UpdateStatusBar() {
   FStatusBar->SetAutoHint(false);
+  // No hint panel while the page adds its panels: the last page's hint panel would be stretched
+  // over the new page's panel of that index.
+  FStatusBar->SetAutoHintPanelSizeMax(false);
+  FStatusBar->SetAutoHintPanelIndex(-1);
   FStatusBar->ClearPanels();
   if (TFrameAncestor* page = ActiveContentFrame()) page->UpdateStatusBarPart(*FStatusBar);
   FStatusBar->AddPanel(200);

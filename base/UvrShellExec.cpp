@@ -101,12 +101,12 @@ String FolderOf(const String& path) {
 
 }  // namespace
 
-bool ExecuteExternal(const String& AFileName, const std::vector<String>& AParams, const String& ADir,
-                     uint8_t AShowKind, bool ARunAsAdmin, bool AWait) {
-  if (AFileName.empty()) return false;
+TLaunchResult ExecuteExternal(const String& AFileName, const std::vector<String>& AParams, const String& ADir,
+                              uint8_t AShowKind, bool ARunAsAdmin, bool AWait) {
+  if (AFileName.empty()) return LaunchFailed(TLaunchFailure::NotFound);
   if (IsWebAddress(AFileName)) return Launcher().OpenWithDefault(AFileName);
   String local;
-  if (!LocalPathOf(AFileName, local)) return false;
+  if (!LocalPathOf(AFileName, local)) return LaunchFailed(TLaunchFailure::Refused);
   // The folder of the file itself: a "file://" address has no folder of its own to start in.
   const String dir = ADir.empty() ? FolderOf(local) : ADir;
   if (IsProgramFile(local)) return Launcher().Run({local, AParams, dir, AWait});
@@ -114,20 +114,25 @@ bool ExecuteExternal(const String& AFileName, const std::vector<String>& AParams
   if (bareName && !PathExists(local) && !FindProgramOnPath({AFileName}).empty())
     return Launcher().Run({AFileName, AParams, ADir, AWait});
   if (PathExists(local)) return Launcher().OpenWithDefault(local);
-  return false;
+  return LaunchFailed(TLaunchFailure::NotFound);
 }
 
-bool OpenExternalDocument(const String& AFileName) {
-  if (AFileName.empty()) return false;
+TLaunchResult OpenExternalDocument(const String& AFileName) {
+  if (AFileName.empty()) return LaunchFailed(TLaunchFailure::NotFound);
   if (IsWebAddress(AFileName)) return Launcher().OpenWithDefault(AFileName);
   String local;
-  if (!LocalPathOf(AFileName, local)) return false;
-  if (Launcher().OpenWithDefault(local)) return true;
-  if (!FileExists(local) || !OpensInTextEditor(local)) return false;
+  if (!LocalPathOf(AFileName, local)) return LaunchFailed(TLaunchFailure::Refused);
+  const TLaunchResult opened = Launcher().OpenWithDefault(local);
+  if (opened) return opened;
+  // A file that is not there is the reason, whatever the opener made of it.
+  if (!PathExists(local)) return LaunchFailed(TLaunchFailure::NotFound);
+  if (!FileExists(local) || !OpensInTextEditor(local)) return opened;
   const String editor = GetExePath_NotePad();
-  return !editor.empty() && Launcher().Run({editor, {local}, {}, false});
+  return editor.empty() ? opened : Launcher().Run({editor, {local}, {}, false});
 }
 
-bool OpenExternalURL(const String& AURL) { return IsWebAddress(AURL) && Launcher().OpenWithDefault(AURL); }
+TLaunchResult OpenExternalURL(const String& AURL) {
+  return IsWebAddress(AURL) ? Launcher().OpenWithDefault(AURL) : LaunchFailed(TLaunchFailure::Refused);
+}
 
 }  // namespace hv

@@ -2,6 +2,7 @@
 // Handing programs, documents and web addresses to the desktop. Everything goes through the
 // launcher service with an argument list, so no text can add arguments or commands.
 
+#include "platform/os/Launcher.h"
 #include "platform/rtl/RtlTypes.h"
 
 #include <cstdint>
@@ -13,17 +14,18 @@ namespace hv {
 // program's folder). A file that is no program, or an address, is handed to the desktop's
 // opener instead (its arguments are then meaningless and not passed on). AShowKind (1 maximised,
 // 2 minimised, 3 hidden) and ARunAsAdmin have no counterpart here: programs start as usual.
-// With AWait the call returns once the program has ended. True when the request was accepted.
-bool ExecuteExternal(const String& AFileName, const std::vector<String>& AParams, const String& ADir,
-                     uint8_t AShowKind, bool ARunAsAdmin, bool AWait);
+// With AWait the call returns once the program has ended. True when the request was accepted;
+// a failure says why.
+TLaunchResult ExecuteExternal(const String& AFileName, const std::vector<String>& AParams, const String& ADir,
+                              uint8_t AShowKind, bool ARunAsAdmin, bool AWait);
 
 // Opens a local file (a path or a "file://" address) or an http, https, mailto or ftp address
 // with its associated program. A local file that nothing opens goes to the text editor when its
 // extension is one of the program's text and web formats. Other addresses are refused.
-bool OpenExternalDocument(const String& AFileName);
+TLaunchResult OpenExternalDocument(const String& AFileName);
 
 // Opens an http, https, mailto or ftp address in the user's browser or mail program; anything
 // else is refused.
-bool OpenExternalURL(const String& AURL);
+TLaunchResult OpenExternalURL(const String& AURL);
 
 }  // namespace hv

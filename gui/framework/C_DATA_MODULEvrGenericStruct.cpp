@@ -1,3 +1,4 @@
+#include "gui/framework/UvrOpenExternal.h"
 #include "gui/framework/C_DATA_MODULEvrGenericStruct.h"
 
 #include "base/UvrDateTime.h"
@@ -381,6 +382,7 @@ void TvrDataModuleGenericStruct::LanguageCulture_SetNativeOnce_Module() {
   for (const Char* key : {u"ErrorOccuredDetails", u"OpenBrowserMoreInfo", u"ProblemViewDetails"})
     lan->Set_TransResStr_Native(kTransID_Shared, String(kModuleMessages), key, ErrorReport_NativeText(key),
                                 {});
+  SetNativeTexts_OpenFailure(lan);
 }
 
 void TvrDataModuleGenericStruct::LanguageCulture_SetNativeOnce_BiDiMode() {

@@ -1,9 +1,9 @@
 #include "gui/framework/C_FORMvrGenericStructEx.h"
 
-#include "base/UvrShellExec.h"
 #include "base/UvrSysExceptions.h"
 #include "base/UvrSysStrXPAL.h"
 #include "gui/framework/C_SHAREDvrGenericStruct.h"
+#include "gui/framework/UvrOpenExternal.h"
 #include "gui/language/UvrSysLanCore.h"
 #include "gui/language/UvrSysLan_TransCore_Dialogs_Vcl.h"
 
@@ -150,7 +150,7 @@ void TvrFormGenericStructEx::FilterViewerNavigation(const String& AURL, bool& AA
   }
   const String question =
       Module_SharedMixedText(module, u"OpenExternalBrowserWindow", u"This will open an external browser window.");
-  if (MessageDlgTrans(question, mtConfirmation, mbsOKCancel, 0) == mrOk) OpenExternalURL(TrimStr(AURL));
+  if (MessageDlgTrans(question, mtConfirmation, mbsOKCancel, 0) == mrOk) OpenExternalURL_Told(TrimStr(AURL));
 }
 
 }  // namespace hv

@@ -1,10 +1,10 @@
 #include "gui/framework/UvrErrorHandling.h"
 
-#include "base/UvrShellExec.h"
 #include "base/UvrSysNet.h"
 #include "base/UvrSysStrXPAL.h"
 #include "gui/controls/UvrComponents.h"
 #include "gui/framework/C_SHAREDvrGenericStruct.h"
+#include "gui/framework/UvrOpenExternal.h"
 #include "gui/language/UvrSysLanCore.h"
 #include "gui/language/UvrSysLan_TransCore_Dialogs_Vcl.h"
 #include "platform/os/MainThreadQueue.h"
@@ -29,11 +29,12 @@ String SecureRoot(const String& ARootURL_Slashed) {
   return ARootURL_Slashed;
 }
 
+// The user asked for the page: a page that does not open is told, never raised as a further error.
 void OpenSupportPage(const String& ARootURL_Slashed, const TvrSupportQuery& AQuery) {
   try {
-    OpenExternalURL(SupportPageURL(SecureRoot(ARootURL_Slashed), AQuery));
+    OpenExternalURL_Told(SupportPageURL(SecureRoot(ARootURL_Slashed), AQuery));
   } catch (const Exception&) {
-    // No browser is no reason for a further error.
+    // An address that cannot even be made is no reason for a further error box.
   }
 }
 

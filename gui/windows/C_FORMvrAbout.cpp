@@ -1,6 +1,7 @@
 #include "gui/windows/C_FORMvrAbout.h"
 
 #include "base/UvrShellExec.h"
+#include "gui/framework/UvrOpenExternal.h"
 #include "base/UvrSysComputer.h"
 #include "base/UvrSysFiles.h"
 #include "base/UvrSysStrXPAL.h"
@@ -336,14 +337,16 @@ void TvrFormAbout::OpenDataRow(Integer ARow) {
   if (!FDataRows.IsPathRow(ARow) || size_t(ARow) >= FDataRows.Rows.size()) return;
   const String path = TrimStr(FDataRows.Rows[size_t(ARow)][1]);
   if (path.empty()) return;
-  // A file address: the opener never sees the text as anything but a local path.
-  OpenExternalDocument(FromQ(QUrl::fromLocalFile(ToQ(path)).toString(QUrl::FullyEncoded)));
+  // A file address: the opener never sees the text as anything but a local path. The user is
+  // told about the path as the grid shows it.
+  OpenFailure_Tell(path,
+                   OpenExternalDocument(FromQ(QUrl::fromLocalFile(ToQ(path)).toString(QUrl::FullyEncoded))));
 }
 
 bool TvrFormAbout::eventFilter(QObject* AWatched, QEvent* AEvent) {
   if ((AWatched == LabelUrl || AWatched == imgLogo) && AEvent->type() == QEvent::MouseButtonRelease &&
       static_cast<QMouseEvent*>(AEvent)->button() == Qt::LeftButton) {
-    if (ModuleOf(DataModule())) OpenExternalURL(ModuleOf(DataModule())->GetRootURL_NoSlash());
+    if (ModuleOf(DataModule())) OpenExternalURL_Told(ModuleOf(DataModule())->GetRootURL_NoSlash());
     return true;
   }
   return TvrFormGenericStructEx::eventFilter(AWatched, AEvent);

@@ -32,8 +32,9 @@ int WaitForExit(pid_t pid) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// Starts the program and answers its process id, or -1.
-pid_t Spawn(const TLaunchRequest& r) {
+// Starts the program and answers its process id, or -1 with AError set to the system's error.
+pid_t Spawn(const TLaunchRequest& r, int& AError) {
+  AError = ENOENT;
   if (r.Program.empty()) return -1;
   const std::string program = Utf16ToUtf8(r.Program);
   std::vector<std::string> args;
@@ -65,34 +66,53 @@ pid_t Spawn(const TLaunchRequest& r) {
   const int rc = ::posix_spawnp(&pid, program.c_str(), &actions, &attr, argv.data(), environ);
   posix_spawnattr_destroy(&attr);
   posix_spawn_file_actions_destroy(&actions);
+  AError = rc;
   return rc == 0 ? pid : -1;
+}
+
+// What the desktop's opener means by its exit code.
+TLaunchResult OpenerResult(int AExitCode) {
+  switch (AExitCode) {
+    case 0:
+      return {};
+    case 2:  // the file does not exist
+      return LaunchFailed(TLaunchFailure::NotFound);
+    case 3:  // no tool for the target's type was found
+      return LaunchFailed(TLaunchFailure::NoOpener);
+    default:
+      return LaunchFailed(TLaunchFailure::OpenerFailed);
+  }
 }
 
 class SystemLauncher : public ILauncher {
  public:
-  bool Run(const TLaunchRequest& request) override {
-    const pid_t pid = Spawn(request);
-    if (pid < 0) return false;
+  TLaunchResult Run(const TLaunchRequest& request) override {
+    int error = 0;
+    const pid_t pid = Spawn(request, error);
+    if (pid < 0)
+      return LaunchFailed(error == ENOENT ? TLaunchFailure::NotFound : TLaunchFailure::StartFailed);
     if (request.Wait) {
       WaitForExit(pid);
-      return true;
+      return {};
     }
     std::thread([pid] { WaitForExit(pid); }).detach();
-    return true;
+    return {};
   }
 
-  bool OpenWithDefault(const String& target) override {
-    if (target.empty() || target[0] == u'-') return false;
-    const pid_t pid = Spawn({u"xdg-open", {target}, {}, false});
-    if (pid < 0) return false;
+  TLaunchResult OpenWithDefault(const String& target) override {
+    if (target.empty() || target[0] == u'-') return LaunchFailed(TLaunchFailure::Refused);
+    int error = 0;
+    const pid_t pid = Spawn({u"xdg-open", {target}, {}, false}, error);
+    if (pid < 0)
+      return LaunchFailed(error == ENOENT ? TLaunchFailure::NoOpener : TLaunchFailure::StartFailed);
     // The opener normally hands over and ends at once, reporting through its exit code whether
     // anything could open the target. Some desktops keep it running with the viewer; after a
     // while that counts as accepted, and a detached thread collects it later.
     auto result = std::make_shared<std::promise<int>>();
     std::future<int> exit = result->get_future();
     std::thread([pid, result] { result->set_value(WaitForExit(pid)); }).detach();
-    if (exit.wait_for(std::chrono::seconds(10)) != std::future_status::ready) return true;
-    return exit.get() == 0;
+    if (exit.wait_for(std::chrono::seconds(10)) != std::future_status::ready) return {};
+    return OpenerResult(exit.get());
   }
 };
 

@@ -5,6 +5,7 @@
 
 #include "platform/rtl/RtlTypes.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -18,15 +19,34 @@ struct TLaunchRequest {
   bool operator==(const TLaunchRequest&) const = default;
 };
 
+// Why a start or an open did not happen, so that the user can be told.
+enum class TLaunchFailure : uint8_t {
+  None,
+  Refused,       // not something the program hands on (an address of another kind, an option)
+  NotFound,      // the file or program does not exist
+  NoOpener,      // nothing on this desktop opens it: no opener installed, or none for its type
+  OpenerFailed,  // the opener reported an error
+  StartFailed,   // the program exists but could not be started
+};
+
+// The outcome of a start or an open: true when it happened, else why not.
+struct TLaunchResult {
+  TLaunchFailure Failure = TLaunchFailure::None;
+  explicit operator bool() const { return Failure == TLaunchFailure::None; }
+  bool operator==(const TLaunchResult&) const = default;
+};
+
+inline TLaunchResult LaunchFailed(TLaunchFailure AWhy) { return {AWhy}; }
+
 class ILauncher {
  public:
   virtual ~ILauncher() = default;
   // Starts the program. True when it started (and, with Wait, has ended again, whatever its
   // exit code).
-  virtual bool Run(const TLaunchRequest& request) = 0;
+  virtual TLaunchResult Run(const TLaunchRequest& request) = 0;
   // Hands a local file or an address to the desktop's opener (xdg-open); true when the opener
   // accepted it. Targets that could be mistaken for options (a leading "-") are refused.
-  virtual bool OpenWithDefault(const String& target) = 0;
+  virtual TLaunchResult OpenWithDefault(const String& target) = 0;
 };
 
 // The full path of the first of `names` that is an executable file in one of the folders of
@@ -43,22 +63,25 @@ ILauncher& Launcher();
 // Installs `launcher` (nullptr restores the system one); answers the previous one.
 std::unique_ptr<ILauncher> SetLauncher(std::unique_ptr<ILauncher> launcher);
 
-// Records every call and answers as told; for tests.
+// Records every call and answers as told; for tests. A refused open fails with OpenFailure, a
+// refused run with RunFailure.
 class TFakeLauncher : public ILauncher {
  public:
-  bool Run(const TLaunchRequest& request) override {
+  TLaunchResult Run(const TLaunchRequest& request) override {
     Runs.push_back(request);
-    return RunResult;
+    return RunResult ? TLaunchResult{} : LaunchFailed(RunFailure);
   }
-  bool OpenWithDefault(const String& target) override {
+  TLaunchResult OpenWithDefault(const String& target) override {
     Opened.push_back(target);
-    return OpenResult;
+    return OpenResult ? TLaunchResult{} : LaunchFailed(OpenFailure);
   }
 
   std::vector<TLaunchRequest> Runs;
   std::vector<String> Opened;
   bool RunResult = true;
   bool OpenResult = true;
+  TLaunchFailure OpenFailure = TLaunchFailure::NoOpener;
+  TLaunchFailure RunFailure = TLaunchFailure::StartFailed;
 };
 
 }  // namespace hv

@@ -4,30 +4,57 @@
 #include "platform/rtl/ServiceSlot.h"
 #include "platform/ui/QtText.h"
 
-#include <QSystemTrayIcon>
+#include <QGuiApplication>
+#include <QStyleHints>
 
 namespace hv {
+
+TQtTrayIcon::TQtTrayIcon(const QIcon& AImage, const String& AToolTip) : FIcon(AImage) {
+  FIcon.setToolTip(ToQ(AToolTip));
+  QObject::connect(&FIcon, &QSystemTrayIcon::activated, &FIcon,
+                   [this](QSystemTrayIcon::ActivationReason AReason) { Activated(AReason); });
+  FClickWait.OnTimer = [this](TTimer*) {
+    FClickWait.SetEnabled(false);
+    if (OnClick) OnClick();
+  };
+}
+
+bool TQtTrayIcon::Available() const { return QSystemTrayIcon::isSystemTrayAvailable(); }
+
+bool TQtTrayIcon::Visible() const { return Available() && FIcon.isVisible(); }
+
+void TQtTrayIcon::SetVisible(bool AValue) {
+  if (Available()) FIcon.setVisible(AValue);
+}
+
+// The desktop reports the second press of a double click as a click, then as the double click.
+void TQtTrayIcon::Activated(QSystemTrayIcon::ActivationReason AReason) {
+  switch (AReason) {
+    case QSystemTrayIcon::Trigger: {
+      if (FClickWait.Enabled()) return;
+      const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+      if (interval <= 0) {
+        if (OnClick) OnClick();
+        return;
+      }
+      FClickWait.SetInterval(interval);
+      FClickWait.SetEnabled(true);
+      return;
+    }
+    case QSystemTrayIcon::DoubleClick:
+      FClickWait.SetEnabled(false);
+      if (OnDblClick) OnDblClick();
+      return;
+    case QSystemTrayIcon::Context:
+      FClickWait.SetEnabled(false);
+      if (OnContextMenu) OnContextMenu();
+      return;
+    default:
+      return;
+  }
+}
+
 namespace {
-
-class TQtTrayIcon : public ITrayIcon {
- public:
-  TQtTrayIcon(const QIcon& AImage, const String& AToolTip) : FIcon(AImage) {
-    FIcon.setToolTip(ToQ(AToolTip));
-    QObject::connect(&FIcon, &QSystemTrayIcon::activated, &FIcon,
-                     [this](QSystemTrayIcon::ActivationReason AReason) {
-                       if (AReason == QSystemTrayIcon::Trigger && OnClick) OnClick();
-                       if (AReason == QSystemTrayIcon::DoubleClick && OnDblClick) OnDblClick();
-                     });
-  }
-  bool Available() const override { return QSystemTrayIcon::isSystemTrayAvailable(); }
-  bool Visible() const override { return Available() && FIcon.isVisible(); }
-  void SetVisible(bool AValue) override {
-    if (Available()) FIcon.setVisible(AValue);
-  }
-
- private:
-  QSystemTrayIcon FIcon;
-};
 
 class TQtTrayIconService : public ITrayIconService {
  public:
@@ -50,8 +77,8 @@ void TFakeTrayIconService::TIcon::SetVisible(bool AValue) {
   FVisible = AValue;
 }
 
-std::unique_ptr<ITrayIcon> TFakeTrayIconService::CreateIcon(const QIcon&, const String&) {
-  auto icon = std::make_unique<TIcon>(*this);
+std::unique_ptr<ITrayIcon> TFakeTrayIconService::CreateIcon(const QIcon& AImage, const String& AToolTip) {
+  auto icon = std::make_unique<TIcon>(*this, AImage, AToolTip);
   FLast = icon.get();
   return icon;
 }

@@ -31,6 +31,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -210,6 +212,18 @@ TEST_F(AboutWindowTest, ClickingAPathValueShowsItsOpenButtonWhichOpensThePath) {
   clickCell(1, 3);
   EXPECT_NE(openButton(), nullptr);
   EXPECT_EQ(launcher->Opened.size(), 1u);
+
+  // Where nothing opens it, the user is told which path and why; the site's address alike.
+  launcher->OpenResult = false;
+  QTest::mouseClick(openButton(), Qt::LeftButton);
+  Application_ProcessMessages();
+  QTest::mouseClick(about.LabelUrl, Qt::LeftButton);
+  EXPECT_EQ(launcher->Opened.size(), 3u);
+  const String why = u"\":\r\nNo program on this computer is set up to open it.";
+  std::vector<String> texts;
+  for (const TMessageBox& box : boxes.Fake().Shown()) texts.push_back(box.Text);
+  EXPECT_EQ(texts, (std::vector<String>{u"Could not open \"" + TrimStr(grid.Cells(1, 3)) + why,
+                                        u"Could not open \"" + module->GetRootURL_NoSlash() + why}));
 }
 
 TEST_F(AboutWindowTest, SaveWritesTheDataTableAndCollectCopiesTheSupportFiles) {
@@ -292,6 +306,22 @@ TEST_F(AboutWindowTest, EditingATranslationAsksBeforeLeavingAFileAndUpdateSwitch
   EXPECT_EQ(module->ProgramOptions().LanguageCulture(), u"de");
   EXPECT_EQ(front->Actions().Action(faHelp_About).Caption(), u"Über...");
   EXPECT_FALSE(ed.reTranslationNew->document()->isModified());
+
+  // The main window's Lingua menu lists the new language, marked as the one shown, without a
+  // restart. The menu bar shows copies of the list, made from the event loop, and its widgets are
+  // rebuilt from the copies from there once more.
+  for (int pass = 0; pass < 3; ++pass) Application_ProcessMessages();
+  QAction* lingua = front->menuBar()->findChild<QAction*>(QStringLiteral("M_MI_Lingua"));
+  ASSERT_NE(lingua, nullptr);
+  ASSERT_NE(lingua->menu(), nullptr);
+  QStringList languages, checked;
+  for (const QAction* a : lingua->menu()->actions()) {
+    if (a->isSeparator()) continue;
+    languages << a->text();
+    if (a->isChecked()) checked << a->text();
+  }
+  EXPECT_EQ(languages, (QStringList{QStringLiteral("de"), QStringLiteral("en-us")}));
+  EXPECT_EQ(checked, QStringList{QStringLiteral("de")});
 }
 
 TEST_F(AboutWindowTest, EditorCommandsTakeTheirTextsAndShortcutsFromTheLanguageFile) {

@@ -8,15 +8,20 @@
 #include "app/frame_timesheet.h"
 #include "app/program_texts.h"
 #include "app/shared_module.h"
+#include "app/status_panels.h"
 #include "app/timesheet_calc.h"
 #include "app/timesheet_core.h"
 #include "app/timesheet_file.h"
 #include "base/UvrIniFiles.h"
 #include "base/UvrSysStrXPAL.h"
+#include "gui/controls/CvrComboBox.h"
 #include "gui/controls/CvrStringGrid.h"
 #include "gui/controls/UKvrProjectsList.h"
 #include "gui/controls/UvrControls.h"
+#include "gui/framework/C_SHAREDvrGenericStruct.h"
 #include "gui/language/UvrSysLanCore.h"
+#include "gui/windows/C_FORMvrCheckHelp.h"
+#include "gui/windows/UvrDocViewer.h"
 #include "platform/os/AppFolders.h"
 #include "platform/os/Files.h"
 #include "platform/os/Launcher.h"
@@ -30,6 +35,7 @@
 #include "platform/ui/IdleNotifier.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/QtText.h"
+#include "platform/ui/SleepPump.h"
 #include "platform/ui/TabControl.h"
 #include "tests/app/program_fixture.h"
 #include "tests/support/MouseInput.h"
@@ -39,17 +45,23 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QImage>
 #include <QMenu>
-#include <QStatusTipEvent>
 #include <QMenuBar>
 #include <QPointer>
+#include <QStatusTipEvent>
+#include <QStyleHints>
+#include <QSystemTrayIcon>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -349,13 +361,21 @@ TEST_F(FrontWindowTest, TheHotKeyMinimisesThenPopsTheTrayMenuOrBringsTheWindowBa
   EXPECT_TRUE(keys->Registered().empty());
 }
 
-TEST_F(FrontWindowTest, ATrayClickPopsTheTrayMenuAndADoubleClickBringsTheWindowBack) {
+// The desktop's clicks on the tray icon, as its icon reports them: a right click pops the tray
+// menu at once; a left click pops it once the double-click interval has passed without a second
+// click; a double click (reported as a click, then a double click) brings the window back and
+// pops no menu that would take the mouse.
+TEST_F(FrontWindowTest, TheTrayIconsClicksPopTheTrayMenuOrBringTheWindowBack) {
+  QSystemTrayIcon& icon = tray->Last()->Native();
+  const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+  ASSERT_GT(interval, 1);
+  const auto popup = [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); };
   EXPECT_FALSE(front->close());  // to the tray
   ASSERT_FALSE(front->isVisible());
-  ASSERT_TRUE(tray->Last()->OnClick && tray->Last()->OnDblClick);
-  tray->Last()->OnClick();
-  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-  ASSERT_NE(menu, nullptr);
+
+  emit icon.activated(QSystemTrayIcon::Context);
+  QMenu* menu = popup();
+  ASSERT_NE(menu, nullptr) << "a right click pops the tray menu";
   EXPECT_EQ(menu, front->TrayMenu());
   QStringList captions;
   for (const QAction* action : menu->actions())
@@ -364,9 +384,26 @@ TEST_F(FrontWindowTest, ATrayClickPopsTheTrayMenuAndADoubleClickBringsTheWindowB
                                    QStringLiteral("Start clock"), QStringLiteral("Stop clock"),
                                    QStringLiteral("Save"), QStringLiteral("Exit")}));
   menu->close();
-  tray->Last()->OnDblClick();
+
+  emit icon.activated(QSystemTrayIcon::Trigger);
+  EXPECT_EQ(popup(), nullptr) << "a click waits to learn whether a second one follows";
+  time->Advance(interval - 1);
+  EXPECT_EQ(popup(), nullptr);
+  time->Advance(1);
+  ASSERT_EQ(popup(), front->TrayMenu());
+  popup()->close();
+  time->Advance(10 * interval);
+  EXPECT_EQ(popup(), nullptr) << "one click pops the menu once";
+
+  emit icon.activated(QSystemTrayIcon::Trigger);
+  time->Advance(interval / 2);
+  emit icon.activated(QSystemTrayIcon::Trigger);
+  emit icon.activated(QSystemTrayIcon::DoubleClick);
+  EXPECT_EQ(popup(), nullptr);
   EXPECT_TRUE(front->isVisible());
   EXPECT_FALSE(front->isMinimized());
+  time->Advance(10 * interval);
+  EXPECT_EQ(popup(), nullptr) << "the double click's first click pops nothing later either";
 }
 
 TEST_F(FrontWindowTest, DraggingTab3OntoTab1MakesItsPageTheFirstFilePage) {
@@ -405,6 +442,32 @@ TEST_F(FrontWindowTest, TheStatusBarHoldsThePagePanelsThenTheHintPanel) {
   time->Advance(60000);
   EXPECT_EQ(bar.Panels(bar.PanelCount() - 1).Text, u"Opens a project");
   for (Integer i = 0; i + 1 < bar.PanelCount(); ++i) EXPECT_NE(bar.Panels(i).Text, u"Opens a project");
+}
+
+// Clicked as a person does: a page shown after the overview (which has no panels of its own)
+// keeps its panels at their texts' widths, and only the last panel takes the rest of the bar.
+TEST_F(FrontWindowTest, AfterTheOverviewTabEveryPagePanelIsAsWideAsItsText) {
+  Flows().NewNotes();
+  TTabControl& tabs = *front->tcMain();
+  ASSERT_EQ(tabs.count(), 3);
+  const TvrStatusBar& bar = *front->stbInfo();
+  for (int page : {1, 2}) {
+    QTest::mouseClick(&tabs, Qt::LeftButton, {}, tabs.tabRect(0).center());
+    ASSERT_EQ(Flows().Tabs().TabIndex(), 0);
+    EXPECT_EQ(bar.PanelCount(), 1);
+    QTest::mouseClick(&tabs, Qt::LeftButton, {}, tabs.tabRect(page).center());
+    ASSERT_EQ(Flows().Tabs().TabIndex(), page);
+    ASSERT_GE(bar.PanelCount(), 2);
+    Integer used = 0;
+    for (Integer i = 0; i + 1 < bar.PanelCount(); ++i) {
+      EXPECT_EQ(bar.Panels(i).Width, StatusPanel_Width(bar.fontMetrics(), bar.Panels(i).Text))
+          << "page " << page << ", panel " << i;
+      used += bar.Panels(i).Width;
+    }
+    EXPECT_EQ(bar.AutoHintPanelIndex(), bar.PanelCount() - 1);
+    EXPECT_EQ(bar.Panels(bar.PanelCount() - 1).Width,
+              std::max(0, bar.width() - 2 * bar.BorderWidth() - used));
+  }
 }
 
 // Every caption and hint the window shows in its menu bar, tray menu and tool bars (with their
@@ -683,6 +746,91 @@ TEST_F(ProgramTest, TheProgramLogIsOfferedWhenItExistedAsTheWindowWasMade) {
   EXPECT_TRUE(front->Actions().Action(faHelp_Log).Visible());
   EXPECT_TRUE(front->Actions().Action(faHelp_Log).Execute());
   EXPECT_EQ(fakeLauncher->Opened, std::vector<String>{dir / u"docs/Vantrel/Hourvane/logs/misc/program.log"});
+  FreeForm(front);
+  module.reset();
+}
+
+// On a desktop where nothing opens addresses, every Help command that opens an address or a
+// document says in an error box what could not be opened and why. The text editor that the
+// readme and the log fall back to cannot start either.
+TEST_F(ProgramTest, AHelpAddressOrDocumentThatDoesNotOpenIsToldWithItsReason) {
+  const String log = dir / u"docs/Vantrel/Hourvane/logs/misc/program.log";
+  ForceFolders(dir / u"docs/Vantrel/Hourvane/logs/misc");
+  ScratchDir::Write(log, "--Info--\r\n\r\n");
+  ScratchDir::Write(dir / u"program/readme.txt", "Read me.");
+  ScratchDir::Write(dir / u"bin/mousepad", "#!/bin/sh\n");
+  std::filesystem::permissions(ToPath(dir / u"bin/mousepad"), std::filesystem::perms::owner_all);
+  const std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+  ::setenv("PATH", Utf16ToUtf8(dir / u"bin").c_str(), 1);
+  auto module = std::make_unique<TModuleShared>(nullptr, dir / u"run/");
+  auto* front = dynamic_cast<TFormFront*>(module->Form(kFormFront));
+  ASSERT_NE(front, nullptr);
+  Application_ProcessMessages();
+  fakeLauncher->OpenResult = false;  // no opener for anything
+  fakeLauncher->RunResult = false;
+
+  TFrontActions& actions = front->Actions();
+  for (TFrontAction id : {faHelp_Help, faHelpSendFeedback, faHelp_VisitWebsite, faHelp_VisitSocial,
+                          faHelp_VisitWebsite_Product, faHelp_VisitWebsite_Forums, faHelp_Readme, faHelp_Log})
+    EXPECT_TRUE(actions.Action(id).Execute());
+  const String noOpener = u"\":\r\nNo program on this computer is set up to open it.";
+  const String noStart = u"\":\r\nThe program could not be started.";
+  const std::vector<String> expected = {
+      u"Could not open \"https://www.vantrel.com/products/timesheets/help/" + noOpener,
+      u"Could not open \"https://www.vantrel.com/home/feedback.php?product=HV&vers=2.3.3&origin=appmenu" +
+          noOpener,
+      u"Could not open \"https://www.vantrel.com/" + noOpener,
+      u"Could not open \"https://www.vantrel.com/share-timesheets" + noOpener,
+      u"Could not open \"https://www.vantrel.com/products/timesheets/" + noOpener,
+      u"Could not open \"https://www.vantrel.com/forums/" + noOpener,
+      u"Could not open \"" + AppPath + u"readme.txt" + noStart,
+      u"Could not open \"" + log + noStart};
+  std::vector<String> texts;
+  for (const TMessageBox& box : boxes.Fake().Shown()) {
+    texts.push_back(box.Text);
+    EXPECT_EQ(box.Kind, mtError);
+  }
+  EXPECT_EQ(texts, expected);
+  EXPECT_EQ(fakeLauncher->Runs.size(), 2u);  // the editor was asked for both documents
+
+  // An address that opens says nothing.
+  fakeLauncher->OpenResult = true;
+  EXPECT_TRUE(actions.Action(faHelp_VisitWebsite).Execute());
+  EXPECT_EQ(boxes.Fake().Shown().size(), expected.size());
+  ::setenv("PATH", savedPath.c_str(), 1);
+  FreeForm(front);
+  module.reset();
+}
+
+// With the help pages beside the program, Help > Help... (F1) shows them in the help viewer, on
+// the start page, and hands nothing to the desktop.
+TEST_F(ProgramTest, HelpOpensTheShippedHelpInTheHelpViewerWhenItIsBesideTheProgram) {
+  ForceFolders(dir / u"program/help");
+  ScratchDir::Write(dir / u"program/help/index.html",
+                    "<html><head><title>Help</title></head><body><h1>Local help index</h1></body></html>");
+  auto* pump = new TFakeSleepPump;
+  test::ServiceSwap<ISleepPump, SetSleepPump> pumpSwap{std::unique_ptr<ISleepPump>(pump)};
+  pump->OnSleep = [](Integer) { Application_ProcessMessages(); };
+  auto module = std::make_unique<TModuleShared>(nullptr, dir / u"run/");
+  auto* front = dynamic_cast<TFormFront*>(module->Form(kFormFront));
+  ASSERT_NE(front, nullptr);
+  Application_ProcessMessages();
+  QAction* help = front->menuBar()->findChild<QAction*>(QStringLiteral("MI_Help_Help"));
+  ASSERT_NE(help, nullptr);
+  EXPECT_EQ(help->shortcut(), QKeySequence(Qt::Key_F1));
+  help->trigger();
+  auto* viewer = dynamic_cast<TvrFormCheckHelp*>(module->Form(kFormCheckHelp));
+  ASSERT_NE(viewer, nullptr);
+  QApplication::setActiveWindow(viewer);
+  for (int i = 0; i < 20 && viewer->WaitingOnBrowser(); ++i) Application_ProcessMessages();
+  Application_ProcessMessages();
+  EXPECT_TRUE(viewer->isVisible());
+  ASSERT_NE(viewer->Host().ActiveViewer(), nullptr);
+  EXPECT_EQ(viewer->Host().ActiveViewer()->Path(), AppPath + u"help/index.html");
+  EXPECT_EQ(viewer->cbWebsiteSavedOutput_Nav_Addr()->Text(), AppPath + u"help/index.html");
+  EXPECT_TRUE(fakeLauncher->Opened.empty());
+  EXPECT_TRUE(boxes.Fake().Shown().empty());
+  FreeForm(viewer);
   FreeForm(front);
   module.reset();
 }

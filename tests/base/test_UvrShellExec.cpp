@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 namespace hv {
 namespace {
@@ -66,7 +67,7 @@ TEST_F(ShellExec, LocalDocumentsFallBackToTheTextEditorByExtension) {
     SCOPED_TRACE(Utf16ToUtf8(c.name));
     ScratchDir::Write(FDir / c.name, "text");
     FFake->Runs.clear();
-    EXPECT_EQ(OpenExternalDocument(FDir / c.name), c.editor);
+    EXPECT_EQ(bool(OpenExternalDocument(FDir / c.name)), c.editor);
     if (c.editor) {
       ASSERT_EQ(FFake->Runs.size(), 1u);
       EXPECT_EQ(FFake->Runs[0].Program, Editor());
@@ -85,6 +86,44 @@ TEST_F(ShellExec, LocalDocumentsFallBackToTheTextEditorByExtension) {
   EXPECT_FALSE(OpenExternalDocument(u"https://example.org/page.html"));
   EXPECT_FALSE(OpenExternalDocument(FDir / u"missing.txt"));
   EXPECT_TRUE(FFake->Runs.empty());
+}
+
+// What the user is told comes from where it failed: the address itself, the missing file, or
+// the opener or program that was asked.
+TEST_F(ShellExec, AFailureSaysWhy) {
+  MakeExecutable(u"tools/run.sh", "#!/bin/sh\n");
+  ScratchDir::Write(FDir / u"a.log", "log");
+  ScratchDir::Write(FDir / u"e.exe", "binary");
+  using F = TLaunchFailure;
+  const struct {
+    const char* what;
+    std::function<TLaunchResult()> call;
+    bool opens, runs;
+    TLaunchFailure why;
+  } cases[] = {
+      {"other scheme", [] { return OpenExternalURL(u"javascript:x"); }, true, true, F::Refused},
+      {"local path as URL", [this] { return OpenExternalURL(FDir / u"a.log"); }, true, true, F::Refused},
+      {"data address", [] { return OpenExternalDocument(u"data:text/html,x"); }, true, true, F::Refused},
+      {"web address", [] { return OpenExternalURL(u"https://example.org/"); }, false, true, F::NoOpener},
+      {"web document", [] { return OpenExternalDocument(u"https://example.org/"); }, false, true,
+       F::NoOpener},
+      {"missing file", [this] { return OpenExternalDocument(FDir / u"missing.txt"); }, false, true,
+       F::NotFound},
+      {"unlisted type", [this] { return OpenExternalDocument(FDir / u"e.exe"); }, false, true, F::NoOpener},
+      {"editor fails", [this] { return OpenExternalDocument(FDir / u"a.log"); }, false, false,
+       F::StartFailed},
+      {"missing program", [this] { return ExecuteExternal(FDir / u"missing", {}, u"", 0, false, false); },
+       true, true, F::NotFound},
+      {"program fails", [this] { return ExecuteExternal(FDir / u"tools/run.sh", {}, u"", 0, false, false); },
+       true, false, F::StartFailed},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FFake->OpenResult = c.opens;
+    FFake->RunResult = c.runs;
+    // A refused open has no program for the type (NoOpener), a refused run cannot start.
+    EXPECT_EQ(c.call(), LaunchFailed(c.why));
+  }
 }
 
 TEST_F(ShellExec, DocumentsAreOpenedByAbsolutePath) {

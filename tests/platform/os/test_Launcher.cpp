@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <string>
 
 namespace hv {
 namespace {
@@ -22,16 +24,42 @@ TEST(Launcher, RunsWithAnArgumentListInTheGivenFolder) {
   EXPECT_FALSE(std::filesystem::exists(d.Path() / "injected"));
 
   EXPECT_TRUE(Launcher().Run({u"/bin/false", {}, {}, true}));  // started and ended
-  EXPECT_FALSE(Launcher().Run({u"hv-no-such-program-here", {}, {}, true}));
-  EXPECT_FALSE(Launcher().Run({u"", {}, {}, false}));
-  EXPECT_FALSE(Launcher().OpenWithDefault(u"--help"));
+  EXPECT_EQ(Launcher().Run({u"hv-no-such-program-here", {}, {}, true}),
+            LaunchFailed(TLaunchFailure::NotFound));
+  EXPECT_EQ(Launcher().Run({u"", {}, {}, false}), LaunchFailed(TLaunchFailure::NotFound));
+  EXPECT_EQ(Launcher().OpenWithDefault(u"--help"), LaunchFailed(TLaunchFailure::Refused));
+}
+
+// The desktop's opener is looked up on PATH: none there, or one that answers with each of its
+// documented exit codes, and the open says why it failed.
+TEST(Launcher, AnOpenThatFailsSaysWhyFromTheOpenersExitCode) {
+  ScratchDir d;
+  std::filesystem::create_directory(d.Path() / "bin");
+  const std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+  ::setenv("PATH", (d.Path() / "bin").c_str(), 1);
+  EXPECT_EQ(Launcher().OpenWithDefault(u"https://example.org/"), LaunchFailed(TLaunchFailure::NoOpener));
+  const struct {
+    int exitCode;
+    TLaunchResult result;
+  } cases[] = {{0, {}},
+               {1, LaunchFailed(TLaunchFailure::OpenerFailed)},
+               {2, LaunchFailed(TLaunchFailure::NotFound)},
+               {3, LaunchFailed(TLaunchFailure::NoOpener)},
+               {4, LaunchFailed(TLaunchFailure::OpenerFailed)}};
+  for (const auto& c : cases) {
+    ScratchDir::Write(d / u"bin/xdg-open", "#!/bin/sh\nexit " + std::to_string(c.exitCode) + "\n");
+    std::filesystem::permissions(d.Path() / "bin/xdg-open", std::filesystem::perms::owner_all);
+    EXPECT_EQ(Launcher().OpenWithDefault(u"https://example.org/"), c.result) << "exit code " << c.exitCode;
+  }
+  ::setenv("PATH", savedPath.c_str(), 1);
 }
 
 TEST(Launcher, FakeRecordsCallsAndCanBeRemoved) {
   auto* fake = new TFakeLauncher;
   auto previous = SetLauncher(std::unique_ptr<ILauncher>(fake));
   fake->OpenResult = false;
-  EXPECT_FALSE(Launcher().OpenWithDefault(u"https://example.org/"));
+  fake->OpenFailure = TLaunchFailure::OpenerFailed;
+  EXPECT_EQ(Launcher().OpenWithDefault(u"https://example.org/"), LaunchFailed(TLaunchFailure::OpenerFailed));
   EXPECT_TRUE(Launcher().Run({u"prog", {u"x"}, {}, false}));
   EXPECT_EQ(fake->Opened, std::vector<String>{u"https://example.org/"});
   ASSERT_EQ(fake->Runs.size(), 1u);
