@@ -1,4 +1,3 @@
-#include "gui/framework/UvrOpenExternal.h"
 #include "gui/framework/C_DATA_MODULEvrGenericStruct.h"
 
 #include "base/UvrDateTime.h"
@@ -11,6 +10,7 @@
 #include "gui/framework/C_SHAREDvrProgramOptions.h"
 #include "gui/framework/CvrWinFormInstanceControl.h"
 #include "gui/framework/UvrErrorHandling.h"
+#include "gui/framework/UvrOpenExternal.h"
 #include "gui/language/UvrSysLanApplication.h"
 #include "gui/language/UvrSysLanCom.h"
 #include "gui/language/UvrSysLanCore.h"

@@ -1,7 +1,6 @@
 #include "gui/windows/C_FORMvrAbout.h"
 
 #include "base/UvrShellExec.h"
-#include "gui/framework/UvrOpenExternal.h"
 #include "base/UvrSysComputer.h"
 #include "base/UvrSysFiles.h"
 #include "base/UvrSysStrXPAL.h"
@@ -13,6 +12,7 @@
 #include "gui/framework/C_FORMvrFrontBase.h"
 #include "gui/framework/C_SHAREDvrGenericStruct.h"
 #include "gui/framework/C_SHAREDvrProgramOptions.h"
+#include "gui/framework/UvrOpenExternal.h"
 #include "gui/language/UvrSysLanCom.h"
 #include "gui/language/UvrSysLan_TransCore_Dialogs_Vcl.h"
 #include "gui/language/UvrSysLan_TransCore_General.h"
