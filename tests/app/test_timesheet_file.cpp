@@ -286,6 +286,7 @@ TEST_F(GtxFileTest, StartAndEndTextsComeBackAsTypedUnlessStoredAsDateTimes) {
       {"a number, a plus and a word", u"10+ hours", {}},
       {"a plus and an offset", u"+02:00", {}},
       {"a word", u"tomorrow morning", {}},
+      {"a time without a date", u"9:00", {}},
       {"a stored date without its time", u"2024-03-05", {}},
       {"a stored date, a plus and a word", u"2024-03-05+ overtime", {}},
       {"a stored date and time without seconds", u"2024-03-05 08:15", {}},
