@@ -446,7 +446,9 @@ String TimeSheet_DateText(TDateTime AValue) {
 }
 
 TDateTime TimeSheet_ReadDateTime(const String& AText) {
-  return StrToDateTimeDef(AText, 0, LibFormatSettings());
+  const TDateTime value = StrToDateTimeDef(AText, 0, LibFormatSettings());
+  // A time typed without a date reads as that time on 1899-12-30, which no period of work is on.
+  return DateTime_TruncDays(value) == 0 ? 0 : value;
 }
 
 void TimeSheet_SelectCell(TvrStringGrid& AGrid, Integer ACol, Integer ARow) {

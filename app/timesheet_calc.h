@@ -50,8 +50,9 @@ void CalculateData__Tasks(TTimeSheetCore& ASheet);
 Integer CheckAndManageRowDateTimeSpan(TTimeSheetCore& ASheet, Integer ARow);
 // The money of one period inside the project's time frames, unrounded.
 Extended CheckAndManagePhaseMoney(const TTimeSheetCore& ASheet, TDateTime ADateTimeStart, TDateTime ADateTimeEnd);
-// Checks a start, end or date cell (any other column is valid): it must hold a date-time other
-// than 0. When it does not, AMoveToErrorCell selects the cell and AShowErrors shows why.
+// Checks a start, end or date cell (any other column is valid): it must hold a date-time with a
+// date, other than day 0 (1899-12-30, which a time typed alone reads as). When it does not,
+// AMoveToErrorCell selects the cell and AShowErrors shows why.
 bool IsValidInputCell(TTimeSheetCore& ASheet, Integer ACol, Integer ARow, bool AShowErrors, bool AMoveToErrorCell);
 // The sheet's row order for the grid's sort: by ascending start (unreadable = 0).
 Integer sgTimeSheetSortRowsCompare(const TTimeSheetCore& ASheet, TvrStringGrid* Sender, Integer ALine1,
@@ -60,7 +61,7 @@ Integer sgTimeSheetSortRowsCompare(const TTimeSheetCore& ASheet, TvrStringGrid* 
 // The cells' text forms: a length as total hours, minutes and seconds with the locale's time
 // separator ("12:30:00", "2000:00:00"); units and money in "0.#0" with the locale's decimal
 // separator; start and end, the date, and reading a start or end back (blanks around ignored;
-// an unreadable text reads as 0).
+// an unreadable text, and a date-time on day 0 such as a time without a date, reads as 0).
 String TimeSheet_DurationText(Int64 AMSecs);
 String TimeSheet_HoursText(Extended AValue);
 String TimeSheet_DateTimeText(TDateTime AValue);

@@ -258,8 +258,9 @@ void GtxLoadCell(const TTimeSheetCore& ASheet, const TGtxReadRules& ARules, Inte
   if ((ACol != ASheet.F_WS_Col_Start && ACol != ASheet.F_WS_Col_End) || !ARules.InvariantDates ||
       AValue.empty())
     return;
-  const TDateTime value = StrToDateTime_Invariant(AValue, 0);
-  // An unreadable text stays as it was stored rather than turning into the zero date.
+  // Only a whole stored date-time is shown in the locale's form; any other text (the user's, which
+  // the save kept as it stood) stays exactly as stored.
+  const TDateTime value = StrToDateTime_Invariant(AValue, dtkDateTime);
   if (value != 0) AValue = TimeSheet_DateTimeText(value);
 }
 

@@ -69,7 +69,8 @@ TGtxReadRules GtxReadRules(const String& AVersion);
 // The cell hooks. Saving: the start and end cells of data rows are written in the invariant
 // form with their value in the data block; a text that cannot be read as a date-time is written
 // as it stands. Loading: the column of an old 8-column file is shifted to its current index, and
-// start and end of a "1.07"+ file are turned into the display form.
+// start and end of a "1.07"+ file that hold a whole stored date-time are turned into the display
+// form; any other text stays as stored.
 void GtxSaveCell(const TTimeSheetCore& ASheet, Integer ACol, Integer ARow, TvrMemoryStream& AData,
                  String& AValue);
 void GtxLoadCell(const TTimeSheetCore& ASheet, const TGtxReadRules& ARules, Integer& ACol, String& AValue);

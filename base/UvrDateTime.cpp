@@ -32,6 +32,33 @@ const TFormatSettings& StampSettings() {
   return fs;
 }
 
+// "yyyy-mm-dd hh:mm:ss", a "0" standing for any digit; and where the blank between date and time
+// stands.
+constexpr StringView kStoredDateTimePattern = u"0000-00-00 00:00:00";
+constexpr size_t kStoredDateTimeGap = 10;
+
+bool MatchesPattern(StringView s, StringView pattern) {
+  if (s.size() != pattern.size()) return false;
+  for (size_t i = 0; i < s.size(); ++i)
+    if (pattern[i] == u'0' ? s[i] < u'0' || s[i] > u'9' : s[i] != pattern[i]) return false;
+  return true;
+}
+
+// The date and time of a text in the stored form, or in its ISO 8601 form ("T" between date and
+// time, a positive offset of hours, hours and minutes, or hours, ":" and minutes, which is
+// dropped), with a blank between them; false for a text of any other form.
+bool StoredDateTimePart(StringView s, String& ADateTime) {
+  const size_t length = kStoredDateTimePattern.size();
+  if (s.size() < length) return false;
+  const StringView offset = s.substr(length);
+  if (!offset.empty() && !MatchesPattern(offset, u"+00") && !MatchesPattern(offset, u"+0000") &&
+      !MatchesPattern(offset, u"+00:00"))
+    return false;
+  ADateTime.assign(s.substr(0, length));
+  if (ADateTime[kStoredDateTimeGap] == u'T') ADateTime[kStoredDateTimeGap] = u' ';
+  return MatchesPattern(ADateTime, kStoredDateTimePattern);
+}
+
 String ZeroPadded(Int64 value, size_t width) {
   String s = IntToStr(value);
   if (s.size() < width) s.insert(0, width - s.size(), u'0');
@@ -102,10 +129,11 @@ TDateTime StrToDateTime_Invariant(const String& AText, uint8_t AKind) {
   } else if (AKind == dtkTime) {
     ok = TryStrToTime(AText, value, StoredTextSettings());
   } else {
-    String text = AText.substr(0, AText.find(u'+'));
-    for (Char& c : text)
-      if (c == u'T') c = u' ';
-    ok = TryStrToDateTime(text, value, StoredTextSettings());
+    // Only the whole stored form is read: a text that merely begins like one ("10+ hours", a
+    // date without its time) is some other text, and reading its first part would turn it into
+    // a date-time it never was.
+    String text;
+    ok = StoredDateTimePart(AText, text) && TryStrToDateTime(text, value, StoredTextSettings());
   }
   return ok ? value : 0;
 }

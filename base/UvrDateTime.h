@@ -33,7 +33,9 @@ String DateTimeToStr_Invariant(uint8_t AKind, TDateTime ADateTime);
 // for a value outside the date range.
 String DateTimeToStr_FileStamp(uint8_t AKind, TDateTime ADateTime);
 // Reads the stored texts back; for a date and time also the ISO form with "T" and a "+" offset
-// (the offset is ignored). An empty or unreadable text gives 0.
+// (the offset is ignored). A date and time is read only when the whole text has that form
+// ("yyyy-mm-dd hh:mm:ss", two digits to each part but the year's four). An empty or unreadable
+// text gives 0.
 TDateTime StrToDateTime_Invariant(const String& AText, uint8_t AKind);
 
 TDateTime DateTime_GetDatePart(TDateTime ADateTime);  // whole days, toward zero

@@ -27,6 +27,16 @@ bool IsEastAsian(uint32_t cp) {
 
 bool IsAsciiLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
+// Whether the bytes read as plain 8-bit text: no control bytes but tabs, line and page breaks, and
+// valid UTF-8 or valid in the system code page.
+bool ReadsAsEightBitText(std::string_view bytes) {
+  for (const char c : bytes) {
+    const auto u = static_cast<unsigned char>(c);
+    if ((u < 0x20 && !IsAllowedControl(u)) || u == 0x7F) return false;
+  }
+  return DecodeCodePageStrict(CP_UTF8, bytes) || DecodeCodePageStrict(GetSysAnsiCodePage(), bytes);
+}
+
 }  // namespace
 
 bool LooksLikeUtf16LE(std::string_view bytes) {
@@ -55,11 +65,14 @@ bool LooksLikeUtf16LE(std::string_view bytes) {
     if (b[i] == 0) return true;
   // Without zero bytes every character lies at U+0100 or above. Where most high bytes are control
   // values, the text is Greek, Cyrillic, Hebrew, Arabic or another script of U+0100..U+1FFF;
-  // 8-bit text holds control bytes only here and there (a DOS end-of-file mark, an escape).
+  // 8-bit text holds control bytes only here and there (a DOS end-of-file mark, an escape). Tabs
+  // and line breaks, though, it holds anywhere: "1<TAB>2<LF>" has one as every second byte. So
+  // the high bytes tell only when the bytes are no plain 8-bit text. Where they are, a word of
+  // U+0900..U+0DFF (high bytes 09..0D) reads the same and is taken for 8-bit text.
   size_t lowScriptUnits = 0;
   for (size_t i = 1; i < bytes.size(); i += 2)
     if (b[i] < 0x20) ++lowScriptUnits;
-  if (lowScriptUnits * 2 > units) return true;
+  if (lowScriptUnits * 2 > units && !ReadsAsEightBitText(bytes)) return true;
   if (DecodeCodePageStrict(CP_UTF8, bytes)) return false;
   for (const uint32_t cp : codePoints)
     if (!IsEastAsian(cp)) return false;

@@ -248,6 +248,51 @@ TEST_F(TimeSheetCalc, TheQuietRunCountsNothingForAStartOrEndThatIsNoDateTime) {
   }
 }
 
+// A start or end that holds no date reads as a time on 1899-12-30, no day of work: the explicit
+// run names it as invalid, the quiet one counts nothing for its row.
+TEST_F(TimeSheetCalc, AStartOrEndWithoutADateIsInvalid) {
+  struct Case {
+    const char* label;
+    String start, end;  // of row 2
+    const char16_t* message;
+    const char16_t* date;  // row 2's date cell after the quiet run
+  };
+  const Case cases[] = {
+      {"start and end times", u"9:00", u"10:30",
+       u"Error occured on row/col: 2/2 with error: Value in cell is invalid.", u""},
+      {"a start time", u"9:00 AM", Text(Jan(6, 10)),
+       u"Error occured on row/col: 2/2 with error: Value in cell is invalid.", u""},
+      {"an end time", Text(Jan(6, 8)), u"10:30:00 AM",
+       u"Error occured on row/col: 2/3 with error: Value in cell is invalid.", u"1/6/2026"},
+      {"the day of the zero date", u"12/30/1899 9:00:00 AM", u"12/30/1899 10:30:00 AM",
+       u"Error occured on row/col: 2/2 with error: Value in cell is invalid.", u""},
+  };
+  for (const Case& c : cases) {
+    Rows({{Jan(5, 9), Jan(5, 10), u"", u""}, {}, {Jan(6, 9), Jan(6, 11), u"", u""}});
+    Grid().SetCells(sheet.F_WS_Col_Start, 2, c.start);
+    Grid().SetCells(sheet.F_WS_Col_End, 2, c.end);
+    const Texts starts = Col(sheet.F_WS_Col_Start);
+
+    CalculateData_NoErrors_NoFixTimes_NoExplicitUserCall(sheet);
+    EXPECT_TRUE(Shown().empty()) << c.label;
+    EXPECT_EQ(Col(sheet.F_WS_Col_Date__Calc), (Texts{u"1/5/2026", c.date, u"1/6/2026"})) << c.label;
+    EXPECT_EQ(Col(sheet.F_WS_Col_Used), (Texts{u"01:00:00", u"", u"02:00:00"})) << c.label;
+    EXPECT_EQ(Col(sheet.F_WS_Col_UsedDailyTotal), (Texts{u"01:00:00", u"", u"02:00:00"})) << c.label;
+    EXPECT_EQ(SheetTotals().F_WS_TotalDays, 2) << c.label;
+    EXPECT_DOUBLE_EQ(SheetTotals().F_WS_TotalTime, 3) << c.label;
+    EXPECT_DOUBLE_EQ(SheetTotals().F_WS_AverageTimePerDayWorked, 1.5) << c.label;
+    EXPECT_EQ(SheetTotals().F_WS_DateStart, Jan(5, 9)) << c.label;
+
+    TFakeMessageBoxScope boxes;
+    EXPECT_FALSE(CalculateData(sheet, true, true)) << c.label;
+    ASSERT_EQ(boxes.Fake().Shown().size(), 1u) << c.label;
+    EXPECT_EQ(boxes.Fake().Shown()[0].Text, c.message) << c.label;
+    EXPECT_EQ(Grid().Row(), 2) << c.label;
+    EXPECT_EQ(Col(sheet.F_WS_Col_Start), starts) << c.label;
+    EXPECT_EQ(SheetTotals().F_WS_TotalDays, 0) << c.label;
+  }
+}
+
 TEST_F(TimeSheetCalc, APeriodEndingAtMidnightStaysOneRowOnItsOwnDay) {
   struct Case {
     const char* label;

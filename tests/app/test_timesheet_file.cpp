@@ -1,9 +1,11 @@
 #include "app/timesheet_file.h"
 
 #include "app/page_host.h"
+#include "app/timesheet_calc.h"
 #include "app/timesheet_core.h"
 #include "base/UvrSysDeclars.h"
 #include "gui/controls/CvrStringGrid.h"
+#include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/Utf.h"
@@ -14,6 +16,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 namespace hv {
 namespace {
@@ -268,6 +271,58 @@ TEST_F(GtxFileTest, StartThatIsNoDateTimeIsSavedAsWritten) {
   GtxLoadFile(again, path);
   EXPECT_EQ(again.Grid().Cells(again.F_WS_Col_Start, 1), u"tomorrow morning");
   EXPECT_EQ(again.Grid().Cells(again.F_WS_Col_End, 1), u"");
+}
+
+// A start or end comes back from the file as it was typed, unless the file holds it as a date-time
+// in the stored form, which shows in the locale's form. Loading a saved file and importing one
+// read the cells alike.
+TEST_F(GtxFileTest, StartAndEndTextsComeBackAsTypedUnlessStoredAsDateTimes) {
+  const String shown = TimeSheet_DateTimeText(EncodeDateTime(2024, 3, 5, 8, 15, 0, 0));
+  const struct {
+    const char* Label;
+    StringView Typed;
+    String Back;  // empty: as typed
+  } cases[] = {
+      {"a number, a plus and a word", u"10+ hours", {}},
+      {"a plus and an offset", u"+02:00", {}},
+      {"a word", u"tomorrow morning", {}},
+      {"a time without a date", u"9:00", {}},
+      {"a stored date without its time", u"2024-03-05", {}},
+      {"a stored date, a plus and a word", u"2024-03-05+ overtime", {}},
+      {"a stored date and time without seconds", u"2024-03-05 08:15", {}},
+      {"a stored date and time and a word", u"2024-03-05 08:15:00 approx.", {}},
+      {"a stored date and time with one-digit parts", u"2024-3-5 8:15:00", {}},
+      {"a stored date and time with a negative offset", u"2024-03-05T08:15:00-02:00", {}},
+      {"a stored date and time with a zone letter", u"2024-03-05T08:15:00Z", {}},
+      {"a stored date and time with a plus and a word", u"2024-03-05 08:15:00+later", {}},
+      {"the locale's form", shown, {}},
+      {"the stored form", u"2024-03-05 08:15:00", shown},
+      {"the ISO form with an offset", u"2024-03-05T08:15:00+02:00", shown},
+  };
+  const Integer rows = Integer(std::size(cases));
+  sheet.Grid().SetRowCount(rows + 1);
+  for (Integer r = 1; r <= rows; ++r) {
+    sheet.Grid().SetCells(sheet.F_WS_Col_Start, r, String(cases[r - 1].Typed));
+    sheet.Grid().SetCells(sheet.F_WS_Col_End, r, String(cases[r - 1].Typed));
+  }
+  const String path = dir / u"typed.gtx";
+  ASSERT_TRUE(GtxSaveFile(sheet, path));
+
+  TTimeSheetCore loaded{host};
+  GtxLoadFile(loaded, path);
+  TTimeSheetCore imported{host};
+  GtxLoadFile(imported, CopyFixture(dir, "v233.gtx"));
+  GtxImportText(imported, String(Utf8ToUtf16(ScratchDir::Read(path).substr(3))));
+  for (const TTimeSheetCore* again : {&loaded, &imported}) {
+    const char* how = again == &loaded ? "loaded" : "imported";
+    ASSERT_EQ(again->Grid().RowCount(), rows + 1) << how;
+    for (Integer r = 1; r <= rows; ++r) {
+      const auto& c = cases[r - 1];
+      const String want = c.Back.empty() ? String(c.Typed) : c.Back;
+      EXPECT_EQ(again->Grid().Cells(again->F_WS_Col_Start, r), want) << how << ", start: " << c.Label;
+      EXPECT_EQ(again->Grid().Cells(again->F_WS_Col_End, r), want) << how << ", end: " << c.Label;
+    }
+  }
 }
 
 TEST_F(GtxFileTest, ChangedOnDiskAsksAndNoLeavesFilesAndStateAlone) {

@@ -40,8 +40,21 @@ TEST_P(UvrDateTimeLocales, StoredTextsIgnoreTheLocale) {
   } cases[] = {
       {u"2014-05-06 10:20:30", dtkDateTime, t},
       {u"2014-05-06T10:20:30+02:00", dtkDateTime, t},  // the offset is ignored
+      {u"2014-05-06T10:20:30+0200", dtkDateTime, t},
+      {u"2014-05-06 10:20:30+02", dtkDateTime, t},
       {u"2014-05-06T10:20:30Z", dtkDateTime, 0},
       {u"2014-05-06T10:20:30-02:00", dtkDateTime, 0},
+      // A date and time is read only from a whole text of the stored form.
+      {u"10+ hours", dtkDateTime, 0},
+      {u"10:20:30", dtkDateTime, 0},
+      {u"2014-05-06", dtkDateTime, 0},
+      {u"2014-05-06+02:00", dtkDateTime, 0},
+      {u"2014-05-06 10:20", dtkDateTime, 0},
+      {u"2014-5-6 10:20:30", dtkDateTime, 0},
+      {u"2014-05-06 10:20:30 and more", dtkDateTime, 0},
+      {u"2014-05-06 10:20:30+later", dtkDateTime, 0},
+      {u" 2014-05-06 10:20:30", dtkDateTime, 0},
+      {u"2014-13-06 10:20:30", dtkDateTime, 0},
       {u"2014-05-06", dtkDate, EncodeDate(2014, 5, 6)},
       {u"06.05.2014", dtkDate, 0},
       {u"10:20:30", dtkTime, EncodeTime(10, 20, 30, 0)},

@@ -41,6 +41,7 @@ TEST(UvrSysFiles, EveryWriterRoundTripsThroughTheDetectingLoader) {
       {"CJK, even UTF-8 length", u"\u65E5\u672C", false},
       {"CJK", u"\u65E5\u672C\u8A9E\u306E\u30C6\u30AD\u30B9\u30C8", false},
       {"emoji", u"Done \U0001F389\u2705", false},
+      {"tab-separated one-character fields", u"1\t2\t3\n4\t5\t6\n", true},
       // Larger than the buffers files are read and converted through.
       {"large, western", Repeated(u"Caf\u00E9 \u20AC 07:30\r\n", 20000), true},
       {"large, mixed", Repeated(u"Caf\u00E9 \U0001F389 \u65E5\r\n", 20000), false},

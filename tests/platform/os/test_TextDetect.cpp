@@ -60,5 +60,30 @@ TEST(TextDetect, TellsUtf16FromEightBitAndUtf8Text) {
   for (const auto& c : cases) EXPECT_EQ(LooksLikeUtf16LE(c.bytes), c.utf16) << c.what;
 }
 
+// Tabs and line breaks stand anywhere in plain text, so a high byte that is one of them is no sign
+// of UTF-16 where the bytes read as 8-bit text: pairs of one character and a tab or a line break
+// read as Devanagari, Gurmukhi or Malayalam when taken two bytes at a time.
+TEST(TextDetect, TabsAndLineBreaksInEightBitTextAreNoSignOfUtf16) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool utf16;
+  } cases[] = {
+      {"two fields and a line feed", "1\t2\n", false},
+      {"table of one-character fields", "1\t2\t3\n4\t5\t6\n", false},
+      {"text followed by line feeds", "Total: 12 hours" + std::string(17, '\n'), false},
+      {"text followed by CR LF pairs", "Sum: 8h" + std::string(1, '\r') + std::string(10, '\n'), false},
+      {"Windows-1252 table of accented letters", "\xE9\t\xFC\n\xE8\t\xE9\n", false},
+      // Real UTF-16 with such high bytes holds bytes that 8-bit text does not.
+      {"Devanagari word", Utf16LE(u"\u0915\u093F\u0924\u093E\u092C"), true},
+      {"Malayalam with a control low byte", Utf16LE(u"\u0D15\u0D3E\u0D32\u0D02"), true},
+      {"Devanagari with a blank", Utf16LE(u"\u0928\u092E\u0938\u094D\u0924\u0947 \u091C\u0940"), true},
+      {"Greek", Utf16LE(u"\u039A\u03B1\u03BB\u03B7\u03BC\u03AD\u03C1\u03B1"), true},
+      {"Hebrew", Utf16LE(u"\u05E9\u05DC\u05D5\u05DD"), true},
+      {"Arabic", Utf16LE(u"\u0645\u0631\u062D\u0628\u0627"), true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(LooksLikeUtf16LE(c.bytes), c.utf16) << c.what;
+}
+
 }  // namespace
 }  // namespace hv
