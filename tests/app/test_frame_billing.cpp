@@ -255,13 +255,10 @@ TEST_F(BillingPageTest, PickingASeparatedTypeWritesItWithoutTypingTheExtension) 
     ASSERT_TRUE(page.ExportFrameContentData());
     EXPECT_EQ(host.ExportFileAsDialog().FileName(), dir / c.Written);
     EXPECT_NE(ScratchDir::Read(dir / c.Written).find(c.Line), std::string::npos);
-    const TFileDialogRequest& shown = dialogs.Fake().Shown().back();
-    EXPECT_EQ(FileDialogFilterToQt(shown.Filter),
-              (QStringList{QStringLiteral("Text file (*.txt)"),
-                           QStringLiteral("Comma separated values file (*.csv)"),
-                           QStringLiteral("Semi colon separated values file (*.ssv)"),
-                           QStringLiteral("Tab separated values file (*.tsv)")}));
   }
+  EXPECT_EQ(dialogs.Fake().Shown().back().Filter,
+            u"Text file (*.txt)|*.txt|Comma separated values file (*.csv)|*.csv|"
+            u"Semi colon separated values file (*.ssv)|*.ssv|Tab separated values file (*.tsv)|*.tsv");
 }
 
 TEST_F(BillingPageTest, CancelledOrFailedExportWritesNothing) {

@@ -184,11 +184,11 @@ TEST_F(SheetExchangeTest, PickingATypeInTheExportDialogWritesThatFormat) {
     ASSERT_TRUE(page.ExportFrameContentData());
     EXPECT_TRUE(ScratchDir::Read(dir / c.Written).starts_with(c.Start));
   }
-  EXPECT_EQ(FileDialogFilterToQt(dialogs.Fake().Shown().back().Filter),
-            (QStringList{QStringLiteral("Comma separated values file (*.csv *.txt)"),
-                         QStringLiteral("Semi colon separated values file (*.ssv)"),
-                         QStringLiteral("Tab separated values file (*.tsv)"),
-                         QStringLiteral("XML file (*.xml)"), QStringLiteral("HTML file (*.htm *.html)")}));
+  EXPECT_EQ(
+      dialogs.Fake().Shown().back().Filter,
+      u"Comma separated values file (*.txt;*.csv)|*.csv;*.txt|Semi colon separated values file (*.ssv)|*.ssv|"
+      u"Tab separated values file (*.tsv)|*.tsv|XML file (*.xml)|*.xml|HTML file (*.htm; "
+      u"*.html)|*.htm;*.html");
 }
 
 TEST_F(SheetExchangeTest, AFailedOrCancelledExportAnswersFalse) {
