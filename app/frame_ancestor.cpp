@@ -35,6 +35,7 @@ constexpr TNativeText kTypeBitmap{G, T, u"FileTypeBMP", u"Bitmap image file"};
 
 constexpr TFilterEntry kCsvImport{&kTypeCsv, u"(*.csv; *.txt)", u"*.csv;*.txt"};
 constexpr TFilterEntry kCsvExport{&kTypeCsv, u"(*.txt;*.csv)", u"*.csv;*.txt"};
+constexpr TFilterEntry kCsvOnly{&kTypeCsv, u"(*.csv)", u"*.csv"};
 constexpr TFilterEntry kSsv{&kTypeSsv, u"(*.ssv)", u"*.ssv"};
 constexpr TFilterEntry kTsv{&kTypeTsv, u"(*.tsv)", u"*.tsv"};
 constexpr TFilterEntry kXml{&kTypeXml, u"(*.xml)", u"*.xml"};
@@ -121,11 +122,14 @@ String PageExportFilter(TvrlDecendantFrameTypes AKinds, TvrlDFT_ProjectFile_Cont
   }
   if (AKinds & DftSet(dftProjectOverview)) {
     switch (AType) {
-      // The billing report writes text in both modes.
+      // The totals are columns, which the export also writes comma-, semicolon- or tab-separated;
+      // the per-sheet blocks have no columns to separate.
       case CT::ctBillingTextSheets:
-      case CT::ctBillingTextTotals:
         ADefaultExt = u".txt";
         return Filter({kText});
+      case CT::ctBillingTextTotals:
+        ADefaultExt = u".txt";
+        return Filter({kText, kCsvOnly, kSsv, kTsv});
       case CT::ctGraphChart:
         ADefaultExt = u".bmp";
         return Filter({kBitmap});

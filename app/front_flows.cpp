@@ -477,12 +477,7 @@ void TFrontFlows::LanguageMenuClick(TMenuItem* ASender) {
 }
 
 String LanguageOfMenuCaption(const String& ACaption) {
-  String bare;
-  for (size_t i = 0; i < ACaption.size(); ++i) {
-    // "&&" stands for one "&"; a single one only marks the next letter.
-    if (ACaption[i] == u'&' && ++i >= ACaption.size()) break;
-    bare += ACaption[i];
-  }
+  const String bare = Menu_StripHotkey(ACaption);
   return bare.substr(0, bare.find(u' '));
 }
 

@@ -1,7 +1,9 @@
 #include "gui/controls/CvrComboBox.h"
 
 #include "base/UvrSysStr.h"
+#include "base/UvrSysStrXPAL.h"
 #include "gui/controls/UvrGraphics.h"
+#include "platform/rtl/Collation.h"
 #include "platform/ui/ImageList.h"
 #include "platform/ui/QtText.h"
 
@@ -11,12 +13,15 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QStyleOptionComboBox>
+#include <QStandardItemModel>
 #include <QStyledItemDelegate>
 #include <QStylePainter>
 #include <QTimer>
+#include <QValidator>
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace hv {
 
@@ -25,6 +30,23 @@ namespace {
 const QString kHeightSample =
     QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
 const QColor kNotSelectableBack(128, 128, 128);
+// The model role holding each item's place while the items are put in order.
+constexpr int kSortPlaceRole = Qt::UserRole + 0x5A7;
+
+// Turns the typed text to the box's letter case as it is typed; the caret stays where it is, as
+// the case mapping keeps the text's length.
+class TvrCharCaseValidator : public QValidator {
+ public:
+  TvrCharCaseValidator(TEditCharCase ACase, QObject* AParent) : QValidator(AParent), FCase(ACase) {}
+  State validate(QString& AInput, int&) const override {
+    if (FCase == ecUpperCase) AInput = ToQ(UpperCaseStr(FromQ(AInput)));
+    if (FCase == ecLowerCase) AInput = ToQ(LowerCaseStr(FromQ(AInput)));
+    return Acceptable;
+  }
+
+ private:
+  TEditCharCase FCase;
+};
 
 // The first item whose text equals AText when both are lowered; -1 when none does.
 Integer IndexOfItemTextIgnoreCase(const QComboBox& ACombo, const String& AText) {
@@ -243,6 +265,13 @@ TvrComboBox::TvrComboBox(QWidget* AParent) : QComboBox(AParent) {
   connect(this, &QComboBox::activated, this, [this] {
     if (FCloseUpPending) CloseUp();
   });
+  connect(model(), &QAbstractItemModel::rowsInserted, this,
+          [this](const QModelIndex&, int AFirst, int ALast) { ItemsArrived(AFirst, ALast); });
+  connect(model(), &QAbstractItemModel::dataChanged, this,
+          [this](const QModelIndex& AFrom, const QModelIndex& ATo, const QList<int>& ARoles) {
+            if (ARoles.isEmpty() || ARoles.contains(Qt::DisplayRole) || ARoles.contains(Qt::EditRole))
+              ItemsArrived(AFrom.row(), ATo.row());
+          });
   ApplyStyle();
   UpdateItemHeights();
 }
@@ -269,6 +298,7 @@ void TvrComboBox::ApplyStyle() {
     // insertion of typed texts would fight it.
     setCompleter(nullptr);
     setInsertPolicy(QComboBox::NoInsert);
+    ApplyCharCaseValidator();
     connect(lineEdit(), &QLineEdit::textEdited, this, [this] {
       MaintainColumnText();
       if (FAutoMaintainItemIndex) MaintainItemIndex();
@@ -278,6 +308,77 @@ void TvrComboBox::ApplyStyle() {
     setItemDelegate(new TvrComboBoxDelegate(this));
   else
     setItemDelegate(new QStyledItemDelegate(this));
+}
+
+void TvrComboBox::SetSorted(bool AValue) {
+  if (FSorted == AValue) return;
+  FSorted = AValue;
+  if (FSorted) SortItems();
+}
+
+void TvrComboBox::SetCharCase(TEditCharCase AValue) {
+  if (FCharCase == AValue) return;
+  FCharCase = AValue;
+  // A changed selected item would put its text in place of the typed one.
+  const String typed = FromQ(currentText());
+  if (count() > 0) ItemsArrived(0, count() - 1);
+  if (isEditable()) {
+    ApplyCharCaseValidator();
+    setEditText(ToQ(ApplyCharCase(typed)));
+  }
+}
+
+void TvrComboBox::ApplyCharCaseValidator() {
+  const auto* old = dynamic_cast<const TvrCharCaseValidator*>(validator());
+  setValidator(FCharCase == ecNormal ? nullptr : new TvrCharCaseValidator(FCharCase, this));
+  delete old;
+}
+
+String TvrComboBox::ApplyCharCase(const String& AText) const {
+  switch (FCharCase) {
+    case ecUpperCase:
+      return UpperCaseStr(AText);
+    case ecLowerCase:
+      return LowerCaseStr(AText);
+    default:
+      return AText;
+  }
+}
+
+void TvrComboBox::ItemsArrived(int AFirst, int ALast) {
+  if (FArranging) return;
+  FArranging = true;
+  if (FCharCase != ecNormal) {
+    for (int i = std::max(AFirst, 0); i <= ALast && i < count(); ++i) {
+      const String text = FromQ(itemText(i));
+      const String cased = ApplyCharCase(text);
+      if (cased != text) setItemText(i, ToQ(cased));
+    }
+  }
+  FArranging = false;
+  if (FSorted) SortItems();
+}
+
+void TvrComboBox::SortItems() {
+  auto* items = qobject_cast<QStandardItemModel*>(model());
+  if (!items || FArranging) return;
+  std::vector<int> order(static_cast<size_t>(count()));
+  std::iota(order.begin(), order.end(), 0);
+  std::vector<String> texts;
+  for (int i = 0; i < count(); ++i) texts.push_back(FromQ(itemText(i)));
+  auto before = [&texts](int A, int B) { return CompareTextLocale(texts[size_t(A)], texts[size_t(B)]) < 0; };
+  if (std::is_sorted(order.begin(), order.end(), before)) return;
+  std::stable_sort(order.begin(), order.end(), before);
+  // The model moves the items as a whole, so the selected item stays selected.
+  {
+    // The places are for the sort alone: a change the box heard of would put the selected item's
+    // text in place of the typed one.
+    const QSignalBlocker quiet(items);
+    for (size_t place = 0; place < order.size(); ++place)
+      items->item(order[place], modelColumn())->setData(int(place), kSortPlaceRole);
+  }
+  items->setSortRole(kSortPlaceRole);
+  items->sort(modelColumn());
 }
 
 void TvrComboBox::SetMainColumn(Integer AValue) {

@@ -28,6 +28,8 @@ class TvrComboBox;
 enum TvrComboBoxDropDownWidth : uint8_t { cbddwNoDifference, cbddwAutoLargerOnly };
 enum TvrComboBoxItemsManage : uint8_t { cbimNone, cbimEmpty, cbimMainColumn, cbimAllColumns };
 enum TComboBoxStyle : uint8_t { csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, csOwnerDrawVariable };
+// The letter case of the items and of the typed text.
+enum TEditCharCase : uint8_t { ecNormal, ecUpperCase, ecLowerCase };
 
 class TvrCollectionComboBoxColumn : public TvrCollectionItemEx {
  public:
@@ -150,6 +152,14 @@ class TvrComboBox : public QComboBox {
 
   TComboBoxStyle Style() const { return FStyle; }
   void SetStyle(TComboBoxStyle AValue);
+  // The plain items stay in the order people sort texts in, letter case aside: switching it on
+  // sorts them at once, and an item added later goes to its place. The records are not reordered,
+  // so a sorted box is one whose items carry no records.
+  bool Sorted() const { return FSorted; }
+  void SetSorted(bool AValue);
+  // Items and typed text are turned to upper or lower case (one letter for one letter) as they come.
+  TEditCharCase CharCase() const { return FCharCase; }
+  void SetCharCase(TEditCharCase AValue);
   TvrComboBoxDropDownWidth DropDownWidth() const { return FDropDownWidth; }
   void SetDropDownWidth(TvrComboBoxDropDownWidth AValue) { FDropDownWidth = AValue; }
   const String& ColumnSeparator() const { return FColumnSeparator; }
@@ -240,8 +250,16 @@ class TvrComboBox : public QComboBox {
   void UpdateTextStartX();
   void ApplyStyle();
   bool OwnerDraw() const;
+  String ApplyCharCase(const String& AText) const;
+  void ApplyCharCaseValidator();
+  // Case and order of the items after they were added or changed.
+  void ItemsArrived(int AFirst, int ALast);
+  void SortItems();
 
   TComboBoxStyle FStyle = csDropDown;
+  bool FSorted = false;
+  TEditCharCase FCharCase = ecNormal;
+  bool FArranging = false;
   TvrComboBoxDropDownWidth FDropDownWidth = cbddwAutoLargerOnly;
   String FColumnSeparator = u",";
   Integer FMainColumn = 0;

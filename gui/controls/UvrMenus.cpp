@@ -66,6 +66,16 @@ String Menu_EscapeAmpersands(const String& AText) {
   return out;
 }
 
+String Menu_StripHotkey(const String& ACaption) {
+  String out;
+  out.reserve(ACaption.size());
+  for (size_t i = 0; i < ACaption.size(); ++i) {
+    if (ACaption[i] == u'&' && ++i >= ACaption.size()) break;
+    out += ACaption[i];
+  }
+  return out;
+}
+
 void Menu_FillLanguages(TMenuItem& AMenuItem, const String& ARootDir, bool AHideWhenEmpty,
                         const String& ACurrentLanguage, const TMenuItemEvent& AOnClick, Integer AGroupIndex) {
   AMenuItem.Clear();

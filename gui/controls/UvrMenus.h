@@ -18,6 +18,9 @@ class TImageList;
 
 // Menu captions treat "&" as the accelerator mark; text from files and folders shows as it is.
 String Menu_EscapeAmpersands(const String& AText);
+// The caption as it reads without its accelerator marks: each "&" is dropped and the character
+// after it kept as it is, so "&&" gives "&" (the reverse of Menu_EscapeAmpersands).
+String Menu_StripHotkey(const String& ACaption);
 
 // One radio item per language folder below ARootDir (in name order): caption the folder name, with
 // the name from its "display.txt" in brackets when that is not empty, and, when AMenuItem has sub-

@@ -43,6 +43,7 @@ constexpr StringView kCopyrightTime = u"(c) 2006-2026";
 constexpr StringView kPlainStyle = u"Windows";
 constexpr StringView kModuleMessages = u"__MessageText__Module";
 constexpr StringView kModuleMixed = u"__MixedText__Module";
+constexpr Integer kHintHidePauseMs = 7500;
 
 bool Holds(PvrFormGenericStruct ARef) { return ARef && *ARef; }
 
@@ -199,6 +200,8 @@ void TvrDataModuleGenericStruct::ModuleCreateInit() {
   ProgramVersionNum = -1;
   ProgramVersionNum = VersionStrToFloatDef(ProgramVersionStr, -1);
   if (std::lround(ProgramVersionNum) == -1) throw EvrValueOutOfValidRangeError();
+  Application_SetShowHint(true);
+  Application_SetHintHidePause(kHintHidePauseMs);
 
   // The copy that installs or removes the program sees this lock while the program runs; a copy
   // that cannot have it runs all the same.

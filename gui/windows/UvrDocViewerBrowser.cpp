@@ -151,6 +151,16 @@ bool TvrdvViewerIE::Bonus__WaitUntilReady(Integer AWaitMaxMS) {
   }
 }
 
+void TvrdvViewerIE::Bonus__SetBrowserFocused() {
+  if (!FWebBrowser || FWebBrowser->ReadyState() < kReadyStateComplete) return;
+  if (QWidget* control = FWebBrowser->Control()) control->setFocus(Qt::OtherFocusReason);
+}
+
+void TvrdvViewerIE::Bonus__SetBrowserDisabled() {
+  if (!FWebBrowser) return;
+  if (QWidget* control = FWebBrowser->Control()) control->setEnabled(false);
+}
+
 void TvrdvViewerIE::Clean() {
   TvrdvViewer::Clean();
   if (FBonus__WaitUntilReady_IsRunning) {

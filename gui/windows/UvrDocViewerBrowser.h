@@ -42,6 +42,12 @@ class TvrdvViewerIE : public TvrdvViewer {
   // is no longer busy: true. False when AWaitMaxMS (counted as 250 per pass; negative: no limit)
   // ran out, with the loading stopped, or when the viewer was cleaned or freed meanwhile.
   bool Bonus__WaitUntilReady(Integer AWaitMaxMS);
+  // Once the page is complete, the keyboard goes to the document (scrolling keys work at once).
+  void Bonus__SetBrowserFocused();
+  // The document takes no clicks or keys any more.
+  void Bonus__SetBrowserDisabled();
+  // Nothing to do: this engine plays no sounds when it navigates.
+  void Bonus__SetBrowserNoSound() {}
 
   // The extra header lines a navigation sends for this host (each ended by CR LF; "" for none).
   static String NavigationHeaders(const TvrdvHost* AHost, bool AWithPostData);

@@ -1,17 +1,31 @@
 #include "platform/ui/Application.h"
 
 #include "platform/rtl/Utf.h"
+#include "platform/ui/Timer.h"
 
 #include <QPointer>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QToolTip>
 #include <QWidget>
 
 #include <exception>
+#include <memory>
 
 namespace hv {
 
 namespace {
+
+// Watches every control's request to show its hint.
+class THintWatch : public QObject {
+ public:
+  using QObject::QObject;
+
+  bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
+
+ private:
+  std::unique_ptr<TTimer> FHide;
+};
 
 struct TAppState {
   TApplicationExceptionEvent OnException;
@@ -19,6 +33,9 @@ struct TAppState {
   bool Running = false;
   QPointer<QWidget> MainForm;
   String StartupStyle;
+  bool ShowHint = true;
+  Integer HintHidePause = 0;
+  QPointer<THintWatch> HintWatch;
 };
 
 TAppState& State() {
@@ -46,6 +63,32 @@ void ReportCurrentException(QObject* ASender) {
   } catch (...) {
     Report(ASender, Exception(u"Unknown exception"));
   }
+}
+
+bool THintWatch::eventFilter(QObject* AWatched, QEvent* AEvent) {
+  if (AEvent->type() != QEvent::ToolTip) return QObject::eventFilter(AWatched, AEvent);
+  if (!State().ShowHint) return true;
+  // Every request may show a new tip, which gets the whole pause. The timer is made anew so that
+  // it ticks with the timer service in place now.
+  FHide.reset();
+  if (State().HintHidePause > 0) {
+    FHide = std::make_unique<TTimer>();
+    FHide->SetInterval(State().HintHidePause);
+    FHide->OnTimer = [](TTimer* ASender) {
+      ASender->SetEnabled(false);
+      QToolTip::hideText();
+    };
+    FHide->SetEnabled(true);
+  }
+  return false;
+}
+
+// The watch is made when a hint setting is made while the application exists, and belongs to it.
+void WatchHints() {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (State().HintWatch || !app) return;
+  State().HintWatch = new THintWatch(app);
+  app->installEventFilter(State().HintWatch);
 }
 
 }  // namespace
@@ -120,6 +163,21 @@ void Application_SetTitle(const String& ATitle) {
 }
 
 void Application_ProcessMessages() { QCoreApplication::processEvents(); }
+
+void Application_SetShowHint(bool AValue) {
+  State().ShowHint = AValue;
+  WatchHints();
+  if (!AValue) QToolTip::hideText();
+}
+
+bool Application_ShowHint() { return State().ShowHint; }
+
+void Application_SetHintHidePause(Integer AMs) {
+  State().HintHidePause = AMs;
+  WatchHints();
+}
+
+Integer Application_HintHidePause() { return State().HintHidePause; }
 
 String Application_StartupStyleName() {
   String& startup = State().StartupStyle;

@@ -64,6 +64,17 @@ void Application_SetTitle(const String& ATitle);
 // Handles the events that are waiting, without waiting for more.
 void Application_ProcessMessages();
 
+// Hints (tool tips) of the whole program: whether they show at all, and how long one stays up
+// while the mouse rests on its control (milliseconds; 0 or less: as long as the toolkit keeps it).
+// The toolkit has neither setting: each tip chooses its own time, at least 10 seconds. So hints
+// are held back here while switched off, and a hint still up after the pause is hidden (it fades
+// out over the toolkit's 300 ms). A tip a control shows for less time than the pause still goes
+// earlier. Hints start shown, without a pause of their own.
+void Application_SetShowHint(bool AValue);
+bool Application_ShowHint();
+void Application_SetHintHidePause(Integer AMs);
+Integer Application_HintHidePause();
+
 // The look the program started with, and switching among the toolkit's looks. AStyle names one
 // of QStyleFactory's keys (letter case ignored); the empty text stands for the start-up look.
 // False, with the look unchanged, when there is no such look.

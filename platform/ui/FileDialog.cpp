@@ -6,29 +6,71 @@
 #include <QFileDialog>
 
 #include <utility>
+#include <vector>
 
 namespace hv {
 
-QStringList FileDialogFilterToQt(const String& AFilter) {
-  QStringList out;
+namespace {
+
+// One entry of a filter text: its 1-based number there, its description without a bracketed
+// pattern list at its end, and its patterns.
+struct TFilterEntry {
+  Integer Number;
+  QString Description;
+  QStringList Patterns;
+};
+
+std::vector<TFilterEntry> ParseFilter(const String& AFilter) {
+  std::vector<TFilterEntry> out;
   if (AFilter.empty()) return out;
   const QStringList parts = ToQ(AFilter).split(u'|');
   for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-    QString desc = parts[i].trimmed();
-    if (desc.endsWith(u')')) {
-      const qsizetype open = desc.lastIndexOf(u'(');
-      if (open >= 0) desc = desc.left(open).trimmed();
+    TFilterEntry e{Integer(i / 2 + 1), parts[i].trimmed(), {}};
+    if (e.Description.endsWith(u')')) {
+      const qsizetype open = e.Description.lastIndexOf(u'(');
+      if (open >= 0) e.Description = e.Description.left(open).trimmed();
     }
-    QStringList patterns;
     for (const QString& p : parts[i + 1].split(u';')) {
       const QString t = p.trimmed();
-      if (!t.isEmpty()) patterns << t;
+      if (!t.isEmpty()) e.Patterns << t;
     }
-    if (patterns.isEmpty()) continue;
-    const QString list = patterns.join(u' ');
-    out << (desc.isEmpty() ? list : desc + QStringLiteral(" (") + list + QLatin1Char(')'));
+    out.push_back(std::move(e));
   }
   return out;
+}
+
+}  // namespace
+
+QStringList FileDialogFilterToQt(const String& AFilter) {
+  QStringList out;
+  for (const TFilterEntry& e : ParseFilter(AFilter)) {
+    if (e.Patterns.isEmpty()) continue;
+    const QString list = e.Patterns.join(u' ');
+    out << (e.Description.isEmpty() ? list : e.Description + QStringLiteral(" (") + list + QLatin1Char(')'));
+  }
+  return out;
+}
+
+String FileDialogEntryExt(const String& AFilter, Integer AIndex, const String& ADefaultExt) {
+  String fallback = ADefaultExt;
+  if (!fallback.empty() && fallback.front() == u'.') fallback.erase(0, 1);
+  if (fallback.empty()) return fallback;
+  for (const TFilterEntry& e : ParseFilter(AFilter)) {
+    if (e.Number != AIndex || e.Patterns.isEmpty()) continue;
+    const QString& first = e.Patterns.front();
+    if (!first.startsWith(QStringLiteral("*.")) || first.size() == 2) break;
+    for (QChar c : QStringView(first).mid(2))
+      if (c == u'*' || c == u'?' || c == u'[') return fallback;
+    return FromQ(first.mid(2));
+  }
+  return fallback;
+}
+
+String FileDialogAddExt(const String& APath, const String& AExt) {
+  const size_t slash = APath.rfind(u'/');
+  const size_t nameStart = slash == String::npos ? 0 : slash + 1;
+  if (AExt.empty() || APath.find(u'.', nameStart) != String::npos) return APath;
+  return APath + u"." + AExt;
 }
 
 IFileDialogPresenter& FileDialogPresenter() { return *ServiceSlot<IFileDialogPresenter, TQtFileDialogPresenter>(); }
@@ -49,14 +91,25 @@ std::optional<String> TQtFileDialogPresenter::Execute(const TFileDialogRequest& 
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     const QStringList filters = FileDialogFilterToQt(ARequest.Filter);
+    // The request's number of each of Qt's entries (entries without patterns are not shown).
+    std::vector<Integer> numbers;
+    for (const TFilterEntry& e : ParseFilter(ARequest.Filter))
+      if (!e.Patterns.isEmpty()) numbers.push_back(e.Number);
+    auto useEntry = [&dialog, &ARequest](Integer ANumber) {
+      dialog.setDefaultSuffix(ToQ(FileDialogEntryExt(ARequest.Filter, ANumber, ARequest.DefaultExt)));
+    };
+    useEntry(ARequest.FilterIndex);
     if (!filters.isEmpty()) {
       dialog.setNameFilters(filters);
       const qsizetype index = ARequest.FilterIndex - 1;
       if (index >= 0 && index < filters.size()) dialog.selectNameFilter(filters[index]);
+      // The extension follows the type the user shows.
+      QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                       [filters, numbers, useEntry](const QString& AName) {
+                         const qsizetype shown = filters.indexOf(AName);
+                         if (shown >= 0) useEntry(numbers[size_t(shown)]);
+                       });
     }
-    String suffix = ARequest.DefaultExt;
-    if (!suffix.empty() && suffix.front() == u'.') suffix.erase(0, 1);
-    if (!suffix.empty()) dialog.setDefaultSuffix(ToQ(suffix));
     if (!ARequest.FileName.empty()) dialog.selectFile(ToQ(ARequest.FileName));
   }
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
@@ -68,9 +121,12 @@ std::optional<String> TQtFileDialogPresenter::Execute(const TFileDialogRequest& 
 std::optional<String> TFakeFileDialogPresenter::Execute(const TFileDialogRequest& ARequest) {
   FShown.push_back(ARequest);
   if (FAnswers.empty()) return std::nullopt;
-  std::optional<String> answer = std::move(FAnswers.front());
+  TAnswer answer = std::move(FAnswers.front());
   FAnswers.pop_front();
-  return answer;
+  if (answer.Path && answer.FilterIndex > 0)
+    return FileDialogAddExt(*answer.Path,
+                            FileDialogEntryExt(ARequest.Filter, answer.FilterIndex, ARequest.DefaultExt));
+  return answer.Path;
 }
 
 TFakeFileDialogScope::TFakeFileDialogScope() {

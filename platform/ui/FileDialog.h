@@ -3,10 +3,11 @@
 //
 // A request carries the program's own filter form: entries joined by "|", each a description and
 // a pattern list ("Text (*.txt)|*.txt|XML (*.xml)|*.xml"), patterns separated by ";". The Qt
-// presenter turns it into Qt's name filters, built from the pattern field, and makes the default
-// extension the dialog's default suffix. A folder request chooses an existing folder (filter and
-// default extension unused), starting at the initial folder. Tests install a fake that records
-// each request and answers with a queued file name or a cancel.
+// presenter turns it into Qt's name filters, built from the pattern field. A name typed without
+// extension gets the extension of the entry shown when the user confirms, so that choosing a type
+// is enough to write that type (FileDialogEntryExt). A folder request chooses an existing folder
+// (filter and default extension unused), starting at the initial folder. Tests install a fake that
+// records each request and answers with a queued file name or a cancel.
 
 #include "platform/rtl/RtlTypes.h"
 
@@ -28,7 +29,7 @@ struct TFileDialogRequest {
   String FileName;          // proposed name
   String Filter;            // "desc|patterns|desc|patterns"
   Integer FilterIndex = 1;  // 1-based entry shown first
-  String DefaultExt;        // ".csv" or "csv"; added to a name typed without extension
+  String DefaultExt;        // ".csv" or "csv"; empty: a name typed without extension keeps none
   String InitialDir;
 };
 
@@ -37,6 +38,13 @@ struct TFileDialogRequest {
 // description is replaced by them (Qt reads the patterns from the last brackets). An entry with
 // no pattern field is dropped.
 QStringList FileDialogFilterToQt(const String& AFilter);
+
+// The extension (without dot) that a name typed without one gets while entry AIndex (1-based) of
+// AFilter is shown: the entry's first pattern when that is "*.ext" with a plain extension, else
+// ADefaultExt; none at all when ADefaultExt is empty.
+String FileDialogEntryExt(const String& AFilter, Integer AIndex, const String& ADefaultExt);
+// APath with "." + AExt appended when its file name has no extension and AExt is not empty.
+String FileDialogAddExt(const String& APath, const String& AExt);
 
 class IFileDialogPresenter {
  public:
@@ -60,12 +68,21 @@ class TFakeFileDialogPresenter : public IFileDialogPresenter {
  public:
   std::optional<String> Execute(const TFileDialogRequest& ARequest) override;
 
-  void QueueChoose(const String& APath) { FAnswers.emplace_back(APath); }
-  void QueueCancel() { FAnswers.emplace_back(std::nullopt); }
+  void QueueChoose(const String& APath) { FAnswers.push_back({APath, 0}); }
+  // The user shows entry AFilterIndex (1-based) and types APath: a name without extension gets
+  // the extension that entry stands for, as the real dialog adds it.
+  void QueueChooseEntry(Integer AFilterIndex, const String& APath) {
+    FAnswers.push_back({APath, AFilterIndex});
+  }
+  void QueueCancel() { FAnswers.push_back({std::nullopt, 0}); }
   const std::vector<TFileDialogRequest>& Shown() const { return FShown; }
 
  private:
-  std::deque<std::optional<String>> FAnswers;
+  struct TAnswer {
+    std::optional<String> Path;
+    Integer FilterIndex;  // 0: the path as queued
+  };
+  std::deque<TAnswer> FAnswers;
   std::vector<TFileDialogRequest> FShown;
 };
 

@@ -129,7 +129,12 @@ TEST(PageFilters, ImportAndExportByPageKind) {
   EXPECT_EQ(ext, u".csv");
   EXPECT_EQ(PageExportFilter(overview, CT::ctGraphChart, ext), u"Bitmap image file (*.bmp)|*.bmp");
   EXPECT_EQ(ext, u".bmp");
-  EXPECT_EQ(PageExportFilter(overview, CT::ctBillingTextTotals, ext), u"Text file (*.txt)|*.txt");
+  EXPECT_EQ(PageExportFilter(overview, CT::ctBillingTextTotals, ext),
+            u"Text file (*.txt)|*.txt|Comma separated values file (*.csv)|*.csv|"
+            u"Semi colon separated values file (*.ssv)|*.ssv|Tab separated values file (*.tsv)|*.tsv");
+  EXPECT_EQ(ext, u".txt");
+  EXPECT_EQ(PageExportFilter(overview, CT::ctBillingTextSheets, ext), u"Text file (*.txt)|*.txt");
+  EXPECT_EQ(ext, u".txt");
   EXPECT_EQ(PageExportFilter(0, CT::ctNone, ext), u"");
   EXPECT_THROW(PageImportFilter(CT::ctGraphChart, ext), EvrValueOutOfValidRangeError);
   EXPECT_THROW(PageSaveFilter(CT::ctNone, ext), EvrValueOutOfValidRangeError);

@@ -237,6 +237,30 @@ TEST_F(BillingPageTest, ExportsCsvThenTxtAsUtf8WithoutMark) {
   EXPECT_EQ(page.memContent()->Text(), Utf8ToUtf16(txtText));
 }
 
+// The dialog lists the separated types; picking one and typing a bare name writes that type.
+TEST_F(BillingPageTest, PickingASeparatedTypeWritesItWithoutTypingTheExtension) {
+  page.UpdateShow();
+  const struct {
+    Integer Entry;
+    const char16_t* Written;
+    std::string Line;
+  } cases[] = {{1, u"t1.txt", "Sheet    Hours    Totals\r\n"},
+               {2, u"t2.csv", "\r\nSheet,Hours,Totals\r\n"},
+               {3, u"t3.ssv", "\r\nSheet;Hours;Totals\r\n"},
+               {4, u"t4.tsv", "\r\nSheet\tHours\tTotals\r\n"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Entry);
+    const String typed = dir / String(c.Written).substr(0, 2);
+    dialogs.Fake().QueueChooseEntry(c.Entry, typed);
+    ASSERT_TRUE(page.ExportFrameContentData());
+    EXPECT_EQ(host.ExportFileAsDialog().FileName(), dir / c.Written);
+    EXPECT_NE(ScratchDir::Read(dir / c.Written).find(c.Line), std::string::npos);
+  }
+  EXPECT_EQ(dialogs.Fake().Shown().back().Filter,
+            u"Text file (*.txt)|*.txt|Comma separated values file (*.csv)|*.csv|"
+            u"Semi colon separated values file (*.ssv)|*.ssv|Tab separated values file (*.tsv)|*.tsv");
+}
+
 TEST_F(BillingPageTest, CancelledOrFailedExportWritesNothing) {
   page.UpdateShow();
   dialogs.Fake().QueueCancel();

@@ -166,6 +166,31 @@ TEST_F(SheetExchangeTest, ExportWritesTheFormatOfTheExtension) {
   EXPECT_NE(html.find(">Start</th>"), std::string::npos) << html;
 }
 
+// The dialog lists every format the export writes; picking one and typing a bare name writes it.
+TEST_F(SheetExchangeTest, PickingATypeInTheExportDialogWritesThatFormat) {
+  Fill(page);
+  const struct {
+    Integer Entry;
+    const char16_t* Written;
+    std::string Start;
+  } cases[] = {{1, u"e1.csv", "3/4/2024,3/4/2024 8:00:00 AM,"},
+               {2, u"e2.ssv", "3/4/2024;3/4/2024 8:00:00 AM;"},
+               {3, u"e3.tsv", "3/4/2024\t3/4/2024 8:00:00 AM\t"},
+               {4, u"e4.xml", "<?xml version=\"1.0\" ?>\r\n<grid>"},
+               {5, u"e5.htm", "<!DOCTYPE HTML PUBLIC"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Entry);
+    dialogs.Fake().QueueChooseEntry(c.Entry, dir / String(c.Written).substr(0, 2));
+    ASSERT_TRUE(page.ExportFrameContentData());
+    EXPECT_TRUE(ScratchDir::Read(dir / c.Written).starts_with(c.Start));
+  }
+  EXPECT_EQ(
+      dialogs.Fake().Shown().back().Filter,
+      u"Comma separated values file (*.txt;*.csv)|*.csv;*.txt|Semi colon separated values file (*.ssv)|*.ssv|"
+      u"Tab separated values file (*.tsv)|*.tsv|XML file (*.xml)|*.xml|HTML file (*.htm; "
+      u"*.html)|*.htm;*.html");
+}
+
 TEST_F(SheetExchangeTest, AFailedOrCancelledExportAnswersFalse) {
   Fill(page);
   EXPECT_FALSE(Export(page, dir / u"no such folder/out.csv"));

@@ -238,6 +238,80 @@ TEST(ComboBox, TypingFollowsTheItemsWithoutMovingTheCaret) {
   EXPECT_EQ(combo.Text(), u"xyz");
 }
 
+std::vector<String> ItemTexts(const QComboBox& ACombo) {
+  std::vector<String> out;
+  for (int i = 0; i < ACombo.count(); ++i) out.push_back(FromQ(ACombo.itemText(i)));
+  return out;
+}
+
+// Switching sorting on orders the items at once, letter case aside; later items go to their
+// place; the selected item and the typed text stay. Switched off, items are appended again.
+TEST(ComboBox, SortedItemsStayInOrderAndKeepTheSelection) {
+  for (TComboBoxStyle style : {csDropDown, csDropDownList}) {
+    SCOPED_TRACE(int(style));
+    TvrComboBox combo;
+    combo.SetStyle(style);
+    combo.addItems({QStringLiteral("pear"), QStringLiteral("Banana"), QStringLiteral("apple")});
+    combo.setCurrentIndex(0);
+    combo.SetSorted(true);
+    EXPECT_EQ(ItemTexts(combo), (std::vector<String>{u"apple", u"Banana", u"pear"}));
+    EXPECT_EQ(combo.Text(), u"pear");
+    EXPECT_EQ(combo.ItemIndex(), 2);
+    combo.addItem(QStringLiteral("banana split"));
+    combo.insertItem(0, QStringLiteral("cherry"));
+    combo.addItems({QStringLiteral("Apricot"), QStringLiteral("0")});
+    EXPECT_EQ(ItemTexts(combo), (std::vector<String>{u"0", u"apple", u"Apricot", u"Banana", u"banana split",
+                                                     u"cherry", u"pear"}));
+    EXPECT_EQ(combo.Text(), u"pear");
+    combo.setItemText(0, QStringLiteral("zucchini"));  // a changed item moves too
+    EXPECT_EQ(ItemTexts(combo).back(), u"zucchini");
+    if (style == csDropDown) {
+      combo.SetText(u"typed");
+      combo.addItem(QStringLiteral("almond"));
+      EXPECT_EQ(combo.Text(), u"typed");
+      EXPECT_EQ(ItemTexts(combo).front(), u"almond");
+    }
+    combo.SetSorted(false);
+    combo.addItem(QStringLiteral("kiwi"));
+    EXPECT_EQ(ItemTexts(combo).back(), u"kiwi");
+  }
+}
+
+// Items and typed text take the box's letter case, one letter for one letter; the caret stays.
+TEST(ComboBox, CharCaseTurnsItemsAndTypedText) {
+  const struct {
+    TEditCharCase Case;
+    const char16_t *Typed, *ShownTyped, *Items, *Set;
+  } cases[] = {
+      {ecNormal, u"Ab\u00DF\u00E9", u"Ab\u00DF\u00E9", u"MixEd|LaTer", u"Set"},
+      {ecUpperCase, u"Ab\u00DF\u00E9", u"AB\u00DF\u00C9", u"MIXED|LATER", u"SET"},
+      {ecLowerCase, u"Ab\u00C9\u0130", u"ab\u00E9i", u"mixed|later", u"set"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.Case));
+    QWidget parent;
+    TvrComboBox combo(&parent);
+    combo.addItem(QStringLiteral("MixEd"));
+    combo.SetCharCase(c.Case);
+    combo.addItem(QStringLiteral("LaTer"));
+    EXPECT_EQ(FromQ(combo.itemText(0) + u'|' + combo.itemText(1)), c.Items);
+    combo.SetText(String());
+    Type(combo.lineEdit(), ToQ(c.Typed));
+    EXPECT_EQ(combo.Text(), c.ShownTyped);
+    EXPECT_EQ(combo.lineEdit()->cursorPosition(), 4);
+    combo.lineEdit()->setCursorPosition(1);
+    Type(combo.lineEdit(), QStringLiteral("x"));
+    EXPECT_EQ(combo.lineEdit()->cursorPosition(), 2);
+    combo.SetText(u"Set");
+    EXPECT_EQ(combo.Text(), c.Set);
+  }
+  // Switching the case on turns what is typed already.
+  TvrComboBox combo;
+  combo.SetText(u"Typed");
+  combo.SetCharCase(ecUpperCase);
+  EXPECT_EQ(combo.Text(), u"TYPED");
+}
+
 TEST(ComboBox, IndentedChildrenEndWhereTheirParentsLevelReturns) {
   TvrComboBox combo;
   combo.SetItemsAutoManage(cbimAllColumns);

@@ -1,5 +1,6 @@
 #include "gui/controls/UvrMenus.h"
 
+#include "platform/rtl/Utf.h"
 #include "platform/ui/ImageList.h"
 #include "platform/ui/ScreenDpi.h"
 #include "tests/support/ScratchDir.h"
@@ -29,6 +30,28 @@ void WriteBmp(const String& path, int size, QRgb color) {
   QImage img(size, size, QImage::Format_RGB32);
   img.fill(color);
   ASSERT_TRUE(img.save(QString::fromStdU16String(path), "BMP"));
+}
+
+TEST(MenuCaptions, StripHotkeyDropsTheMarksAndUndoesTheEscape) {
+  const struct {
+    const char16_t* Caption;
+    const char16_t* Stripped;
+  } cases[] = {
+      {u"&File", u"File"},
+      {u"Save &As...", u"Save As..."},
+      {u"R&&D", u"R&D"},
+      {u"&&&x", u"&x"},
+      {u"a&", u"a"},
+      {u"&", u""},
+      {u"", u""},
+      {u"plain", u"plain"},
+      {u"&\U0001F600x", u"\U0001F600x"},
+      {u"a && &b", u"a & b"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Menu_StripHotkey(c.Caption), c.Stripped) << Utf16ToUtf8(c.Caption);
+  // A text shown as it is in a caption reads the same again without the marks.
+  for (StringView text : {u"Smith & Sons", u"&&", u"a&b&"})
+    EXPECT_EQ(Menu_StripHotkey(Menu_EscapeAmpersands(String(text))), text);
 }
 
 TEST(LanguageMenu, FoldersInNameOrderCurrentFirstDisplayNamesAndIcons) {

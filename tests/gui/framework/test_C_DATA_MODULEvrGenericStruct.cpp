@@ -392,7 +392,11 @@ TEST_F(StartupTest, StartsInOrderAndRunsTheDelayedStepOnTheFirstLoopPass) {
   ScratchDir::Write(
       Dir / u"docs/Vantrel/Hourvane/config/options.ini",
       "[ProgramOptions.Miscellaneous]\r\nCheckUpdatesLast=2025-12-09 10:00:00\r\nStartupShowTips=1\r\n");
+  Application_SetShowHint(false);
+  Application_SetHintHidePause(0);
   StartUp();
+  EXPECT_TRUE(Application_ShowHint());
+  EXPECT_EQ(Application_HintHidePause(), 7500);
   EXPECT_EQ(ProgramVersionStr, u"2.3.3");
   EXPECT_DOUBLE_EQ(ProgramVersionNum, 2.33);
   EXPECT_EQ(OptionsIniPath, Dir / u"docs/Vantrel/Hourvane/config/options.ini");

@@ -181,6 +181,39 @@ TEST_F(BrowserViewerFake, HistoryAndScrollingFollowTheEngine) {
   EXPECT_EQ(std::string(static_cast<const char*>(s->Memory()), size_t(s->Size())), "<p>x</p>");
 }
 
+// The keyboard goes to a page only once it is complete; disabling takes the page's input away;
+// the sound switch changes nothing on this engine. Without a control none of them does anything.
+TEST_F(BrowserViewerFake, FocusDisableAndSoundSwitchesOfThePage) {
+  TvrdvViewerIE bare;
+  bare.Bonus__SetBrowserFocused();
+  bare.Bonus__SetBrowserDisabled();
+  bare.Bonus__SetBrowserNoSound();
+  EXPECT_EQ(bare.GetViewerControl(), nullptr);
+
+  FHost.ViewDocument(P::pdaHttp, u"https://host/");
+  QWidget* control = Viewer()->GetViewerControl();
+  ASSERT_NE(control, nullptr);
+  const struct {
+    Integer ReadyState;
+    bool Focused;
+  } cases[] = {{kReadyStateUninitialized, false},
+               {kReadyStateLoading, false},
+               {3, false},
+               {kReadyStateComplete, true}};
+  for (const auto& c : cases) {
+    FContainer.setFocus();
+    Engine().FReadyState = c.ReadyState;
+    Viewer()->Bonus__SetBrowserFocused();
+    EXPECT_EQ(FContainer.focusWidget() == control, c.Focused) << c.ReadyState;
+  }
+  const std::vector<String> calls = Engine().Calls;
+  Viewer()->Bonus__SetBrowserNoSound();
+  EXPECT_TRUE(control->isEnabled());
+  EXPECT_EQ(Engine().Calls, calls);
+  Viewer()->Bonus__SetBrowserDisabled();
+  EXPECT_FALSE(control->isEnabled());
+}
+
 // ---- the QTextBrowser engine against a loopback server ----
 
 std::string Page(const std::string& contentType, const std::string& body) {

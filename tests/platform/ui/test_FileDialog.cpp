@@ -1,5 +1,15 @@
 #include "platform/ui/FileDialog.h"
 
+#include "platform/rtl/Utf.h"
+#include "tests/support/ScratchDir.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 namespace hv {
@@ -36,6 +46,87 @@ TEST(FileDialog, KeepsItsSettingsAndTheChosenFile) {
   ASSERT_EQ(scope.Fake().Shown().size(), 2u);
   EXPECT_EQ(scope.Fake().Shown()[1].InitialDir, u"/data/");
   EXPECT_EQ(scope.Fake().Shown()[1].Kind, TFileDialogKind::fdkSave);
+}
+
+constexpr StringView kTypes =
+    u"Text file (*.txt)|*.txt|Comma separated values file (*.csv)|*.csv|All files (*.*)|*.*|"
+    u"HTML file (*.htm; *.html)|*.htm;*.html|Backup (*.b?k)|*.b?k";
+
+// A name typed without extension gets the one of the type shown; a type that names no single
+// extension falls back to the default one; without a default nothing is added.
+TEST(FileDialog, ANameWithoutExtensionGetsTheOneOfTheTypeShown) {
+  const struct {
+    Integer Entry;
+    StringView DefaultExt;
+    StringView Ext;
+  } exts[] = {{1, u".txt", u"txt"}, {2, u".txt", u"csv"}, {2, u"txt", u"csv"},
+              {3, u".txt", u"txt"}, {4, u".txt", u"htm"}, {5, u".txt", u"txt"},
+              {9, u".txt", u"txt"}, {0, u".txt", u"txt"}, {2, u"", u""}};
+  for (const auto& c : exts)
+    EXPECT_EQ(FileDialogEntryExt(String(kTypes), c.Entry, String(c.DefaultExt)), c.Ext)
+        << c.Entry << " " << Utf16ToUtf8(c.DefaultExt);
+
+  const struct {
+    StringView Path, Ext, Expected;
+  } names[] = {{u"/d/report", u"csv", u"/d/report.csv"},
+               {u"/d/report.txt", u"csv", u"/d/report.txt"},
+               {u"/d.x/report", u"csv", u"/d.x/report.csv"},
+               {u"/d/.hidden", u"csv", u"/d/.hidden"},
+               {u"/d/report", u"", u"/d/report"},
+               {u"report", u"tsv", u"report.tsv"}};
+  for (const auto& c : names)
+    EXPECT_EQ(FileDialogAddExt(String(c.Path), String(c.Ext)), c.Expected) << Utf16ToUtf8(c.Path);
+
+  TFakeFileDialogScope scope;
+  TFileDialog dialog(TFileDialogKind::fdkSave);
+  dialog.Request().Filter = String(kTypes);
+  dialog.Request().DefaultExt = u".txt";
+  scope.Fake().QueueChooseEntry(2, u"/d/report");
+  scope.Fake().QueueChooseEntry(2, u"/d/report.ssv");
+  ASSERT_TRUE(dialog.Execute());
+  EXPECT_EQ(dialog.FileName(), u"/d/report.csv");
+  ASSERT_TRUE(dialog.Execute());
+  EXPECT_EQ(dialog.FileName(), u"/d/report.ssv");
+}
+
+// The real dialog: the user picks a type in its list and types a bare name.
+TEST(FileDialog, TheQtDialogAddsTheExtensionOfTheTypePicked) {
+  test::ScratchDir dir;
+  const struct {
+    int Downs;  // steps down the type list
+    const char* Typed;
+    StringView Expected;
+  } cases[] = {
+      {0, "a", u"a.txt"}, {1, "b", u"b.csv"}, {2, "c", u"c.txt"}, {3, "d", u"d.htm"}, {1, "e.dat", u"e.dat"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Typed);
+    TFileDialogRequest request;
+    request.Kind = TFileDialogKind::fdkSave;
+    request.Filter = String(kTypes);
+    request.DefaultExt = u".txt";
+    request.InitialDir = dir.Slashed();
+    bool driven = false;
+    QTimer::singleShot(0, [&] {
+      QFileDialog* shown = nullptr;
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) shown = d;
+      if (!shown) return;
+      auto* types = shown->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+      auto* name = shown->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      if (!types || !name) {
+        shown->reject();
+        return;
+      }
+      for (int i = 0; i < c.Downs; ++i) QTest::keyClick(types, Qt::Key_Down);
+      QTest::keyClicks(name, QString::fromUtf8(c.Typed));
+      QTest::keyClick(name, Qt::Key_Return);
+      driven = true;
+    });
+    const std::optional<String> chosen = TQtFileDialogPresenter().Execute(request);
+    ASSERT_TRUE(driven);
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(*chosen, dir / String(c.Expected));
+  }
 }
 
 }  // namespace
