@@ -456,6 +456,9 @@ void TimeSheet_SelectCell(TvrStringGrid& AGrid, Integer ACol, Integer ARow) {
   // The cell that a message names must be in sight, however far down a long sheet it lies.
   if (ARow < AGrid.TopRow() || ARow >= AGrid.TopRow() + std::max(1, AGrid.VisibleRowCount()))
     AGrid.SetTopRow(ARow);
+  // And however far sideways: a narrow window scrolls the columns.
+  if (ACol < AGrid.LeftCol() || ACol >= AGrid.LeftCol() + std::max(1, AGrid.VisibleColCount()))
+    AGrid.SetLeftCol(ACol);
 }
 
 bool IsValidInputCell(TTimeSheetCore& ASheet, Integer ACol, Integer ARow, bool AShowErrors,

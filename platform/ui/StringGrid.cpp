@@ -903,6 +903,8 @@ void TStringGrid::SetEditorMode(bool AValue) {
 
 void TStringGrid::ShowEditor() {
   FEditorMode = true;
+  // An editor opens only over a cell in sight: typed keys would go nowhere otherwise.
+  if (CanEditShow()) ScrollIntoView(Col(), Row());
   UpdateEdit();
 }
 

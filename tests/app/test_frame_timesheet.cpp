@@ -505,12 +505,17 @@ TEST_F(SheetInProgramTest, TypingRightAfterTheErrorBoxOfCalculateCorrectsTheCell
   ASSERT_EQ(Grid().Row(), 2);
   ASSERT_TRUE(Type(QStringLiteral("xyz")));
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-  QTest::mouseClick(Grid().viewport(), Qt::LeftButton, {}, Grid().CellRect(comment, 1).center());
+  // The comment column may lie beyond the window's width: the keys take the grid there.
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+  for (Integer i = 0; i < 20 && Grid().Col() != comment; ++i)
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+  ASSERT_EQ(Grid().Col(), comment);
   ASSERT_TRUE(Type(QStringLiteral("note")));
   EnterOnNextBox();
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier | Qt::AltModifier);
   Application_ProcessMessages();
   EXPECT_EQ(Grid().Selection(), (TGridRect{start, 2, start, 2}));
+  EXPECT_FALSE(Grid().CellRect(start, 2).isEmpty()) << "the bad cell is scrolled into sight";
   EXPECT_TRUE(Type(QStringLiteral("3/8/2024 1:00:00 PM")));
   EXPECT_EQ(Grid().Cells(start, 2), u"3/8/2024 1:00:00 PM");
   EXPECT_EQ(Grid().Cells(end, 1), u"3/8/2024 11:00:00 AM");

@@ -211,5 +211,25 @@ TEST(StringGrid, TypingEditsTheCellAndEscapeRevertsIt) {
   EXPECT_EQ(g.InplaceEditor()->EditRow(), 2);
 }
 
+TEST(StringGrid, TypingIntoACurrentCellScrolledAwayBringsItBack) {
+  QWidget top;
+  TStringGrid g(&top);
+  g.SetColCount(10);
+  g.SetRowCount(40);
+  g.resize(300, 150);
+  g.SetOptions(g.Options() | goEditing);
+  top.show();
+  g.setFocus();
+  // The view scrolled away from the current cell (1, 1) by the scroll bars, not by the keys.
+  g.SetLeftCol(6);
+  g.SetTopRow(30);
+  ASSERT_TRUE(g.CellRect(1, 1).isEmpty());
+  Key(&g, Qt::Key_X, Qt::NoModifier, "x");
+  EXPECT_FALSE(g.CellRect(1, 1).isEmpty());
+  ASSERT_NE(g.InplaceEditor(), nullptr);
+  EXPECT_TRUE(g.InplaceEditor()->isVisible());
+  EXPECT_EQ(g.Cells(1, 1), u"x");
+}
+
 }  // namespace
 }  // namespace hv
