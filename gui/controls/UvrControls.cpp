@@ -230,9 +230,10 @@ void TvrStatusBar::PrintStatusBarInDoc(const std::vector<bool>& APrintPanels) {
   if (APrintPanels.size() != FPanels.size()) throw EvrValuesMisMatchError(String());
 
   // A copy that is never shown: the panels to print, flat.
+  // Its font keeps the bar's size in screen pixels, which the mapping below turns into dots.
   TvrStatusBar copy;
   copy.setObjectName(objectName() + QStringLiteral("__TEMPCOPY____PRINTING__"));
-  copy.setFont(font());
+  copy.setFont(Printer_MappedFont(font(), *this));
   copy.setPalette(palette());
   copy.OnDrawPanel = OnDrawPanel;
   copy.FBorderWidth = FBorderWidth;

@@ -5,6 +5,7 @@
 #include "gui/controls/UvrSysPrinters.h"
 #include "platform/ui/Printer.h"
 #include "tests/gui/controls/GridTestSupport.h"
+#include "tests/support/PdfPrinter.h"
 #include "tests/support/ServiceSwap.h"
 
 #include <QFile>
@@ -255,6 +256,44 @@ TEST(GridPrint, WritesAPdfDocument) {
   const QByteArray pdf = f.readAll();
   EXPECT_TRUE(pdf.startsWith("%PDF"));
   EXPECT_GE(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r"), 2);
+}
+
+// On a real printer the grid keeps the size it has on screen: a font sized in points (as the
+// program's are) prints every caption and cell whole, about as tall as on screen, inside margins.
+TEST(GridPrint, CaptionsAndCellsReadBackFromAPdfAtThePrintersResolution) {
+  test::PdfPrinter pdf;
+  ASSERT_GE(pdf.Dpi(), 600);
+  TvrStringGrid g;
+  SetUpGrid(g, {u"Date", u"Start", u"End", u"Task", u"Comment"}, 120);
+  g.setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
+  const char16_t* widths[] = {u"70+", u"55+", u"55+", u"90+", u"100%"};
+  for (int c = 0; c < 5; ++c) g.VRX_Columns().GetItem(c)->AutoWidth = widths[c];
+  ASSERT_TRUE(Printer().BeginDoc());
+  g.VRX_PrintGridInDoc();
+  Printer().EndDoc();
+
+  const std::vector<test::PdfPrinter::Word> words = pdf.Words();
+  ASSERT_FALSE(words.empty());
+  std::vector<QString> read;
+  for (const auto& w : words) {
+    read.push_back(w.Text);
+    EXPECT_FALSE(w.Text.contains(QChar(0x2026))) << w.Text.toStdString();  // nothing shortened
+    // 9 points on screen are 9 points on paper (a word's box is the font's line height).
+    EXPECT_GT(w.Box.height(), 7.0) << w.Text.toStdString();
+    EXPECT_LT(w.Box.height(), 14.0) << w.Text.toStdString();
+    // Inside a margin every printer can print (A4: 595 x 842 points; 20 points are 7 mm).
+    EXPECT_GE(w.Box.left(), 20.0);
+    EXPECT_LE(w.Box.right(), 595.0 - 20.0);
+    EXPECT_GE(w.Box.top(), 20.0);
+    EXPECT_LE(w.Box.bottom(), 842.0 - 20.0);
+  }
+  const int pages = pdf.Pages();
+  EXPECT_GE(pages, 2);
+  for (const char* id : {"Date", "Start", "End", "Task", "Comment"}) {
+    EXPECT_EQ(std::count(read.begin(), read.end(), QString::fromLatin1(id)), pages) << id;  // caption per page
+    for (int r : {1, 60, 120})
+      EXPECT_EQ(std::count(read.begin(), read.end(), QString::fromLatin1(id) + QString::number(r)), 1) << id << r;
+  }
 }
 
 TEST(GridScreenshot, RendersCaptionRowAndRowsToAPicture) {

@@ -1,7 +1,9 @@
 #include "gui/controls/UvrControls.h"
 
 #include "base/UvrSysExceptions.h"
+#include "gui/controls/UvrSysPrinters.h"
 #include "platform/ui/Printer.h"
+#include "tests/support/PdfPrinter.h"
 #include "tests/support/ServiceSwap.h"
 
 #include <QApplication>
@@ -179,6 +181,31 @@ TEST(StatusBarPrint, ABarInSimpleModePrintsItsPanelsNotTheHint) {
   for (int y = 20; y < 40; ++y)
     for (int x = 0; x < 400; ++x)
       ASSERT_EQ(page.pixel(x, y), page.pixel(0, 20)) << x << "," << y;
+}
+
+// On a real printer the panels print in the bar's own size, whole, where the pen stands.
+TEST(StatusBarPrint, PanelsReadBackFromAPdfAtThePrintersResolutionInTheBarsSize) {
+  test::PdfPrinter pdf;
+  TvrStatusBar bar;
+  bar.setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
+  bar.resize(400, bar.sizeHint().height());
+  for (const char16_t* text : {u" Week: 10 ", u" Total Days: 2 ", u" Total Hours: 10:45:00 (10.75) "})
+    bar.AddPanel(bar.fontMetrics().horizontalAdvance(QString::fromUtf16(text)) + 6, text);
+  ASSERT_TRUE(Printer().BeginDoc());
+  const int below = Printer().PageHeight() / 2;
+  Printer().Canvas().MoveTo(0, below);
+  bar.PrintStatusBarInDoc({false, true, true});
+  EXPECT_EQ(Printer().Canvas().PenPos().y(), below + MulDiv(bar.height(), pdf.Dpi(), bar.logicalDpiY()));
+  Printer().EndDoc();
+
+  ASSERT_EQ(pdf.Pages(), 1);
+  EXPECT_EQ(pdf.Text().simplified(), QStringLiteral("Total Days: 2 Total Hours: 10:45:00 (10.75)"));
+  for (const auto& w : pdf.Words()) {
+    EXPECT_GT(w.Box.height(), 7.0) << w.Text.toStdString();  // 9 points, not ten times that
+    EXPECT_LT(w.Box.height(), 14.0) << w.Text.toStdString();
+    EXPECT_GT(w.Box.top(), 842.0 / 2 - 20);  // printed at the pen, below the page's middle
+    EXPECT_LT(w.Box.bottom(), 842.0 / 2 + 60);
+  }
 }
 
 TEST(ButtonControl, ClicksCycleTheStateAndTheQuietSetterSkipsOnlyTheStateEvent) {
