@@ -183,29 +183,37 @@ TEST(StatusBarPrint, ABarInSimpleModePrintsItsPanelsNotTheHint) {
       ASSERT_EQ(page.pixel(x, y), page.pixel(0, 20)) << x << "," << y;
 }
 
-// On a real printer the panels print in the bar's own size, whole, where the pen stands.
+// On a real printer the panels print in the bar's own size, whole, where the pen stands; panels
+// wider together than the page print whole too, a little smaller.
 TEST(StatusBarPrint, PanelsReadBackFromAPdfAtThePrintersResolutionInTheBarsSize) {
   test::PdfPrinter pdf;
   TvrStatusBar bar;
   bar.setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
   bar.resize(400, bar.sizeHint().height());
-  for (const char16_t* text : {u" Week: 10 ", u" Total Days: 2 ", u" Total Hours: 10:45:00 (10.75) "})
-    bar.AddPanel(bar.fontMetrics().horizontalAdvance(QString::fromUtf16(text)) + 6, text);
+  const QString wide = QStringLiteral(" Total Money: $1,234,567.89 (USD) in 2024, 2025 and 2026 for every task ");
+  for (const QString& text : {QStringLiteral(" Week: 10 "), QStringLiteral(" Total Days: 2 "),
+                              QStringLiteral(" Total Hours: 10:45:00 (10.75) "), wide, wide})
+    bar.AddPanel(bar.fontMetrics().horizontalAdvance(text) + 6, text.toStdU16String());
   ASSERT_TRUE(Printer().BeginDoc());
   const int below = Printer().PageHeight() / 2;
   Printer().Canvas().MoveTo(0, below);
-  bar.PrintStatusBarInDoc({false, true, true});
+  bar.PrintStatusBarInDoc({false, true, true, false, false});
   EXPECT_EQ(Printer().Canvas().PenPos().y(), below + MulDiv(bar.height(), pdf.Dpi(), bar.logicalDpiY()));
+  bar.PrintStatusBarInDoc({false, true, true, true, true});
   Printer().EndDoc();
 
   ASSERT_EQ(pdf.Pages(), 1);
-  EXPECT_EQ(pdf.Text().simplified(), QStringLiteral("Total Days: 2 Total Hours: 10:45:00 (10.75)"));
+  const QString first = QStringLiteral("Total Days: 2 Total Hours: 10:45:00 (10.75)");
+  EXPECT_EQ(pdf.Text().simplified(), first + u' ' + first + u' ' + wide.simplified() + u' ' + wide.simplified());
+  double lastRight = 0;
   for (const auto& w : pdf.Words()) {
-    EXPECT_GT(w.Box.height(), 7.0) << w.Text.toStdString();  // 9 points, not ten times that
+    EXPECT_GT(w.Box.height(), 5.0) << w.Text.toStdString();  // 9 points, not ten times that
     EXPECT_LT(w.Box.height(), 14.0) << w.Text.toStdString();
     EXPECT_GT(w.Box.top(), 842.0 / 2 - 20);  // printed at the pen, below the page's middle
     EXPECT_LT(w.Box.bottom(), 842.0 / 2 + 60);
+    lastRight = std::max(lastRight, w.Box.right());
   }
+  EXPECT_LT(lastRight, 595.0 - 20);
 }
 
 TEST(ButtonControl, ClicksCycleTheStateAndTheQuietSetterSkipsOnlyTheStateEvent) {
