@@ -111,12 +111,28 @@ void Printer_StretchBitmapToPage(const QImage& ABitmap) {
 void Printer_PrintControlAsPage(QWidget& AControl) {
   TPrinter& prn = Printer();
   const QPoint dpi = prn.Dpi();
-  const int w = MulDiv(prn.PageWidth(), AControl.logicalDpiX(), dpi.x());
-  const int h = MulDiv(prn.PageHeight(), AControl.logicalDpiY(), dpi.y());
+  const int pageW = MulDiv(prn.PageWidth(), AControl.logicalDpiX(), dpi.x());
+  const int pageH = MulDiv(prn.PageHeight(), AControl.logicalDpiY(), dpi.y());
+  // A control that cannot be as narrow as the page is laid out at its least width, in the page's
+  // proportions, and the picture fitted onto the page: nothing of it is cut at the edge.
+  const int w = std::max(pageW, AControl.minimumSizeHint().width());
+  const int h = MulDiv(pageH, w, pageW);
   AControl.resize(w, h);
   QImage image(w, h, QImage::Format_RGB888);
   image.fill(Qt::black);
+  // Shown (off the screen) while it paints: a control lays its children out for its size only
+  // once it is visible.
+  const bool shown = AControl.isVisible();
+  const bool offScreen = AControl.testAttribute(Qt::WA_DontShowOnScreen);
+  if (!shown) {
+    if (AControl.isWindow()) AControl.setAttribute(Qt::WA_DontShowOnScreen);
+    AControl.show();
+  }
   AControl.render(&image, QPoint(0, 0), QRegion(), QWidget::DrawChildren | QWidget::DrawWindowBackground);
+  if (!shown) {
+    AControl.hide();
+    AControl.setAttribute(Qt::WA_DontShowOnScreen, offScreen);
+  }
   Printer_StretchBitmapToPage(image);
 }
 

@@ -9,6 +9,7 @@
 #include "tests/support/ServiceSwap.h"
 
 #include <QFile>
+#include <QHBoxLayout>
 #include <QPrinter>
 #include <QTemporaryDir>
 
@@ -343,6 +344,33 @@ TEST(Printing, StringsRunOverPagesAndMulDivRounds) {
   const size_t perPage = size_t(100 / step);
   Printer_PrintStrings(lines, TestFont());
   EXPECT_EQ(printer->Pages().size(), (12 + perPage - 1) / perPage);
+}
+
+// A control that cannot be as narrow as the page prints whole, fitted onto the page, in the
+// page's proportions; one that can fills the page at its own size.
+TEST(Printing, AControlWiderThanThePagePrintsWholeFittedOntoIt) {
+  auto* printer = new TImagePrinter(QSize(400, 600), 96);
+  TPrinterSwap swap{std::unique_ptr<TPrinter>(printer)};
+  QWidget page;
+  auto* layout = new QHBoxLayout(&page);
+  layout->setContentsMargins(10, 10, 10, 10);
+  auto* wide = new QWidget;
+  wide->setFixedSize(900, 100);
+  wide->setAutoFillBackground(true);
+  QPalette black = wide->palette();
+  black.setColor(QPalette::Window, Qt::black);
+  wide->setPalette(black);
+  layout->addWidget(wide, 0, Qt::AlignTop);
+  ASSERT_TRUE(printer->BeginDoc());
+  Printer_PrintControlAsPage(page);
+  printer->EndDoc();
+  const QImage& printed = printer->Pages().at(0);
+  const int y = 60 * 600 / 1380;  // the middle of the wide child, laid out 920 x 1380
+  EXPECT_EQ(printed.pixel(200, y), qRgb(0, 0, 0));
+  EXPECT_EQ(printed.pixel(390, y), qRgb(0, 0, 0));
+  EXPECT_NE(printed.pixel(398, y), qRgb(0, 0, 0));  // its right end and the margin after it
+  EXPECT_NE(printed.pixel(200, 130 * 600 / 1380), qRgb(0, 0, 0));
+  EXPECT_FALSE(page.isVisible());
 }
 
 }  // namespace
