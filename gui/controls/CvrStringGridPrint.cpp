@@ -69,7 +69,9 @@ int TvrStringGrid::PrintLayoutWidth(int APageWidth) {
     if (!col.Visible) continue;
     ++visible;
     const String rule = TrimStr(col.AutoWidth);
-    const Integer share = !rule.empty() && rule.back() == u'%' ? StrToIntDef(StringView(rule).substr(0, rule.size() - 1), 0) : 0;
+    const Integer share = !rule.empty() && rule.back() == u'%'
+                              ? StrToIntDef(StringView(rule).substr(0, rule.size() - 1), 0)
+                              : 0;
     if (share > 0) {
       shares.push_back({c, share});
       shareTotal += share;

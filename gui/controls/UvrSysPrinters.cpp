@@ -1,7 +1,6 @@
 #include "gui/controls/UvrSysPrinters.h"
 
 #include "gui/controls/UvrGraphics.h"
-
 #include "platform/rtl/SysUtils.h"
 
 #include <QFontInfo>
@@ -11,7 +10,6 @@
 #include <QWidget>
 
 #include <algorithm>
-
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
@@ -53,7 +51,8 @@ QFont Printer_MappedFont(const QFont& AFont, const QPaintDevice& ASource) {
 namespace {
 
 // The pieces of ALine as printed lines no wider than AWidth dots in the canvas font.
-std::vector<String> WrappedLines(TPrinterCanvas& ACanvas, QPaintDevice* ADevice, const String& ALine, int AWidth) {
+std::vector<String> WrappedLines(TPrinterCanvas& ACanvas, QPaintDevice* ADevice, const String& ALine,
+                                 int AWidth) {
   if (ALine.empty() || ACanvas.TextWidth(ALine) <= AWidth) return {ALine};
   const QString text = QString::fromUtf16(ALine.data(), qsizetype(ALine.size()));
   QTextLayout layout(text, ACanvas.Font(), ADevice);
@@ -137,7 +136,10 @@ void Printer_PrintControlAsPage(QWidget& AControl) {
 }
 
 TPrinterPageProgress::TPrinterPageProgress(std::function<void(const String&)> AShow, String ACaption)
-    : FPrinter(Printer()), FPrevious(FPrinter.OnNewPage), FShow(std::move(AShow)), FCaption(std::move(ACaption)) {
+    : FPrinter(Printer()),
+      FPrevious(FPrinter.OnNewPage),
+      FShow(std::move(AShow)),
+      FCaption(std::move(ACaption)) {
   FPrinter.OnNewPage = [this](Integer APage) {
     FShown = true;
     FShow(FCaption + u" " + IntToStr(APage));

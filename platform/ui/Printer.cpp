@@ -82,7 +82,9 @@ void TPrinter::EndDoc() {
 
 // --- QPrinter --------------------------------------------------------------------------------
 
-TQtPrinter::TQtPrinter() : FPrinter(std::make_unique<QPrinter>(QPrinter::HighResolution)) { KeepMinMargins(); }
+TQtPrinter::TQtPrinter() : FPrinter(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
+  KeepMinMargins();
+}
 TQtPrinter::~TQtPrinter() = default;
 
 int TQtPrinter::PageWidth() const {

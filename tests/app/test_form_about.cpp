@@ -252,7 +252,9 @@ TEST_F(AboutWindowTest, PrintedToAPdfEveryDataRowReadsBack) {
   ASSERT_GT(about.sgData->RowCount(), 5);
   for (Integer r = 0; r < about.sgData->RowCount(); ++r)
     for (Integer c = 0; c < 2; ++c) {
-      const QString cell = QString::fromUtf16(about.sgData->Cells(c, r).data(), qsizetype(about.sgData->Cells(c, r).size())).simplified();
+      const QString cell =
+          QString::fromUtf16(about.sgData->Cells(c, r).data(), qsizetype(about.sgData->Cells(c, r).size()))
+              .simplified();
       if (!cell.isEmpty()) {
         EXPECT_TRUE(printed.contains(cell)) << cell.toStdString();
       }

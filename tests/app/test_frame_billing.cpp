@@ -257,7 +257,8 @@ TEST_F(BillingPageTest, PrintedToAPdfTheReportReadsBackWhole) {
   page.memContent()->SetText(page.memContent()->Text() + u"\r\nEdited by hand");
   test::PdfPrinter pdf;
   page.PrintFrame();
-  const QString shown = QString::fromUtf16(page.memContent()->Text().data(), qsizetype(page.memContent()->Text().size()));
+  const QString shown =
+      QString::fromUtf16(page.memContent()->Text().data(), qsizetype(page.memContent()->Text().size()));
   QStringList read;
   for (const auto& w : pdf.Words()) {
     read << w.Text;

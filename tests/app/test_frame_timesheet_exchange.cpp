@@ -387,17 +387,21 @@ TEST_F(SheetExchangeTest, PrintedToAPdfEveryColumnAndTheTotalsReadBack) {
     EXPECT_EQ(pages > 1, rows > 1);
     std::vector<QString> captions;
     for (Integer c = 0; c < grid.ColCount(); ++c)
-      if (grid.VRX_Columns().GetItem(c)->Visible) captions.push_back(QString::fromUtf16(grid.Cells(c, 0).data(), qsizetype(grid.Cells(c, 0).size())));
+      if (grid.VRX_Columns().GetItem(c)->Visible)
+        captions.push_back(QString::fromUtf16(grid.Cells(c, 0).data(), qsizetype(grid.Cells(c, 0).size())));
     ASSERT_GE(captions.size(), 5u);
     EXPECT_EQ(captions.back(), QStringLiteral("Comment"));
     for (int p = 1; p <= pages; ++p) {
       const QString text = pdf.PageText(p);
       EXPECT_FALSE(text.contains(QChar(0x2026))) << "page " << p;  // nothing shortened
-      for (const QString& caption : captions) EXPECT_TRUE(text.contains(caption)) << caption.toStdString() << " page " << p;
+      for (const QString& caption : captions)
+        EXPECT_TRUE(text.contains(caption)) << caption.toStdString() << " page " << p;
     }
     const QString all = pdf.Text();
     for (Integer r : {Integer(1), rows / 2 + 1, rows})
-      EXPECT_TRUE(all.contains(QStringLiteral("note%1\n").arg(r)) || all.contains(QStringLiteral("note%1 ").arg(r))) << r;
+      EXPECT_TRUE(all.contains(QStringLiteral("note%1\n").arg(r)) ||
+                  all.contains(QStringLiteral("note%1 ").arg(r)))
+          << r;
     EXPECT_EQ(all.count(QStringLiteral("Design")), rows);
 
     // The totals: under the last row, whole, as tall as the cells' text.

@@ -36,7 +36,9 @@ class PdfPrinter {
   QString File() const { return FDir.filePath(QStringLiteral("printout.pdf")); }
 
   // The text of every page as laid out on the paper; pages end with a form feed.
-  QString Text() const { return Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), File(), QStringLiteral("-")}); }
+  QString Text() const {
+    return Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), File(), QStringLiteral("-")});
+  }
   // The text of one page (1-based) in reading order, one printed line per line.
   QString PageText(int APage) const {
     const QString n = QString::number(APage);
@@ -52,7 +54,9 @@ class PdfPrinter {
   };
   std::vector<Word> Words(int APage = 0) const {
     QStringList args{QStringLiteral("-bbox")};
-    if (APage > 0) args << QStringLiteral("-f") << QString::number(APage) << QStringLiteral("-l") << QString::number(APage);
+    if (APage > 0)
+      args << QStringLiteral("-f") << QString::number(APage) << QStringLiteral("-l")
+           << QString::number(APage);
     const QString html = Run(QStringLiteral("pdftotext"), args << File() << QStringLiteral("-"));
     static const QRegularExpression kWord(QStringLiteral(
         R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
@@ -67,8 +71,10 @@ class PdfPrinter {
       const QPointF tl(m.captured(1).toDouble(), m.captured(2).toDouble());
       const QPointF br(m.captured(3).toDouble(), m.captured(4).toDouble());
       QString text = m.captured(5);
-      text.replace(QStringLiteral("&amp;"), QStringLiteral("&")).replace(QStringLiteral("&lt;"), QStringLiteral("<"))
-          .replace(QStringLiteral("&gt;"), QStringLiteral(">")).replace(QStringLiteral("&quot;"), QStringLiteral("\""));
+      text.replace(QStringLiteral("&amp;"), QStringLiteral("&"))
+          .replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+          .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+          .replace(QStringLiteral("&quot;"), QStringLiteral("\""));
       out.push_back({page, text, QRectF(tl, br)});
     }
     return out;
@@ -77,9 +83,9 @@ class PdfPrinter {
   QImage Render(int APage, int ADpi) const {
     const QString n = QString::number(APage);
     const QString stem = FDir.filePath(QStringLiteral("page"));
-    Run(QStringLiteral("pdftoppm"), {QStringLiteral("-gray"), QStringLiteral("-singlefile"), QStringLiteral("-f"), n,
-                                     QStringLiteral("-l"), n, QStringLiteral("-r"), QString::number(ADpi),
-                                     QStringLiteral("-png"), File(), stem});
+    Run(QStringLiteral("pdftoppm"), {QStringLiteral("-gray"), QStringLiteral("-singlefile"),
+                                     QStringLiteral("-f"), n, QStringLiteral("-l"), n, QStringLiteral("-r"),
+                                     QString::number(ADpi), QStringLiteral("-png"), File(), stem});
     return QImage(stem + QStringLiteral(".png"));
   }
 

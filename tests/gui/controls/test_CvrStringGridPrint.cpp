@@ -291,9 +291,11 @@ TEST(GridPrint, CaptionsAndCellsReadBackFromAPdfAtThePrintersResolution) {
   const int pages = pdf.Pages();
   EXPECT_GE(pages, 2);
   for (const char* id : {"Date", "Start", "End", "Task", "Comment"}) {
-    EXPECT_EQ(std::count(read.begin(), read.end(), QString::fromLatin1(id)), pages) << id;  // caption per page
+    EXPECT_EQ(std::count(read.begin(), read.end(), QString::fromLatin1(id)), pages)
+        << id;  // caption per page
     for (int r : {1, 60, 120})
-      EXPECT_EQ(std::count(read.begin(), read.end(), QString::fromLatin1(id) + QString::number(r)), 1) << id << r;
+      EXPECT_EQ(std::count(read.begin(), read.end(), QString::fromLatin1(id) + QString::number(r)), 1)
+          << id << r;
   }
 }
 

@@ -190,7 +190,8 @@ TEST(StatusBarPrint, PanelsReadBackFromAPdfAtThePrintersResolutionInTheBarsSize)
   TvrStatusBar bar;
   bar.setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
   bar.resize(400, bar.sizeHint().height());
-  const QString wide = QStringLiteral(" Total Money: $1,234,567.89 (USD) in 2024, 2025 and 2026 for every task ");
+  const QString wide =
+      QStringLiteral(" Total Money: $1,234,567.89 (USD) in 2024, 2025 and 2026 for every task ");
   for (const QString& text : {QStringLiteral(" Week: 10 "), QStringLiteral(" Total Days: 2 "),
                               QStringLiteral(" Total Hours: 10:45:00 (10.75) "), wide, wide})
     bar.AddPanel(bar.fontMetrics().horizontalAdvance(text) + 6, text.toStdU16String());
@@ -204,7 +205,8 @@ TEST(StatusBarPrint, PanelsReadBackFromAPdfAtThePrintersResolutionInTheBarsSize)
 
   ASSERT_EQ(pdf.Pages(), 1);
   const QString first = QStringLiteral("Total Days: 2 Total Hours: 10:45:00 (10.75)");
-  EXPECT_EQ(pdf.Text().simplified(), first + u' ' + first + u' ' + wide.simplified() + u' ' + wide.simplified());
+  EXPECT_EQ(pdf.Text().simplified(),
+            first + u' ' + first + u' ' + wide.simplified() + u' ' + wide.simplified());
   double lastRight = 0;
   for (const auto& w : pdf.Words()) {
     EXPECT_GT(w.Box.height(), 5.0) << w.Text.toStdString();  // 9 points, not ten times that
