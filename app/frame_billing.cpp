@@ -1,5 +1,6 @@
 #include "app/frame_billing.h"
 
+#include "app/program_texts.h"
 #include "app/timesheet_calc.h"
 #include "base/UvrSysFiles.h"
 #include "base/UvrSysStr.h"
@@ -271,6 +272,8 @@ void TFrameBillingTotals::PrintFrame() {
   TFrameAncestor::PrintFrame();
   TStringList lines;
   lines.SetText(FViewer->Text());
+  const TPrinterPageProgress progress([this](const String& AText) { Host().ShowProgress(AText); },
+                                      ProgramText(u"PrintingPage"));
   Printer_PrintStrings(lines, FViewer->font());
 }
 

@@ -126,6 +126,8 @@ void TFrameNotes::UpdateStatusBarPart(TvrStatusBar& AStatusBar) {
 void TFrameNotes::PrintFrame() {
   TStringList lines;
   lines.SetText(FMemo->Text());
+  const TPrinterPageProgress progress([this](const String& AText) { Host().ShowProgress(AText); },
+                                      ProgramText(u"PrintingPage"));
   Printer_PrintStrings(lines, FMemo->font());
 }
 

@@ -11,6 +11,7 @@
 #include "gui/controls/CvrStringGrid.h"
 #include "gui/controls/UvrControls.h"
 #include "gui/controls/UvrForms.h"
+#include "gui/controls/UvrSysPrinters.h"
 #include "gui/language/UvrSysLanCore.h"
 #include "platform/os/Files.h"
 #include "platform/rtl/Clock.h"
@@ -240,6 +241,8 @@ void TFrameTimeSheet::PrintFrame() {
     return;
   }
   const TScopeExit endDoc{[&printer] { printer.EndDoc(); }};
+  const TPrinterPageProgress progress([this](const String& AText) { Host().ShowProgress(AText); },
+                                      ProgramText(u"PrintingPage"));
   printer.Canvas().MoveTo(0, 0);
   CalculateData_NoErrors_NoFixTimes_NoExplicitUserCall(*FCore);
   FGrid->VRX_PrintGridInDoc();

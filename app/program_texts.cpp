@@ -61,6 +61,8 @@ constexpr TNativeText kProgramTexts[] = {
     {P, M, u"SaveChangesProject", u"Save project changes?"},
     // A print that failed part-way names the pages it could not print.
     {P, M, u"PrintPagesFailed", u"These pages could not be printed:"},
+    // Shown in the status bar, followed by the number of each page begun after the first.
+    {P, M, u"PrintingPage", u"Printing page"},
     // A failed write of the project file is told, never passed over.
     {P, M, u"ProjectFileNotWritten", u"The project file \"{dynDirFilePathName}\" could not be written.",
      true},

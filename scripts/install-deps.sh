@@ -9,6 +9,7 @@ packages=(
   libicu-dev libpcre2-dev libcurl4-openssl-dev libssl-dev libx11-dev libxcb1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
+  poppler-utils
 )
 
 missing=()

@@ -284,6 +284,9 @@ class TvrStringGrid : public TStringGrid {
   void VRX_InitRowCellsFromList(bool AAppend);
   void AddRowUnbracketed();
   void ResizeColsUnbracketed();
+  // Sizes the columns of a printing copy for a page APageWidth pixels wide; answers the width
+  // laid out, wider than the page when a share column would not show its caption.
+  int PrintLayoutWidth(int APageWidth);
   void ResizeRowsUnbracketed(Integer ARowIdx);
   Integer MeasureRowHeight(Integer ARow, Integer ADefault);
   // The measured extents of texts in the grid's font. Columns and rows are sized from every cell,

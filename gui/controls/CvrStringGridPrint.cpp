@@ -3,11 +3,13 @@
 #include "gui/controls/CvrStringGrid.h"
 
 #include "base/UvrSysExceptions.h"
+#include "base/UvrSysStrXPAL.h"
 #include "gui/controls/CvrStringGridInternal.h"
 #include "gui/controls/UvrGraphics.h"
 #include "gui/controls/UvrSysPrinters.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SortOrder.h"
+#include "platform/rtl/SysUtils.h"
 
 #include <algorithm>
 
@@ -50,6 +52,47 @@ bool TvrStringGrid::VRX_SortEditCells(TvrGridSortBasedOn AGridSortBasedOn) {
 
 // --- printing ------------------------------------------------------------------------------
 
+// Columns sized by a share of the width the others leave over ("50%") can come out narrower than
+// their caption, or at 0, on a page narrower than the screen. A printout keeps every visible
+// column: the copy is then laid out as wide as it must be for each of them to show its caption,
+// and that width is fitted onto the page (the whole printout a little smaller).
+int TvrStringGrid::PrintLayoutWidth(int APageWidth) {
+  resize(APageWidth, height());
+  ResizeColsUnbracketed();
+  struct TShare {
+    Integer Col, Share;
+  };
+  std::vector<TShare> shares;
+  Integer shareTotal = 0, used = 0, visible = 0;
+  for (Integer c = 0; c < ColCount() && c < FVRX_Columns->Count(); ++c) {
+    const TvrCollectionGridColumn& col = Column(c);
+    if (!col.Visible) continue;
+    ++visible;
+    const String rule = TrimStr(col.AutoWidth);
+    const Integer share = !rule.empty() && rule.back() == u'%'
+                              ? StrToIntDef(StringView(rule).substr(0, rule.size() - 1), 0)
+                              : 0;
+    if (share > 0) {
+      shares.push_back({c, share});
+      shareTotal += share;
+    } else if (ColWidths(c) >= 1) {
+      used += ColWidths(c);
+    }
+  }
+  // As ResizeColsUnbracketed shares it out: what the other columns and the lines leave over.
+  const int free = ClientWidth() - GridLineWidth() * (visible + 1) - used;
+  int freeNeeded = 0;
+  for (const TShare& s : shares) {
+    const int need = VRX_GetWidestStrDrawCol(-1, {Cells(s.Col, 0), Column(s.Col).ColCaption});
+    freeNeeded = std::max(freeNeeded, int((int64_t(need) * shareTotal + s.Share - 1) / s.Share));
+  }
+  if (freeNeeded <= free) return APageWidth;
+  const int width = APageWidth + freeNeeded - free;
+  resize(width, height());
+  ResizeColsUnbracketed();
+  return width;
+}
+
 void TvrStringGrid::VRX_PrintGridInDoc() {
   TPrinter& prn = Printer();
   if (!prn.Printing()) return;
@@ -59,10 +102,11 @@ void TvrStringGrid::VRX_PrintGridInDoc() {
   const int screenX = logicalDpiX(), screenY = logicalDpiY();
 
   // A hidden copy lays the cells out for the page width, with the grid's look but no selection.
+  // Its font keeps the grid's size in screen pixels, which the mapping below turns into dots.
   TvrStringGrid copy;
   copy.setObjectName(objectName() + QStringLiteral("__TEMPCOPY__") + QStringLiteral("__PRINTING__"));
   copy.Assign(*this);
-  copy.setFont(font());
+  copy.setFont(Printer_MappedFont(font(), *this));
   copy.SetScrollBars(TScrollStyle::ssNone);
   copy.SetCtl3D(false);
   copy.SetBorderStyle(TBorderStyle::bsSingle);
@@ -74,25 +118,32 @@ void TvrStringGrid::VRX_PrintGridInDoc() {
   copy.SetOptions(Options() & ~TGridOptions(goDrawFocusSelected | goEditing | goAlwaysShowEditor));
 
   const int pageWidth = MulDiv(prn.PageWidth(), screenX, dpi.x());
-  copy.resize(pageWidth, copy.height());
   copy.SetColCount(ColCount());
   copy.SetVRX_Columns(FVRX_Columns.get());
   copy.VRX_UpdateColCaptionsToCells();
-  copy.ResizeColsUnbracketed();
+  const int layoutWidth = copy.PrintLayoutWidth(pageWidth);
   copy.ResizeRowsUnbracketed(-1);
   const int borderX = copy.width() - copy.ClientWidth();
-  copy.resize(std::min(pageWidth, copy.VRX_GetColsExtent(0, copy.ColCount() - 1) + borderX), copy.height());
+  copy.resize(std::min(layoutWidth, copy.VRX_GetColsExtent(0, copy.ColCount() - 1) + borderX), copy.height());
+  // Printer dots and the copy's pixels: the screen's resolution, and the fit of a layout wider
+  // than the page.
+  const auto toLayout = [&](int ADots, int AScreenDpi, int APrinterDpi) {
+    return MulDiv(MulDiv(ADots, AScreenDpi, APrinterDpi), layoutWidth, pageWidth);
+  };
+  const auto toDots = [&](int APixels, int AScreenDpi, int APrinterDpi) {
+    return MulDiv(MulDiv(APixels, pageWidth, layoutWidth), APrinterDpi, AScreenDpi);
+  };
 
   auto savedFont = Font_SaveAndAssign(canvas, font());
   const int border = copy.height() - copy.ClientHeight();
-  const int pageHeight = MulDiv(prn.PageHeight(), screenY, dpi.y());
+  const int pageHeight = toLayout(prn.PageHeight(), screenY, dpi.y());
   const int fixedExtent = copy.VRX_GetRowsExtent(0, copy.FixedRows() - 1);
   const int dataRows = copy.RowCount() - copy.FixedRows();
   int top = copy.FixedRows();
   int printed = 0;
   while (printed < dataRows) {
-    const int penX = MulDiv(canvas.PenPos().x(), screenX, dpi.x());
-    const int penY = MulDiv(canvas.PenPos().y(), screenY, dpi.y());
+    const int penX = toLayout(canvas.PenPos().x(), screenX, dpi.x());
+    const int penY = toLayout(canvas.PenPos().y(), screenY, dpi.y());
     const bool freshPage = canvas.PenPos().y() <= 0;
     copy.resize(copy.width(), std::max(0, pageHeight - penY));
     copy.SetTopRow(top);
@@ -109,9 +160,13 @@ void TvrStringGrid::VRX_PrintGridInDoc() {
     if (copy.height() > needed) copy.resize(copy.width(), needed);
 
     Printer_SetMapMode(copy);
+    if (layoutWidth != pageWidth) {
+      const double fit = double(pageWidth) / layoutWidth;
+      canvas.Painter().scale(fit, fit);
+    }
     copy.PaintTo(canvas.Painter(), penX, penY, top + n - 1);
     Printer_SetMapMode(*prn.Device());
-    Canvas_SetPenPos(canvas, canvas.PenPos().x(), MulDiv(penY + copy.height(), dpi.y(), screenY));
+    Canvas_SetPenPos(canvas, canvas.PenPos().x(), toDots(penY + copy.height(), screenY, dpi.y()));
 
     printed += n;
     top += n;

@@ -230,9 +230,10 @@ void TvrStatusBar::PrintStatusBarInDoc(const std::vector<bool>& APrintPanels) {
   if (APrintPanels.size() != FPanels.size()) throw EvrValuesMisMatchError(String());
 
   // A copy that is never shown: the panels to print, flat.
+  // Its font keeps the bar's size in screen pixels, which the mapping below turns into dots.
   TvrStatusBar copy;
   copy.setObjectName(objectName() + QStringLiteral("__TEMPCOPY____PRINTING__"));
-  copy.setFont(font());
+  copy.setFont(Printer_MappedFont(font(), *this));
   copy.setPalette(palette());
   copy.OnDrawPanel = OnDrawPanel;
   copy.FBorderWidth = FBorderWidth;
@@ -255,9 +256,15 @@ void TvrStatusBar::PrintStatusBarInDoc(const std::vector<bool>& APrintPanels) {
   const QPoint prnDpi = prn.Dpi();
   const int dpiX = logicalDpiX();
   const int dpiY = logicalDpiY();
-  copy.resize(MulDiv(prn.PageWidth(), dpiX, prnDpi.x()), height());
+  // Panels wider together than the page print whole, the bar made smaller to fit the page.
+  const int pageWidth = MulDiv(prn.PageWidth(), dpiX, prnDpi.x());
+  int panelsWidth = 2 * FBorderWidth;
+  for (const TStatusPanel& panel : copy.FPanels) panelsWidth += std::max(0, panel.Width);
+  const int layoutWidth = std::max(pageWidth, panelsWidth);
+  const double fit = double(pageWidth) / layoutWidth;
+  copy.resize(layoutWidth, height());
   // The position stays in printer dots; the bar's height is measured there too.
-  const int barDots = MulDiv(height(), prnDpi.y(), dpiY);
+  const int barDots = int(MulDiv(height(), prnDpi.y(), dpiY) * fit + 0.5);
   for (int attempt = 0; attempt < 2; ++attempt) {
     const QPoint pos = canvas.PenPos();
     if (prn.PageHeight() - pos.y() >= barDots) {
@@ -265,7 +272,7 @@ void TvrStatusBar::PrintStatusBarInDoc(const std::vector<bool>& APrintPanels) {
       const TvrPainterSave keep(p);
       p.resetTransform();
       p.translate(pos);
-      p.scale(double(prnDpi.x()) / dpiX, double(prnDpi.y()) / dpiY);
+      p.scale(fit * prnDpi.x() / dpiX, fit * prnDpi.y() / dpiY);
       copy.PaintTo(p);
       canvas.MoveTo(pos.x(), pos.y() + barDots);
       break;

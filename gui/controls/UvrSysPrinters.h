@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QPoint>
 
+#include <functional>
+
 class QPaintDevice;
 class QWidget;
 
@@ -23,12 +25,36 @@ void Printer_GetDPI(QPoint& AXY);
 // From now on one unit drawn on the printer canvas is one pixel of ASource; passing the printer's
 // own device restores the one-to-one mapping.
 void Printer_SetMapMode(const QPaintDevice& ASource);
+// AFont as it has to be given to what draws through that mapping: its size fixed in pixels of
+// ASource. A painter sizes a font in points for its own device (the printer), which the mapping
+// would then enlarge a second time. Hinting is off, as on paper, so that what is measured on
+// ASource to lay out a page is what the printer draws.
+QFont Printer_MappedFont(const QFont& AFont, const QPaintDevice& ASource);
 
-// A whole document: the lines of AStrings in AFont, starting a new page when one is full.
+// A whole document: the lines of AStrings in AFont, starting a new page when one is full. A line
+// wider than the page wraps inside it (at a blank where it can), so no text is lost at the edge.
 void Printer_PrintStrings(const TStrings& AStrings, const QFont& AFont);
 // AControl rendered as one full page, stretched to the printable area.
 void Printer_PrintControlAsPage(QWidget& AControl);
 // ABitmap stretched over the whole printable area of the current page.
 void Printer_StretchBitmapToPage(const QImage& ABitmap);
+
+// While it lives, every page that a document on the installed printer begins after its first is
+// told to AShow as ACaption + " " + the page number; when any was told, an empty text at the end
+// clears it. Long print jobs show in this way that they are at work.
+class TPrinterPageProgress {
+ public:
+  TPrinterPageProgress(std::function<void(const String&)> AShow, String ACaption);
+  ~TPrinterPageProgress();
+  TPrinterPageProgress(const TPrinterPageProgress&) = delete;
+  TPrinterPageProgress& operator=(const TPrinterPageProgress&) = delete;
+
+ private:
+  TPrinter& FPrinter;
+  std::function<void(Integer)> FPrevious;
+  std::function<void(const String&)> FShow;
+  String FCaption;
+  bool FShown = false;
+};
 
 }  // namespace hv

@@ -312,6 +312,8 @@ void TvrFormAbout::FillDataGrid() {
     TvrCollectionGridColumn* col = sgData->VRX_Columns().GetItem(c);
     col->IsReadOnly = true;
     col->AutoWidth = c == 0 ? u"35%" : u"65%";
+    // The caption row as the printout writes it.
+    if (!FDataRows.Rows.empty()) col->ColCaption = FDataRows.Rows[0][size_t(c)];
   }
   sgData->VRX_Columns().GetItem(1)->OnButtonClick = [this](QObject*) { OpenDataRow(sgData->Row()); };
   sgData->VRX_OnGetEditStyle = [this](TvrStringGrid*, Integer ACol, Integer ARow, TEditStyle& AStyle) {

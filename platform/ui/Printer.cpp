@@ -2,7 +2,10 @@
 
 #include <QCoreApplication>
 #include <QFontMetrics>
+#include <QPageLayout>
 #include <QPrinter>
+
+#include <algorithm>
 
 namespace hv {
 
@@ -67,6 +70,7 @@ void TPrinter::NewPage() {
   FCanvas.FPainter.setWorldTransform(t);
   FCanvas.FPenPos = QPoint(0, 0);
   ++FPageNumber;
+  if (OnNewPage) OnNewPage(FPageNumber);
 }
 
 void TPrinter::EndDoc() {
@@ -78,7 +82,9 @@ void TPrinter::EndDoc() {
 
 // --- QPrinter --------------------------------------------------------------------------------
 
-TQtPrinter::TQtPrinter() : FPrinter(std::make_unique<QPrinter>(QPrinter::HighResolution)) {}
+TQtPrinter::TQtPrinter() : FPrinter(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
+  KeepMinMargins();
+}
 TQtPrinter::~TQtPrinter() = default;
 
 int TQtPrinter::PageWidth() const {
@@ -93,7 +99,18 @@ QPoint TQtPrinter::Dpi() const { return QPoint(FPrinter->logicalDpiX(), FPrinter
 
 QPaintDevice* TQtPrinter::Device() { return FPrinter.get(); }
 
-bool TQtPrinter::DoBeginDoc() { return true; }  // the painter opens the job
+void TQtPrinter::KeepMinMargins() {
+  const QMarginsF m = FPrinter->pageLayout().margins(QPageLayout::Millimeter);
+  const QMarginsF kept(std::max(m.left(), kMinMarginMm), std::max(m.top(), kMinMarginMm),
+                       std::max(m.right(), kMinMarginMm), std::max(m.bottom(), kMinMarginMm));
+  if (kept != m) FPrinter->setPageMargins(kept, QPageLayout::Millimeter);
+}
+
+// The painter opens the job; the dialog may have set the page up anew since the last one.
+bool TQtPrinter::DoBeginDoc() {
+  KeepMinMargins();
+  return true;
+}
 
 bool TQtPrinter::DoNewPage() { return FPrinter->newPage(); }
 

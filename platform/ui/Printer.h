@@ -11,6 +11,7 @@
 #include <QPoint>
 #include <QSize>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -61,6 +62,9 @@ class TPrinter {
 
   TPrinterCanvas& Canvas() { return FCanvas; }
 
+  // Called with the page number each time a document goes on to a new page.
+  std::function<void(Integer APageNumber)> OnNewPage;
+
  protected:
   // Prepares the device for the first page; false when it cannot be opened.
   virtual bool DoBeginDoc() = 0;
@@ -77,9 +81,13 @@ class TPrinter {
   int FPageNumber = 0;
 };
 
-// The system printer (or a PDF file, when an output file name is set on the QPrinter).
+// The system printer (or a PDF file, when an output file name is set on the QPrinter). Each
+// document keeps at least kMinMarginMm on every side of the sheet, whatever the page set-up
+// asked: a PDF file has no unprintable edge, but the printer it ends up on has.
 class TQtPrinter : public TPrinter {
  public:
+  static constexpr double kMinMarginMm = 10.0;
+
   TQtPrinter();
   ~TQtPrinter() override;
   QPrinter& Native() { return *FPrinter; }
@@ -95,6 +103,7 @@ class TQtPrinter : public TPrinter {
   void DoEndDoc() override;
 
  private:
+  void KeepMinMargins();
   std::unique_ptr<QPrinter> FPrinter;
 };
 

@@ -25,6 +25,8 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/QtText.h"
 #include "platform/ui/ShortCut.h"
+#include "platform/ui/PrintDialog.h"
+#include "tests/support/PdfPrinter.h"
 #include "tests/support/ScratchDir.h"
 #include "tests/support/TestSupport.h"
 
@@ -248,6 +250,34 @@ TEST_F(AboutWindowTest, SaveWritesTheDataTableAndCollectCopiesTheSupportFiles) {
   QTest::mouseClick(about.btnCollectData, Qt::LeftButton);
   EXPECT_EQ(dialogs.Fake().Shown().back().Title, u"Select output directory");
   EXPECT_EQ(Listed(dir / u"support"), (std::vector<String>{u"data.html", u"options.ini", u"program.log"}));
+}
+
+// "Print..." on a real printer: every fact of the data grid, its key and its value, reads back
+// from the printout whole.
+TEST_F(AboutWindowTest, PrintedToAPdfEveryDataRowReadsBack) {
+  TvrFormAbout& about = Open();
+  auto dialog = std::make_unique<TFakePrintDialogPresenter>();
+  dialog->QueuePrint(TPrintDialogAnswer{});
+  test::ServiceSwap<IPrintDialogPresenter, SetPrintDialogPresenter> dialogSwap(std::move(dialog));
+  test::PdfPrinter pdf;
+  QTest::mouseClick(about.btnPrint, Qt::LeftButton);
+  const QString printed = pdf.Text().simplified();
+  EXPECT_FALSE(printed.contains(QChar(0x2026)));
+  ASSERT_GT(about.sgData->RowCount(), 5);
+  for (Integer r = 0; r < about.sgData->RowCount(); ++r)
+    for (Integer c = 0; c < 2; ++c) {
+      const QString cell =
+          QString::fromUtf16(about.sgData->Cells(c, r).data(), qsizetype(about.sgData->Cells(c, r).size()))
+              .simplified();
+      if (!cell.isEmpty()) {
+        EXPECT_TRUE(printed.contains(cell)) << cell.toStdString();
+      }
+    }
+  for (const auto& w : pdf.Words()) {
+    EXPECT_LT(w.Box.height(), 16.0) << w.Text.toStdString();
+    EXPECT_GE(w.Box.left(), 20.0) << w.Text.toStdString();
+    EXPECT_LE(w.Box.right(), 595.0 - 20.0) << w.Text.toStdString();
+  }
 }
 
 TEST_F(AboutWindowTest, ALargeLogIsShownWithoutColouringASmallOneColoured) {

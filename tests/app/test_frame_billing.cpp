@@ -6,10 +6,12 @@
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/Utf.h"
 #include "tests/app/overview_fixture.h"
+#include "tests/support/PdfPrinter.h"
 
 #include <QApplication>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -270,6 +272,28 @@ TEST_F(BillingPageTest, CancelledOrFailedExportWritesNothing) {
   ASSERT_EQ(host.Errors.size(), 1u);
   EXPECT_NE(host.Errors[0].find(u"missing/r.csv"), String::npos);
   EXPECT_FALSE(std::filesystem::exists(dir.Path() / "missing"));
+}
+
+// On a real printer the report prints as the viewer shows it (edits included): every word, in
+// order, in the viewer's 12 points, inside a printable margin.
+TEST_F(BillingPageTest, PrintedToAPdfTheReportReadsBackWhole) {
+  page.UpdateShow();
+  page.memContent()->SetText(page.memContent()->Text() + u"\r\nEdited by hand");
+  test::PdfPrinter pdf;
+  page.PrintFrame();
+  const QString shown =
+      QString::fromUtf16(page.memContent()->Text().data(), qsizetype(page.memContent()->Text().size()));
+  QStringList read;
+  for (const auto& w : pdf.Words()) {
+    read << w.Text;
+    EXPECT_GE(w.Box.left(), 20.0) << w.Text.toStdString();
+    EXPECT_LE(w.Box.right(), 595.0 - 20.0) << w.Text.toStdString();
+    EXPECT_GE(w.Box.top(), 20.0) << w.Text.toStdString();
+    EXPECT_GT(w.Box.height(), 10.0) << w.Text.toStdString();
+    EXPECT_LT(w.Box.height(), 18.0) << w.Text.toStdString();
+  }
+  EXPECT_EQ(read, shown.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts));
+  EXPECT_TRUE(read.contains(QStringLiteral("hand")));
 }
 
 // The viewer is fixed-pitch and editable; keys and edits refresh the window's actions and status

@@ -8,13 +8,18 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Printer.h"
 #include "platform/rtl/SysUtils.h"
+#include "tests/support/PdfPrinter.h"
 #include "tests/support/ServiceSwap.h"
 #include "tests/support/ScratchDir.h"
+
+#include <QFontInfo>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cmath>
 #include <fstream>
+#include <set>
 
 namespace hv {
 namespace {
@@ -142,6 +147,64 @@ TEST_F(NotesPageTest, PrintsItsLinesOverPages) {
   page.PrintFrame();
   ASSERT_GE(shown.Pages().size(), 2u);
   EXPECT_FALSE(shown.Pages()[0].isNull());
+}
+
+// On a real printer: a line longer than the page wraps inside it, word by word, and a line with
+// no blank breaks where the page ends; nothing is lost past the right edge; the text keeps the
+// memo's size and a printable margin; a job of several pages tells its progress.
+TEST_F(NotesPageTest, PrintedToAPdfLongLinesWrapInsideThePage) {
+  String longLine;
+  QStringList expected{QStringLiteral("first"), QStringLiteral("line")};
+  for (Integer i = 1; i <= 60; ++i) {
+    longLine += u"word" + IntToStr(i) + u" ";
+    expected << QStringLiteral("word%1").arg(i);
+  }
+  const String unbroken = String(150, u'x') + u"END";
+  String text = u"first line\r\n" + longLine + u"\r\n" + unbroken + u"\r\n";
+  for (Integer i = 1; i <= 150; ++i) text += u"line " + IntToStr(i) + u"\r\n";
+  page.memNotes()->SetText(text);
+  const double pointSize = QFontInfo(page.memNotes()->font()).pointSizeF();
+  test::PdfPrinter pdf;
+  page.PrintFrame();
+
+  const std::vector<test::PdfPrinter::Word> words = pdf.Words();
+  QStringList read;
+  for (const auto& w : words) {
+    read << w.Text;
+    EXPECT_GE(w.Box.left(), 20.0) << w.Text.toStdString();
+    EXPECT_LE(w.Box.right(), 595.0 - 20.0) << w.Text.toStdString();
+    EXPECT_GE(w.Box.top(), 20.0) << w.Text.toStdString();
+    EXPECT_LE(w.Box.bottom(), 842.0 - 20.0) << w.Text.toStdString();
+    EXPECT_LT(w.Box.height(), 2.5 * pointSize) << w.Text.toStdString();
+    EXPECT_GT(w.Box.height(), 0.8 * pointSize) << w.Text.toStdString();
+  }
+  int firstNumbered = 2;
+  while (firstNumbered + 1 < read.size() &&
+         (read[firstNumbered] != QStringLiteral("line") || read[firstNumbered + 1] != QStringLiteral("1")))
+    ++firstNumbered;
+  ASSERT_LT(firstNumbered + 1, read.size());
+  // The unbroken run comes back whole, in pieces of one printed line each.
+  QStringList head = read.mid(0, firstNumbered);
+  QString joined;
+  while (!head.isEmpty() && !head.first().startsWith(u'x') && head.first() != QStringLiteral("END")) {
+    ASSERT_FALSE(expected.isEmpty());
+    EXPECT_EQ(head.takeFirst(), expected.takeFirst());
+  }
+  EXPECT_TRUE(expected.isEmpty());
+  EXPECT_GE(head.size(), 2);
+  EXPECT_EQ(head.join(QString()), QString::fromUtf16(unbroken.data(), qsizetype(unbroken.size())));
+  // The long line took several printed lines: its words stand on more than one line.
+  std::set<double> tops;
+  for (const auto& w : words)
+    if (w.Text.startsWith(QStringLiteral("word"))) tops.insert(std::round(w.Box.top()));
+  EXPECT_GE(tops.size(), 3u);
+  EXPECT_EQ(read.count(QStringLiteral("line")), 151);
+  const int pages = pdf.Pages();
+  EXPECT_GE(pages, 2);
+  // Every page after the first was told in the status bar, which is cleared at the end.
+  ASSERT_EQ(host.Progress.size(), size_t(pages));
+  for (int p = 2; p <= pages; ++p) EXPECT_NE(host.Progress[size_t(p - 2)].find(IntToStr(p)), String::npos);
+  EXPECT_TRUE(host.Progress.back().empty());
 }
 
 TEST_F(NotesPageTest, CaretPanel) {

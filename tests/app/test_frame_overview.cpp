@@ -19,6 +19,7 @@
 #include "platform/ui/Printer.h"
 #include "platform/ui/TabControl.h"
 #include "tests/app/overview_fixture.h"
+#include "tests/support/PdfPrinter.h"
 #include "tests/support/ServiceSwap.h"
 #include "tests/support/TestSupport.h"
 
@@ -205,6 +206,19 @@ TEST_F(OverviewTest, ProjectDataShowsTheFactsAndPrintsOnePage) {
   project.SetProjectPathName({});
   overview.UpdateShow();
   EXPECT_EQ(text("lblPF_V"), u"N/A - no project loaded - settings copied from default project");
+}
+
+// On a real printer the project data print as one page inside a printable margin.
+TEST_F(OverviewTest, ProjectDataPrintedToAPdfFillOnePageInsideTheMargins) {
+  TFrameOverview overview(host, nullptr);
+  Show(overview);
+  test::PdfPrinter pdf;
+  overview.PrintFrame();
+  ASSERT_EQ(pdf.Pages(), 1);
+  const QImage sheet = pdf.Render(1, 50);
+  test::ExpectMargins(sheet, 50, 7, 250);
+  EXPECT_GT(test::InkBox(sheet, 250).width(), sheet.width() * 3 / 4);
+  EXPECT_FALSE(test::InkBox(sheet).isEmpty());  // the facts' texts
 }
 
 // Every project load makes a new overview over that project's sheets; closing frees it.

@@ -4,6 +4,7 @@
 #include "platform/rtl/Utf.h"
 #include "platform/ui/Printer.h"
 #include "tests/app/overview_fixture.h"
+#include "tests/support/PdfPrinter.h"
 #include "tests/support/ServiceSwap.h"
 
 #include <QBarSet>
@@ -129,6 +130,21 @@ TEST_F(StatisticsTest, PrintsTheChartOnOnePage) {
   ASSERT_EQ(pages.size(), 1u);
   EXPECT_EQ(page.ChartSheets()->size(), onScreen);  // the chart on screen kept its size
   EXPECT_TRUE(pages[0].save(QStringLiteral(HV_BUILD_DIR "/overview-chart-printed.png")));
+}
+
+// On a real printer the chart fills one page inside a printable margin, its bars and texts in ink.
+TEST_F(StatisticsTest, PrintedToAPdfTheChartFillsOnePageInsideTheMargins) {
+  test::PdfPrinter pdf;
+  TFrameStatisticsAverageTimeDay page(host, nullptr, selection);
+  page.UpdateShow();
+  page.PrintFrame();
+  ASSERT_EQ(pdf.Pages(), 1);
+  const QImage sheet = pdf.Render(1, 50);
+  test::ExpectMargins(sheet, 50, 7, 250);
+  const QRect picture = test::InkBox(sheet, 250);
+  EXPECT_GT(picture.width(), sheet.width() * 3 / 4);
+  EXPECT_GT(picture.height(), sheet.height() * 3 / 4);
+  EXPECT_FALSE(test::InkBox(sheet).isEmpty());  // dark ink: axes, labels, bars
 }
 
 }  // namespace

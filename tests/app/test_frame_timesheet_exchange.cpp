@@ -15,11 +15,13 @@
 #include "platform/os/Files.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Utf.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Printer.h"
+#include "tests/support/PdfPrinter.h"
 #include "tests/support/ScratchDir.h"
 #include "tests/support/ServiceSwap.h"
 
@@ -383,6 +385,85 @@ TEST_F(SheetExchangeTest, PrintsTheGridThenOnlyTheTotals) {
   // Nowhere are the selection, week and weekday printed before them.
   EXPECT_EQ(FindStrip(printed, PrintedBar({texts.begin(), texts.end()}, pageSize)), -1);
   printed.save(QStringLiteral(HV_BUILD_DIR "/timesheet-printout.png"));
+}
+
+// On a real printer (A4 portrait, the printer's own resolution): every visible column's caption
+// on every page, the comment column included, every cell whole, the totals below the grid in the
+// size of the text above them, all inside a printable margin; a sheet of one row and of many.
+TEST_F(SheetExchangeTest, PrintedToAPdfEveryColumnAndTheTotalsReadBack) {
+  for (const Integer rows : {1, 400}) {
+    SCOPED_TRACE(rows);
+    TFrameTimeSheet sheet{host, nullptr};
+    TvrStringGrid& grid = *sheet.sgTimeSheet();
+    const TTimeSheetCore& core = sheet.Core();
+    grid.SetRowCount(1 + rows);
+    for (Integer r = 1; r <= rows; ++r) {
+      const Integer day = (r - 1) / 2, hour = 8 + 2 * ((r - 1) % 2);
+      const String date = IntToStr(1 + day / 28) + u"/" + IntToStr(1 + day % 28) + u"/2024 ";
+      grid.SetCells(core.F_WS_Col_Start, r, date + IntToStr(hour) + u":00:00 AM");
+      grid.SetCells(core.F_WS_Col_End, r, date + IntToStr(hour + 1) + u":30:00 AM");
+      grid.SetCells(core.F_WS_Col_Task, r, u"Design");
+      grid.SetCells(core.F_WS_Col_Comment, r, u"note" + IntToStr(r));
+    }
+    test::PdfPrinter pdf;
+    sheet.PrintFrame();
+
+    const int pages = pdf.Pages();
+    EXPECT_EQ(pages > 1, rows > 1);
+    std::vector<QString> captions;
+    for (Integer c = 0; c < grid.ColCount(); ++c)
+      if (grid.VRX_Columns().GetItem(c)->Visible)
+        captions.push_back(QString::fromUtf16(grid.Cells(c, 0).data(), qsizetype(grid.Cells(c, 0).size())));
+    ASSERT_GE(captions.size(), 5u);
+    EXPECT_EQ(captions.back(), QStringLiteral("Comment"));
+    for (int p = 1; p <= pages; ++p) {
+      const QString text = pdf.PageText(p);
+      EXPECT_FALSE(text.contains(QChar(0x2026))) << "page " << p;  // nothing shortened
+      for (const QString& caption : captions)
+        EXPECT_TRUE(text.contains(caption)) << caption.toStdString() << " page " << p;
+    }
+    const QString all = pdf.Text();
+    for (Integer r : {Integer(1), rows / 2 + 1, rows})
+      EXPECT_TRUE(all.contains(QStringLiteral("note%1\n").arg(r)) ||
+                  all.contains(QStringLiteral("note%1 ").arg(r)))
+          << r;
+    EXPECT_EQ(all.count(QStringLiteral("Design")), rows);
+
+    // The totals: under the last row, whole, as tall as the cells' text.
+    const std::vector<test::PdfPrinter::Word> words = pdf.Words(pages);
+    double cellHeight = 0, totalsTop = -1, lastRow = 0;
+    for (const auto& w : words) {
+      if (w.Text == QStringLiteral("Design")) {
+        cellHeight = w.Box.height();
+        lastRow = std::max(lastRow, w.Box.bottom());
+      }
+      if (w.Text == QStringLiteral("Total") && totalsTop < 0) totalsTop = w.Box.top();
+    }
+    ASSERT_GT(cellHeight, 0);
+    EXPECT_GT(totalsTop, lastRow);
+    const QString last = pdf.PageText(pages);
+    EXPECT_TRUE(last.contains(QStringLiteral("Total Days:")));
+    EXPECT_TRUE(last.contains(QStringLiteral("Total Hours:")));
+    EXPECT_TRUE(last.contains(QStringLiteral("Total Money:")));
+    for (const auto& w : words) {
+      EXPECT_LT(w.Box.height(), 1.5 * cellHeight) << w.Text.toStdString();
+      EXPECT_GT(w.Box.height(), 0.6 * cellHeight) << w.Text.toStdString();
+    }
+    // The ink (grid lines included) keeps off the sheet's edges on every page.
+    for (int p : {1, pages}) {
+      SCOPED_TRACE(p);
+      test::ExpectMargins(pdf.Render(p, 50), 50, 7);
+    }
+    if (rows > 1) {
+      // Every page after the first was told in the status bar, which is cleared at the end.
+      ASSERT_EQ(host.Progress.size(), size_t(pages));
+      EXPECT_NE(host.Progress[size_t(pages - 2)].find(IntToStr(pages)), String::npos);
+      EXPECT_TRUE(host.Progress.back().empty());
+    } else {
+      EXPECT_TRUE(host.Progress.empty());  // one page is no long work
+    }
+    host.Progress.clear();
+  }
 }
 
 TEST_F(SheetExchangeTest, ThePrintJobEndsAlsoWhenAPageRaises) {

@@ -5,9 +5,11 @@
 #include "gui/controls/UvrSysPrinters.h"
 #include "platform/ui/Printer.h"
 #include "tests/gui/controls/GridTestSupport.h"
+#include "tests/support/PdfPrinter.h"
 #include "tests/support/ServiceSwap.h"
 
 #include <QFile>
+#include <QHBoxLayout>
 #include <QPrinter>
 #include <QTemporaryDir>
 
@@ -257,6 +259,46 @@ TEST(GridPrint, WritesAPdfDocument) {
   EXPECT_GE(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r"), 2);
 }
 
+// On a real printer the grid keeps the size it has on screen: a font sized in points (as the
+// program's are) prints every caption and cell whole, about as tall as on screen, inside margins.
+TEST(GridPrint, CaptionsAndCellsReadBackFromAPdfAtThePrintersResolution) {
+  test::PdfPrinter pdf;
+  ASSERT_GE(pdf.Dpi(), 600);
+  TvrStringGrid g;
+  SetUpGrid(g, {u"Date", u"Start", u"End", u"Task", u"Comment"}, 120);
+  g.setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
+  const char16_t* widths[] = {u"70+", u"55+", u"55+", u"90+", u"100%"};
+  for (int c = 0; c < 5; ++c) g.VRX_Columns().GetItem(c)->AutoWidth = widths[c];
+  ASSERT_TRUE(Printer().BeginDoc());
+  g.VRX_PrintGridInDoc();
+  Printer().EndDoc();
+
+  const std::vector<test::PdfPrinter::Word> words = pdf.Words();
+  ASSERT_FALSE(words.empty());
+  std::vector<QString> read;
+  for (const auto& w : words) {
+    read.push_back(w.Text);
+    EXPECT_FALSE(w.Text.contains(QChar(0x2026))) << w.Text.toStdString();  // nothing shortened
+    // 9 points on screen are 9 points on paper (a word's box is the font's line height).
+    EXPECT_GT(w.Box.height(), 7.0) << w.Text.toStdString();
+    EXPECT_LT(w.Box.height(), 14.0) << w.Text.toStdString();
+    // Inside a margin every printer can print (A4: 595 x 842 points; 20 points are 7 mm).
+    EXPECT_GE(w.Box.left(), 20.0);
+    EXPECT_LE(w.Box.right(), 595.0 - 20.0);
+    EXPECT_GE(w.Box.top(), 20.0);
+    EXPECT_LE(w.Box.bottom(), 842.0 - 20.0);
+  }
+  const int pages = pdf.Pages();
+  EXPECT_GE(pages, 2);
+  for (const char* id : {"Date", "Start", "End", "Task", "Comment"}) {
+    EXPECT_EQ(std::count(read.begin(), read.end(), QString::fromLatin1(id)), pages)
+        << id;  // caption per page
+    for (int r : {1, 60, 120})
+      EXPECT_EQ(std::count(read.begin(), read.end(), QString::fromLatin1(id) + QString::number(r)), 1)
+          << id << r;
+  }
+}
+
 TEST(GridScreenshot, RendersCaptionRowAndRowsToAPicture) {
   QWidget top;
   top.resize(520, 200);
@@ -304,6 +346,33 @@ TEST(Printing, StringsRunOverPagesAndMulDivRounds) {
   const size_t perPage = size_t(100 / step);
   Printer_PrintStrings(lines, TestFont());
   EXPECT_EQ(printer->Pages().size(), (12 + perPage - 1) / perPage);
+}
+
+// A control that cannot be as narrow as the page prints whole, fitted onto the page, in the
+// page's proportions; one that can fills the page at its own size.
+TEST(Printing, AControlWiderThanThePagePrintsWholeFittedOntoIt) {
+  auto* printer = new TImagePrinter(QSize(400, 600), 96);
+  TPrinterSwap swap{std::unique_ptr<TPrinter>(printer)};
+  QWidget page;
+  auto* layout = new QHBoxLayout(&page);
+  layout->setContentsMargins(10, 10, 10, 10);
+  auto* wide = new QWidget;
+  wide->setFixedSize(900, 100);
+  wide->setAutoFillBackground(true);
+  QPalette black = wide->palette();
+  black.setColor(QPalette::Window, Qt::black);
+  wide->setPalette(black);
+  layout->addWidget(wide, 0, Qt::AlignTop);
+  ASSERT_TRUE(printer->BeginDoc());
+  Printer_PrintControlAsPage(page);
+  printer->EndDoc();
+  const QImage& printed = printer->Pages().at(0);
+  const int y = 60 * 600 / 1380;  // the middle of the wide child, laid out 920 x 1380
+  EXPECT_EQ(printed.pixel(200, y), qRgb(0, 0, 0));
+  EXPECT_EQ(printed.pixel(390, y), qRgb(0, 0, 0));
+  EXPECT_NE(printed.pixel(398, y), qRgb(0, 0, 0));  // its right end and the margin after it
+  EXPECT_NE(printed.pixel(200, 130 * 600 / 1380), qRgb(0, 0, 0));
+  EXPECT_FALSE(page.isVisible());
 }
 
 }  // namespace

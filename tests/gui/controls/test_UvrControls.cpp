@@ -1,7 +1,9 @@
 #include "gui/controls/UvrControls.h"
 
 #include "base/UvrSysExceptions.h"
+#include "gui/controls/UvrSysPrinters.h"
 #include "platform/ui/Printer.h"
+#include "tests/support/PdfPrinter.h"
 #include "tests/support/ServiceSwap.h"
 
 #include <QApplication>
@@ -179,6 +181,41 @@ TEST(StatusBarPrint, ABarInSimpleModePrintsItsPanelsNotTheHint) {
   for (int y = 20; y < 40; ++y)
     for (int x = 0; x < 400; ++x)
       ASSERT_EQ(page.pixel(x, y), page.pixel(0, 20)) << x << "," << y;
+}
+
+// On a real printer the panels print in the bar's own size, whole, where the pen stands; panels
+// wider together than the page print whole too, a little smaller.
+TEST(StatusBarPrint, PanelsReadBackFromAPdfAtThePrintersResolutionInTheBarsSize) {
+  test::PdfPrinter pdf;
+  TvrStatusBar bar;
+  bar.setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
+  bar.resize(400, bar.sizeHint().height());
+  const QString wide =
+      QStringLiteral(" Total Money: $1,234,567.89 (USD) in 2024, 2025 and 2026 for every task ");
+  for (const QString& text : {QStringLiteral(" Week: 10 "), QStringLiteral(" Total Days: 2 "),
+                              QStringLiteral(" Total Hours: 10:45:00 (10.75) "), wide, wide})
+    bar.AddPanel(bar.fontMetrics().horizontalAdvance(text) + 6, text.toStdU16String());
+  ASSERT_TRUE(Printer().BeginDoc());
+  const int below = Printer().PageHeight() / 2;
+  Printer().Canvas().MoveTo(0, below);
+  bar.PrintStatusBarInDoc({false, true, true, false, false});
+  EXPECT_EQ(Printer().Canvas().PenPos().y(), below + MulDiv(bar.height(), pdf.Dpi(), bar.logicalDpiY()));
+  bar.PrintStatusBarInDoc({false, true, true, true, true});
+  Printer().EndDoc();
+
+  ASSERT_EQ(pdf.Pages(), 1);
+  const QString first = QStringLiteral("Total Days: 2 Total Hours: 10:45:00 (10.75)");
+  EXPECT_EQ(pdf.Text().simplified(),
+            first + u' ' + first + u' ' + wide.simplified() + u' ' + wide.simplified());
+  double lastRight = 0;
+  for (const auto& w : pdf.Words()) {
+    EXPECT_GT(w.Box.height(), 5.0) << w.Text.toStdString();  // 9 points, not ten times that
+    EXPECT_LT(w.Box.height(), 14.0) << w.Text.toStdString();
+    EXPECT_GT(w.Box.top(), 842.0 / 2 - 20);  // printed at the pen, below the page's middle
+    EXPECT_LT(w.Box.bottom(), 842.0 / 2 + 60);
+    lastRight = std::max(lastRight, w.Box.right());
+  }
+  EXPECT_LT(lastRight, 595.0 - 20);
 }
 
 TEST(ButtonControl, ClicksCycleTheStateAndTheQuietSetterSkipsOnlyTheStateEvent) {
