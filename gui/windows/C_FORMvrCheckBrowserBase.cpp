@@ -9,6 +9,7 @@
 #include "gui/framework/C_DATA_MODULEvrGenericStruct.h"
 #include "gui/framework/C_SHAREDvrGenericStruct.h"
 #include "gui/framework/C_SHAREDvrProgramOptions.h"
+#include "gui/framework/UvrOpenExternal.h"
 #include "gui/language/UvrSysLanControls.h"
 #include "gui/language/UvrSysLanCore.h"
 #include "gui/windows/UvrDocViewerBrowser.h"
@@ -332,9 +333,10 @@ void TvrFormCheckBrowserBase::BrowserClick(TvrBrowserKind AKind) {
   if (!options) return;
   String program;
   std::vector<String> args;
-  if (BrowserFrame_BrowserRequest(BrowserFrame_BrowserPath(*options, AKind), FromQ(FAddr->currentText()),
-                                  program, args))
-    ExecuteExternal(program, args, {}, 0, false, false);
+  const String address = FromQ(FAddr->currentText());
+  // A browser that does not start is told with the address the user wanted to see in it.
+  if (BrowserFrame_BrowserRequest(BrowserFrame_BrowserPath(*options, AKind), address, program, args))
+    OpenFailure_Tell(address, ExecuteExternal(program, args, {}, 0, false, false));
 }
 
 void TvrFormCheckBrowserBase::ViewAndWait(TvrPathDataAccessType AKind, const String& AAddress) {

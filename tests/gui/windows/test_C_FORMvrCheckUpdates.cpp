@@ -255,6 +255,15 @@ TEST_F(UpdateWindow, BrowserButtonsShowForKnownBrowsersAndPassTheAddressAsOneArg
   EXPECT_EQ(launcher->Runs[0].Program, browser);
   EXPECT_EQ(launcher->Runs[0].Args, std::vector<String>{typed});
   EXPECT_FALSE(launcher->Runs[0].Wait);
+  EXPECT_TRUE(Boxes.Fake().Shown().empty());
+
+  // A browser that does not start is told, with the address.
+  launcher->RunResult = false;
+  form->BrowserButton(TvrBrowserKind::FireFox)->trigger();
+  ASSERT_EQ(Boxes.Fake().Shown().size(), 1u);
+  EXPECT_EQ(Boxes.Fake().Shown()[0].Kind, mtError);
+  EXPECT_EQ(Boxes.Fake().Shown()[0].Text,
+            u"Could not open \"" + typed + u"\":\r\nThe program could not be started.");
 }
 
 }  // namespace
