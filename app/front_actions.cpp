@@ -109,7 +109,7 @@ constexpr std::array<TFrontActionRow, kFrontActionCount> kTable{{
   {faTools_ProjectOptions_Sheets, u"ALI_Tools_ProjectOptions_Sheets", L::falTools, u"Sheet and column options", u"Columns of the project's time sheets", u"", -1, &C::ProjectOptionsSheets},
   {faHelp_Readme, u"ALI_Help_Readme", L::falHelp, u"Readme...", u"Open the readme file", u"", -1, &C::HelpReadme},
   {faHelp_Log, u"ALI_Help_Log", L::falHelp, u"Program log", u"Open the program's log file", u"", -1, &C::HelpLog},
-  {faHelp_Help, u"ALI_Help_Help", L::falHelp, u"Help...", u"Open the online help", u"F1", 19, &C::HelpHelp},
+  {faHelp_Help, u"ALI_Help_Help", L::falHelp, u"Help...", u"Open the help", u"F1", 19, &C::HelpHelp},
   {faHelp_TipsTricks, u"ALI_Help_TipsTricks", L::falHelp, u"Tips...", u"Show the tips", u"", -1, &C::HelpTips},
   {faHelp_CheckUpdates, u"ALI_Help_CheckUpdates", L::falHelp, u"Updates...", u"Look for a newer version", u"", -1, &C::HelpUpdates},
   {faHelpSendFeedback, u"ALI_HelpSendFeedback", L::falHelp, u"Send feedback", u"Tell us what you think", u"", -1, &C::HelpSendFeedback},
