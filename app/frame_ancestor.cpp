@@ -207,4 +207,12 @@ void TFrameAncestor::UpdateStatusBarPart(TvrStatusBar&) {}
 const String& TFrameAncestor::ImportFileName() const { return FHost.ImportFileDialog().FileName(); }
 const String& TFrameAncestor::ExportFileName() const { return FHost.ExportFileAsDialog().FileName(); }
 
+void TFrameAncestor::showEvent(QShowEvent* AEvent) {
+  QWidget::showEvent(AEvent);
+  if (FShownBefore) return;
+  FShownBefore = true;
+  // In a window not yet active, the keys come once it is.
+  if (QWidget* control = FirstFocusControl(); control && control->isEnabled()) control->setFocus();
+}
+
 }  // namespace hv

@@ -114,9 +114,14 @@ class TFrameAncestor : public QWidget {
   // The chosen file of the last import or export dialog.
   const String& ImportFileName() const;
   const String& ExportFileName() const;
+  // The control that takes the keys when the page first appears (none: the focus stays where it
+  // is). A page added by a command is typed into right away.
+  virtual QWidget* FirstFocusControl() const { return nullptr; }
+  void showEvent(QShowEvent* AEvent) override;
 
  private:
   IPageHost& FHost;
+  bool FShownBefore = false;
   TvrlDecendantFrameTypes FDecendantFrameTypes = 0;
   TvrlProjectFileData FProjectFileData;
   TvrlDFT_RepresentGUI FRepresentGUI;

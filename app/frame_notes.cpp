@@ -150,6 +150,8 @@ void TFrameNotes::NotifyHost() {
   Host().UpdateStatusBar();
 }
 
+QWidget* TFrameNotes::FirstFocusControl() const { return FMemo; }
+
 bool TFrameNotes::eventFilter(QObject* AWatched, QEvent* AEvent) {
   if (AWatched == FMemo && (AEvent->type() == QEvent::KeyPress || AEvent->type() == QEvent::KeyRelease))
     memNotesKeyDownUp();

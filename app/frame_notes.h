@@ -40,6 +40,8 @@ class TFrameNotes : public TFrameAncestor {
 
  protected:
   bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
+  // Keys typed as a notes page first appears go into its text.
+  QWidget* FirstFocusControl() const override;
 
  private:
   // Tells the front window; only a shown page does.

@@ -306,14 +306,7 @@ String TFrameTimeSheet::sgTimeSheetColumnsStartEndOnGetAutoWidth(Integer AGridCo
   return IntToStr(FGrid->VRX_GetWidestStrDrawCol(AGridColumnIdx, extra)) + u"+";
 }
 
-void TFrameTimeSheet::showEvent(QShowEvent* AEvent) {
-  TFrameAncestor::showEvent(AEvent);
-  if (FShownBefore) return;
-  FShownBefore = true;
-  // Keys typed as a sheet first appears go to its current cell (in a window not yet active, once
-  // it is).
-  if (FGrid->isEnabled()) FGrid->setFocus();
-}
+QWidget* TFrameTimeSheet::FirstFocusControl() const { return FGrid; }
 
 bool TFrameTimeSheet::eventFilter(QObject* AWatched, QEvent* AEvent) {
   if (AWatched == FGrid->viewport() && AEvent->type() == QEvent::MouseButtonPress) {

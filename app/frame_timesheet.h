@@ -63,11 +63,11 @@ class TFrameTimeSheet : public TFrameAncestor {
 
  protected:
   bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
-  void showEvent(QShowEvent* AEvent) override;
+  // Keys typed as a sheet first appears go to its current cell.
+  QWidget* FirstFocusControl() const override;
 
  private:
   TvrStringGrid* FGrid;
-  bool FShownBefore = false;
   std::unique_ptr<TTimeSheetCore> FCore;
 };
 

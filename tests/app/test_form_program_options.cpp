@@ -34,6 +34,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QTest>
 #include <QTabWidget>
 
 #include <gtest/gtest.h>
@@ -237,6 +238,16 @@ TEST_F(ProgramOptionsDialogTest, CancelAfterChangingEveryControlChangesNothing) 
   EXPECT_TRUE(front->ApplicationHotKey().Active());
   EXPECT_EQ(front->ApplicationHotKey().HotKey(), TextToShortCut(shortCutText));
   EXPECT_TRUE(boxes.Fake().Shown().empty());
+
+  // Escape is Cancel.
+  d = Open();
+  ASSERT_NE(d, nullptr);
+  d->chkMiscVU->setFocus();
+  d->chkMiscVU->click();
+  QTest::keyClick(d->chkMiscVU, Qt::Key_Escape);
+  Application_ProcessMessages();
+  EXPECT_EQ(module->Form(kFormProgramOptions), nullptr);
+  EXPECT_EQ(ProgramOptionsEdit_Read(Options()), before);
 }
 
 TEST_F(ProgramOptionsDialogTest, EnteringAndLeavingTheHotKeyFieldKeepsTheShortcutAndTheHotKey) {

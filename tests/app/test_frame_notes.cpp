@@ -12,7 +12,10 @@
 #include "tests/support/ServiceSwap.h"
 #include "tests/support/ScratchDir.h"
 
+#include <QApplication>
 #include <QFontInfo>
+#include <QLineEdit>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -46,6 +49,26 @@ class NotesPageTest : public ::testing::Test {
   TFakeMessageBoxScope boxes;
   TFrameNotes page{host, nullptr};
 };
+
+// A page added by a command takes the keys typed right after it appears.
+TEST_F(NotesPageTest, ANewPageShownTakesTheKeysTypedAtOnce) {
+  QWidget window;
+  auto* other = new QLineEdit(&window);
+  auto* added = new TFrameNotes(host, &window);
+  added->hide();
+  window.show();
+  QApplication::setActiveWindow(&window);
+  other->setFocus();
+  added->show();
+  QApplication::processEvents();
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Xyz"));
+  EXPECT_EQ(added->memNotes()->Text(), u"Xyz");
+  // Shown again later, the page leaves the focus where the user put it.
+  other->setFocus();
+  added->hide();
+  added->show();
+  EXPECT_EQ(QApplication::focusWidget(), other);
+}
 
 TEST_F(NotesPageTest, SavesRawUtf16WithoutMarkAndLoadsItBack) {
   page.memNotes()->SetText(u"ab\r\nc");
