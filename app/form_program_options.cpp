@@ -298,7 +298,8 @@ void TFormProgramOptions::BuildUserInterface() {
   connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
   connect(btnCancel, &QPushButton::clicked, this, [this] { btnCancelClick(); });
   // Escape presses Cancel; the button's own shortcut is its caption's accelerator.
-  connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, btnCancel, &QPushButton::click);
+  connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, btnCancel,
+          &QPushButton::click);
   connect(pgcOptions, &QTabWidget::currentChanged, this, [this] { FocusFirstControlOfPage(); });
   connect(edtReopenListSizeGP, &QLineEdit::textEdited, this,
           [this] { EdtLinked_EditChanged(edtReopenListSizeGP, tbrReopenListSizeGP); });

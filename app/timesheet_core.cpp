@@ -225,8 +225,7 @@ void TTimeSheetCore::ApplyProjectColumns() {
   FGrid.VRX_ResizeCols();
   FGrid.VRX_ResizeRowsWhenShown();
   // The current cell moves off a column just hidden, to the next shown one.
-  if (!FGrid.VRX_Columns().GetItem(FGrid.Col())->Visible)
-    FGrid.VRX_SelectCellEx(FGrid.Col(), FGrid.Row());
+  if (!FGrid.VRX_Columns().GetItem(FGrid.Col())->Visible) FGrid.VRX_SelectCellEx(FGrid.Col(), FGrid.Row());
 }
 
 // --- the quiet calculation -------------------------------------------------------------------
