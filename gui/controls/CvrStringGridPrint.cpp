@@ -3,13 +3,11 @@
 #include "gui/controls/CvrStringGrid.h"
 
 #include "base/UvrSysExceptions.h"
-#include "base/UvrSysStrXPAL.h"
 #include "gui/controls/CvrStringGridInternal.h"
 #include "gui/controls/UvrGraphics.h"
 #include "gui/controls/UvrSysPrinters.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SortOrder.h"
-#include "platform/rtl/SysUtils.h"
 
 #include <algorithm>
 
@@ -54,43 +52,17 @@ bool TvrStringGrid::VRX_SortEditCells(TvrGridSortBasedOn AGridSortBasedOn) {
 
 // Columns sized by a share of the width the others leave over ("50%") can come out narrower than
 // their caption, or at 0, on a page narrower than the screen. A printout keeps every visible
-// column: the copy is then laid out as wide as it must be for each of them to show its caption,
-// and that width is fitted onto the page (the whole printout a little smaller).
+// column: each share keeps its caption's width, the copy is laid out as wide as its columns then
+// are, and that width is fitted onto the page (the whole printout a little smaller).
 int TvrStringGrid::PrintLayoutWidth(int APageWidth) {
+  for (Integer c = 0; c < FVRX_Columns->Count(); ++c) FVRX_Columns->GetItem(c)->KeepsCaptionWidth = true;
   resize(APageWidth, height());
   ResizeColsUnbracketed();
-  struct TShare {
-    Integer Col, Share;
-  };
-  std::vector<TShare> shares;
-  Integer shareTotal = 0, used = 0, visible = 0;
-  for (Integer c = 0; c < ColCount() && c < FVRX_Columns->Count(); ++c) {
-    const TvrCollectionGridColumn& col = Column(c);
-    if (!col.Visible) continue;
-    ++visible;
-    const String rule = TrimStr(col.AutoWidth);
-    const Integer share = !rule.empty() && rule.back() == u'%'
-                              ? StrToIntDef(StringView(rule).substr(0, rule.size() - 1), 0)
-                              : 0;
-    if (share > 0) {
-      shares.push_back({c, share});
-      shareTotal += share;
-    } else if (ColWidths(c) >= 1) {
-      used += ColWidths(c);
-    }
-  }
-  // As ResizeColsUnbracketed shares it out: what the other columns and the lines leave over.
-  const int free = ClientWidth() - GridLineWidth() * (visible + 1) - used;
-  int freeNeeded = 0;
-  for (const TShare& s : shares) {
-    const int need = VRX_GetWidestStrDrawCol(-1, {Cells(s.Col, 0), Column(s.Col).ColCaption});
-    freeNeeded = std::max(freeNeeded, int((int64_t(need) * shareTotal + s.Share - 1) / s.Share));
-  }
-  if (freeNeeded <= free) return APageWidth;
-  const int width = APageWidth + freeNeeded - free;
-  resize(width, height());
+  const int needed = VRX_GetColsExtent(0, ColCount() - 1) + width() - ClientWidth();
+  if (needed <= APageWidth) return APageWidth;
+  resize(needed, height());
   ResizeColsUnbracketed();
-  return width;
+  return needed;
 }
 
 void TvrStringGrid::VRX_PrintGridInDoc() {

@@ -3,19 +3,19 @@
 #include "base/UvrSysFiles.h"
 #include "base/UvrSysStr.h"
 #include "base/UvrSysStrXPAL.h"
-#include "platform/os/Files.h"
-#include "platform/rtl/IniDocument.h"
-#include "platform/rtl/StringList.h"
-#include "platform/rtl/Utf.h"
 #include "gui/controls/UvrActions.h"
 #include "gui/controls/UvrRichEdit.h"
 #include "gui/language/UvrSysLan_TransCore_Dialogs_Vcl.h"
 #include "gui/language/UvrSysLan_TransCore_General.h"
+#include "platform/os/Files.h"
+#include "platform/rtl/IniDocument.h"
+#include "platform/rtl/StringList.h"
+#include "platform/rtl/Utf.h"
+#include "platform/ui/Action.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/FindReplaceDialog.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/ui/Action.h"
 #include "platform/ui/QtText.h"
 #include "platform/ui/ShortCut.h"
 
@@ -23,8 +23,8 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QSignalBlocker>
 #include <QPointer>
+#include <QSignalBlocker>
 #include <QTabBar>
 #include <QToolBar>
 #include <QToolButton>
