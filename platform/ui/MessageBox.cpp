@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -104,7 +105,9 @@ TMessageBox CreateMessageBox(const String& AText, TMsgDlgType AType, TMsgDlgButt
   return box;
 }
 
-IMessageBoxPresenter& MessageBoxPresenter() { return *ServiceSlot<IMessageBoxPresenter, TQtMessageBoxPresenter>(); }
+IMessageBoxPresenter& MessageBoxPresenter() {
+  return *ServiceSlot<IMessageBoxPresenter, TQtMessageBoxPresenter>();
+}
 
 std::unique_ptr<IMessageBoxPresenter> SetMessageBoxPresenter(
     std::unique_ptr<IMessageBoxPresenter> APresenter) {
@@ -199,6 +202,16 @@ void TMessageBoxDialog::keyPressEvent(QKeyEvent* AEvent) {
   if (AEvent->key() == Qt::Key_Escape && AEvent->modifiers() == Qt::NoModifier && FEscapeButton) {
     FEscapeButton->click();
     return;
+  }
+  // As in the system's own message boxes, the underlined letter alone presses its button.
+  if (AEvent->modifiers() == Qt::NoModifier) {
+    for (QPushButton* button : FButtons) {
+      const QKeySequence mnemonic = QKeySequence::mnemonic(button->text());
+      if (!mnemonic.isEmpty() && mnemonic[0].key() == Qt::Key(AEvent->key())) {
+        button->click();
+        return;
+      }
+    }
   }
   QDialog::keyPressEvent(AEvent);
 }

@@ -139,6 +139,19 @@ TEST(QtMessageBox, KeysPressTheDefaultAndEscapeButtons) {
   EXPECT_EQ(pressKey(mbsYesNoCancel, Qt::Key_Escape), mrCancel);
   EXPECT_EQ(pressKey(mbsOKCancel, Qt::Key_Return), mrOk);
   EXPECT_EQ(pressKey(mbsYesNoNoToAllYesToAll, Qt::Key_Return), mrYes);
+  // The underlined letter alone presses its button; a letter no button underlines does nothing
+  // (the box is then closed, which answers Cancel).
+  auto pressLetter = [&](TMsgDlgButtons set, int key) {
+    OnModalBox([key](TMessageBoxDialog& dialog) {
+      QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+      QApplication::sendEvent(dialog.focusWidget(), &press);
+      if (dialog.isVisible()) dialog.close();
+    });
+    return presenter.Show(CreateMessageBox(u"?", mtConfirmation, set, 0));
+  };
+  EXPECT_EQ(pressLetter(mbsYesNo, Qt::Key_N), mrNo);
+  EXPECT_EQ(pressLetter(mbsYesNoCancel, Qt::Key_Y), mrYes);
+  EXPECT_EQ(pressLetter(mbsYesNo, Qt::Key_Q), mrCancel);
 }
 
 }  // namespace
