@@ -335,6 +335,10 @@ void TFormFront::ConfigActions(bool AFromOnIdle) {
   auto* module = ModuleShared();
   if (isActiveWindow()) {
     control = focusWidget();
+    if (qobject_cast<QMenuBar*>(control))
+      control = FControlBeforeMenuBar;
+    else
+      FControlBeforeMenuBar = control;
     FCommands->ActiveControl = control;
     if (module) {
       module->LogicActiveFormRef = this;

@@ -13,6 +13,8 @@
 #include "app/page_host.h"
 #include "gui/framework/C_FORMvrFrontBase.h"
 
+#include <QPointer>
+
 #include <memory>
 
 class QMenu;
@@ -122,6 +124,9 @@ class TFormFront : public TvrFormFrontBase, public IPageHost, public IFrontServi
   TFileDialog FImportFileDialog{TFileDialogKind::fdkOpen};
   TFileDialog FExportFileAsDialog{TFileDialogKind::fdkSave};
   bool FSyncingTabs = false;
+  // The control that had the keyboard before the menu bar took it for Alt navigation: the edit
+  // commands of a menu opened by keys work on it.
+  QPointer<QWidget> FControlBeforeMenuBar;
 };
 
 }  // namespace hv

@@ -30,6 +30,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Utf.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Clipboard.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/GlobalHotKey.h"
 #include "platform/ui/IdleNotifier.h"
@@ -404,6 +405,31 @@ TEST_F(FrontWindowTest, TheTrayIconsClicksPopTheTrayMenuOrBringTheWindowBack) {
   EXPECT_FALSE(front->isMinimized());
   time->Advance(10 * interval);
   EXPECT_EQ(popup(), nullptr) << "the double click's first click pops nothing later either";
+}
+
+TEST_F(FrontWindowTest, TheEditMenuOpenedByKeysWorksOnTheControlThatHadTheKeys) {
+  auto* clipboard = new TFakeClipboard;
+  const test::ServiceSwap<IClipboard, SetClipboard> clipSwap{std::unique_ptr<IClipboard>(clipboard)};
+  Flows().SelectTab(1);
+  auto& sheet = dynamic_cast<TFrameTimeSheet&>(*Flows().ActiveContentFrame());
+  TvrStringGrid& grid = *sheet.sgTimeSheet();
+  grid.SetCells(sheet.Core().F_WS_Col_Comment, 1, u"Alpha");
+  front->activateWindow();
+  QApplication::setActiveWindow(front);
+  grid.setFocus();
+  IdleNotifier().RunIdlePass();
+  ASSERT_TRUE(front->Actions().Action(faEdit_Copy).Enabled());
+
+  // Alt+E hands the keyboard to the menu bar and opens Edit.
+  QTest::keyClick(&grid, Qt::Key_E, Qt::AltModifier);
+  ASSERT_TRUE(qobject_cast<QMenuBar*>(QApplication::focusWidget()));
+  IdleNotifier().RunIdlePass();
+  QAction* copy = front->menuBar()->findChild<QAction*>(QStringLiteral("MI_Edit_Copy"));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_TRUE(copy->isEnabled());
+  copy->trigger();
+  EXPECT_NE(clipboard->Text().find(u"Alpha"), String::npos);
+  if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
 }
 
 TEST_F(FrontWindowTest, DraggingTab3OntoTab1MakesItsPageTheFirstFilePage) {
