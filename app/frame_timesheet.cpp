@@ -146,11 +146,13 @@ bool TFrameTimeSheet::ImportFrameContentData() {
       FGrid->VRX_FileType = TvrGridFileType::gftCSV;
       FGrid->VRX_FileOptions = 0;
       FGrid->VRX_LoadFromFile(path);
-      // Fields fill the shown columns in order, so a file of another shape leaves the grid wider
-      // or narrower than the sheet; the sheet's columns are exactly its eleven.
+      // Without a caption line the fields fill the shown columns in order, so a file of another
+      // shape leaves the grid wider or narrower than the sheet; the sheet's columns are exactly
+      // its eleven, and a column the reader dropped comes back with an empty caption cell.
       TvrCollectionGridColumns& cols = FGrid->VRX_Columns();
       while (cols.Count() > kTimeSheetColCount) cols.Delete(cols.Count() - 1);
       FGrid->SetColCount(kTimeSheetColCount);
+      FGrid->VRX_UpdateColCaptionsToCells();
       FGrid->VRX_GridChanged = true;
     } else {
       std::string bytes;

@@ -334,6 +334,10 @@ class TvrStringGrid : public TStringGrid {
   // holds more cells than the text could describe.
   void CheckSeparatedTextShape(const String& AText, Integer AColumns) const;
   void WriteCSVFields(Integer ARow, Integer AFromCol, const std::vector<String>& AFields);
+  // Replaces the data rows by ARows, field j of each going to column AColumns[j] (none when
+  // negative); the columns stay as they are.
+  void LoadCSVRowsIntoColumns(const std::vector<std::vector<String>>& ARows,
+                              const std::vector<Integer>& AColumns, size_t ATextSize);
 
   TvrGrid_SelectCell_Info FSelectCellInfo;
   TvrGrid_KeyDown_Info FKeyDownInfo;

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <optional>
 
 namespace hv {
 
@@ -219,6 +220,32 @@ StringView AttrValue(StringView ATag, StringView ALowerAttr) {
 String Unquote(const String& s) {
   if (s.size() >= 2 && s.front() == u'"' && s.back() == u'"') return s.substr(1, s.size() - 2);
   return s;
+}
+
+// When every field of ALine is one of the captions (quoted or not), the line is a caption line:
+// the column each field names, a caption named a second time naming the next column of that
+// caption, or -1 when there is none.
+std::optional<std::vector<Integer>> ColumnsNamedBy(const std::vector<String>& ACaptions,
+                                                   const std::vector<String>& ALine) {
+  std::vector<String> names;
+  names.reserve(ALine.size());
+  for (const String& field : ALine) {
+    names.push_back(Unquote(field));
+    if (std::find(ACaptions.begin(), ACaptions.end(), names.back()) == ACaptions.end()) return std::nullopt;
+  }
+  std::vector<bool> taken(ACaptions.size(), false);
+  std::vector<Integer> cols;
+  cols.reserve(names.size());
+  for (const String& name : names) {
+    Integer col = -1;
+    for (size_t c = 0; c < ACaptions.size() && col < 0; ++c)
+      if (!taken[c] && ACaptions[c] == name) {
+        taken[c] = true;
+        col = Integer(c);
+      }
+    cols.push_back(col);
+  }
+  return cols;
 }
 
 // What a checked XML text holds. Its cells stay in the text until they are walked (WalkXmlCells):
@@ -663,17 +690,15 @@ void TvrStringGrid::VRX_LoadFromCSVStr(const String& CSVStr) {
   if (rows.empty()) return;
   const size_t firstWidth = rows.front().size();
   if (Int64(firstWidth) > kMaxColumns) Damaged(u"field count");
-  bool headerDropped = false;
   if (FixedRows() > 0) {
-    const std::vector<String> captions = TStringGrid::Rows(0);
-    const auto& line = rows.front();
-    headerDropped = std::all_of(line.begin(), line.end(), [&](const String& f) {
-      return std::find(captions.begin(), captions.end(), f) != captions.end();
-    });
-    if (headerDropped) rows.erase(rows.begin());
+    if (const auto named = ColumnsNamedBy(TStringGrid::Rows(0), rows.front())) {
+      rows.erase(rows.begin());
+      LoadCSVRowsIntoColumns(rows, *named, CSVStr.size());
+      return;
+    }
   }
   TLoadState st;
-  const bool fixedFromText = (VRX_FileOptions & gfoLoadFixedCells) && !headerDropped;
+  const bool fixedFromText = (VRX_FileOptions & gfoLoadFixedCells) != 0;
   // Fields fill the visible columns in order, so the grid keeps as many columns as that takes,
   // hidden ones included.
   const Integer cols = fixedFromText ? ColumnsForFields(0, Integer(firstWidth))
@@ -690,6 +715,24 @@ void TvrStringGrid::VRX_LoadFromCSVStr(const String& CSVStr) {
     WriteCSVFields(st.StartRow + Integer(i), st.StartCol, rows[i]);
   EndCellUpdate();
   if (fixedFromText) VRX_MaintainColumnsFromColCount(true, true, ColCount());
+  guard.Done();
+}
+
+void TvrStringGrid::LoadCSVRowsIntoColumns(const std::vector<std::vector<String>>& ARows,
+                                           const std::vector<Integer>& AColumns, size_t ATextSize) {
+  // The line named columns the grid has, so it keeps its columns and their captions.
+  CheckCellsFitText(Int64(ARows.size()) + FixedRows(), ColCount(), ATextSize);
+  TLoadState st;
+  VRX_LoadBegin(st, false, 0, 0, true, false, Integer(ARows.size()), 0);
+  TLoadGuard guard(*this, st);
+  BeginCellUpdate();
+  for (size_t i = 0; i < ARows.size(); ++i) {
+    const auto& fields = ARows[i];
+    // Fields beyond the named ones have no column.
+    for (size_t j = 0; j < std::min(fields.size(), AColumns.size()); ++j)
+      if (AColumns[j] >= 0) SetCells(AColumns[j], st.StartRow + Integer(i), Unquote(fields[j]));
+  }
+  EndCellUpdate();
   guard.Done();
 }
 

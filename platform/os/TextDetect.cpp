@@ -27,13 +27,17 @@ bool IsEastAsian(uint32_t cp) {
 
 bool IsAsciiLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-// Whether the bytes read as plain 8-bit text: no control bytes but tabs, line and page breaks, and
-// valid UTF-8 or valid in the system code page.
+bool IsControlByte(unsigned char u) { return u < 0x20 || u == 0x7F; }
+
+// Whether the bytes read as 8-bit text: valid UTF-8 or valid in the system code page, with no
+// control byte besides tabs and line and page breaks directly before one of those at an odd place.
+// 8-bit text carries an end-of-file mark, an escape or a backspace here and there, but hardly ever
+// right before a tab or a line break; in UTF-16 that pair is a letter of U+0900..U+0DFF whose low
+// byte is a control value, and those scripts are full of them.
 bool ReadsAsEightBitText(std::string_view bytes) {
-  for (const char c : bytes) {
-    const auto u = static_cast<unsigned char>(c);
-    if ((u < 0x20 && !IsAllowedControl(u)) || u == 0x7F) return false;
-  }
+  const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+  for (size_t i = 0; i + 1 < bytes.size(); i += 2)
+    if (IsControlByte(b[i]) && !IsAllowedControl(b[i]) && IsAllowedControl(b[i + 1])) return false;
   return DecodeCodePageStrict(CP_UTF8, bytes) || DecodeCodePageStrict(GetSysAnsiCodePage(), bytes);
 }
 
@@ -66,13 +70,20 @@ bool LooksLikeUtf16LE(std::string_view bytes) {
   // Without zero bytes every character lies at U+0100 or above. Where most high bytes are control
   // values, the text is Greek, Cyrillic, Hebrew, Arabic or another script of U+0100..U+1FFF;
   // 8-bit text holds control bytes only here and there (a DOS end-of-file mark, an escape). Tabs
-  // and line breaks, though, it holds anywhere: "1<TAB>2<LF>" has one as every second byte. So
-  // the high bytes tell only when the bytes are no plain 8-bit text. Where they are, a word of
-  // U+0900..U+0DFF (high bytes 09..0D) reads the same and is taken for 8-bit text.
-  size_t lowScriptUnits = 0;
-  for (size_t i = 1; i < bytes.size(); i += 2)
-    if (b[i] < 0x20) ++lowScriptUnits;
-  if (lowScriptUnits * 2 > units && !ReadsAsEightBitText(bytes)) return true;
+  // and line breaks, though, it holds anywhere: "1<TAB>2<LF>" has one as every second byte. So a
+  // high byte that is a tab or a line break tells only when the bytes are no 8-bit text. Where
+  // they are, a word of U+0900..U+0DFF (high bytes 09..0D) reads the same and is taken for 8-bit
+  // text.
+  size_t lowScriptUnits = 0, breakUnits = 0;
+  for (size_t i = 1; i < bytes.size(); i += 2) {
+    if (b[i] >= 0x20) continue;
+    ++lowScriptUnits;
+    if (IsAllowedControl(b[i])) ++breakUnits;
+  }
+  if (lowScriptUnits * 2 > units) {
+    const size_t signs = ReadsAsEightBitText(bytes) ? lowScriptUnits - breakUnits : lowScriptUnits;
+    if (signs * 2 > units) return true;
+  }
   if (DecodeCodePageStrict(CP_UTF8, bytes)) return false;
   for (const uint32_t cp : codePoints)
     if (!IsEastAsian(cp)) return false;

@@ -279,6 +279,68 @@ TEST_F(SheetExchangeTest, ImportKeepsTheElevenColumnsWhateverTheFileHolds) {
   EXPECT_EQ(grid.Cells(0, 0), u"Date");
 }
 
+// A first line of the sheet's captions names the column of each field in every line that follows;
+// without one the fields fill the shown columns in order (the date column is hidden by default, so
+// the third field lands in the computed "Time"). Either way the sheet keeps its eleven captions.
+TEST_F(SheetExchangeTest, ImportPlacesFieldsByTheHeaderOrByPosition) {
+  using Row = std::vector<String>;  // start, end, used, task, comment
+  const String nine = u"12/9/2026 9:00 AM", ten = u"12/9/2026 10:00 AM";
+  const Row started{nine, ten, u"01:00:00", u"", u""};
+  const Row gamma{nine, ten, u"01:00:00", u"Gamma", u""};
+  const struct {
+    const char* what;
+    const char16_t* name;
+    std::string text;
+    std::vector<Row> rows;
+  } cases[] = {
+      {"no header: by position", u"pos.csv", "12/9/2026 9:00 AM,12/9/2026 10:00 AM,Gamma", {started}},
+      {"no header, fewer fields than the sheet",
+       u"few.ssv",
+       "12/9/2026 9:00 AM;12/9/2026 10:00 AM",
+       {started}},
+      {"no header, more fields than the sheet",
+       u"wide.csv",
+       "12/9/2026 9:00 AM,12/9/2026 10:00 AM,,,,,,,Gamma,note,x,y,z",
+       {{nine, ten, u"01:00:00", u"Gamma", u"note"}}},
+      {"header",
+       u"head.csv",
+       "Start,End,Task / Group\r\n12/9/2026 9:00 AM,12/9/2026 10:00 AM,Gamma",
+       {gamma}},
+      {"header in another order, semicolons",
+       u"order.csv",
+       "Comment;Task / Group;End;Start\r\nnote;Gamma;12/9/2026 10:00 AM;12/9/2026 9:00 AM",
+       {{nine, ten, u"01:00:00", u"Gamma", u"note"}}},
+      {"header, tabs, lines with fewer and more fields",
+       u"tabs.tsv",
+       "Task / Group\tStart\tEnd\r\nGamma\t12/9/2026 9:00 AM\r\nDelta\t12/10/2026 9:00 AM\t12/10/2026 9:30 "
+       "AM\tx\ty",
+       {{nine, u"", u"", u"Gamma", u""},
+        {u"12/10/2026 9:00 AM", u"12/10/2026 9:30 AM", u"00:30:00", u"Delta", u""}}},
+      {"a first line that is not all captions is data",
+       u"data.csv",
+       "Start,End,Task\r\n12/9/2026 9:00 AM,12/9/2026 10:00 AM",
+       {{u"Start", u"End", u"", u"", u""}, started}},
+  };
+  const std::vector<String> captions = {u"Date",        u"Start",        u"End",         u"Time",
+                                        u"Time @ Day",  u"Units",        u"Units @ Day", u"Money",
+                                        u"Money @ Day", u"Task / Group", u"Comment"};
+  page.UpdateShow();
+  const TTimeSheetCore& core = page.Core();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir::Write(dir / c.name, c.text);
+    ASSERT_TRUE(Import(page, dir / c.name));
+    EXPECT_EQ(CellsOf(Grid())[0], captions);
+    std::vector<Row> rows;
+    for (Integer r = 1; r < Grid().RowCount(); ++r)
+      rows.push_back({Grid().Cells(core.F_WS_Col_Start, r), Grid().Cells(core.F_WS_Col_End, r),
+                      Grid().Cells(core.F_WS_Col_Used, r), Grid().Cells(core.F_WS_Col_Task, r),
+                      Grid().Cells(core.F_WS_Col_Comment, r)});
+    EXPECT_EQ(rows, c.rows);
+    EXPECT_EQ(Grid().ColCount(), kTimeSheetColCount);
+  }
+}
+
 TEST_F(SheetExchangeTest, AnOlderSheetFileIsReadByItsOwnVersion) {
   // The page holds a sheet of the current version; the imported file is an 8-column 1.10 one.
   GtxLoadFile(page.Core(), kFixtures + u"v233.gtx");

@@ -89,6 +89,7 @@ TEST(UvrSysFiles, DetectingLoaderEdgeCases) {
        "e aus K\xF6ln",
        u"Gr\u00FC\u00DFe aus K\u00F6ln"},
       {"short Windows-1252 word", "\x93quoted\x94", u"\u201Cquoted\u201D"},
+      {"ASCII with a DOS end-of-file mark", "Total\r\n\r\n\x1A", u"Total\r\n\r\n\x1A"},
   };
   for (const auto& c : cases) {
     ScratchDir::Write(f, c.bytes);

@@ -433,13 +433,44 @@ TEST(GridSeparatedText, CaptionLineIsDroppedOrTakenAsFixedRows) {
   g.VRX_LoadFromCSVStr(u"task,date\r\n1,2\r\n3,4");  // captions in another order: a header
   EXPECT_EQ(g.RowCount(), 3);
   EXPECT_EQ(RowTexts(g, 0), (std::vector<String>{u"date", u"task"}));
-  EXPECT_EQ(RowTexts(g, 1), (std::vector<String>{u"1", u"2"}));
+  EXPECT_EQ(RowTexts(g, 1), (std::vector<String>{u"2", u"1"}));
 
   g.VRX_LoadFromCSVStr(u"Day,Work\r\n1,2\r\n3,4");  // not the captions: becomes the fixed row
   EXPECT_EQ(g.RowCount(), 3);
   EXPECT_EQ(RowTexts(g, 0), (std::vector<String>{u"Day", u"Work"}));
   EXPECT_EQ(g.VRX_Columns().GetItem(1)->ColCaption, u"Work");
   EXPECT_EQ(RowTexts(g, 2), (std::vector<String>{u"3", u"4"}));
+}
+
+// A caption line names the column of each field in the lines below it, hidden columns included;
+// the grid keeps its columns and their captions.
+TEST(GridSeparatedText, ACaptionLinePlacesTheFieldsOfEveryLine) {
+  const struct {
+    const char* what;
+    const char16_t* text;
+    std::vector<std::vector<String>> rows;
+  } cases[] = {
+      {"captions in another order", u"c,a\r\n1,2\r\n3,4", {{u"2", u"", u"1"}, {u"4", u"", u"3"}}},
+      {"a hidden column named", u"b;c\r\n1;2", {{u"", u"1", u"2"}}},
+      {"fewer and more fields than captions", u"c\ta\r\n1\r\n2\t3\t4", {{u"", u"", u"1"}, {u"3", u"", u"2"}}},
+      {"a caption named twice", u"a,a,c\r\n1,2,3", {{u"1", u"", u"3"}}},
+      {"quoted fields", u"\"c\",a\r\n\"1,5\",2", {{u"2", u"", u"1,5"}}},
+  };
+  for (const TvrGridFileOptions options : {TvrGridFileOptions(0), TvrGridFileOptions(gfoLoadFixedCells)})
+    for (const auto& k : cases) {
+      SCOPED_TRACE(std::string(k.what) + (options ? " / fixed cells" : ""));
+      TvrStringGrid g;
+      SetUpGrid(g, {u"a", u"b", u"c"}, 4);
+      g.VRX_Columns().GetItem(1)->Visible = false;
+      g.VRX_FileOptions = options;
+      g.VRX_LoadFromCSVStr(k.text);
+      EXPECT_EQ(g.ColCount(), 3);
+      EXPECT_EQ(g.VRX_Columns().Count(), 3);
+      EXPECT_EQ(RowTexts(g, 0), (std::vector<String>{u"a", u"b", u"c"}));
+      std::vector<std::vector<String>> rows;
+      for (Integer r = 1; r < g.RowCount(); ++r) rows.push_back(RowTexts(g, r));
+      EXPECT_EQ(rows, k.rows);
+    }
 }
 
 TEST(GridHtml, WritesTheTableOfVisibleColumns) {
