@@ -503,11 +503,15 @@ Integer CheckAndManageRowDateTimeSpan(TTimeSheetCore& ASheet, Integer ARow) {
     return ARow;
   }
   const std::vector<TTimeSheetDayPart> parts = TimeSheet_SplitAtMidnight(s, e);
+  // Every part is work on the period's task, so that the totals by task count all of it; what was
+  // done is said once, in the first part's comment.
+  const String task = g.Cells(ASheet.F_WS_Col_Task, ARow);
   Integer row = ARow;
   for (size_t i = 0; i < parts.size(); ++i) {
     if (i > 0) {
       g.VRX_InsertRow(++row, true);
       g.VRX_SetCellValueExAtIndices(ASheet.F_WS_Col_Start, row, TimeSheet_DateTimeText(parts[i].Start));
+      g.VRX_SetCellValueExAtIndices(ASheet.F_WS_Col_Task, row, task);
     }
     g.VRX_SetCellValueExAtIndices(ASheet.F_WS_Col_End, row, TimeSheet_DateTimeText(parts[i].End));
   }

@@ -45,8 +45,8 @@ void CalculateData_NoErrors_NoFixTimes_NoExplicitUserCall(TTimeSheetCore& ASheet
 void CalculateData__Tasks(TTimeSheetCore& ASheet);
 
 // Cuts the row's period at each midnight into one row per day, the later parts in new rows
-// below it; answers the row of the last part (ARow when nothing was cut). A reversed period
-// stays as it is.
+// below it with the period's task (the comment stays on the first part); answers the row of the
+// last part (ARow when nothing was cut). A reversed period stays as it is.
 Integer CheckAndManageRowDateTimeSpan(TTimeSheetCore& ASheet, Integer ARow);
 // The money of one period inside the project's time frames, unrounded.
 Extended CheckAndManagePhaseMoney(const TTimeSheetCore& ASheet, TDateTime ADateTimeStart, TDateTime ADateTimeEnd);

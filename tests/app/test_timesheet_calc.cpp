@@ -485,6 +485,64 @@ TEST_F(TimeSheetCalc, TheQuietRunRepeatsOnlyAfterWhatItReadsChanged) {
   }
 }
 
+// Every part of a period cut at midnight is work on the same task: the per-task totals and the
+// billing by task count the whole period. The comment says what was done once, on the first part.
+TEST_F(TimeSheetCalc, ThePartsOfACutPeriodKeepTheirTask) {
+  struct Case {
+    const char* label;
+    TDateTime end;  // 0: the clock runs
+    std::function<void()> cut;
+    Texts starts;
+    double hours;
+  };
+  const Case cases[] = {
+      {"typed, one midnight",
+       Jan(6, 1, 30),
+       [&] { ASSERT_TRUE(CalculateData(sheet, true, true)); },
+       {Text(Jan(5, 22)), Text(Jan(6, 0))},
+       3.5},
+      {"typed, two midnights",
+       Jan(7, 1, 30),
+       [&] { ASSERT_TRUE(CalculateData(sheet, true, true)); },
+       {Text(Jan(5, 22)), Text(Jan(6, 0)), Text(Jan(7, 0))},
+       27.5},
+      {"the clock stopped after midnight",
+       0,
+       [&] {
+         StopClock(sheet);
+         ASSERT_TRUE(CalculateData(sheet, false, false));
+       },
+       {Text(Jan(5, 22)), Text(Jan(6, 0))},
+       3.5},
+      {"the running period calculated after midnight",
+       0,
+       [&] { ASSERT_TRUE(CalculateData(sheet, true, true)); },
+       {Text(Jan(5, 22)), Text(Jan(6, 0))},
+       3.5},
+  };
+  for (const Case& c : cases) {
+    Clock().Set(Jan(6, 1, 30));
+    Rows({{Jan(5, 9), Jan(5, 10), u"Admin", u"mail"}, {Jan(5, 22), c.end, u"Ops", u"night shift"}});
+    c.cut();
+    const size_t parts = c.starts.size();
+    Texts starts = Col(sheet.F_WS_Col_Start), tasks = Col(sheet.F_WS_Col_Task),
+          comments = Col(sheet.F_WS_Col_Comment);
+    EXPECT_EQ(Texts(starts.begin() + 1, starts.end()), c.starts) << c.label;
+    Texts opsTasks(parts, u"Ops"), opsComments(parts, u"");
+    opsComments[0] = u"night shift";
+    EXPECT_EQ(Texts(tasks.begin() + 1, tasks.end()), opsTasks) << c.label;
+    EXPECT_EQ(Texts(comments.begin() + 1, comments.end()), opsComments) << c.label;
+    EXPECT_EQ(tasks[0], u"Admin") << c.label;
+    EXPECT_EQ(comments[0], u"mail") << c.label;
+
+    TSumTotalsSheet& totals = sheet.WS_SumTotalsSheet();
+    EXPECT_EQ(totals.FByTaskList.Count(), 2) << c.label;  // Admin and Ops, no blank task
+    EXPECT_NEAR(totals.GetSumTotalsByTask(u"Ops").F_WS_TotalTime, c.hours, 0.0051 * double(parts)) << c.label;
+    EXPECT_EQ(totals.GetSumTotalsByTask(u"Ops").F_WS_TotalDays, Integer(parts) - 1) << c.label;
+    EXPECT_TRUE(Shown().empty()) << c.label;
+  }
+}
+
 // The texts that differ between the locales.
 struct LocaleCase {
   const char* name;
