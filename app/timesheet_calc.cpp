@@ -114,8 +114,7 @@ TDateTime CellValue(const TvrStringGrid& AGrid, Integer ACol, Integer ARow) {
 }
 
 // One run of the calculation. FOpenRow is the row whose end holds "now" for this run; it is
-// followed through every step that moves rows, so that exactly its end is given back at the end:
-// empty, or the unreadable text it held, which is the user's to correct and not ours to drop.
+// followed through every step that moves rows, so that exactly its end is emptied again at the end.
 class TCalcRun {
  public:
   TCalcRun(TTimeSheetCore& ASheet, TDateTime ANow) : S(ASheet), G(ASheet.Grid()), FNow(ANow) {}
@@ -127,7 +126,7 @@ class TCalcRun {
   void ComputeRows();
   void ReportOrderProblems();
   void ReopenRunningRow() {
-    if (FOpenRow >= 0) G.SetCells(S.F_WS_Col_End, FOpenRow, FOpenEndText);
+    if (FOpenRow >= 0) G.SetCells(S.F_WS_Col_End, FOpenRow, String());
   }
 
  private:
@@ -150,7 +149,6 @@ class TCalcRun {
   TvrStringGrid& G;
   const TDateTime FNow;
   Integer FOpenRow = -1;
-  String FOpenEndText;
   // The last row with data and the start and end values of the rows up to it as computed (0:
   // empty or unreadable).
   Integer FLastActive = -1;
@@ -164,9 +162,11 @@ class TCalcRun {
 bool TCalcRun::CheckRows() {
   const Integer last = G.RowCount() - 1;
   for (Integer r = G.FixedRows(); r <= last; ++r) {
-    if (r == last && IsValidInputCell(S, S.F_WS_Col_Start, r, false, false) &&
-        !IsValidInputCell(S, S.F_WS_Col_End, r, false, true)) {
-      FOpenEndText = TrimStr(G.Cells(S.F_WS_Col_End, r));
+    // Only an empty end is the running period: an end that holds text which does not read is a
+    // mistake, named below like any other cell, and its text stays for the user to correct.
+    if (r == last && TrimView(G.Cells(S.F_WS_Col_End, r)).empty() &&
+        IsValidInputCell(S, S.F_WS_Col_Start, r, false, false)) {
+      TimeSheet_SelectCell(G, S.F_WS_Col_End, r);
       G.SetCells(S.F_WS_Col_End, r, TimeSheet_DateTimeText(FNow));
       FOpenRow = r;
     }

@@ -1,7 +1,6 @@
 #include "app/timesheet_calc.h"
 
 #include "app/timesheet_clock.h"
-#include "base/UvrSysStrXPAL.h"
 #include "platform/rtl/FormatSettings.h"
 #include "tests/app/timesheet_fixture.h"
 
@@ -190,14 +189,6 @@ TEST_F(TimeSheetCalc, TheRunningPeriodCountsUpToNowAndStaysOpen) {
   EXPECT_EQ(Col(sheet.F_WS_Col_UsedDailyTotal), (Texts{u"01:00:00", u"03:00:00"}));
   EXPECT_EQ(Col(sheet.F_WS_Col_End), (Texts{Text(Jan(6, 9)), u""}));
 
-  // An end that does not read counts as running for the run, and is given back as typed.
-  for (const char16_t* typed : {u"soon", u"  "}) {
-    Rows({{Jan(6, 8), Jan(6, 9)}, {Jan(6, 10)}});
-    Grid().SetCells(sheet.F_WS_Col_End, 2, typed);
-    ASSERT_TRUE(CalculateData(sheet, true, true));
-    EXPECT_EQ(Col(sheet.F_WS_Col_Used), (Texts{u"01:00:00", u"02:00:00"}));
-    EXPECT_EQ(Col(sheet.F_WS_Col_End), (Texts{Text(Jan(6, 9)), TrimStr(typed)}));
-  }
 }
 
 TEST_F(TimeSheetCalc, TheRunningPeriodStaysOpenWhenTheRunFails) {
@@ -540,6 +531,52 @@ TEST_F(TimeSheetCalc, ThePartsOfACutPeriodKeepTheirTask) {
     EXPECT_NEAR(totals.GetSumTotalsByTask(u"Ops").F_WS_TotalTime, c.hours, 0.0051 * double(parts)) << c.label;
     EXPECT_EQ(totals.GetSumTotalsByTask(u"Ops").F_WS_TotalDays, Integer(parts) - 1) << c.label;
     EXPECT_TRUE(Shown().empty()) << c.label;
+  }
+}
+
+// Only an empty end is the running period. An end that holds text which does not read is a
+// mistake like any other unreadable cell: named, selected, and left as typed, whatever the time.
+TEST_F(TimeSheetCalc, AnUnreadableEndOfTheLastRowIsInvalidNotRunning) {
+  struct Case {
+    const char* label;
+    const char16_t* end;
+    TDateTime now;
+    const char16_t* message;  // nullptr: the row runs up to now
+  };
+  const Case cases[] = {
+      {"text, before the start", u"xyz", Jan(6, 9, 19),
+       u"Error occured on row/col: 2/3 with error: Value in cell is invalid."},
+      {"text, later in the day", u"xyz", Jan(6, 17),
+       u"Error occured on row/col: 2/3 with error: Value in cell is invalid."},
+      {"a time without a date", u"12:30 PM", Jan(6, 17),
+       u"Error occured on row/col: 2/3 with error: Value in cell is invalid."},
+      {"empty", u"", Jan(6, 13), nullptr},
+      {"blanks only", u"   ", Jan(6, 13), nullptr},
+  };
+  for (const Case& c : cases) {
+    TFakeMessageBoxScope boxes;
+    Clock().Set(c.now);
+    Rows({{Jan(6, 8), Jan(6, 9)}, {Jan(6, 11)}});
+    Grid().SetCells(sheet.F_WS_Col_End, 2, c.end);
+    Grid().SetSelection(TGridRect{0, 1, 0, 1});
+    const bool ok = CalculateData(sheet, true, true);
+    if (c.message) {
+      EXPECT_FALSE(ok) << c.label;
+      ASSERT_EQ(boxes.Fake().Shown().size(), 1u) << c.label;
+      EXPECT_EQ(boxes.Fake().Shown()[0].Text, c.message) << c.label;
+      EXPECT_EQ(Grid().Selection(), (TGridRect{sheet.F_WS_Col_End, 2, sheet.F_WS_Col_End, 2})) << c.label;
+      EXPECT_EQ(Grid().Cells(sheet.F_WS_Col_End, 2), c.end) << c.label;
+      EXPECT_EQ(SheetTotals().F_WS_TotalTime, 0) << c.label;
+      // The quiet run counts the finished row only, and leaves the text too.
+      CalculateData_NoErrors_NoFixTimes_NoExplicitUserCall(sheet);
+      EXPECT_DOUBLE_EQ(SheetTotals().F_WS_TotalTime, 1) << c.label;
+      EXPECT_EQ(Grid().Cells(sheet.F_WS_Col_End, 2), c.end) << c.label;
+    } else {
+      EXPECT_TRUE(ok) << c.label;
+      EXPECT_TRUE(boxes.Fake().Shown().empty()) << c.label;
+      EXPECT_EQ(Col(sheet.F_WS_Col_Used), (Texts{u"01:00:00", u"02:00:00"})) << c.label;
+      EXPECT_EQ(Col(sheet.F_WS_Col_End), (Texts{Text(Jan(6, 9)), u""})) << c.label;
+    }
   }
 }
 
