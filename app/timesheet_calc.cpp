@@ -317,8 +317,9 @@ void TCalcRun::ComputeRows() {
     }
     FStarts[size_t(v)] = p;
     G.SetCells(S.F_WS_Col_Date__Calc, v, FTexts.Date(DateOf(p)));
-    if (v == first) sheet.F_WS_DateStart = p;
-    if (v == t) sheet.F_WS_DateEnd = p;
+    // The sheet spans the rows that have a date, whatever rows without one stand around them.
+    if (sheet.F_WS_DateStart == 0) sheet.F_WS_DateStart = p;
+    sheet.F_WS_DateEnd = p;
     if (noEnd || r == 0) continue;
     clearCells(v, {S.F_WS_Col_UsedDailyTotal, S.F_WS_Col_TimeDailyTotal, S.F_WS_Col_MoneyDailyTotal});
     if (p > r) continue;

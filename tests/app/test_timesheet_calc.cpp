@@ -580,6 +580,50 @@ TEST_F(TimeSheetCalc, AnUnreadableEndOfTheLastRowIsInvalidNotRunning) {
   }
 }
 
+// The sheet's dates are the starts of the first and the last row the calculation counts, whatever
+// rows without a readable start stand before or after them; a sheet without one has none.
+TEST_F(TimeSheetCalc, TheSheetsDatesComeFromItsFirstAndLastComputedRows) {
+  struct Case {
+    const char* label;
+    std::vector<PeriodRow> rows;
+    const char16_t* lastStart;  // typed into the last row's start, when given
+    TDateTime first, last;
+  };
+  const Case cases[] = {
+      {"periods only", {{Jan(5, 9), Jan(5, 10)}, {Jan(6, 9), Jan(6, 11)}}, nullptr, Jan(5, 9), Jan(6, 9)},
+      {"an empty row first",
+       {{}, {Jan(5, 9), Jan(5, 10)}, {Jan(6, 9), Jan(6, 11)}},
+       nullptr,
+       Jan(5, 9),
+       Jan(6, 9)},
+      {"an empty row between",
+       {{Jan(5, 9), Jan(5, 10)}, {}, {Jan(6, 9), Jan(6, 11)}},
+       nullptr,
+       Jan(5, 9),
+       Jan(6, 9)},
+      {"a time as the last start",
+       {{Jan(5, 9), Jan(5, 10)}, {Jan(6, 9), Jan(6, 11)}, {0, Jan(7, 10)}},
+       u"9:00",
+       Jan(5, 9),
+       Jan(6, 9)},
+      {"a length as the last start",
+       {{Jan(5, 9), Jan(5, 10)}, {Jan(6, 9), Jan(6, 11)}, {0, 0, u"x"}},
+       u"10+ hours",
+       Jan(5, 9),
+       Jan(6, 9)},
+      {"a running period last", {{Jan(5, 9), Jan(5, 10)}, {Jan(6, 9)}}, nullptr, Jan(5, 9), Jan(6, 9)},
+      {"a new sheet's empty row", {{}}, nullptr, 0, 0},
+      {"no start that reads", {{0, Jan(5, 10), u"x"}}, u"tomorrow", 0, 0},
+  };
+  for (const Case& c : cases) {
+    Rows(c.rows);
+    if (c.lastStart) Grid().SetCells(sheet.F_WS_Col_Start, Grid().RowCount() - 1, c.lastStart);
+    CalculateData_NoErrors_NoFixTimes_NoExplicitUserCall(sheet);
+    EXPECT_EQ(SheetTotals().F_WS_DateStart, c.first) << c.label;
+    EXPECT_EQ(SheetTotals().F_WS_DateEnd, c.last) << c.label;
+  }
+}
+
 // The texts that differ between the locales.
 struct LocaleCase {
   const char* name;
