@@ -447,7 +447,10 @@ String TimeSheet_DateText(TDateTime AValue) {
 }
 
 TDateTime TimeSheet_ReadDateTime(const String& AText) {
-  const TDateTime value = StrToDateTimeDef(AText, 0, LibFormatSettings());
+  TDateTime value = StrToDateTimeDef(AText, 0, LibFormatSettings());
+  // The form the program stores start and end in, which other programs write too, is read when
+  // the locale's own form is not: the locale goes first, so nothing it reads changes meaning.
+  if (DateTime_TruncDays(value) == 0) value = StrToDateTime_StoredExact(TrimView(AText));
   // A time typed without a date reads as that time on 1899-12-30, which no period of work is on.
   return DateTime_TruncDays(value) == 0 ? 0 : value;
 }

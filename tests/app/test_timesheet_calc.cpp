@@ -1,6 +1,7 @@
 #include "app/timesheet_calc.h"
 
 #include "app/timesheet_clock.h"
+#include "app/timesheet_periods.h"
 #include "platform/rtl/FormatSettings.h"
 #include "tests/app/timesheet_fixture.h"
 
@@ -8,6 +9,7 @@
 
 #include <array>
 #include <functional>
+#include <iterator>
 #include <ostream>
 #include <vector>
 
@@ -188,7 +190,6 @@ TEST_F(TimeSheetCalc, TheRunningPeriodCountsUpToNowAndStaysOpen) {
   ASSERT_TRUE(CalculateData(sheet, true, true));
   EXPECT_EQ(Col(sheet.F_WS_Col_UsedDailyTotal), (Texts{u"01:00:00", u"03:00:00"}));
   EXPECT_EQ(Col(sheet.F_WS_Col_End), (Texts{Text(Jan(6, 9)), u""}));
-
 }
 
 TEST_F(TimeSheetCalc, TheRunningPeriodStaysOpenWhenTheRunFails) {
@@ -621,6 +622,66 @@ TEST_F(TimeSheetCalc, TheSheetsDatesComeFromItsFirstAndLastComputedRows) {
     CalculateData_NoErrors_NoFixTimes_NoExplicitUserCall(sheet);
     EXPECT_EQ(SheetTotals().F_WS_DateStart, c.first) << c.label;
     EXPECT_EQ(SheetTotals().F_WS_DateEnd, c.last) << c.label;
+  }
+}
+
+// The text the program stores a start or end as is read in a cell as well, in any locale, when
+// the locale's own form does not read it; what the locale reads keeps its meaning.
+TEST_F(TimeSheetCalc, TheStoredDateTimeFormIsReadInEveryLocale) {
+  struct Case {
+    const char* label;
+    const char16_t* text;
+    TDateTime value;  // 0: invalid
+  };
+  const Case shared[] = {
+      {"stored form", u"2026-01-05 09:00:00", Jan(5, 9)},
+      {"without seconds", u"2026-01-05 17:30", Jan(5, 17, 30)},
+      {"blanks around", u"  2026-01-05 09:00:00 ", Jan(5, 9)},
+      {"seconds", u"2026-01-05 21:15:07", Jan(5, 21, 15, 7)},
+      {"no such month", u"2026-13-05 09:00:00", 0},
+      {"no such hour", u"2026-01-05 25:00:00", 0},
+      {"one-digit parts", u"2026-1-5 9:00:00", 0},
+      {"date only", u"2026-01-05", 0},
+      {"ISO with T", u"2026-01-05T09:00:00", 0},
+      {"with an offset", u"2026-01-05 09:00:00+01:00", 0},
+      {"milliseconds", u"2026-01-05 09:00:00.000", 0},
+      {"the zero day", u"1899-12-30 09:00:00", 0},
+  };
+  struct Locale {
+    const char* name;
+    TFormatSettings (*settings)();
+    Case own;  // the locale's own form, read as before
+  };
+  const Locale locales[] = {
+      {"US", UsFormatSettings, {"own form", u"1/5/2026 9:00 AM", Jan(5, 9)}},
+      {"German", GermanFormatSettings, {"own form", u"05.01.2026 09:00", Jan(5, 9)}},
+  };
+  for (const Locale& l : locales) {
+    SetLibFormatSettings(l.settings());
+    std::vector<Case> cases(std::begin(shared), std::end(shared));
+    cases.push_back(l.own);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(l.name) + ": " + c.label);
+      EXPECT_EQ(TimeSheet_ReadDateTime(c.text), c.value);
+
+      // Typed into a sheet: calculated as that period, or named as invalid.
+      TFakeMessageBoxScope boxes;
+      Rows({{Jan(5, 8), Jan(5, 8, 30)}, {0, Jan(5, 23, 59, 59)}});
+      Grid().SetCells(sheet.F_WS_Col_Start, 2, c.text);
+      const bool ok = CalculateData(sheet, true, true);
+      if (c.value != 0) {
+        EXPECT_TRUE(ok);
+        EXPECT_TRUE(boxes.Fake().Shown().empty());
+        EXPECT_EQ(Grid().Cells(sheet.F_WS_Col_Used, 2),
+                  TimeSheet_DurationText(TimeSheet_WallMs(Jan(5, 23, 59, 59)) - TimeSheet_WallMs(c.value)));
+        EXPECT_EQ(SheetTotals().F_WS_DateEnd, c.value);
+      } else {
+        EXPECT_FALSE(ok);
+        ASSERT_EQ(boxes.Fake().Shown().size(), 1u);
+        EXPECT_EQ(boxes.Fake().Shown()[0].Text,
+                  u"Error occured on row/col: 2/2 with error: Value in cell is invalid.");
+      }
+    }
   }
 }
 
