@@ -118,6 +118,9 @@ void DrawSheets(const TBillingData& AData, const TBillingLayout& ALayout, String
   }
 }
 
+// A sheet without a dated row, and a file that could not be read, has no dates: 0 is no day.
+String SheetDateText(TDateTime AValue) { return AValue != 0 ? TimeSheet_DateText(AValue) : String(); }
+
 // The caret's place as the status bar shows it: blank, line, " : ", column (1-based), blank.
 String CaretPanel(Integer ALine, Integer AColumn) {
   return u" " + IntToStr(ALine + 1) + u" : " + IntToStr(AColumn + 1) + u" ";
@@ -140,8 +143,8 @@ TBillingData BuildBillingData(const TSheetTotalsList& ASheets, const String& AMo
     d.FShownNames.push_back(sheet.Name);
     d.FDatesStart.push_back(t.F_WS_DateStart);
     d.FDatesEnd.push_back(t.F_WS_DateEnd);
-    starts.push_back(TimeSheet_DateText(t.F_WS_DateStart));
-    ends.push_back(TimeSheet_DateText(t.F_WS_DateEnd));
+    starts.push_back(SheetDateText(t.F_WS_DateStart));
+    ends.push_back(SheetDateText(t.F_WS_DateEnd));
     hours += t.F_WS_TotalTime;
     money += t.F_WS_TotalMoney;
     d.FHoursSeparate.push_back(t.F_WS_TotalTime);

@@ -114,8 +114,7 @@ TDateTime CellValue(const TvrStringGrid& AGrid, Integer ACol, Integer ARow) {
 }
 
 // One run of the calculation. FOpenRow is the row whose end holds "now" for this run; it is
-// followed through every step that moves rows, so that exactly its end is given back at the end:
-// empty, or the unreadable text it held, which is the user's to correct and not ours to drop.
+// followed through every step that moves rows, so that exactly its end is emptied again at the end.
 class TCalcRun {
  public:
   TCalcRun(TTimeSheetCore& ASheet, TDateTime ANow) : S(ASheet), G(ASheet.Grid()), FNow(ANow) {}
@@ -127,7 +126,7 @@ class TCalcRun {
   void ComputeRows();
   void ReportOrderProblems();
   void ReopenRunningRow() {
-    if (FOpenRow >= 0) G.SetCells(S.F_WS_Col_End, FOpenRow, FOpenEndText);
+    if (FOpenRow >= 0) G.SetCells(S.F_WS_Col_End, FOpenRow, String());
   }
 
  private:
@@ -150,7 +149,6 @@ class TCalcRun {
   TvrStringGrid& G;
   const TDateTime FNow;
   Integer FOpenRow = -1;
-  String FOpenEndText;
   // The last row with data and the start and end values of the rows up to it as computed (0:
   // empty or unreadable).
   Integer FLastActive = -1;
@@ -164,9 +162,11 @@ class TCalcRun {
 bool TCalcRun::CheckRows() {
   const Integer last = G.RowCount() - 1;
   for (Integer r = G.FixedRows(); r <= last; ++r) {
-    if (r == last && IsValidInputCell(S, S.F_WS_Col_Start, r, false, false) &&
-        !IsValidInputCell(S, S.F_WS_Col_End, r, false, true)) {
-      FOpenEndText = TrimStr(G.Cells(S.F_WS_Col_End, r));
+    // Only an empty end is the running period: an end that holds text which does not read is a
+    // mistake, named below like any other cell, and its text stays for the user to correct.
+    if (r == last && TrimView(G.Cells(S.F_WS_Col_End, r)).empty() &&
+        IsValidInputCell(S, S.F_WS_Col_Start, r, false, false)) {
+      TimeSheet_SelectCell(G, S.F_WS_Col_End, r);
       G.SetCells(S.F_WS_Col_End, r, TimeSheet_DateTimeText(FNow));
       FOpenRow = r;
     }
@@ -317,8 +317,9 @@ void TCalcRun::ComputeRows() {
     }
     FStarts[size_t(v)] = p;
     G.SetCells(S.F_WS_Col_Date__Calc, v, FTexts.Date(DateOf(p)));
-    if (v == first) sheet.F_WS_DateStart = p;
-    if (v == t) sheet.F_WS_DateEnd = p;
+    // The sheet spans the rows that have a date, whatever rows without one stand around them.
+    if (sheet.F_WS_DateStart == 0) sheet.F_WS_DateStart = p;
+    sheet.F_WS_DateEnd = p;
     if (noEnd || r == 0) continue;
     clearCells(v, {S.F_WS_Col_UsedDailyTotal, S.F_WS_Col_TimeDailyTotal, S.F_WS_Col_MoneyDailyTotal});
     if (p > r) continue;
@@ -446,7 +447,10 @@ String TimeSheet_DateText(TDateTime AValue) {
 }
 
 TDateTime TimeSheet_ReadDateTime(const String& AText) {
-  const TDateTime value = StrToDateTimeDef(AText, 0, LibFormatSettings());
+  TDateTime value = StrToDateTimeDef(AText, 0, LibFormatSettings());
+  // The form the program stores start and end in, which other programs write too, is read when
+  // the locale's own form is not: the locale goes first, so nothing it reads changes meaning.
+  if (DateTime_TruncDays(value) == 0) value = StrToDateTime_StoredExact(TrimView(AText));
   // A time typed without a date reads as that time on 1899-12-30, which no period of work is on.
   return DateTime_TruncDays(value) == 0 ? 0 : value;
 }
@@ -503,11 +507,15 @@ Integer CheckAndManageRowDateTimeSpan(TTimeSheetCore& ASheet, Integer ARow) {
     return ARow;
   }
   const std::vector<TTimeSheetDayPart> parts = TimeSheet_SplitAtMidnight(s, e);
+  // Every part is work on the period's task, so that the totals by task count all of it; what was
+  // done is said once, in the first part's comment.
+  const String task = g.Cells(ASheet.F_WS_Col_Task, ARow);
   Integer row = ARow;
   for (size_t i = 0; i < parts.size(); ++i) {
     if (i > 0) {
       g.VRX_InsertRow(++row, true);
       g.VRX_SetCellValueExAtIndices(ASheet.F_WS_Col_Start, row, TimeSheet_DateTimeText(parts[i].Start));
+      g.VRX_SetCellValueExAtIndices(ASheet.F_WS_Col_Task, row, task);
     }
     g.VRX_SetCellValueExAtIndices(ASheet.F_WS_Col_End, row, TimeSheet_DateTimeText(parts[i].End));
   }

@@ -45,8 +45,8 @@ void CalculateData_NoErrors_NoFixTimes_NoExplicitUserCall(TTimeSheetCore& ASheet
 void CalculateData__Tasks(TTimeSheetCore& ASheet);
 
 // Cuts the row's period at each midnight into one row per day, the later parts in new rows
-// below it; answers the row of the last part (ARow when nothing was cut). A reversed period
-// stays as it is.
+// below it with the period's task (the comment stays on the first part); answers the row of the
+// last part (ARow when nothing was cut). A reversed period stays as it is.
 Integer CheckAndManageRowDateTimeSpan(TTimeSheetCore& ASheet, Integer ARow);
 // The money of one period inside the project's time frames, unrounded.
 Extended CheckAndManagePhaseMoney(const TTimeSheetCore& ASheet, TDateTime ADateTimeStart, TDateTime ADateTimeEnd);
@@ -60,8 +60,9 @@ Integer sgTimeSheetSortRowsCompare(const TTimeSheetCore& ASheet, TvrStringGrid* 
 
 // The cells' text forms: a length as total hours, minutes and seconds with the locale's time
 // separator ("12:30:00", "2000:00:00"); units and money in "0.#0" with the locale's decimal
-// separator; start and end, the date, and reading a start or end back (blanks around ignored;
-// an unreadable text, and a date-time on day 0 such as a time without a date, reads as 0).
+// separator; start and end, the date, and reading a start or end back: in the locale's form, else
+// in the stored form "yyyy-mm-dd hh:mm:ss" or "yyyy-mm-dd hh:mm" (blanks around ignored; an
+// unreadable text, and a date-time on day 0 such as a time without a date, reads as 0).
 String TimeSheet_DurationText(Int64 AMSecs);
 String TimeSheet_HoursText(Extended AValue);
 String TimeSheet_DateTimeText(TDateTime AValue);

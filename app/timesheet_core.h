@@ -55,8 +55,9 @@ inline constexpr Char kTSTaskValueSep = u'|';
 // The totals of a sheet or of one task.
 class TSumTotals : public TObject {
  public:
-  TDateTime F_WS_DateStart = 0;             // the start of the first data row
-  TDateTime F_WS_DateEnd = 0;               // the start of the last non-empty row
+  // The starts of the first and last rows the calculation gave a date; 0 when it gave none.
+  TDateTime F_WS_DateStart = 0;
+  TDateTime F_WS_DateEnd = 0;
   double F_WS_TotalDays = 0;                // days with periods
   double F_WS_TotalUsed = 0;                // total length, in days
   double F_WS_TotalTime = 0;                // hours, summed from the rounded units cells

@@ -36,6 +36,7 @@ const TFormatSettings& StampSettings() {
 // stands.
 constexpr StringView kStoredDateTimePattern = u"0000-00-00 00:00:00";
 constexpr size_t kStoredDateTimeGap = 10;
+constexpr size_t kStoredDateTimeNoSeconds = 16;  // "yyyy-mm-dd hh:mm"
 
 bool MatchesPattern(StringView s, StringView pattern) {
   if (s.size() != pattern.size()) return false;
@@ -136,6 +137,13 @@ TDateTime StrToDateTime_Invariant(const String& AText, uint8_t AKind) {
     ok = StoredDateTimePart(AText, text) && TryStrToDateTime(text, value, StoredTextSettings());
   }
   return ok ? value : 0;
+}
+
+TDateTime StrToDateTime_StoredExact(StringView AText) {
+  TDateTime value = 0;
+  const bool shaped = MatchesPattern(AText, kStoredDateTimePattern) ||
+                      MatchesPattern(AText, kStoredDateTimePattern.substr(0, kStoredDateTimeNoSeconds));
+  return shaped && TryStrToDateTime(AText, value, StoredTextSettings()) ? value : 0;
 }
 
 TDateTime DateTime_GetDatePart(TDateTime ADateTime) { return std::trunc(ADateTime); }

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 namespace hv::test {
@@ -41,6 +42,20 @@ class OverviewFixture : public ::testing::Test {
       g.SetCells(sheet.F_WS_Col_Start, r, TimeSheet_DateTimeText(start));
       g.SetCells(sheet.F_WS_Col_End, r, TimeSheet_DateTimeText(start + AHours[i] / 24));
       g.SetCells(sheet.F_WS_Col_Task, r, ATask);
+    }
+    ASSERT_TRUE(GtxSaveFile(sheet, DataPath(AName)));
+  }
+  // A sheet file whose rows hold the start and end texts as typed, each under "Work" (a row whose
+  // texts are both empty stays empty).
+  void WriteTyped(const String& AName, const std::vector<std::pair<String, String>>& ARows) {
+    TTimeSheetCore sheet(host);
+    TvrStringGrid& g = sheet.Grid();
+    g.SetRowCount(1 + Integer(ARows.size()));
+    for (size_t i = 0; i < ARows.size(); ++i) {
+      const Integer r = Integer(i) + 1;
+      g.SetCells(sheet.F_WS_Col_Start, r, ARows[i].first);
+      g.SetCells(sheet.F_WS_Col_End, r, ARows[i].second);
+      if (!ARows[i].first.empty() || !ARows[i].second.empty()) g.SetCells(sheet.F_WS_Col_Task, r, u"Work");
     }
     ASSERT_TRUE(GtxSaveFile(sheet, DataPath(AName)));
   }

@@ -13,6 +13,10 @@
 #include <QKeyEvent>
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
 #include <gtest/gtest.h>
 
 namespace hv {
@@ -211,12 +215,42 @@ TEST_F(BillingPageTest, UnreadableSheetCountsAsEmptyUnderItsName) {
   EXPECT_EQ(d.FShownNamesStr, (TvrDynStringArray{u"Sheet", u"a    ", u"b    ", u"c    "}));
   EXPECT_EQ(d.FHoursSeparateStr, (TvrDynStringArray{u"Hours", u"10.50", u" 0.00", u"20.00"}));
   EXPECT_EQ(d.FHoursCombinedStr, (TvrDynStringArray{u"Totals", u" 10.50", u" 10.50", u" 30.50"}));
-  EXPECT_EQ(d.FDatesStartStr[2], u"12/30/1899");
+  EXPECT_EQ(d.FDatesStartStr[2], String(d.FDatesStartStr[1].size(), u' '));
   EXPECT_EQ(d.FTasksArr_ID_Str, (TvrDynStringArray{u"Task / Group", u"Design      ", u"Work        "}));
   EXPECT_EQ(page.memContent()->Text(), page.DrawBuffer());
   const TSheetTotalsList read = ReadSheetTotals(host, selection);
   EXPECT_TRUE(read[0].ReadError.empty());
   EXPECT_NE(read[1].ReadError.find(u"b.gtx"), String::npos);
+}
+
+// A sheet's dates are those of its first and last dated rows, whatever rows stand around them; a
+// sheet without any, and a file that cannot be read, shows no dates, never the zero day.
+TEST_F(BillingPageTest, SheetsShowTheDatesOfTheirDatedRowsOrNone) {
+  const String jan5 = TimeSheet_DateTimeText(EncodeDateTime(2026, 1, 5, 9, 0, 0, 0)),
+               jan6 = TimeSheet_DateTimeText(EncodeDateTime(2026, 1, 6, 9, 0, 0, 0)),
+               jan6end = TimeSheet_DateTimeText(EncodeDateTime(2026, 1, 6, 11, 0, 0, 0));
+  WriteTyped(u"inserted.gtx", {{u"", u""}, {jan5, jan6}, {jan6, jan6end}, {u"", u""}});
+  WriteTyped(u"timeonly.gtx", {{jan5, jan6}, {jan6, jan6end}, {u"9:00", u""}});
+  WriteTyped(u"hours.gtx", {{jan5, jan6}, {u"10+ hours", u""}});
+  WriteTyped(u"empty.gtx", {{u"", u""}});
+  selection.SetText(u"inserted.gtx\r\ntimeonly.gtx\r\nhours.gtx\r\nempty.gtx\r\nb.gtx");
+  page.UpdateShow();
+  const TBillingData& d = page.Data();
+  const String none(d.FDatesStartStr[0].size(), u' ');
+  EXPECT_EQ(d.FDatesStartStr,
+            (TvrDynStringArray{u" Start  ", u"1/5/2026", u"1/5/2026", u"1/5/2026", none, none}));
+  EXPECT_EQ(d.FDatesEndStr,
+            (TvrDynStringArray{u"  End   ", u"1/6/2026", u"1/6/2026", u"1/5/2026", none, none}));
+
+  page.SetMode(bmSheets);
+  page.UpdateShow();
+  const std::string sheets = Utf16ToUtf8(page.DrawBuffer());
+  EXPECT_EQ(sheets.find("1899"), std::string::npos) << sheets;
+  EXPECT_NE(sheets.find("Sheet: inserted\r\nStart/End : 1/5/2026 - 1/6/2026\r\n"), std::string::npos)
+      << sheets;
+  EXPECT_NE(sheets.find("Sheet: hours\r\nStart/End : 1/5/2026 - 1/5/2026\r\n"), std::string::npos) << sheets;
+  EXPECT_NE(sheets.find("Sheet: empty\r\nStart/End :  - \r\n"), std::string::npos) << sheets;
+  EXPECT_NE(sheets.find("Sheet: b\r\nStart/End :  - \r\n"), std::string::npos) << sheets;
 }
 
 TEST_F(BillingPageTest, ExportsCsvThenTxtAsUtf8WithoutMark) {
@@ -283,8 +317,17 @@ TEST_F(BillingPageTest, PrintedToAPdfTheReportReadsBackWhole) {
   page.PrintFrame();
   const QString shown =
       QString::fromUtf16(page.memContent()->Text().data(), qsizetype(page.memContent()->Text().size()));
+  // In the order of the lines on the paper: a column with an empty cell (a sheet without dates)
+  // is otherwise read as a block of its own.
+  std::vector<test::PdfPrinter::Word> words = pdf.Words();
+  std::stable_sort(words.begin(), words.end(), [](const auto& A, const auto& B) {
+    const auto place = [](const auto& W) {
+      return std::make_tuple(W.Page, std::lround(W.Box.top()), W.Box.left());
+    };
+    return place(A) < place(B);
+  });
   QStringList read;
-  for (const auto& w : pdf.Words()) {
+  for (const auto& w : words) {
     read << w.Text;
     EXPECT_GE(w.Box.left(), 20.0) << w.Text.toStdString();
     EXPECT_LE(w.Box.right(), 595.0 - 20.0) << w.Text.toStdString();

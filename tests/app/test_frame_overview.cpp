@@ -169,6 +169,37 @@ TEST_F(OverviewTest, TabsMakeOneSubPageAtATime) {
   EXPECT_EQ(overview.findChildren<TFrameAncestor*>().size(), 1);
 }
 
+// The billing tabs show no date for a sheet without a dated row or a file that cannot be read,
+// and a sheet's first dated row for one whose first row is empty: never the zero day.
+TEST_F(OverviewTest, BillingTabsShowNoZeroDayForSheetsWithoutDates) {
+  const String start = TimeSheet_DateTimeText(EncodeDateTime(2026, 1, 7, 9, 0, 0, 0)),
+               end = TimeSheet_DateTimeText(EncodeDateTime(2026, 1, 7, 10, 0, 0, 0));
+  WriteTyped(u"d.gtx", {{u"", u""}, {start, end}});
+  WriteTyped(u"e.gtx", {{u"", u""}});
+  WriteDamaged(u"f.gtx");
+  for (const char16_t* name : {u"d.gtx", u"e.gtx", u"f.gtx"})
+    host.ProjectOptions().ProjectSheetFiles().Add(name);
+  TFrameOverview overview(host, nullptr);
+  Show(overview);
+
+  ClickTab(overview, otBillingTotals);
+  auto* billing = dynamic_cast<TFrameBillingTotals*>(overview.ActiveSubFrame());
+  ASSERT_NE(billing, nullptr);
+  const std::string totals = Utf16ToUtf8(billing->DrawBuffer());
+  EXPECT_EQ(totals.find("1899"), std::string::npos) << totals;
+  EXPECT_NE(totals.find("\r\nd        1/7/2026    1/7/2026\r\n"), std::string::npos) << totals;
+  EXPECT_NE(totals.find("\r\ne                            \r\nf                            \r\n"),
+            std::string::npos)
+      << totals;
+
+  ClickTab(overview, otBillingSheets);
+  const std::string sheets = Utf16ToUtf8(billing->DrawBuffer());
+  EXPECT_EQ(sheets.find("1899"), std::string::npos) << sheets;
+  EXPECT_NE(sheets.find("Sheet: d\r\nStart/End : 1/7/2026 - 1/7/2026\r\n"), std::string::npos) << sheets;
+  EXPECT_NE(sheets.find("Sheet: e\r\nStart/End :  - \r\n"), std::string::npos) << sheets;
+  EXPECT_NE(sheets.find("Sheet: f\r\nStart/End :  - \r\n"), std::string::npos) << sheets;
+}
+
 TEST_F(OverviewTest, ReadingShowsProgressAfterTheDelay) {
   TFrameOverview overview(host, nullptr);
   overview.SetProgressDelayMs(1000000);

@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
@@ -520,6 +521,41 @@ TEST_F(SheetInProgramTest, TypingRightAfterTheErrorBoxOfCalculateCorrectsTheCell
   EXPECT_EQ(Grid().Cells(start, 2), u"3/8/2024 1:00:00 PM");
   EXPECT_EQ(Grid().Cells(end, 1), u"3/8/2024 11:00:00 AM");
   EXPECT_EQ(Grid().Cells(comment, 1), u"note");
+}
+
+// An end typed that does not read is no running clock: the box names it as any unreadable cell,
+// the end keeps its text while the box is up and after, and the correction typed next lands in it.
+TEST_F(SheetInProgramTest, AnUnreadableEndIsNamedAndTheCorrectionLandsInIt) {
+  const Integer start = Sheet().Core().F_WS_Col_Start, end = Sheet().Core().F_WS_Col_End;
+  fakeClock->Set(EncodeDateTime(2024, 3, 8, 9, 19, 0, 0));  // before the start: no reversed period either
+  QTest::mouseClick(Grid().viewport(), Qt::LeftButton, {}, Grid().CellRect(start, 1).center());
+  ASSERT_TRUE(Type(QStringLiteral("3/8/2024 11:00:00 AM")));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+  ASSERT_TRUE(Type(QStringLiteral("xyz")));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+
+  String endWhileShown;
+  QStringList boxTexts;
+  QTimer::singleShot(0, [&] {
+    QWidget* box = QApplication::activeModalWidget();
+    if (!box) return;
+    endWhileShown = Grid().Cells(end, 1);
+    for (const QLabel* label : box->findChildren<QLabel*>()) boxTexts << label->text();
+    QTest::keyClick(box, Qt::Key_Return);
+  });
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier | Qt::AltModifier);
+  Application_ProcessMessages();
+  // The end's place among the shown columns, as the box counts them.
+  const QString named = QStringLiteral("Error occured on row/col: 1/%1 with error: Value in cell is invalid.")
+                            .arg(Grid().VRX_GetVisibleIdxFromColIdx(end) + 1);
+  EXPECT_TRUE(boxTexts.contains(named)) << boxTexts.join(u'\n').toStdString();
+  EXPECT_EQ(endWhileShown, u"xyz");
+  EXPECT_EQ(Grid().Cells(end, 1), u"xyz");
+  EXPECT_EQ(Grid().Selection(), (TGridRect{end, 1, end, 1}));
+  EXPECT_TRUE(Type(QStringLiteral("3/8/2024 12:30:00 PM")));
+  EXPECT_EQ(Grid().Cells(end, 1), u"3/8/2024 12:30:00 PM");
+  EXPECT_EQ(Grid().Cells(start, 1), u"3/8/2024 11:00:00 AM");
 }
 
 }  // namespace

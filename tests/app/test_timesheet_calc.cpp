@@ -1,7 +1,7 @@
 #include "app/timesheet_calc.h"
 
 #include "app/timesheet_clock.h"
-#include "base/UvrSysStrXPAL.h"
+#include "app/timesheet_periods.h"
 #include "platform/rtl/FormatSettings.h"
 #include "tests/app/timesheet_fixture.h"
 
@@ -9,6 +9,7 @@
 
 #include <array>
 #include <functional>
+#include <iterator>
 #include <ostream>
 #include <vector>
 
@@ -189,15 +190,6 @@ TEST_F(TimeSheetCalc, TheRunningPeriodCountsUpToNowAndStaysOpen) {
   ASSERT_TRUE(CalculateData(sheet, true, true));
   EXPECT_EQ(Col(sheet.F_WS_Col_UsedDailyTotal), (Texts{u"01:00:00", u"03:00:00"}));
   EXPECT_EQ(Col(sheet.F_WS_Col_End), (Texts{Text(Jan(6, 9)), u""}));
-
-  // An end that does not read counts as running for the run, and is given back as typed.
-  for (const char16_t* typed : {u"soon", u"  "}) {
-    Rows({{Jan(6, 8), Jan(6, 9)}, {Jan(6, 10)}});
-    Grid().SetCells(sheet.F_WS_Col_End, 2, typed);
-    ASSERT_TRUE(CalculateData(sheet, true, true));
-    EXPECT_EQ(Col(sheet.F_WS_Col_Used), (Texts{u"01:00:00", u"02:00:00"}));
-    EXPECT_EQ(Col(sheet.F_WS_Col_End), (Texts{Text(Jan(6, 9)), TrimStr(typed)}));
-  }
 }
 
 TEST_F(TimeSheetCalc, TheRunningPeriodStaysOpenWhenTheRunFails) {
@@ -482,6 +474,214 @@ TEST_F(TimeSheetCalc, TheQuietRunRepeatsOnlyAfterWhatItReadsChanged) {
     EXPECT_DOUBLE_EQ(SheetTotals().F_WS_TotalTime, c.hours);
     EXPECT_DOUBLE_EQ(SheetTotals().F_WS_TotalMoney, c.money);
     EXPECT_EQ(host.ProjectOptions().Tasks().Count(), 2);
+  }
+}
+
+// Every part of a period cut at midnight is work on the same task: the per-task totals and the
+// billing by task count the whole period. The comment says what was done once, on the first part.
+TEST_F(TimeSheetCalc, ThePartsOfACutPeriodKeepTheirTask) {
+  struct Case {
+    const char* label;
+    TDateTime end;  // 0: the clock runs
+    std::function<void()> cut;
+    Texts starts;
+    double hours;
+  };
+  const Case cases[] = {
+      {"typed, one midnight",
+       Jan(6, 1, 30),
+       [&] { ASSERT_TRUE(CalculateData(sheet, true, true)); },
+       {Text(Jan(5, 22)), Text(Jan(6, 0))},
+       3.5},
+      {"typed, two midnights",
+       Jan(7, 1, 30),
+       [&] { ASSERT_TRUE(CalculateData(sheet, true, true)); },
+       {Text(Jan(5, 22)), Text(Jan(6, 0)), Text(Jan(7, 0))},
+       27.5},
+      {"the clock stopped after midnight",
+       0,
+       [&] {
+         StopClock(sheet);
+         ASSERT_TRUE(CalculateData(sheet, false, false));
+       },
+       {Text(Jan(5, 22)), Text(Jan(6, 0))},
+       3.5},
+      {"the running period calculated after midnight",
+       0,
+       [&] { ASSERT_TRUE(CalculateData(sheet, true, true)); },
+       {Text(Jan(5, 22)), Text(Jan(6, 0))},
+       3.5},
+  };
+  for (const Case& c : cases) {
+    Clock().Set(Jan(6, 1, 30));
+    Rows({{Jan(5, 9), Jan(5, 10), u"Admin", u"mail"}, {Jan(5, 22), c.end, u"Ops", u"night shift"}});
+    c.cut();
+    const size_t parts = c.starts.size();
+    Texts starts = Col(sheet.F_WS_Col_Start), tasks = Col(sheet.F_WS_Col_Task),
+          comments = Col(sheet.F_WS_Col_Comment);
+    EXPECT_EQ(Texts(starts.begin() + 1, starts.end()), c.starts) << c.label;
+    Texts opsTasks(parts, u"Ops"), opsComments(parts, u"");
+    opsComments[0] = u"night shift";
+    EXPECT_EQ(Texts(tasks.begin() + 1, tasks.end()), opsTasks) << c.label;
+    EXPECT_EQ(Texts(comments.begin() + 1, comments.end()), opsComments) << c.label;
+    EXPECT_EQ(tasks[0], u"Admin") << c.label;
+    EXPECT_EQ(comments[0], u"mail") << c.label;
+
+    TSumTotalsSheet& totals = sheet.WS_SumTotalsSheet();
+    EXPECT_EQ(totals.FByTaskList.Count(), 2) << c.label;  // Admin and Ops, no blank task
+    EXPECT_NEAR(totals.GetSumTotalsByTask(u"Ops").F_WS_TotalTime, c.hours, 0.0051 * double(parts)) << c.label;
+    EXPECT_EQ(totals.GetSumTotalsByTask(u"Ops").F_WS_TotalDays, Integer(parts) - 1) << c.label;
+    EXPECT_TRUE(Shown().empty()) << c.label;
+  }
+}
+
+// Only an empty end is the running period. An end that holds text which does not read is a
+// mistake like any other unreadable cell: named, selected, and left as typed, whatever the time.
+TEST_F(TimeSheetCalc, AnUnreadableEndOfTheLastRowIsInvalidNotRunning) {
+  struct Case {
+    const char* label;
+    const char16_t* end;
+    TDateTime now;
+    const char16_t* message;  // nullptr: the row runs up to now
+  };
+  const Case cases[] = {
+      {"text, before the start", u"xyz", Jan(6, 9, 19),
+       u"Error occured on row/col: 2/3 with error: Value in cell is invalid."},
+      {"text, later in the day", u"xyz", Jan(6, 17),
+       u"Error occured on row/col: 2/3 with error: Value in cell is invalid."},
+      {"a time without a date", u"12:30 PM", Jan(6, 17),
+       u"Error occured on row/col: 2/3 with error: Value in cell is invalid."},
+      {"empty", u"", Jan(6, 13), nullptr},
+      {"blanks only", u"   ", Jan(6, 13), nullptr},
+  };
+  for (const Case& c : cases) {
+    TFakeMessageBoxScope boxes;
+    Clock().Set(c.now);
+    Rows({{Jan(6, 8), Jan(6, 9)}, {Jan(6, 11)}});
+    Grid().SetCells(sheet.F_WS_Col_End, 2, c.end);
+    Grid().SetSelection(TGridRect{0, 1, 0, 1});
+    const bool ok = CalculateData(sheet, true, true);
+    if (c.message) {
+      EXPECT_FALSE(ok) << c.label;
+      ASSERT_EQ(boxes.Fake().Shown().size(), 1u) << c.label;
+      EXPECT_EQ(boxes.Fake().Shown()[0].Text, c.message) << c.label;
+      EXPECT_EQ(Grid().Selection(), (TGridRect{sheet.F_WS_Col_End, 2, sheet.F_WS_Col_End, 2})) << c.label;
+      EXPECT_EQ(Grid().Cells(sheet.F_WS_Col_End, 2), c.end) << c.label;
+      EXPECT_EQ(SheetTotals().F_WS_TotalTime, 0) << c.label;
+      // The quiet run counts the finished row only, and leaves the text too.
+      CalculateData_NoErrors_NoFixTimes_NoExplicitUserCall(sheet);
+      EXPECT_DOUBLE_EQ(SheetTotals().F_WS_TotalTime, 1) << c.label;
+      EXPECT_EQ(Grid().Cells(sheet.F_WS_Col_End, 2), c.end) << c.label;
+    } else {
+      EXPECT_TRUE(ok) << c.label;
+      EXPECT_TRUE(boxes.Fake().Shown().empty()) << c.label;
+      EXPECT_EQ(Col(sheet.F_WS_Col_Used), (Texts{u"01:00:00", u"02:00:00"})) << c.label;
+      EXPECT_EQ(Col(sheet.F_WS_Col_End), (Texts{Text(Jan(6, 9)), u""})) << c.label;
+    }
+  }
+}
+
+// The sheet's dates are the starts of the first and the last row the calculation counts, whatever
+// rows without a readable start stand before or after them; a sheet without one has none.
+TEST_F(TimeSheetCalc, TheSheetsDatesComeFromItsFirstAndLastComputedRows) {
+  struct Case {
+    const char* label;
+    std::vector<PeriodRow> rows;
+    const char16_t* lastStart;  // typed into the last row's start, when given
+    TDateTime first, last;
+  };
+  const Case cases[] = {
+      {"periods only", {{Jan(5, 9), Jan(5, 10)}, {Jan(6, 9), Jan(6, 11)}}, nullptr, Jan(5, 9), Jan(6, 9)},
+      {"an empty row first",
+       {{}, {Jan(5, 9), Jan(5, 10)}, {Jan(6, 9), Jan(6, 11)}},
+       nullptr,
+       Jan(5, 9),
+       Jan(6, 9)},
+      {"an empty row between",
+       {{Jan(5, 9), Jan(5, 10)}, {}, {Jan(6, 9), Jan(6, 11)}},
+       nullptr,
+       Jan(5, 9),
+       Jan(6, 9)},
+      {"a time as the last start",
+       {{Jan(5, 9), Jan(5, 10)}, {Jan(6, 9), Jan(6, 11)}, {0, Jan(7, 10)}},
+       u"9:00",
+       Jan(5, 9),
+       Jan(6, 9)},
+      {"a length as the last start",
+       {{Jan(5, 9), Jan(5, 10)}, {Jan(6, 9), Jan(6, 11)}, {0, 0, u"x"}},
+       u"10+ hours",
+       Jan(5, 9),
+       Jan(6, 9)},
+      {"a running period last", {{Jan(5, 9), Jan(5, 10)}, {Jan(6, 9)}}, nullptr, Jan(5, 9), Jan(6, 9)},
+      {"a new sheet's empty row", {{}}, nullptr, 0, 0},
+      {"no start that reads", {{0, Jan(5, 10), u"x"}}, u"tomorrow", 0, 0},
+  };
+  for (const Case& c : cases) {
+    Rows(c.rows);
+    if (c.lastStart) Grid().SetCells(sheet.F_WS_Col_Start, Grid().RowCount() - 1, c.lastStart);
+    CalculateData_NoErrors_NoFixTimes_NoExplicitUserCall(sheet);
+    EXPECT_EQ(SheetTotals().F_WS_DateStart, c.first) << c.label;
+    EXPECT_EQ(SheetTotals().F_WS_DateEnd, c.last) << c.label;
+  }
+}
+
+// The text the program stores a start or end as is read in a cell as well, in any locale, when
+// the locale's own form does not read it; what the locale reads keeps its meaning.
+TEST_F(TimeSheetCalc, TheStoredDateTimeFormIsReadInEveryLocale) {
+  struct Case {
+    const char* label;
+    const char16_t* text;
+    TDateTime value;  // 0: invalid
+  };
+  const Case shared[] = {
+      {"stored form", u"2026-01-05 09:00:00", Jan(5, 9)},
+      {"without seconds", u"2026-01-05 17:30", Jan(5, 17, 30)},
+      {"blanks around", u"  2026-01-05 09:00:00 ", Jan(5, 9)},
+      {"seconds", u"2026-01-05 21:15:07", Jan(5, 21, 15, 7)},
+      {"no such month", u"2026-13-05 09:00:00", 0},
+      {"no such hour", u"2026-01-05 25:00:00", 0},
+      {"one-digit parts", u"2026-1-5 9:00:00", 0},
+      {"date only", u"2026-01-05", 0},
+      {"ISO with T", u"2026-01-05T09:00:00", 0},
+      {"with an offset", u"2026-01-05 09:00:00+01:00", 0},
+      {"milliseconds", u"2026-01-05 09:00:00.000", 0},
+      {"the zero day", u"1899-12-30 09:00:00", 0},
+  };
+  struct Locale {
+    const char* name;
+    TFormatSettings (*settings)();
+    Case own;  // the locale's own form, read as before
+  };
+  const Locale locales[] = {
+      {"US", UsFormatSettings, {"own form", u"1/5/2026 9:00 AM", Jan(5, 9)}},
+      {"German", GermanFormatSettings, {"own form", u"05.01.2026 09:00", Jan(5, 9)}},
+  };
+  for (const Locale& l : locales) {
+    SetLibFormatSettings(l.settings());
+    std::vector<Case> cases(std::begin(shared), std::end(shared));
+    cases.push_back(l.own);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(l.name) + ": " + c.label);
+      EXPECT_EQ(TimeSheet_ReadDateTime(c.text), c.value);
+
+      // Typed into a sheet: calculated as that period, or named as invalid.
+      TFakeMessageBoxScope boxes;
+      Rows({{Jan(5, 8), Jan(5, 8, 30)}, {0, Jan(5, 23, 59, 59)}});
+      Grid().SetCells(sheet.F_WS_Col_Start, 2, c.text);
+      const bool ok = CalculateData(sheet, true, true);
+      if (c.value != 0) {
+        EXPECT_TRUE(ok);
+        EXPECT_TRUE(boxes.Fake().Shown().empty());
+        EXPECT_EQ(Grid().Cells(sheet.F_WS_Col_Used, 2),
+                  TimeSheet_DurationText(TimeSheet_WallMs(Jan(5, 23, 59, 59)) - TimeSheet_WallMs(c.value)));
+        EXPECT_EQ(SheetTotals().F_WS_DateEnd, c.value);
+      } else {
+        EXPECT_FALSE(ok);
+        ASSERT_EQ(boxes.Fake().Shown().size(), 1u);
+        EXPECT_EQ(boxes.Fake().Shown()[0].Text,
+                  u"Error occured on row/col: 2/2 with error: Value in cell is invalid.");
+      }
+    }
   }
 }
 

@@ -289,7 +289,6 @@ TEST_F(GtxFileTest, StartAndEndTextsComeBackAsTypedUnlessStoredAsDateTimes) {
       {"a time without a date", u"9:00", {}},
       {"a stored date without its time", u"2024-03-05", {}},
       {"a stored date, a plus and a word", u"2024-03-05+ overtime", {}},
-      {"a stored date and time without seconds", u"2024-03-05 08:15", {}},
       {"a stored date and time and a word", u"2024-03-05 08:15:00 approx.", {}},
       {"a stored date and time with one-digit parts", u"2024-3-5 8:15:00", {}},
       {"a stored date and time with a negative offset", u"2024-03-05T08:15:00-02:00", {}},
@@ -297,6 +296,7 @@ TEST_F(GtxFileTest, StartAndEndTextsComeBackAsTypedUnlessStoredAsDateTimes) {
       {"a stored date and time with a plus and a word", u"2024-03-05 08:15:00+later", {}},
       {"the locale's form", shown, {}},
       {"the stored form", u"2024-03-05 08:15:00", shown},
+      {"the stored form without seconds", u"2024-03-05 08:15", shown},
       {"the ISO form with an offset", u"2024-03-05T08:15:00+02:00", shown},
   };
   const Integer rows = Integer(std::size(cases));

@@ -65,6 +65,30 @@ TEST_P(UvrDateTimeLocales, StoredTextsIgnoreTheLocale) {
     EXPECT_DOUBLE_EQ(StrToDateTime_Invariant(c.text, c.kind), c.want) << Utf16ToUtf8(c.text);
 }
 
+// The stored date and time as it stands, with or without seconds; nothing around it, no ISO form.
+TEST_P(UvrDateTimeLocales, StoredDateTimeReadExactly) {
+  const struct {
+    const char16_t* text;
+    TDateTime want;
+  } cases[] = {
+      {u"2014-05-06 10:20:30", EncodeDateTime(2014, 5, 6, 10, 20, 30, 0)},
+      {u"2014-05-06 10:20", EncodeDateTime(2014, 5, 6, 10, 20, 0, 0)},
+      {u"2014-05-06T10:20:30", 0},
+      {u"2014-05-06 10:20:30+02:00", 0},
+      {u"2014-05-06 10:20:30.000", 0},
+      {u" 2014-05-06 10:20", 0},
+      {u"2014-05-06 10", 0},
+      {u"2014-05-06", 0},
+      {u"2014-5-6 10:20", 0},
+      {u"2014-02-30 10:20", 0},
+      {u"2014-05-06 24:00", 0},
+      {u"2014-05-06 10:60:00", 0},
+      {u"", 0},
+  };
+  for (const auto& c : cases)
+    EXPECT_DOUBLE_EQ(StrToDateTime_StoredExact(c.text), c.want) << Utf16ToUtf8(c.text);
+}
+
 TEST_P(UvrDateTimeLocales, DurationTextsUseTheGivenWords) {
   const String sep(1, LibFormatSettings().TimeSeparator);
   auto time = [&](Int64 ms) { return MSecsToDurationStr(ms, sep, sep, sep, sep, u"", u""); };
