@@ -380,6 +380,16 @@ void TvrFormCheckBrowserBase::closeEvent(QCloseEvent* AEvent) {
   TvrFormGenericStructEx::closeEvent(AEvent);
 }
 
+// Escape presses Close once no control of the window took it: an open list of addresses closes
+// first.
+void TvrFormCheckBrowserBase::keyPressEvent(QKeyEvent* AEvent) {
+  if (AEvent->key() == Qt::Key_Escape && AEvent->modifiers() == Qt::NoModifier) {
+    FBtnClose->click();
+    return;
+  }
+  TvrFormGenericStructEx::keyPressEvent(AEvent);
+}
+
 bool TvrFormCheckBrowserBase::eventFilter(QObject* AWatched, QEvent* AEvent) {
   if (AEvent->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(AEvent)->key();

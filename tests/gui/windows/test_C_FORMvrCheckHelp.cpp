@@ -12,9 +12,12 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QAbstractItemView>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTest>
 #include <QTextBrowser>
 
 #include <set>
@@ -136,6 +139,36 @@ TEST_F(HelpWindow, AMissingHelpPageLeavesTheWindowUsable) {
   test::Click(form->btnClose());
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(Module->Help(), nullptr);
+}
+
+// Escape closes the window as its Close button does, wherever the keys are in it; with the list
+// of addresses open, the first Escape closes only the list.
+TEST_F(HelpWindow, EscapeClosesTheWindowAsItsCloseButtonDoesAnOpenListFirst) {
+  ShipHelp();
+  Pump->OnSleep = [this](Integer) { Settle(); };
+  for (bool inViewer : {true, false}) {
+    SCOPED_TRACE(inViewer ? "keys in the page" : "keys in the address bar");
+    TvrFormCheckHelp* form = Open();
+    ASSERT_NE(form, nullptr);
+    QApplication::setActiveWindow(form);
+    QWidget* keys =
+        inViewer ? form->Host().ActiveViewerControl() : form->cbWebsiteSavedOutput_Nav_Addr()->lineEdit();
+    ASSERT_NE(keys, nullptr);
+    keys->setFocus();
+    if (!inViewer) {
+      TvrComboBox& addresses = *form->cbWebsiteSavedOutput_Nav_Addr();
+      ASSERT_GE(addresses.count(), 1);
+      addresses.showPopup();
+      ASSERT_TRUE(addresses.view()->isVisible());
+      QTest::keyClick(addresses.view(), Qt::Key_Escape);
+      QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      EXPECT_FALSE(addresses.view()->isVisible());
+      ASSERT_EQ(Module->Help(), form) << "only the list closed";
+    }
+    QTest::keyClick(keys, Qt::Key_Escape);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Module->Help(), nullptr) << "closed";
+  }
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 
 #include <sys/stat.h>
 
@@ -196,6 +197,22 @@ TEST_F(UpdateWindow, AServerThatIsDownLeavesTheWindowUsableAndTheCheckRecorded) 
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(Module->Updates(), nullptr) << "closed";
   EXPECT_EQ(Module->Options.CheckUpdatesInterval(), 7) << "a critical update error keeps the interval";
+}
+
+// Escape closes the window as its Close button does, from the footer too, and the choices made
+// in it are taken over.
+TEST_F(UpdateWindow, EscapeClosesTheWindowAsItsCloseButtonDoes) {
+  test::TestHttpServer server({Page("<p>History</p>")});
+  Module->SetRootURL(Utf8ToUtf16(server.Url("/")));
+  TvrFormCheckUpdates* form = Open();
+  ASSERT_NE(form, nullptr);
+  QApplication::setActiveWindow(form);
+  form->seCheckUpdatesDays()->setFocus();
+  form->seCheckUpdatesDays()->setValue(30);
+  QTest::keyClick(form->seCheckUpdatesDays(), Qt::Key_Escape);
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(Module->Updates(), nullptr) << "closed";
+  EXPECT_EQ(Module->Options.CheckUpdatesInterval(), 30);
 }
 
 TEST_F(UpdateWindow, AWindowWaitingForThePageRefusesToClose) {
