@@ -274,13 +274,13 @@ TEST_F(UpdateWindow, BrowserButtonsShowForKnownBrowsersAndPassTheAddressAsOneArg
   EXPECT_FALSE(launcher->Runs[0].Wait);
   EXPECT_TRUE(Boxes.Fake().Shown().empty());
 
-  // A browser that does not start is told, with the address.
+  // A browser that does not start is told, by its name, with the address.
   launcher->RunResult = false;
   form->BrowserButton(TvrBrowserKind::FireFox)->trigger();
   ASSERT_EQ(Boxes.Fake().Shown().size(), 1u);
   EXPECT_EQ(Boxes.Fake().Shown()[0].Kind, mtError);
-  EXPECT_EQ(Boxes.Fake().Shown()[0].Text,
-            u"Could not open \"" + typed + u"\":\r\nThe program could not be started.");
+  EXPECT_EQ(Boxes.Fake().Shown()[0].Text, u"Could not start the browser \"" + browser + u"\" to show \"" +
+                                              typed + u"\":\r\nThe program could not be started.");
 }
 
 }  // namespace
