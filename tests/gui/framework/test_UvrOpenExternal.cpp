@@ -15,6 +15,16 @@ namespace {
 
 using test::ScratchDir;
 
+// A language set up with the texts of the open failures, or none.
+std::unique_ptr<TvrlgLanguageController> LanguageIf(bool AWanted, const ScratchDir& ADir) {
+  if (!AWanted) return nullptr;
+  auto controller = std::make_unique<TvrlgLanguageController>();
+  controller->Config_WorkRoot(ADir.Slashed());
+  controller->Config_ControllerAsGlobalDefault();
+  SetNativeTexts_OpenFailure(controller.get());
+  return controller;
+}
+
 // What could not be opened and why, in an error box, the same with and without a language set
 // up; a target that looks like one of the message's variables stays as it is.
 TEST(OpenExternalTold, AFailedOpenTellsWhatAndWhyAndASuccessSaysNothing) {
@@ -22,13 +32,7 @@ TEST(OpenExternalTold, AFailedOpenTellsWhatAndWhyAndASuccessSaysNothing) {
   ScratchDir::Write(dir / u"notes.bin", "x");
   for (bool withLanguage : {false, true}) {
     SCOPED_TRACE(withLanguage ? "with a language" : "without a language");
-    std::unique_ptr<TvrlgLanguageController> controller;
-    if (withLanguage) {
-      controller = std::make_unique<TvrlgLanguageController>();
-      controller->Config_WorkRoot(dir.Slashed());
-      controller->Config_ControllerAsGlobalDefault();
-      SetNativeTexts_OpenFailure(controller.get());
-    }
+    const auto controller = LanguageIf(withLanguage, dir);
     TFakeMessageBoxScope boxes;
     auto* launcher = new TFakeLauncher;
     test::ServiceSwap<ILauncher, SetLauncher> swap{std::unique_ptr<ILauncher>(launcher)};
@@ -65,13 +69,7 @@ TEST(OpenExternalTold, ABrowserThatDoesNotStartIsNamedWithTheAddress) {
   const String address = u"/usr/share/help/{dynProgramPathName}{dynOpenFailureReason}.html";
   for (bool withLanguage : {false, true}) {
     SCOPED_TRACE(withLanguage ? "with a language" : "without a language");
-    std::unique_ptr<TvrlgLanguageController> controller;
-    if (withLanguage) {
-      controller = std::make_unique<TvrlgLanguageController>();
-      controller->Config_WorkRoot(dir.Slashed());
-      controller->Config_ControllerAsGlobalDefault();
-      SetNativeTexts_OpenFailure(controller.get());
-    }
+    const auto controller = LanguageIf(withLanguage, dir);
     TFakeMessageBoxScope boxes;
     EXPECT_TRUE(StartBrowserFailure_Tell(browser, address, {}));
     EXPECT_EQ(StartBrowserFailure_Tell(browser, address, LaunchFailed(TLaunchFailure::ProgramNotFound)),
