@@ -211,6 +211,10 @@ void TFrameAncestor::showEvent(QShowEvent* AEvent) {
   QWidget::showEvent(AEvent);
   if (FShownBefore) return;
   FShownBefore = true;
+  FocusFirstControl();
+}
+
+void TFrameAncestor::FocusFirstControl() {
   // In a window not yet active, the keys come once it is.
   if (QWidget* control = FirstFocusControl(); control && control->isEnabled()) control->setFocus();
 }

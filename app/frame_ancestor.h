@@ -109,13 +109,16 @@ class TFrameAncestor : public QWidget {
   // Appends the page's own panels to the main status bar.
   virtual void UpdateStatusBarPart(TvrStatusBar& AStatusBar);
   virtual void PrintFrame() {}
+  // The keys typed next go to the page's first control (for a page without one, they stay where
+  // they are): as the page first appears, and when its tab is clicked.
+  void FocusFirstControl();
 
  protected:
   // The chosen file of the last import or export dialog.
   const String& ImportFileName() const;
   const String& ExportFileName() const;
-  // The control that takes the keys when the page first appears (none: the focus stays where it
-  // is). A page added by a command is typed into right away.
+  // The control that takes the keys (FocusFirstControl). A page added by a command is typed into
+  // right away.
   virtual QWidget* FirstFocusControl() const { return nullptr; }
   void showEvent(QShowEvent* AEvent) override;
 

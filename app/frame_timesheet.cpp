@@ -302,9 +302,13 @@ String TFrameTimeSheet::sgTimeSheetColumnsDateGetAutoWidth(Integer AGridColumnId
 
 String TFrameTimeSheet::sgTimeSheetColumnsStartEndOnGetAutoWidth(Integer AGridColumnIdx) {
   const TDateTime today = DateTime_GetDatePart(Now());
-  // A morning and an afternoon time, so that either AM/PM text is measured.
-  const std::vector<String> extra = {TimeSheet_DateTimeText(today + 0.2),
-                                     TimeSheet_DateTimeText(today + 0.8)};
+  // Today in the morning and in the afternoon, and the widest text a cell can hold, so that a
+  // typed time shows whole before any calculation: two digits of month, day and hour, before and
+  // after noon (the wider AM/PM text).
+  const TDateTime widest = EncodeDate(YearOf(today), 12, 28);
+  const std::vector<String> extra = {TimeSheet_DateTimeText(today + 0.2), TimeSheet_DateTimeText(today + 0.8),
+                                     TimeSheet_DateTimeText(widest + EncodeTime(10, 48, 48, 0)),
+                                     TimeSheet_DateTimeText(widest + EncodeTime(22, 48, 48, 0))};
   return IntToStr(FGrid->VRX_GetWidestStrDrawCol(AGridColumnIdx, extra)) + u"+";
 }
 

@@ -1,5 +1,6 @@
 #include "app/front_form.h"
 
+#include "app/frame_ancestor.h"
 #include "app/frame_timesheet.h"
 #include "app/front_config_actions.h"
 #include "app/program_texts.h"
@@ -134,6 +135,10 @@ void TFormFront::OwnCreate() {
   };
   FTabControl->OnChange = [this](QObject*) {
     if (!FSyncingTabs) FFlows->SelectTab(FTabControl->TabIndex());
+  };
+  // A page whose tab is clicked takes the keys typed next, as a page just added does.
+  FTabControl->OnTabClick = [this](Integer) {
+    if (TFrameAncestor* page = ActiveContentFrame()) page->FocusFirstControl();
   };
   // The overview tab stays first.
   FTabControl->OnTabDragStart = [](Integer AIndex) { return AIndex >= 1; };

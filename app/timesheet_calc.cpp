@@ -548,6 +548,12 @@ bool CalculateData(TTimeSheetCore& ASheet, bool AFixTimes, bool AExplicitUserCal
   TCalcRun run(ASheet, Now());
   ASheet.WS_SumTotalsSheet().ClearAll();
   const TChangedMarkKeeper mark(g, !AExplicitUserCall);
+  // The columns take the widths of the texts the run wrote (the dates, the parts after
+  // midnight), once the running period is open again; a sheet off the screen gets them as it is
+  // shown.
+  const TScopeExit fit{[&g] {
+    if (g.isVisible()) g.VRX_ResizeCols();
+  }};
   // The running period stays open however the run ends, a failed or raising one included.
   const TScopeExit reopen{[&run] { run.ReopenRunningRow(); }};
 

@@ -17,6 +17,13 @@ String OpenFailure_Text(const String& ATarget, TLaunchFailure AWhy);
 // made of it) could not be opened, unless AResult is a success; answers AResult.
 TLaunchResult OpenFailure_Tell(const String& ATarget, TLaunchResult AResult);
 
+// "Could not start the browser ..." with the browser's program ABrowser, the address ATarget it
+// was to show and the reason AWhy, in the current language.
+String StartBrowserFailure_Text(const String& ABrowser, const String& ATarget, TLaunchFailure AWhy);
+// Tells the user in an error box that the browser ABrowser did not start to show ATarget, unless
+// AResult is a success; answers AResult.
+TLaunchResult StartBrowserFailure_Tell(const String& ABrowser, const String& ATarget, TLaunchResult AResult);
+
 // OpenExternalURL and OpenExternalDocument that tell the user when they fail.
 TLaunchResult OpenExternalURL_Told(const String& AURL);
 TLaunchResult OpenExternalDocument_Told(const String& AFileName);

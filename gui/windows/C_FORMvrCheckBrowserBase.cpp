@@ -1,6 +1,5 @@
 #include "gui/windows/C_FORMvrCheckBrowserBase.h"
 
-#include "base/UvrShellExec.h"
 #include "base/UvrSysComputer.h"
 #include "base/UvrSysStrXPAL.h"
 #include "gui/controls/CvrComboBox.h"
@@ -14,6 +13,7 @@
 #include "gui/language/UvrSysLanCore.h"
 #include "gui/windows/UvrDocViewerBrowser.h"
 #include "gui/windows/UvrDocViewerText.h"
+#include "platform/os/Launcher.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/QtText.h"
 
@@ -334,9 +334,10 @@ void TvrFormCheckBrowserBase::BrowserClick(TvrBrowserKind AKind) {
   String program;
   std::vector<String> args;
   const String address = FromQ(FAddr->currentText());
-  // A browser that does not start is told with the address the user wanted to see in it.
+  // The browser is always started as a program: handed to the desktop's opener, a path that is no
+  // program would open that file, not the address. One that does not start is told by its name.
   if (BrowserFrame_BrowserRequest(BrowserFrame_BrowserPath(*options, AKind), address, program, args))
-    OpenFailure_Tell(address, ExecuteExternal(program, args, {}, 0, false, false));
+    StartBrowserFailure_Tell(program, address, Launcher().Run({program, args, {}, false}));
 }
 
 void TvrFormCheckBrowserBase::ViewAndWait(TvrPathDataAccessType AKind, const String& AAddress) {
@@ -378,6 +379,16 @@ void TvrFormCheckBrowserBase::closeEvent(QCloseEvent* AEvent) {
   FormCloseAccepted();
   FHost.CloseActiveViewer(true);
   TvrFormGenericStructEx::closeEvent(AEvent);
+}
+
+// Escape presses Close once no control of the window took it: an open list of addresses closes
+// first.
+void TvrFormCheckBrowserBase::keyPressEvent(QKeyEvent* AEvent) {
+  if (AEvent->key() == Qt::Key_Escape && AEvent->modifiers() == Qt::NoModifier) {
+    FBtnClose->click();
+    return;
+  }
+  TvrFormGenericStructEx::keyPressEvent(AEvent);
 }
 
 bool TvrFormCheckBrowserBase::eventFilter(QObject* AWatched, QEvent* AEvent) {

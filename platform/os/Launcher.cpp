@@ -84,13 +84,24 @@ TLaunchResult OpenerResult(int AExitCode) {
   }
 }
 
+// Whether the program of a start that failed with "no such file" is there after all: then a file
+// it needs is missing (the interpreter a script names, say), and the program did not start.
+bool ProgramIsThere(const String& AProgram) {
+  if (AProgram.empty()) return false;
+  if (AProgram.find(u'/') == String::npos) return !FindProgramOnPath({AProgram}).empty();
+  struct stat st {};
+  return ::stat(Utf16ToUtf8(AProgram).c_str(), &st) == 0;
+}
+
 class SystemLauncher : public ILauncher {
  public:
   TLaunchResult Run(const TLaunchRequest& request) override {
     int error = 0;
     const pid_t pid = Spawn(request, error);
     if (pid < 0)
-      return LaunchFailed(error == ENOENT ? TLaunchFailure::NotFound : TLaunchFailure::StartFailed);
+      return LaunchFailed(error == ENOENT && !ProgramIsThere(request.Program)
+                              ? TLaunchFailure::ProgramNotFound
+                              : TLaunchFailure::StartFailed);
     if (request.Wait) {
       WaitForExit(pid);
       return {};

@@ -6,6 +6,8 @@
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
 
+#include <utility>
+
 namespace hv {
 
 TTabControl::TTabControl(QWidget* AParent) : QTabBar(AParent) {
@@ -82,8 +84,10 @@ void TTabControl::tabRemoved(int AIndex) {
 void TTabControl::mousePressEvent(QMouseEvent* AEvent) {
   QTabBar::mousePressEvent(AEvent);
   EndDrag();
-  if (AEvent->button() != Qt::LeftButton || !OnTabDragDrop) return;
+  if (AEvent->button() != Qt::LeftButton) return;
   const Integer index = tabAt(AEvent->position().toPoint());
+  FPressedTab = index;
+  if (!OnTabDragDrop) return;
   if (index < 0 || (OnTabDragStart && !OnTabDragStart(index))) return;
   FDragFrom = index;
   FDragStart = AEvent->position().toPoint();
@@ -101,9 +105,13 @@ void TTabControl::mouseMoveEvent(QMouseEvent* AEvent) {
 void TTabControl::mouseReleaseEvent(QMouseEvent* AEvent) {
   QTabBar::mouseReleaseEvent(AEvent);
   if (!FDragging || AEvent->button() != Qt::LeftButton) {
-    if (AEvent->button() == Qt::LeftButton) EndDrag();
+    if (AEvent->button() != Qt::LeftButton) return;
+    EndDrag();
+    const Integer pressed = std::exchange(FPressedTab, -1);
+    if (OnTabClick && pressed >= 0 && tabAt(AEvent->position().toPoint()) == pressed) OnTabClick(pressed);
     return;
   }
+  FPressedTab = -1;
   const Integer from = FDragFrom;
   const Integer to = tabAt(AEvent->position().toPoint());
   const bool accepted = DropAccepted(to);

@@ -9,6 +9,9 @@
 // drop is accepted there (the cursor shows it), and a release over such a tab runs OnTabDragDrop.
 // Escape or a release anywhere else ends the drag without a drop. Without OnTabDragDrop no tab is
 // dragged.
+//
+// A click on a tab (left press and release on the same tab, not a drag) runs OnTabClick once the
+// change it asked for has run or was refused, also for the tab already selected.
 
 #include "platform/rtl/RtlTypes.h"
 
@@ -43,6 +46,7 @@ class TTabControl : public QTabBar {
   std::function<bool(Integer AIndex)> OnTabDragStart;
   std::function<bool(Integer AFrom, Integer ATo)> OnTabDragOver;
   std::function<void(Integer AFrom, Integer ATo)> OnTabDragDrop;
+  std::function<void(Integer AIndex)> OnTabClick;
 
  signals:
   // After every change of TabIndex, from code too.
@@ -66,6 +70,7 @@ class TTabControl : public QTabBar {
   QObject* FSender = nullptr;
   bool FReverting = false;
   Integer FDragFrom = -1;
+  Integer FPressedTab = -1;  // the tab under the left button's press, for a click
   QPoint FDragStart;
   bool FDragging = false;
 };

@@ -8,8 +8,11 @@
 #include "platform/rtl/IniDocument.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/rtl/Utf.h"
 #include "platform/ui/InplaceEdit.h"
+#include "platform/ui/QtText.h"
 #include "platform/ui/TabControl.h"
 
 #include "tests/app/program_fixture.h"
@@ -556,6 +559,49 @@ TEST_F(SheetInProgramTest, AnUnreadableEndIsNamedAndTheCorrectionLandsInIt) {
   EXPECT_TRUE(Type(QStringLiteral("3/8/2024 12:30:00 PM")));
   EXPECT_EQ(Grid().Cells(end, 1), u"3/8/2024 12:30:00 PM");
   EXPECT_EQ(Grid().Cells(start, 1), u"3/8/2024 11:00:00 AM");
+}
+
+// At a 1000-pixel window in the 12-hour form every start and end shows whole: a two-digit hour
+// typed before any calculation, and every date, start and end the calculation writes, the part
+// of a period after midnight included.
+TEST_F(SheetInProgramTest, AtA1000PixelWindowEveryStartAndEndShowsWhole) {
+  ASSERT_NE(LibFormatSettings().LongTimeFormat.find(u"AMPM"), String::npos) << "a 12-hour form";
+  Options().CurrentProject().SetSheets_ColVisi_Date(true);
+  Sheet().UpdateShow();
+  front->resize(1000, 700);
+  Application_ProcessMessages();
+  TvrStringGrid& g = Grid();
+  const Integer date = Sheet().Core().F_WS_Col_Date__Calc;
+  const Integer start = Sheet().Core().F_WS_Col_Start, end = Sheet().Core().F_WS_Col_End;
+  // The grid draws a text 2 pixels in from either side of its cell.
+  const auto expectWhole = [&g](Integer ACol, Integer ARow) {
+    const int need = g.fontMetrics().horizontalAdvance(ToQ(g.Cells(ACol, ARow)));
+    EXPECT_LE(need, g.ColWidths(ACol) - 4)
+        << "cell " << ACol << "/" << ARow << ": " << Utf16ToUtf8(g.Cells(ACol, ARow));
+  };
+  const auto press = [](Qt::Key AKey) { QTest::keyClick(QApplication::focusWidget(), AKey); };
+  QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.CellRect(start, 1).center());
+  ASSERT_TRUE(Type(QStringLiteral("12/14/2026 9:00 AM")));
+  press(Qt::Key_Return);
+  press(Qt::Key_Right);
+  ASSERT_TRUE(Type(QStringLiteral("12/14/2026 10:30:00 AM")));
+  press(Qt::Key_Return);
+  expectWhole(end, 1);
+  press(Qt::Key_Down);
+  press(Qt::Key_Left);
+  ASSERT_TRUE(Type(QStringLiteral("12/14/2026 10:00 PM")));
+  press(Qt::Key_Return);
+  press(Qt::Key_Right);
+  ASSERT_TRUE(Type(QStringLiteral("12/15/2026 1:30 AM")));
+  press(Qt::Key_Return);
+
+  EnterOnNextBox();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier | Qt::AltModifier);
+  Application_ProcessMessages();
+  ASSERT_EQ(g.RowCount(), 4);
+  ASSERT_EQ(g.Cells(start, 3), u"12/15/2026 12:00:00 AM");
+  for (Integer r = 1; r < g.RowCount(); ++r)
+    for (Integer col : {date, start, end}) expectWhole(col, r);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "app/front_form.h"
 
+#include "app/frame_notes.h"
 #include "app/frame_timesheet.h"
 #include "app/program_texts.h"
 #include "app/shared_module.h"
@@ -15,6 +16,7 @@
 #include "base/UvrIniFiles.h"
 #include "base/UvrSysStrXPAL.h"
 #include "gui/controls/CvrComboBox.h"
+#include "gui/controls/CvrMemo.h"
 #include "gui/controls/CvrStringGrid.h"
 #include "gui/controls/UKvrProjectsList.h"
 #include "gui/controls/UvrControls.h"
@@ -449,6 +451,52 @@ TEST_F(FrontWindowTest, DraggingTab3OntoTab1MakesItsPageTheFirstFilePage) {
   test::MouseDrag(&tabs, tabs.tabRect(2).center(), tabs.tabRect(0).center());
   test::MouseDrag(&tabs, tabs.tabRect(0).center(), tabs.tabRect(2).center());
   EXPECT_EQ(Flows().Tabs().Page(1), notes);
+}
+
+// Clicked as a person does: the page whose tab is clicked takes the keys typed next, a sheet at
+// its current cell and a notes page in its text, and the tab bar keeps none of them (Right then
+// moves in the sheet, not to the next tab).
+TEST_F(FrontWindowTest, APageWhoseTabIsClickedTakesTheKeysTypedNext) {
+  Flows().NewTimeSheet();
+  Flows().NewNotes();
+  front->show();
+  QApplication::setActiveWindow(front);
+  Application_ProcessMessages();
+  TTabControl& tabs = *front->tcMain();
+  ASSERT_EQ(tabs.count(), 4);
+  const auto clickTab = [&tabs](int AIndex) {
+    QTest::mouseClick(&tabs, Qt::LeftButton, {}, tabs.tabRect(AIndex).center());
+  };
+  // Keys go to whatever has the focus; nothing having it loses them, as on a screen.
+  const auto press = [](Qt::Key AKey) {
+    if (QWidget* focus = QApplication::focusWidget()) QTest::keyClick(focus, AKey);
+  };
+  const auto type = [](const char* AText) {
+    for (const char* ch = AText; *ch; ++ch)
+      if (QWidget* focus = QApplication::focusWidget()) QTest::keyClick(focus, *ch);
+  };
+  const auto grid = [this](int ATab) -> TvrStringGrid& {
+    return *dynamic_cast<TFrameTimeSheet&>(*Flows().Tabs().Page(ATab)).sgTimeSheet();
+  };
+
+  for (int sheet : {2, 1}) {
+    SCOPED_TRACE(sheet);
+    clickTab(0);
+    clickTab(sheet);
+    ASSERT_EQ(Flows().Tabs().TabIndex(), sheet);
+    const Integer col = grid(sheet).Col(), row = grid(sheet).Row();
+    type("abc");
+    press(Qt::Key_Return);
+    EXPECT_EQ(grid(sheet).Cells(col, row), u"abc");
+    press(Qt::Key_Right);
+    EXPECT_EQ(Flows().Tabs().TabIndex(), sheet);
+    EXPECT_EQ(grid(sheet).Col(), col + 1);
+  }
+
+  clickTab(3);
+  ASSERT_EQ(Flows().Tabs().TabIndex(), 3);
+  type("xyz");
+  EXPECT_EQ(dynamic_cast<TFrameNotes&>(*Flows().Tabs().Page(3)).memNotes()->Text(), u"xyz");
 }
 
 TEST_F(FrontWindowTest, TheStatusBarHoldsThePagePanelsThenTheHintPanel) {

@@ -15,6 +15,16 @@ namespace {
 
 using test::ScratchDir;
 
+// A language set up with the texts of the open failures, or none.
+std::unique_ptr<TvrlgLanguageController> LanguageIf(bool AWanted, const ScratchDir& ADir) {
+  if (!AWanted) return nullptr;
+  auto controller = std::make_unique<TvrlgLanguageController>();
+  controller->Config_WorkRoot(ADir.Slashed());
+  controller->Config_ControllerAsGlobalDefault();
+  SetNativeTexts_OpenFailure(controller.get());
+  return controller;
+}
+
 // What could not be opened and why, in an error box, the same with and without a language set
 // up; a target that looks like one of the message's variables stays as it is.
 TEST(OpenExternalTold, AFailedOpenTellsWhatAndWhyAndASuccessSaysNothing) {
@@ -22,13 +32,7 @@ TEST(OpenExternalTold, AFailedOpenTellsWhatAndWhyAndASuccessSaysNothing) {
   ScratchDir::Write(dir / u"notes.bin", "x");
   for (bool withLanguage : {false, true}) {
     SCOPED_TRACE(withLanguage ? "with a language" : "without a language");
-    std::unique_ptr<TvrlgLanguageController> controller;
-    if (withLanguage) {
-      controller = std::make_unique<TvrlgLanguageController>();
-      controller->Config_WorkRoot(dir.Slashed());
-      controller->Config_ControllerAsGlobalDefault();
-      SetNativeTexts_OpenFailure(controller.get());
-    }
+    const auto controller = LanguageIf(withLanguage, dir);
     TFakeMessageBoxScope boxes;
     auto* launcher = new TFakeLauncher;
     test::ServiceSwap<ILauncher, SetLauncher> swap{std::unique_ptr<ILauncher>(launcher)};
@@ -54,6 +58,29 @@ TEST(OpenExternalTold, AFailedOpenTellsWhatAndWhyAndASuccessSaysNothing) {
       EXPECT_EQ(boxes.Fake().Shown()[i].Text, expected[i]);
       EXPECT_EQ(boxes.Fake().Shown()[i].Kind, mtError);
     }
+  }
+}
+
+// A browser that did not start is named with the address it was to show, the same with and
+// without a language set up; names that look like the message's variables stay as they are.
+TEST(OpenExternalTold, ABrowserThatDoesNotStartIsNamedWithTheAddress) {
+  ScratchDir dir;
+  const String browser = u"/opt/{dynDirFilePathName}/browser";
+  const String address = u"/usr/share/help/{dynProgramPathName}{dynOpenFailureReason}.html";
+  for (bool withLanguage : {false, true}) {
+    SCOPED_TRACE(withLanguage ? "with a language" : "without a language");
+    const auto controller = LanguageIf(withLanguage, dir);
+    TFakeMessageBoxScope boxes;
+    EXPECT_TRUE(StartBrowserFailure_Tell(browser, address, {}));
+    EXPECT_EQ(StartBrowserFailure_Tell(browser, address, LaunchFailed(TLaunchFailure::ProgramNotFound)),
+              LaunchFailed(TLaunchFailure::ProgramNotFound));
+    EXPECT_EQ(StartBrowserFailure_Tell(browser, address, LaunchFailed(TLaunchFailure::StartFailed)),
+              LaunchFailed(TLaunchFailure::StartFailed));
+    const String head = u"Could not start the browser \"" + browser + u"\" to show \"" + address + u"\":\r\n";
+    ASSERT_EQ(boxes.Fake().Shown().size(), 2u);
+    EXPECT_EQ(boxes.Fake().Shown()[0].Text, head + u"The program to open it with was not found.");
+    EXPECT_EQ(boxes.Fake().Shown()[1].Text, head + u"The program could not be started.");
+    EXPECT_EQ(boxes.Fake().Shown()[1].Kind, mtError);
   }
 }
 

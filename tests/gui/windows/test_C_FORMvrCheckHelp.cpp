@@ -12,15 +12,20 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QAbstractItemView>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTest>
 #include <QTextBrowser>
 
 #include <set>
 
 namespace hv {
 namespace {
+
+using test::ScratchDir;
 
 const QString kShippedHelp = QStringLiteral(HV_RESOURCES_DIR "/help");
 
@@ -136,6 +141,63 @@ TEST_F(HelpWindow, AMissingHelpPageLeavesTheWindowUsable) {
   test::Click(form->btnClose());
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(Module->Help(), nullptr);
+}
+
+// A browser set in the options that does not start, as the system starts programs: the message
+// names the browser, and the help page it was to show is there.
+TEST_F(HelpWindow, ABrowserThatDoesNotStartIsToldByItsName) {
+  ShipHelp();
+  const String missing = Dir / u"bin/missing-browser";
+  const String notAProgram = Dir / u"bin/browser.txt";
+  ScratchDir::Write(notAProgram, "not a program\n");
+  Module->Options.FireFox_Path = missing;
+  Module->Options.Opera_Path = notAProgram;
+  TvrFormCheckHelp* form = Open();
+  ASSERT_NE(form, nullptr);
+  const String index = AppPath + u"help/index.html";
+  ASSERT_EQ(form->cbWebsiteSavedOutput_Nav_Addr()->Text(), index);
+  ASSERT_TRUE(FileExists(index));
+  form->BrowserButton(TvrBrowserKind::FireFox)->trigger();
+  form->BrowserButton(TvrBrowserKind::Opera)->trigger();
+  const std::vector<String> expected = {u"Could not start the browser \"" + missing + u"\" to show \"" +
+                                            index + u"\":\r\nThe program to open it with was not found.",
+                                        u"Could not start the browser \"" + notAProgram + u"\" to show \"" +
+                                            index + u"\":\r\nThe program could not be started."};
+  ASSERT_EQ(Boxes.Fake().Shown().size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(Boxes.Fake().Shown()[i].Text, expected[i]);
+    EXPECT_EQ(Boxes.Fake().Shown()[i].Kind, mtError);
+  }
+}
+
+// Escape closes the window as its Close button does, wherever the keys are in it; with the list
+// of addresses open, the first Escape closes only the list.
+TEST_F(HelpWindow, EscapeClosesTheWindowAsItsCloseButtonDoesAnOpenListFirst) {
+  ShipHelp();
+  Pump->OnSleep = [this](Integer) { Settle(); };
+  for (bool inViewer : {true, false}) {
+    SCOPED_TRACE(inViewer ? "keys in the page" : "keys in the address bar");
+    TvrFormCheckHelp* form = Open();
+    ASSERT_NE(form, nullptr);
+    QApplication::setActiveWindow(form);
+    QWidget* keys =
+        inViewer ? form->Host().ActiveViewerControl() : form->cbWebsiteSavedOutput_Nav_Addr()->lineEdit();
+    ASSERT_NE(keys, nullptr);
+    keys->setFocus();
+    if (!inViewer) {
+      TvrComboBox& addresses = *form->cbWebsiteSavedOutput_Nav_Addr();
+      ASSERT_GE(addresses.count(), 1);
+      addresses.showPopup();
+      ASSERT_TRUE(addresses.view()->isVisible());
+      QTest::keyClick(addresses.view(), Qt::Key_Escape);
+      QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      EXPECT_FALSE(addresses.view()->isVisible());
+      ASSERT_EQ(Module->Help(), form) << "only the list closed";
+    }
+    QTest::keyClick(keys, Qt::Key_Escape);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Module->Help(), nullptr) << "closed";
+  }
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 
 #include <sys/stat.h>
 
@@ -198,6 +199,22 @@ TEST_F(UpdateWindow, AServerThatIsDownLeavesTheWindowUsableAndTheCheckRecorded) 
   EXPECT_EQ(Module->Options.CheckUpdatesInterval(), 7) << "a critical update error keeps the interval";
 }
 
+// Escape closes the window as its Close button does, from the footer too, and the choices made
+// in it are taken over.
+TEST_F(UpdateWindow, EscapeClosesTheWindowAsItsCloseButtonDoes) {
+  test::TestHttpServer server({Page("<p>History</p>")});
+  Module->SetRootURL(Utf8ToUtf16(server.Url("/")));
+  TvrFormCheckUpdates* form = Open();
+  ASSERT_NE(form, nullptr);
+  QApplication::setActiveWindow(form);
+  form->seCheckUpdatesDays()->setFocus();
+  form->seCheckUpdatesDays()->setValue(30);
+  QTest::keyClick(form->seCheckUpdatesDays(), Qt::Key_Escape);
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(Module->Updates(), nullptr) << "closed";
+  EXPECT_EQ(Module->Options.CheckUpdatesInterval(), 30);
+}
+
 TEST_F(UpdateWindow, AWindowWaitingForThePageRefusesToClose) {
   test::TestHttpServer server({Page("<p>History</p>")});
   Module->SetRootURL(Utf8ToUtf16(server.Url("/")));
@@ -257,13 +274,13 @@ TEST_F(UpdateWindow, BrowserButtonsShowForKnownBrowsersAndPassTheAddressAsOneArg
   EXPECT_FALSE(launcher->Runs[0].Wait);
   EXPECT_TRUE(Boxes.Fake().Shown().empty());
 
-  // A browser that does not start is told, with the address.
+  // A browser that does not start is told, by its name, with the address.
   launcher->RunResult = false;
   form->BrowserButton(TvrBrowserKind::FireFox)->trigger();
   ASSERT_EQ(Boxes.Fake().Shown().size(), 1u);
   EXPECT_EQ(Boxes.Fake().Shown()[0].Kind, mtError);
-  EXPECT_EQ(Boxes.Fake().Shown()[0].Text,
-            u"Could not open \"" + typed + u"\":\r\nThe program could not be started.");
+  EXPECT_EQ(Boxes.Fake().Shown()[0].Text, u"Could not start the browser \"" + browser + u"\" to show \"" +
+                                              typed + u"\":\r\nThe program could not be started.");
 }
 
 }  // namespace

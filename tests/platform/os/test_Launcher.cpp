@@ -24,10 +24,31 @@ TEST(Launcher, RunsWithAnArgumentListInTheGivenFolder) {
   EXPECT_FALSE(std::filesystem::exists(d.Path() / "injected"));
 
   EXPECT_TRUE(Launcher().Run({u"/bin/false", {}, {}, true}));  // started and ended
-  EXPECT_EQ(Launcher().Run({u"hv-no-such-program-here", {}, {}, true}),
-            LaunchFailed(TLaunchFailure::NotFound));
-  EXPECT_EQ(Launcher().Run({u"", {}, {}, false}), LaunchFailed(TLaunchFailure::NotFound));
   EXPECT_EQ(Launcher().OpenWithDefault(u"--help"), LaunchFailed(TLaunchFailure::Refused));
+}
+
+// A program that is not there is told apart from the file a start was for and from a program
+// that is there but does not start.
+TEST(Launcher, AProgramThatIsNotThereIsToldApartFromOneThatDoesNotStart) {
+  ScratchDir d;
+  ScratchDir::Write(d / u"plain.txt", "not a program\n");
+  ScratchDir::Write(d / u"orphan", "#!/hv/no/such/interpreter\n");
+  std::filesystem::permissions(d.Path() / "orphan", std::filesystem::perms::owner_all);
+  const struct {
+    const char* what;
+    String program;
+    TLaunchFailure why;
+  } cases[] = {
+      {"a name on no folder of PATH", u"hv-no-such-program-here", TLaunchFailure::ProgramNotFound},
+      {"a path to nothing", d / u"missing/browser", TLaunchFailure::ProgramNotFound},
+      {"no program at all", u"", TLaunchFailure::ProgramNotFound},
+      {"a file that may not be run", d / u"plain.txt", TLaunchFailure::StartFailed},
+      {"a script whose interpreter is missing", d / u"orphan", TLaunchFailure::StartFailed},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Launcher().Run({c.program, {u"https://example.org/"}, {}, true}), LaunchFailed(c.why))
+        << c.what;
+  }
 }
 
 // The desktop's opener is looked up on PATH: none there, or one that answers with each of its

@@ -134,5 +134,34 @@ TEST_F(TabDrag, APressWithinTheDragDistanceOrEscapeDropsNothing) {
   EXPECT_TRUE(drops.empty());
 }
 
+// A click is told once the change it asked for has run (or was refused), for the current tab too;
+// a drag and a press released over another tab are no clicks.
+TEST_F(TabDrag, AClickOnATabIsToldAfterItsChangeAndADragIsNoClick) {
+  std::vector<std::pair<Integer, Integer>> clicks;  // (clicked tab, TabIndex then)
+  tabs.OnTabClick = [this, &clicks](Integer AIndex) { clicks.emplace_back(AIndex, tabs.TabIndex()); };
+  bool allow = true;
+  tabs.OnChanging = [&allow](QObject*, bool& AllowChange) { AllowChange = allow; };
+  const auto click = [this](int AIndex) {
+    Mouse(QEvent::MouseButtonPress, Centre(AIndex), Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, Centre(AIndex), Qt::NoButton);
+  };
+  click(2);
+  click(2);
+  click(0);
+  allow = false;
+  click(3);
+  EXPECT_EQ(clicks, (std::vector<std::pair<Integer, Integer>>{{2, 2}, {2, 2}, {0, 0}, {3, 0}}));
+
+  clicks.clear();
+  allow = true;
+  Drag(3, 1);
+  Mouse(QEvent::MouseButtonPress, Centre(0), Qt::LeftButton);
+  Mouse(QEvent::MouseButtonRelease, Centre(1), Qt::NoButton);
+  test::SendMouse(&tabs, QEvent::MouseButtonPress, Centre(2), Qt::RightButton, Qt::RightButton);
+  test::SendMouse(&tabs, QEvent::MouseButtonRelease, Centre(2), Qt::RightButton, Qt::NoButton);
+  EXPECT_TRUE(clicks.empty());
+  EXPECT_EQ(drops.size(), 1u);
+}
+
 }  // namespace
 }  // namespace hv
