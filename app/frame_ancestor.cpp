@@ -207,6 +207,11 @@ void TFrameAncestor::UpdateStatusBarPart(TvrStatusBar&) {}
 const String& TFrameAncestor::ImportFileName() const { return FHost.ImportFileDialog().FileName(); }
 const String& TFrameAncestor::ExportFileName() const { return FHost.ExportFileAsDialog().FileName(); }
 
+TPrinterPageProgress TFrameAncestor::PrintingProgress() {
+  return TPrinterPageProgress([this](const String& AText) { Host().ShowProgress(AText); },
+                              ProgramText(u"PrintingPage"));
+}
+
 void TFrameAncestor::showEvent(QShowEvent* AEvent) {
   QWidget::showEvent(AEvent);
   if (FShownBefore) return;

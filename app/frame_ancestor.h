@@ -6,6 +6,7 @@
 // reach the main window only through the page host.
 
 #include "app/page_host.h"
+#include "gui/controls/UvrSysPrinters.h"
 #include "platform/rtl/RtlTypes.h"
 
 #include <QWidget>
@@ -120,6 +121,9 @@ class TFrameAncestor : public QWidget {
   // The control that takes the keys (FocusFirstControl). A page added by a command is typed into
   // right away.
   virtual QWidget* FirstFocusControl() const { return nullptr; }
+  // While it lives, the host shows each page a printout of this page goes on to ("Printing page
+  // 2"), so that a long job is seen at work.
+  TPrinterPageProgress PrintingProgress();
   void showEvent(QShowEvent* AEvent) override;
 
  private:

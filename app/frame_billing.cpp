@@ -1,6 +1,5 @@
 #include "app/frame_billing.h"
 
-#include "app/program_texts.h"
 #include "app/timesheet_calc.h"
 #include "base/UvrSysFiles.h"
 #include "base/UvrSysStr.h"
@@ -275,8 +274,7 @@ void TFrameBillingTotals::PrintFrame() {
   TFrameAncestor::PrintFrame();
   TStringList lines;
   lines.SetText(FViewer->Text());
-  const TPrinterPageProgress progress([this](const String& AText) { Host().ShowProgress(AText); },
-                                      ProgramText(u"PrintingPage"));
+  const TPrinterPageProgress progress = PrintingProgress();
   Printer_PrintStrings(lines, FViewer->font());
 }
 

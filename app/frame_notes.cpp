@@ -126,8 +126,7 @@ void TFrameNotes::UpdateStatusBarPart(TvrStatusBar& AStatusBar) {
 void TFrameNotes::PrintFrame() {
   TStringList lines;
   lines.SetText(FMemo->Text());
-  const TPrinterPageProgress progress([this](const String& AText) { Host().ShowProgress(AText); },
-                                      ProgramText(u"PrintingPage"));
+  const TPrinterPageProgress progress = PrintingProgress();
   Printer_PrintStrings(lines, FMemo->font());
 }
 

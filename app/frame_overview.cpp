@@ -169,15 +169,14 @@ void TFrameProjectData::UpdateShow() {
 
 void TFrameProjectData::PrintFrame() {
   TFrameAncestor::PrintFrame();
-  TPrinter& printer = Printer();
-  if (!printer.BeginDoc()) return;
+  const TPrintJob job;
+  if (!job.Started()) return;
   // A copy is laid out for the page, so the page on screen keeps its size.
   TFrameProjectData copy(Host(), nullptr);
   copy.setObjectName(QStringLiteral("TFrameProjectData__TEMPCOPY____PRINTING__"));
   copy.LanguageCulture_LoadCurrent_GUI();
   copy.UpdateShow();
   Printer_PrintControlAsPage(copy);
-  printer.EndDoc();
 }
 
 // --- the overview -------------------------------------------------------------------------------

@@ -223,10 +223,8 @@ void TFrameStatisticsChart::PrintFrame() {
   std::vector<QBarSet*> series;
   std::unique_ptr<QChartView> copy(MakeChartView(nullptr, series));
   FillChartSeries(*copy, series);
-  TPrinter& printer = Printer();
-  if (!printer.BeginDoc()) return;
-  Printer_PrintControlAsPage(*copy);
-  printer.EndDoc();
+  const TPrintJob job;
+  if (job.Started()) Printer_PrintControlAsPage(*copy);
 }
 
 // --- the two pages ------------------------------------------------------------------------------

@@ -237,15 +237,13 @@ TTimeSheetStatusView TFrameTimeSheet::StatusView() const {
 
 void TFrameTimeSheet::PrintFrame() {
   TFrameAncestor::PrintFrame();
-  TPrinter& printer = Printer();
-  if (!printer.BeginDoc()) {
+  const TPrintJob job;
+  if (!job.Started()) {
     Host().HandleException(EvrOperationNotPossible(u"The printer could not start a print job"));
     return;
   }
-  const TScopeExit endDoc{[&printer] { printer.EndDoc(); }};
-  const TPrinterPageProgress progress([this](const String& AText) { Host().ShowProgress(AText); },
-                                      ProgramText(u"PrintingPage"));
-  printer.Canvas().MoveTo(0, 0);
+  const TPrinterPageProgress progress = PrintingProgress();
+  Printer().Canvas().MoveTo(0, 0);
   CalculateData_NoErrors_NoFixTimes_NoExplicitUserCall(*FCore);
   FGrid->VRX_PrintGridInDoc();
   // The totals print as a status bar of their own, on a window that is never shown.

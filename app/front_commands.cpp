@@ -7,6 +7,7 @@
 #include "app/timesheet_clock.h"
 #include "app/timesheet_messages.h"
 #include "base/UvrStreams.h"
+#include "base/UvrSysExceptions.h"
 #include "gui/controls/CvrMemo.h"
 #include "gui/controls/CvrStringGrid.h"
 #include "gui/controls/UvrActions.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/FindReplaceDialog.h"
 #include "platform/ui/PrintDialog.h"
+#include "platform/ui/Printer.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -110,12 +112,25 @@ bool TFrontCommands::PrintPages() {
       break;
   }
   String failed;
-  for (Integer i = first; i <= last; ++i) {
-    try {
-      pages[size_t(i)]->PrintFrame();
-    } catch (const Exception& E) {
-      if (OnLogException) OnLogException(E);
-      failed += u"\r\n" + pages[size_t(i)]->RepresentGUI().ShownTitle;
+  const auto fail = [&failed, &pages](Integer APage) {
+    failed += u"\r\n" + pages[size_t(APage)]->RepresentGUI().ShownTitle;
+  };
+  {
+    // One document for the whole command, each page from a new sheet: printed to a file, every
+    // page lands in that one file.
+    const TSharedPrintDoc document;
+    if (!document.Started()) {
+      if (OnLogException) OnLogException(EvrOperationNotPossible(u"The printer could not start a print job"));
+      for (Integer i = first; i <= last; ++i) fail(i);
+    } else {
+      for (Integer i = first; i <= last; ++i) {
+        try {
+          pages[size_t(i)]->PrintFrame();
+        } catch (const Exception& E) {
+          if (OnLogException) OnLogException(E);
+          fail(i);
+        }
+      }
     }
   }
   if (failed.empty()) return true;

@@ -65,9 +65,9 @@ class TFrontCommands {
   void CloseFile();
   void CloseAllFiles();
   void PrinterSetup();
-  // Asks which pages (all, the selected tab, or a range of tab numbers from 1) and prints them;
-  // a page that fails is logged, the others print, and the failure is reported at the end.
-  // False when cancelled or a page failed.
+  // Asks which pages (all, the selected tab, or a range of tab numbers from 1) and prints them
+  // into one printer document, each from a new sheet, in tab order; a page that fails is logged,
+  // the others print, and the failure is reported at the end. False when cancelled or a page failed.
   bool PrintPages();
   void Print() { PrintPages(); }
   void Exit();

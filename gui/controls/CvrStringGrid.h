@@ -361,6 +361,7 @@ class TvrStringGrid : public TStringGrid {
   Integer FColumnScans = 0;
   Integer FRowPasses = 0;
   bool FVRX_ReadOnlyCellsGUI = false;
+  bool FPrintCopy = false;  // the hidden copy that paints the grid onto paper
   Cardinal FNestingCount = 0;
   std::unique_ptr<TStringList> FVRX_InitRowCellsStrList;
 };

@@ -561,7 +561,9 @@ void TvrStringGrid::DrawCell(QPainter& ACanvas, int ACol, int ARow, const QRect&
     style()->drawControl(QStyle::CE_Header, &opt, &ACanvas, this);
     return;
   }
-  ACanvas.setPen(!fixed && col.IsReadOnly ? readOnlyText : text);
+  // The grey that tells on the screen that a value cannot be edited would only print faint: on
+  // paper a read-only value is as much the page's content as any other.
+  ACanvas.setPen(!fixed && col.IsReadOnly && !FPrintCopy ? readOnlyText : text);
   if (wrap) {
     ACanvas.drawText(textRect, int(horz | Qt::AlignTop | Qt::TextWordWrap), shown);
   } else {

@@ -83,6 +83,7 @@ void TvrStringGrid::VRX_PrintGridInDoc() {
   copy.SetCtl3D(false);
   copy.SetBorderStyle(TBorderStyle::bsSingle);
   copy.FVRX_ReadOnlyCellsGUI = true;
+  copy.FPrintCopy = true;
   copy.SetGridLineWidth(GridLineWidth() == 1 ? 2 : GridLineWidth());
   copy.SetDefaultDrawing(DefaultDrawing());
   copy.VRX_DrawMode = VRX_DrawMode;

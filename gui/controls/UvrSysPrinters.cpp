@@ -72,8 +72,9 @@ std::vector<String> WrappedLines(TPrinterCanvas& ACanvas, QPaintDevice* ADevice,
 }  // namespace
 
 void Printer_PrintStrings(const TStrings& AStrings, const QFont& AFont) {
+  const TPrintJob job;
+  if (!job.Started()) return;
   TPrinter& prn = Printer();
-  if (!prn.BeginDoc()) return;
   TPrinterCanvas& canvas = prn.Canvas();
   // A font sized in pixels is sized for the screen; on paper it keeps that size in points.
   QFont font(AFont);
@@ -94,7 +95,6 @@ void Printer_PrintStrings(const TStrings& AStrings, const QFont& AFont) {
       y += step;
     }
   Font_RestoreSaved(canvas, saved);
-  prn.EndDoc();
 }
 
 void Printer_StretchBitmapToPage(const QImage& ABitmap) {

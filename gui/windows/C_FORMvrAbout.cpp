@@ -18,7 +18,6 @@
 #include "gui/language/UvrSysLan_TransCore_General.h"
 #include "gui/windows/CvrTransEditor.h"
 #include "platform/os/Files.h"
-#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/StringList.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/IdleNotifier.h"
@@ -370,10 +369,9 @@ void TvrFormAbout::btnSaveClick() {
 
 void TvrFormAbout::btnPrintClick() {
   if (!PrintDialogPresenter().ExecutePrint(TPrintDialogRequest{})) return;
-  TPrinter& printer = Printer();
-  if (!printer.BeginDoc()) return;
-  const TScopeExit endDoc{[&printer] { printer.EndDoc(); }};
-  printer.Canvas().MoveTo(0, 0);
+  const TPrintJob job;
+  if (!job.Started()) return;
+  Printer().Canvas().MoveTo(0, 0);
   sgData->VRX_PrintGridInDoc();
 }
 

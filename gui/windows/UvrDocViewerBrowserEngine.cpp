@@ -201,7 +201,8 @@ class TTextBrowserEngine : public IvrdvBrowserEngine {
     const QSizeF page(printer.PageWidth() / scale, printer.PageHeight() / scale);
     if (page.width() <= 0 || page.height() <= 0) return;
     doc->setPageSize(page);
-    if (!printer.BeginDoc()) return;
+    const TPrintJob job;
+    if (!job.Started()) return;
     const int pages = doc->pageCount();
     for (int i = 0; i < pages; ++i) {
       if (i > 0) printer.NewPage();
@@ -212,7 +213,6 @@ class TTextBrowserEngine : public IvrdvBrowserEngine {
       doc->drawContents(&painter, QRectF(0, i * page.height(), page.width(), page.height()));
       painter.restore();
     }
-    printer.EndDoc();
   }
 
   bool HasDocument() override { return FSourceShown; }

@@ -47,8 +47,7 @@ void TPrinter::OpenPainter() {
   FCanvas.FPainter.setFont(FCanvas.FFont);
 }
 
-bool TPrinter::BeginDoc() {
-  if (FPrinting) return true;
+bool TPrinter::OpenDoc() {
   if (!DoBeginDoc()) return false;
   OpenPainter();
   if (!FCanvas.FPainter.isActive()) {
@@ -57,7 +56,29 @@ bool TPrinter::BeginDoc() {
   }
   FPrinting = true;
   FPageNumber = 1;
+  FJobsJoined = 0;
   FCanvas.FPenPos = QPoint(0, 0);
+  return true;
+}
+
+void TPrinter::CloseDoc() {
+  FCanvas.FPainter.end();
+  DoEndDoc();
+  FPrinting = false;
+}
+
+bool TPrinter::BeginDoc() {
+  if (!FPrinting) {
+    if (!OpenDoc()) return false;
+  } else if (FJobDepth == 0) {
+    // Joining a shared document: what the last job left on the canvas is not this job's.
+    if (FJobsJoined > 0) NewPage();
+    FCanvas.FPainter.resetTransform();
+    FCanvas.FPainter.setClipping(false);
+    FCanvas.FPenPos = QPoint(0, 0);
+  }
+  if (FJobDepth == 0) ++FJobsJoined;
+  ++FJobDepth;
   return true;
 }
 
@@ -75,9 +96,20 @@ void TPrinter::NewPage() {
 
 void TPrinter::EndDoc() {
   if (!FPrinting) return;
-  FCanvas.FPainter.end();
-  DoEndDoc();
-  FPrinting = false;
+  if (FJobDepth > 0) --FJobDepth;
+  if (FJobDepth == 0 && FSharedDepth == 0) CloseDoc();
+}
+
+bool TPrinter::BeginSharedDoc() {
+  if (!FPrinting && !OpenDoc()) return false;
+  ++FSharedDepth;
+  return true;
+}
+
+void TPrinter::EndSharedDoc() {
+  if (FSharedDepth == 0) return;
+  --FSharedDepth;
+  if (FSharedDepth == 0 && FJobDepth == 0 && FPrinting) CloseDoc();
 }
 
 // --- QPrinter --------------------------------------------------------------------------------

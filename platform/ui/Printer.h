@@ -1,7 +1,9 @@
 #pragma once
 // The printer: one replaceable service with a document life cycle (begin, new page, end), the
 // printable page size and resolution in printer dots, and a canvas with a font and a pen position.
-// The program prints through QPrinter; tests install a fake that renders each page into an image.
+// Several print jobs can go into one document (one file when printing to a file): while a shared
+// document is open, each job joins it on a sheet of its own. The program prints through QPrinter;
+// tests install a fake that renders each page into an image.
 
 #include "platform/rtl/RtlTypes.h"
 
@@ -44,10 +46,19 @@ class TPrinter {
  public:
   virtual ~TPrinter();
 
-  // Opens a document on its first page; false when the device cannot be opened.
+  // Begins a print job: opens a document on its first page; false when the device cannot be
+  // opened. A job begun inside another job goes on where that one is, and only the outer EndDoc
+  // ends the document. A job begun while a shared document is open joins it: the document's first
+  // job starts on its first sheet, every later one on a new sheet, each with the pen at the top
+  // left and the one-to-one mapping, and its EndDoc leaves the document open.
   bool BeginDoc();
   void NewPage();
   void EndDoc();
+  // Opens a document that the jobs begun until EndSharedDoc join (one print command printing
+  // several pages); false when the device cannot be opened. The document ends when the shared
+  // document and every job in it have ended.
+  bool BeginSharedDoc();
+  void EndSharedDoc();
   bool Printing() const { return FPrinting; }
   // 1-based number of the page being drawn.
   int PageNumber() const { return FPageNumber; }
@@ -76,9 +87,14 @@ class TPrinter {
 
  private:
   void OpenPainter();
+  bool OpenDoc();
+  void CloseDoc();
   TPrinterCanvas FCanvas;
   bool FPrinting = false;
   int FPageNumber = 0;
+  int FJobDepth = 0;     // jobs begun and not ended, nested ones included
+  int FSharedDepth = 0;  // shared documents begun and not ended
+  int FJobsJoined = 0;   // outermost jobs begun in the open document
 };
 
 // The system printer (or a PDF file, when an output file name is set on the QPrinter). Each
@@ -138,5 +154,30 @@ class TImagePrinter : public TPrinter {
 TPrinter& Printer();
 // Installs `printer` (nullptr restores the system printer); answers the previous one.
 std::unique_ptr<TPrinter> SetPrinter(std::unique_ptr<TPrinter> printer);
+
+// Begins on the installed printer at its start and ends at its end, also when the scope is left by
+// an exception: a job that failed part-way never keeps a shared document from ending or a later
+// job from starting afresh.
+template <bool (TPrinter::*Begin)(), void (TPrinter::*End)()>
+class TPrinterScope {
+ public:
+  TPrinterScope() : FPrinter(Printer()), FStarted((FPrinter.*Begin)()) {}
+  ~TPrinterScope() {
+    if (FStarted) (FPrinter.*End)();
+  }
+  TPrinterScope(const TPrinterScope&) = delete;
+  TPrinterScope& operator=(const TPrinterScope&) = delete;
+  // Whether the document could be opened (nothing is printed otherwise).
+  bool Started() const { return FStarted; }
+
+ private:
+  TPrinter& FPrinter;
+  bool FStarted;
+};
+
+// One print job for as long as it lives.
+using TPrintJob = TPrinterScope<&TPrinter::BeginDoc, &TPrinter::EndDoc>;
+// One document that every print job begun while it lives joins, each on a sheet of its own.
+using TSharedPrintDoc = TPrinterScope<&TPrinter::BeginSharedDoc, &TPrinter::EndSharedDoc>;
 
 }  // namespace hv

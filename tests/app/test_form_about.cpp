@@ -273,11 +273,23 @@ TEST_F(AboutWindowTest, PrintedToAPdfEveryDataRowReadsBack) {
         EXPECT_TRUE(printed.contains(cell)) << cell.toStdString();
       }
     }
+  // Every word is dark ink on white paper, keys and values alike: the facts are the page's content.
+  constexpr int kDpi = 150;
+  const QImage page = pdf.Render(1, kDpi).convertToFormat(QImage::Format_Grayscale8);
+  const double scale = kDpi / 72.0;
+  int words = 0;
   for (const auto& w : pdf.Words()) {
     EXPECT_LT(w.Box.height(), 16.0) << w.Text.toStdString();
     EXPECT_GE(w.Box.left(), 20.0) << w.Text.toStdString();
     EXPECT_LE(w.Box.right(), 595.0 - 20.0) << w.Text.toStdString();
+    const QRect box = QRectF(w.Box.topLeft() * scale, w.Box.bottomRight() * scale).toAlignedRect();
+    int darkest = 255;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+      for (int x = box.left(); x <= box.right(); ++x) darkest = std::min(darkest, qGray(page.pixel(x, y)));
+    EXPECT_LT(darkest, 80) << w.Text.toStdString();
+    ++words;
   }
+  EXPECT_GT(words, 20);
 }
 
 TEST_F(AboutWindowTest, ALargeLogIsShownWithoutColouringASmallOneColoured) {

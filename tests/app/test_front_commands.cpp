@@ -6,6 +6,7 @@
 
 #include "app/frame_notes.h"
 #include "app/frame_timesheet.h"
+#include "base/UvrSysExceptions.h"
 #include "gui/controls/CvrMemo.h"
 #include "gui/controls/CvrStringGrid.h"
 #include "gui/controls/UKvrProjectsList.h"
@@ -21,6 +22,8 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/PlainTextAccess.h"
 #include "platform/ui/PrintDialog.h"
+#include "platform/ui/Printer.h"
+#include "tests/support/PdfPrinter.h"
 #include "tests/support/ScratchDir.h"
 #include "tests/support/ServiceSwap.h"
 
@@ -52,6 +55,15 @@ class TPrintRecordPage : public TFrameAncestor {
 
  private:
   std::vector<String>& FPrinted;
+};
+
+// A printer that cannot start a document.
+class TOfflinePrinter : public TImagePrinter {
+ public:
+  using TImagePrinter::TImagePrinter;
+
+ protected:
+  bool DoBeginDoc() override { return false; }
 };
 
 class TPrintRecordFlows : public TFrontFlows {
@@ -119,6 +131,7 @@ class FrontCommandsTest : public ::testing::Test {
 };
 
 TEST_F(FrontCommandsTest, PrintingChoosesTabsByPageNumberSelectionOrAllAndGoesOnAfterAPageFailed) {
+  test::ServiceSwap<TPrinter, SetPrinter> printer(std::make_unique<TImagePrinter>(QSize(200, 300), 96));
   auto own = std::make_unique<TPrintRecordFlows>(host, dir / u"config/");
   TPrintRecordFlows& f = *own;
   Use(std::move(own));
@@ -166,6 +179,19 @@ TEST_F(FrontCommandsTest, PrintingChoosesTabsByPageNumberSelectionOrAllAndGoesOn
   ASSERT_EQ(Boxes().Shown().size(), 1u);
   EXPECT_EQ(Boxes().Shown()[0].Text, u"These pages could not be printed:\r\nP1");
 
+  // A printer that cannot start: no page prints, and every chosen page is told.
+  {
+    test::ServiceSwap<TPrinter, SetPrinter> offline(std::make_unique<TOfflinePrinter>(QSize(200, 300), 96));
+    f.Printed.clear();
+    logged.clear();
+    printDialog->QueuePrint({TPrintRange::prPageNums, 2, 3});
+    EXPECT_FALSE(C().PrintPages());
+    EXPECT_TRUE(f.Printed.empty());
+    EXPECT_EQ(logged, std::vector<String>{u"The printer could not start a print job"});
+    ASSERT_EQ(Boxes().Shown().size(), 2u);
+    EXPECT_EQ(Boxes().Shown()[1].Text, u"These pages could not be printed:\r\nP1\r\nP2");
+  }
+
   // With one tab there are no page numbers to choose.
   ASSERT_TRUE(f.CloseFilePages(true));
   ASSERT_EQ(f.Tabs().Count(), 1);
@@ -174,6 +200,102 @@ TEST_F(FrontCommandsTest, PrintingChoosesTabsByPageNumberSelectionOrAllAndGoesOn
   EXPECT_TRUE(C().PrintPages());
   EXPECT_FALSE(printDialog->Shown().back().PageNumbers);
   EXPECT_EQ(f.Printed, std::vector<String>{u"Overview"});
+}
+
+// A notes page whose printer gives out part-way through its printout.
+class TTornNotes : public TFrameNotes {
+ public:
+  using TFrameNotes::TFrameNotes;
+  void PrintFrame() override {
+    const TPrintJob job;
+    Printer().Canvas().TextOut(0, 0, u"Torn Charlie");
+    throw EvrOperationNotPossible(u"out of toner");
+  }
+};
+
+// The program's own pages, but the next notes page asked for is a torn one.
+class TTornPageFlows : public TFrontFlows {
+ public:
+  TTornPageFlows(IPageHost& AHost, const String& AFolder)
+      : TFrontFlows(AHost, nullptr, AFolder), FHostRef(AHost) {}
+  bool NextNotesTorn = false;
+
+ protected:
+  std::unique_ptr<TFrameAncestor> CreateFilePage(const String& AExtension) override {
+    if (!NextNotesTorn || AExtension != u".nrt") return TFrontFlows::CreateFilePage(AExtension);
+    NextNotesTorn = false;
+    return std::make_unique<TTornNotes>(FHostRef, nullptr);
+  }
+
+ private:
+  IPageHost& FHostRef;
+};
+
+// Printed to a file, one print command is one document: every chosen tab, in tab order, each from
+// a sheet of its own; a page that fails is logged and the pages after it go on in that document.
+TEST_F(FrontCommandsTest, PrintingSeveralTabsToAFileMakesOneDocumentWithATabPerSheet) {
+  auto own = std::make_unique<TTornPageFlows>(host, dir / u"config/");
+  TTornPageFlows& f = *own;
+  Use(std::move(own));
+  f.LoadProject({}, true);
+  auto& sheet = dynamic_cast<TFrameTimeSheet&>(*f.ActiveContentFrame());
+  TvrStringGrid& grid = *sheet.sgTimeSheet();
+  grid.SetCells(sheet.Core().F_WS_Col_Start, 1, u"3/4/2024 9:00:00 AM");
+  grid.SetCells(sheet.Core().F_WS_Col_End, 1, u"3/4/2024 10:30:00 AM");
+  grid.SetCells(sheet.Core().F_WS_Col_Task, 1, u"Alpha");
+  f.NewNotes();
+  dynamic_cast<TFrameNotes&>(*f.ActiveContentFrame()).memNotes()->SetText(u"Notes Bravo");
+  f.NextNotesTorn = true;
+  f.NewNotes();
+  const String tornTitle = f.ActiveContentFrame()->RepresentGUI().ShownTitle;
+  f.NewNotes();
+  dynamic_cast<TFrameNotes&>(*f.ActiveContentFrame()).memNotes()->SetText(u"Notes Delta");
+  ASSERT_EQ(f.Tabs().Count(), 5);
+
+  // What only each tab prints: the sheet's task, the notes; the overview prints its project data
+  // as a picture, so its sheet is the one with ink and none of these texts.
+  const QStringList marks{QString(), QStringLiteral("Alpha"), QStringLiteral("Bravo"),
+                          QStringLiteral("Torn Charlie"), QStringLiteral("Delta")};
+  const struct {
+    const char* label;
+    TPrintDialogAnswer answer;
+    std::vector<int> tabs;
+    bool fails;
+  } cases[] = {
+      {"all pages", {TPrintRange::prAllPages, 1, 1}, {0, 1, 2, 3, 4}, true},
+      {"pages 2 to 3", {TPrintRange::prPageNums, 2, 3}, {1, 2}, false},
+      {"pages 4 to 5", {TPrintRange::prPageNums, 4, 5}, {3, 4}, true},
+  };
+  for (const auto& c : cases) {
+    test::PdfPrinter pdf;
+    logged.clear();
+    const size_t boxesBefore = Boxes().Shown().size();
+    printDialog->QueuePrint(c.answer);
+    EXPECT_EQ(C().PrintPages(), !c.fails) << c.label;
+    ASSERT_EQ(pdf.Pages(), int(c.tabs.size())) << c.label << "\n" << pdf.Text().toStdString();
+    for (size_t k = 0; k < c.tabs.size(); ++k) {
+      const QString page = pdf.PageText(int(k) + 1).simplified();
+      for (int tab = 1; tab < marks.size(); ++tab)
+        EXPECT_EQ(page.contains(marks[tab]), tab == c.tabs[k])
+            << c.label << ", sheet " << k + 1 << ": " << marks[tab].toStdString() << "\n"
+            << page.toStdString();
+      if (c.tabs[k] == 0) {
+        EXPECT_FALSE(test::InkBox(pdf.Render(int(k) + 1, 30)).isEmpty()) << c.label;
+      }
+      // The sheet's totals follow its grid on its sheet.
+      if (c.tabs[k] == 1) {
+        EXPECT_TRUE(page.contains(QStringLiteral("Total Hours: 01:30:00"))) << c.label;
+      }
+    }
+    if (c.fails) {
+      EXPECT_EQ(logged, std::vector<String>{u"out of toner"}) << c.label;
+      ASSERT_EQ(Boxes().Shown().size(), boxesBefore + 1) << c.label;
+      EXPECT_EQ(Boxes().Shown().back().Text, u"These pages could not be printed:\r\n" + tornTitle) << c.label;
+    } else {
+      EXPECT_TRUE(logged.empty()) << c.label;
+      EXPECT_EQ(Boxes().Shown().size(), boxesBefore) << c.label;
+    }
+  }
 }
 
 // The cells of rows AFrom .. ATo, row by row.
