@@ -34,14 +34,16 @@ enum class TvrGridCheckRowEmptyLevel {
 };
 enum class TvrGridSortBasedOn { gsboRows };
 
-using TvrGridSaveCellProc = std::function<void(TvrStringGrid* Sender, Integer ACol, Integer ARow,
-                                               TvrMemoryStream& ASaveToStream_Data, String& ASaveToStr_Value)>;
+using TvrGridSaveCellProc =
+    std::function<void(TvrStringGrid* Sender, Integer ACol, Integer ARow, TvrMemoryStream& ASaveToStream_Data,
+                       String& ASaveToStr_Value)>;
 using TvrGridLoadCellProc =
     std::function<void(TvrStringGrid* Sender, Integer& ACol, Integer& ARow, const String& ANameID,
                        TvrMemoryStream& ALoadFromStream_Data, String& ALoadFromStr_Value)>;
 using TvrGridSortEditCellsCompareFunc =
     std::function<Integer(TvrStringGrid* Sender, Integer ALine1, Integer ALine2, bool& AStopSort)>;
-using TvrOnGetEditStyle = std::function<void(TvrStringGrid* Sender, Integer ACol, Integer ARow, TEditStyle& EditStyle)>;
+using TvrOnGetEditStyle =
+    std::function<void(TvrStringGrid* Sender, Integer ACol, Integer ARow, TEditStyle& EditStyle)>;
 using TvrOnGetAutoWidth = std::function<String(Integer AGridColumnIdx)>;
 using TvrGridNotifyEvent = TStringGrid::TGridNotifyEvent;
 
@@ -200,7 +202,8 @@ class TvrStringGrid : public TStringGrid {
   void DeleteRow(int ARow) override;
 
   // Raises EvrParamsMisMatchError for a fixed row when fixed cells are to be ignored.
-  bool VRX_IsRowEmpty(Integer ARow, bool AIgnoreFixedCells, TvrGridCheckRowEmptyLevel AGridCheckRowEmptyLevel);
+  bool VRX_IsRowEmpty(Integer ARow, bool AIgnoreFixedCells,
+                      TvrGridCheckRowEmptyLevel AGridCheckRowEmptyLevel);
   bool VRX_CanInsertRow(Integer ToIndex, bool AObeyFixed) const;
   bool VRX_CanMoveRow(Integer FromIndex, Integer ToIndex, bool AObeyFixed) const;
   bool VRX_CanDeleteRow(Integer ARow, bool AObeyFixed, bool ACleanOK);
@@ -284,9 +287,14 @@ class TvrStringGrid : public TStringGrid {
   void VRX_InitRowCellsFromList(bool AAppend);
   void AddRowUnbracketed();
   void ResizeColsUnbracketed();
-  // Sizes the columns of a printing copy for a page APageWidth pixels wide; answers the width
-  // laid out, wider than the page when a share column would not show its caption.
-  int PrintLayoutWidth(int APageWidth);
+  // Sizes the columns of the printing copy for a page APageWidth pixels wide and answers the width
+  // the copy then needs, wider than the page when its columns cannot be narrowed enough.
+  int LayOutColumnsForPage(int APageWidth);
+  // The widest word (text between blanks and line breaks) of a column's cells, fixed rows included.
+  int ColumnWidestWord(Integer ACol);
+  // The widest of a column's cells, fixed rows included, each broken at a blank into two lines
+  // as even as can be.
+  int ColumnWidestOnTwoLines(Integer ACol);
   void ResizeRowsUnbracketed(Integer ARowIdx);
   Integer MeasureRowHeight(Integer ARow, Integer ADefault);
   // The measured extents of texts in the grid's font. Columns and rows are sized from every cell,
@@ -318,15 +326,16 @@ class TvrStringGrid : public TStringGrid {
   TRowsSized RowsSizedNow();
   bool VRX_IsCellShown(Integer ACol, Integer ARow) const;
   // Background, text and read-only text colours of a cell in each drawing mode.
-  void VRX_SetCellColors_Basic(TGridDrawState AState, QColor& ABack, QColor& AText, QColor& AReadOnlyText) const;
+  void VRX_SetCellColors_Basic(TGridDrawState AState, QColor& ABack, QColor& AText,
+                               QColor& AReadOnlyText) const;
   void VRX_SetCellColors_Grid(TGridDrawState AState, Integer ARow, QColor& ABack, QColor& AText,
                               QColor& AReadOnlyText) const;
 
   // Persistence helpers.
   void VRX_SaveBegin(bool& AHadFocus, bool& AWasEnabled);
   void VRX_SaveEnd(bool AHadFocus, bool AWasEnabled);
-  void VRX_LoadBegin(TLoadState& AState, bool AFixedFromData, Integer AFixedCols, Integer AFixedRows, bool AClear,
-                 bool ASetColCount, Integer ADataRows, Integer ADataCols);
+  void VRX_LoadBegin(TLoadState& AState, bool AFixedFromData, Integer AFixedCols, Integer AFixedRows,
+                     bool AClear, bool ASetColCount, Integer ADataRows, Integer ADataCols);
   void VRX_LoadEnd(const TLoadState& AState);
   // Columns from AFromCol needed for AFields fields to land on visible columns.
   Integer ColumnsForFields(Integer AFromCol, Integer AFields) const;
@@ -361,7 +370,10 @@ class TvrStringGrid : public TStringGrid {
   Integer FColumnScans = 0;
   Integer FRowPasses = 0;
   bool FVRX_ReadOnlyCellsGUI = false;
-  bool FPrintCopy = false;  // the hidden copy that paints the grid onto paper
+  // The printing copy: every cell, captions included, breaks its text into lines to fit its column
+  // (inside a word only when the word is wider than the column), rows are as tall as those lines,
+  // the sizes stay as the page's layout set them, and read-only values print in the text colour.
+  bool FPrintLayout = false;
   Cardinal FNestingCount = 0;
   std::unique_ptr<TStringList> FVRX_InitRowCellsStrList;
 };

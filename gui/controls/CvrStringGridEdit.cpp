@@ -14,9 +14,11 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionHeader>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 namespace hv {
 
@@ -30,8 +32,32 @@ QString ForLayout(const String& s) {
   return q;
 }
 
+// A cell's text as the printing copy lays it out, AWidth pixels wide: broken into lines at word
+// boundaries, inside a word only where the word is wider than a line, each line aligned as AHorz
+// says; the lines follow each other down from y = 0. Sizing a row and drawing its cells both go
+// through here, so that the row holds every line it prints. Answers the lines' height.
+qreal LayOutWrapped(QTextLayout& ALayout, qreal AWidth, Qt::Alignment AHorz) {
+  QString text = ALayout.text();
+  text.replace(QChar(u'\n'), QChar::LineSeparator);
+  ALayout.setText(text);
+  QTextOption option(AHorz);
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  ALayout.setTextOption(option);
+  ALayout.beginLayout();
+  qreal y = 0;
+  for (QTextLine line = ALayout.createLine(); line.isValid(); line = ALayout.createLine()) {
+    line.setLineWidth(std::max<qreal>(1, AWidth));
+    line.setPosition(QPointF(0, y));
+    y += line.height();
+  }
+  ALayout.endLayout();
+  return y;
+}
+
 // The number at the front of a width rule; anything that is not a number counts as 0.
-Integer RuleNumber(const String& ARule, size_t ALen) { return StrToIntDef(StringView(ARule).substr(0, ALen), 0); }
+Integer RuleNumber(const String& ARule, size_t ALen) {
+  return StrToIntDef(StringView(ARule).substr(0, ALen), 0);
+}
 
 }  // namespace
 
@@ -256,6 +282,7 @@ void TvrStringGrid::SetVRX_ReadOnlyCellsGUI(bool AValue) {
 
 void TvrStringGrid::Resize() {
   TStringGrid::Resize();
+  if (FPrintLayout) return;  // laid out once for its page
   ResizeColsUnbracketed();
   ResizeRowsUnbracketed(-1);
 }
@@ -343,10 +370,15 @@ int TvrStringGrid::TextWidth(const String& AText) {
 int TvrStringGrid::TextWrappedHeight(const String& AText, int AWidth) {
   TTextExtent& e = TextExtent(AText);
   if (e.WrapWidth != AWidth) {
-    e.WrapHeight = QFontMetrics(FTextExtentsFont)
-                       .boundingRect(QRect(0, 0, std::max(1, AWidth), INT_MAX / 4), int(Qt::TextWordWrap),
-                                     ForLayout(AText))
-                       .height();
+    if (FPrintLayout) {
+      QTextLayout layout(ForLayout(AText), FTextExtentsFont);
+      e.WrapHeight = int(std::ceil(LayOutWrapped(layout, AWidth, Qt::AlignLeft)));
+    } else {
+      e.WrapHeight = QFontMetrics(FTextExtentsFont)
+                         .boundingRect(QRect(0, 0, std::max(1, AWidth), INT_MAX / 4), int(Qt::TextWordWrap),
+                                       ForLayout(AText))
+                         .height();
+    }
     e.WrapWidth = AWidth;
     ++FTextsMeasured;
   }
@@ -412,7 +444,8 @@ void TvrStringGrid::ResizeColsUnbracketed() {
       sum += w;
       lastShare = i;
     }
-    if (lastShare >= 0 && sum > free) widths[size_t(lastShare)] = std::max(0, widths[size_t(lastShare)] - (sum - free));
+    if (lastShare >= 0 && sum > free)
+      widths[size_t(lastShare)] = std::max(0, widths[size_t(lastShare)] - (sum - free));
   }
   for (Integer i = 0; i < count && i < Integer(plans.size()); ++i) {
     const Plan& p = plans[size_t(i)];
@@ -430,6 +463,12 @@ Integer TvrStringGrid::MeasureRowHeight(Integer ARow, Integer ADefault) {
   for (Integer c = 0; c < ColCount(); ++c) {
     const StringView trimmed = TrimView(Cells(c, ARow));
     if (trimmed.empty()) continue;
+    if (FPrintLayout) {
+      // As wide as a cell's text is drawn.
+      if (ColWidths(c) >= 1)
+        need = std::max(need, TextWrappedHeight(String(trimmed), ColWidths(c) - 4) + 2 * lw + 2);
+      continue;
+    }
     const int width = ColWidths(c) - 1;
     if (width < 0) continue;  // a hidden column makes no row taller
     int h = lineHeight;
@@ -459,8 +498,11 @@ void TvrStringGrid::ResizeRowsUnbracketed(Integer ARowIdx) {
     if (FRowsSized && *FRowsSized == RowsSizedNow()) return;
     ++FRowPasses;
     if (DefaultRowHeight() != d) SetDefaultRowHeight(d);
-    for (Integer r = 0; r < FixedRows(); ++r)
-      if (RowHeights(r) != d) SetRowHeights(r, d);
+    // On paper captions may take several lines; on screen they keep one.
+    for (Integer r = 0; r < FixedRows(); ++r) {
+      const Integer need = FPrintLayout ? MeasureRowHeight(r, d) : d;
+      if (RowHeights(r) != need) SetRowHeights(r, need);
+    }
     for (Integer r = FixedRows(); r < RowCount(); ++r) {
       const Integer need = MeasureRowHeight(r, d);
       if (RowHeights(r) != need) SetRowHeights(r, need);
@@ -520,15 +562,16 @@ void TvrStringGrid::VRX_SetCellColors_Basic(TGridDrawState AState, QColor& ABack
 void TvrStringGrid::VRX_SetCellColors_Grid(TGridDrawState AState, Integer ARow, QColor& ABack, QColor& AText,
                                            QColor& AReadOnlyText) const {
   VRX_SetCellColors_Basic(AState, ABack, AText, AReadOnlyText);
-  const bool plainData = !(AState & gdFixed) &&
-                         !(HasOption(goDrawFocusSelected) && (AState & (gdFocused | gdSelected)));
+  const bool plainData =
+      !(AState & gdFixed) && !(HasOption(goDrawFocusSelected) && (AState & (gdFocused | gdSelected)));
   if (plainData && (ARow - FixedRows()) % 2 != 0) {
     ABack = SysColor(TSysColor::clInfoBk, palette());
     AText = SysColor(TSysColor::clInfoText, palette());
   }
 }
 
-void TvrStringGrid::DrawCell(QPainter& ACanvas, int ACol, int ARow, const QRect& ARect, TGridDrawState AState) {
+void TvrStringGrid::DrawCell(QPainter& ACanvas, int ACol, int ARow, const QRect& ARect,
+                             TGridDrawState AState) {
   if (UseRightToLeftAlignment() || !DefaultDrawing()) {
     TStringGrid::DrawCell(ACanvas, ACol, ARow, ARect, AState);
     return;
@@ -551,7 +594,8 @@ void TvrStringGrid::DrawCell(QPainter& ACanvas, int ACol, int ARow, const QRect&
   const Qt::Alignment horz = Alignment_ToQt(fixed ? col.FixedAlignmentHorz : col.ValueAlignmentHorz);
   const bool wrap = !fixed && col.MultiLine;
 
-  if (FVRX_CellEditControlRef && ACol == Col() && ARow == Row() && FVRX_CellEditControlRef->isVisible()) return;
+  if (FVRX_CellEditControlRef && ACol == Col() && ARow == Row() && FVRX_CellEditControlRef->isVisible())
+    return;
   if (fixed && Ctl3D()) {
     QStyleOptionHeader opt;
     opt.initFrom(this);
@@ -563,8 +607,14 @@ void TvrStringGrid::DrawCell(QPainter& ACanvas, int ACol, int ARow, const QRect&
   }
   // The grey that tells on the screen that a value cannot be edited would only print faint: on
   // paper a read-only value is as much the page's content as any other.
-  ACanvas.setPen(!fixed && col.IsReadOnly && !FPrintCopy ? readOnlyText : text);
-  if (wrap) {
+  ACanvas.setPen(!fixed && col.IsReadOnly && !FPrintLayout ? readOnlyText : text);
+  if (FPrintLayout && !masked) {
+    // Every line whole, the lines together centred in the cell as a single line is on screen.
+    QTextLayout layout(ForLayout(String(TrimView(Cells(ACol, ARow)))), font());
+    const qreal h = LayOutWrapped(layout, textRect.width(), horz);
+    layout.draw(&ACanvas,
+                QPointF(textRect.left(), textRect.top() + std::max<qreal>(0, (textRect.height() - h) / 2)));
+  } else if (wrap) {
     ACanvas.drawText(textRect, int(horz | Qt::AlignTop | Qt::TextWordWrap), shown);
   } else {
     if (!masked) shown = ACanvas.fontMetrics().elidedText(shown, Qt::ElideRight, textRect.width());

@@ -27,12 +27,18 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPageLayout>
+#include <QRegularExpression>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -481,8 +487,11 @@ TEST_F(SheetExchangeTest, PrintedToAPdfEveryColumnAndTheTotalsReadBack) {
     for (int p = 1; p <= pages; ++p) {
       const QString text = pdf.PageText(p);
       EXPECT_FALSE(text.contains(QChar(0x2026))) << "page " << p;  // nothing shortened
+      // A caption may take two lines.
+      const QStringList read = text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
       for (const QString& caption : captions)
-        EXPECT_TRUE(text.contains(caption)) << caption.toStdString() << " page " << p;
+        for (const QString& word : caption.split(QChar(u' ')))
+          EXPECT_TRUE(read.contains(word)) << caption.toStdString() << " page " << p;
     }
     const QString all = pdf.Text();
     for (Integer r : {Integer(1), rows / 2 + 1, rows})
@@ -525,6 +534,109 @@ TEST_F(SheetExchangeTest, PrintedToAPdfEveryColumnAndTheTotalsReadBack) {
       EXPECT_TRUE(host.Progress.empty());  // one page is no long work
     }
     host.Progress.clear();
+  }
+}
+
+// Long comments and task texts, with long German words, on A4 at the printer's resolution, in
+// both orientations: every word reads back whole, every printed line lies inside its row (neither
+// the next row nor the page's end cuts it), a 90-character comment takes at most five lines, and
+// no text is smaller than 7 points.
+TEST_F(SheetExchangeTest, LongCommentsAndTasksPrintWholeAndReadableOnA4) {
+  const String comments[] = {
+      u"Abstimmungsgespräch zum Kundenportal mit Frau Weber: Freigabe aller Schnittstellen im Mai.",
+      u"Kundenportal: Fehlerbehebung beim Anmelden, Rückfragen der Buchhaltung und neue Testfälle."};
+  const String tasks[] = {u"Datenbankmigration sowie Qualitätssicherung für Lieferantenverwaltung",
+                          u"Design"};
+  ASSERT_EQ(comments[0].size(), 90u);
+  ASSERT_EQ(comments[1].size(), 90u);
+  const auto wordsOf = [](const String& AText) {
+    return QString::fromUtf16(AText.data(), qsizetype(AText.size())).split(QChar(u' '), Qt::SkipEmptyParts);
+  };
+  // A word's box is its font's line height; 7 points of the sheet's font make a box this tall.
+  const QFont font = QApplication::font();
+  const QFontMetricsF metrics(font);
+  const double leastBox = 7.0 * (metrics.ascent() + metrics.descent()) / font.pixelSize();
+
+  for (const auto orientation : {QPageLayout::Portrait, QPageLayout::Landscape}) {
+    SCOPED_TRACE(orientation == QPageLayout::Portrait ? "portrait" : "landscape");
+    TFrameTimeSheet sheet{host, nullptr};
+    TvrStringGrid& grid = *sheet.sgTimeSheet();
+    const TTimeSheetCore& core = sheet.Core();
+    const Integer rows = 30;
+    grid.SetRowCount(1 + rows);
+    std::map<std::string, int> expected;
+    QSet<QString> commentWords;
+    for (Integer r = 1; r <= rows; ++r) {
+      const String date = u"3/" + IntToStr(r) + u"/2024 ";
+      const String cells[] = {date + u"10:00:00 AM", date + u"11:30:00 AM", tasks[r % 2], comments[r % 2]};
+      const Integer cols[] = {core.F_WS_Col_Start, core.F_WS_Col_End, core.F_WS_Col_Task,
+                              core.F_WS_Col_Comment};
+      for (size_t i = 0; i < std::size(cells); ++i) {
+        grid.SetCells(cols[i], r, cells[i]);
+        for (const QString& w : wordsOf(cells[i])) ++expected[w.toStdString()];
+      }
+      ++expected[wordsOf(date).front().toStdString()];  // the date column, once calculated
+      for (const QString& w : wordsOf(comments[r % 2])) commentWords.insert(w);
+    }
+    for (const String& task : tasks)
+      for (const QString& w : wordsOf(task)) ASSERT_FALSE(commentWords.contains(w));
+
+    const auto sizes = [&grid] {
+      std::vector<int> out;
+      for (Integer c = 0; c < grid.ColCount(); ++c) out.push_back(grid.ColWidths(c));
+      for (Integer r = 0; r < grid.RowCount(); ++r) out.push_back(grid.RowHeights(r));
+      return out;
+    };
+    const std::vector<int> onScreen = sizes();
+
+    test::PdfPrinter pdf(orientation);
+    sheet.PrintFrame();
+    const int pages = pdf.Pages();
+    ASSERT_GE(pages, 1);
+    EXPECT_EQ(sizes(), onScreen);  // the paper's layout is the printing copy's alone
+
+    std::map<std::string, int> read;
+    for (const auto& w : pdf.Words())
+      if (expected.count(w.Text.toStdString())) ++read[w.Text.toStdString()];
+    EXPECT_EQ(read, expected);  // every word whole, none cut into pieces or lost
+
+    const int dpi = 150;
+    int commentRows = 0;
+    for (int p = 1; p <= pages; ++p) {
+      SCOPED_TRACE(p);
+      // The table's lines: each row's box lies between two horizontal ones, each cell's between
+      // two vertical ones.
+      const QImage image = pdf.Render(p, dpi);
+      const std::vector<int> rules = test::HorizontalRules(image);
+      std::map<std::pair<int, int>, std::set<int>> commentLines;  // by row: the lines' tops
+      std::map<int, std::vector<int>> cellEdges;                  // by row: its vertical lines
+      double smallest = 1e9;
+      std::vector<std::string> cut;
+      for (const auto& w : pdf.Words(p)) {
+        if (!expected.count(w.Text.toStdString())) continue;
+        smallest = std::min(smallest, w.Box.height());
+        const QRectF box(w.Box.topLeft() * dpi / 72, w.Box.bottomRight() * dpi / 72);
+        const auto below = std::upper_bound(rules.begin(), rules.end(), int(box.top()));
+        if (below == rules.begin() || below == rules.end() || *below <= box.bottom()) {
+          cut.push_back(w.Text.toStdString());  // by a row's line or the page's end
+          continue;
+        }
+        const int rowTop = *(below - 1);
+        if (!cellEdges.count(rowTop)) cellEdges[rowTop] = test::VerticalRules(image, rowTop, *below);
+        const std::vector<int>& edges = cellEdges[rowTop];
+        if (std::any_of(edges.begin(), edges.end(),
+                        [&](int x) { return x > box.left() && x < box.right(); })) {
+          cut.push_back(w.Text.toStdString());  // by its column's edge
+          continue;
+        }
+        if (commentWords.contains(w.Text)) commentLines[{rowTop, *below}].insert(int(w.Box.top() * 10));
+      }
+      EXPECT_GE(smallest, leastBox);
+      EXPECT_EQ(cut, std::vector<std::string>{});
+      for (const auto& [row, lines] : commentLines) EXPECT_LE(lines.size(), 5u) << "row at " << row.first;
+      commentRows += int(commentLines.size());
+    }
+    EXPECT_EQ(commentRows, rows);
   }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // A printer as the program gets it from the print dialog's "Print to File (PDF)": the system
-// printer at its full resolution, A4 portrait, writing a PDF file. What it printed is read back
-// with poppler's text extractor and renderer, so a test sees what a reader of the file would.
+// printer at its full resolution, A4 (portrait unless asked), writing a PDF file. What it printed is read
+// back with poppler's text extractor and renderer, so a test sees what a reader of the file would.
 
 #include "platform/ui/Printer.h"
 #include "tests/support/ServiceSwap.h"
@@ -29,7 +29,8 @@ namespace hv::test {
 
 class PdfPrinter {
  public:
-  PdfPrinter() : FSwap(MakePrinter(FDir.filePath(QStringLiteral("printout.pdf")))) {}
+  explicit PdfPrinter(QPageLayout::Orientation AOrientation = QPageLayout::Portrait)
+      : FSwap(MakePrinter(FDir.filePath(QStringLiteral("printout.pdf")), AOrientation)) {}
 
   // Printer dots per inch (that of a real printer, far above a screen's).
   int Dpi() const { return Printer().Dpi().y(); }
@@ -46,7 +47,8 @@ class PdfPrinter {
                {QStringLiteral("-f"), n, QStringLiteral("-l"), n, File(), QStringLiteral("-")});
   }
   int Pages() const { return int(Text().count(QChar(u'\f'))); }
-  // Every printed word with its box on the sheet, in points (A4 is 595 x 842); APage 0 for all.
+  // Every printed word with its box on the sheet, in points (A4 portrait is 595 x 842); APage 0
+  // for all.
   struct Word {
     int Page;
     QString Text;
@@ -90,13 +92,13 @@ class PdfPrinter {
   }
 
  private:
-  static std::unique_ptr<TPrinter> MakePrinter(const QString& AFile) {
+  static std::unique_ptr<TPrinter> MakePrinter(const QString& AFile, QPageLayout::Orientation AOrientation) {
     auto qt = std::make_unique<TQtPrinter>();
     QPrinter& native = qt->Native();
     native.setOutputFormat(QPrinter::PdfFormat);
     native.setOutputFileName(AFile);
     native.setPageSize(QPageSize(QPageSize::A4));
-    native.setPageOrientation(QPageLayout::Portrait);
+    native.setPageOrientation(AOrientation);
     return qt;
   }
   static QString Run(const QString& AProgram, const QStringList& AArgs) {
@@ -128,6 +130,37 @@ inline QRect InkBox(const QImage& APage, int AThreshold = 200) {
       }
   }
   return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// A table's lines on a page, as rows and columns of pixels darker than AThreshold (grey grid lines
+// included). Horizontal: the rows where the dark pixels run across at least AShare of the ink's
+// width, top to bottom; no line of text is that dense.
+inline std::vector<int> HorizontalRules(const QImage& APage, double AShare = 0.8, int AThreshold = 220) {
+  const QImage g = APage.convertToFormat(QImage::Format_Grayscale8);
+  const QRect ink = InkBox(g, AThreshold);
+  std::vector<int> rules;
+  for (int y = ink.top(); y <= ink.bottom() && !ink.isEmpty(); ++y) {
+    const uchar* line = g.constScanLine(y);
+    const auto dark =
+        std::count_if(line + ink.left(), line + ink.right() + 1, [&](uchar p) { return p < AThreshold; });
+    if (double(dark) >= AShare * ink.width()) rules.push_back(y);
+  }
+  return rules;
+}
+// Vertical: the columns dark over at least AShare of the rows between ATop and ABottom (both
+// excluded), the lines between the cells of one table row, left to right.
+inline std::vector<int> VerticalRules(const QImage& APage, int ATop, int ABottom, double AShare = 0.9,
+                                      int AThreshold = 220) {
+  const QImage g = APage.convertToFormat(QImage::Format_Grayscale8);
+  std::vector<int> rules;
+  const int rows = ABottom - ATop - 1;
+  if (rows <= 0) return rules;
+  for (int x = 0; x < g.width(); ++x) {
+    int dark = 0;
+    for (int y = ATop + 1; y < ABottom; ++y) dark += g.constScanLine(y)[x] < AThreshold;
+    if (dark >= AShare * rows) rules.push_back(x);
+  }
+  return rules;
 }
 
 // Whether the ink of a page keeps a margin of at least AMm millimetres from every edge of the sheet.

@@ -206,7 +206,7 @@ TEST(GridPrint, SpreadsRowsOverPagesWithTheFixedRowOnEach) {
     EXPECT_EQ(rows.front().role, 'F') << "page " << p;
     EXPECT_EQ(int(rows.size()) - 1, expected[p]) << "page " << p;
     for (size_t i = 2; i < rows.size(); ++i) {
-      EXPECT_NE(rows[i].role, rows[i - 1].role);                              // alternating rows
+      EXPECT_NE(rows[i].role, rows[i - 1].role);                               // alternating rows
       EXPECT_EQ(rows[i].start - (rows[i - 1].start + rows[i - 1].length), 2);  // lines two wide
     }
     if (p == 2) {
@@ -235,7 +235,8 @@ TEST(GridPrint, ARowTallerThanAPageGetsAPageOfItsOwn) {
   // Row 1; row 2 cut at the page's end; row 3 after it.
   ASSERT_EQ(printer->Pages().size(), 3u);
   const std::vector<TBand> last = Bands(printer->Pages()[2], 2, g.palette());
-  const auto fixedBands = std::count_if(last.begin(), last.end(), [](const TBand& b) { return b.role == 'F'; });
+  const auto fixedBands =
+      std::count_if(last.begin(), last.end(), [](const TBand& b) { return b.role == 'F'; });
   EXPECT_EQ(fixedBands, 1);
 }
 
@@ -299,6 +300,58 @@ TEST(GridPrint, CaptionsAndCellsReadBackFromAPdfAtThePrintersResolution) {
   }
 }
 
+// On a page narrower than its texts a grid prints every cell on as many lines as it needs: words
+// whole, except one wider than its column, which breaks inside the column rather than run over its
+// edge; each row as tall as its lines, so the next row starts below them.
+TEST(GridPrint, TextsTooWideForThePageTakeLinesAndOnlyAWordWiderThanItsColumnBreaks) {
+  test::PdfPrinter pdf;
+  TvrStringGrid g;
+  SetUpGrid(g, {u"Group", u"Note"}, 3);
+  g.setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
+  g.VRX_Columns().GetItem(0)->AutoWidth = u"70+";
+  g.VRX_Columns().GetItem(1)->AutoWidth = u"100%";
+  const String group =
+      u"Lieferantenverwaltung Qualitätssicherung Datenbankmigration Schnittstellen Abstimmung";
+  const String longWord =
+      u"Donaudampfschifffahrtsgesellschaftskapitänsmützenabzeichenherstellerinnungsversammlung"
+      u"sprotokollführungsaufgabenverteilungsübersicht";
+  for (int r = 1; r <= 3; ++r) {
+    g.SetCells(0, r, group);
+    g.SetCells(1, r, u"Kundenportal " + longWord + u" Ende" + IntToStr(r));
+  }
+  ASSERT_TRUE(Printer().BeginDoc());
+  g.VRX_PrintGridInDoc();
+  Printer().EndDoc();
+
+  const std::vector<test::PdfPrinter::Word> words = pdf.Words();
+  QString pieces;
+  std::vector<double> ends;  // the bottom of each row's last word, top to bottom
+  double pieceRight = 0;
+  int groupWords = 0;
+  for (const auto& w : words) {
+    const QString text = w.Text;
+    if (QString::fromUtf16(group.data(), qsizetype(group.size())).split(QChar(u' ')).contains(text))
+      ++groupWords;
+    if (text.startsWith(QStringLiteral("Ende"))) ends.push_back(w.Box.bottom());
+    if (text != QStringLiteral("Kundenportal") && !text.startsWith(QStringLiteral("Ende")) &&
+        QString::fromUtf16(longWord.data(), qsizetype(longWord.size())).contains(text)) {
+      pieces += text;
+      pieceRight = std::max(pieceRight, w.Box.right());
+    }
+  }
+  EXPECT_EQ(groupWords, 3 * 5);  // every word of the long group text whole
+  const QString whole = QString::fromUtf16(longWord.data(), qsizetype(longWord.size()));
+  EXPECT_EQ(pieces.toStdString(), (whole + whole + whole).toStdString());  // in pieces, nothing lost
+  EXPECT_LE(pieceRight, 595.0 - 20.0);  // inside the page's margin, not cut at its edge
+  // No line of a row is painted over by the next row: each starts below the last line before it.
+  std::vector<double> starts;
+  for (const auto& w : words)
+    if (w.Text == QStringLiteral("Kundenportal")) starts.push_back(w.Box.top());
+  ASSERT_EQ(ends.size(), 3u);
+  ASSERT_EQ(starts.size(), 3u);
+  for (size_t r = 0; r + 1 < 3; ++r) EXPECT_GT(starts[r + 1], ends[r]) << r;
+}
+
 TEST(GridScreenshot, RendersCaptionRowAndRowsToAPicture) {
   QWidget top;
   top.resize(520, 200);
@@ -326,7 +379,7 @@ TEST(GridScreenshot, RendersCaptionRowAndRowsToAPicture) {
 }
 
 TEST(Printing, StringsRunOverPagesAndMulDivRounds) {
-  EXPECT_EQ(MulDiv(10, 3, 4), 8);   // 7.5 rounds up
+  EXPECT_EQ(MulDiv(10, 3, 4), 8);  // 7.5 rounds up
   EXPECT_EQ(MulDiv(-10, 3, 4), -8);
   EXPECT_EQ(MulDiv(7, 96, 600), 1);
   EXPECT_EQ(MulDiv(1, 2, 0), -1);
@@ -339,8 +392,9 @@ TEST(Printing, StringsRunOverPagesAndMulDivRounds) {
   // A line that would run past the page end goes to the next page whole.
   ASSERT_TRUE(printer->BeginDoc());
   printer->Canvas().SetFont(TestFont());
-  const int step = printer->Canvas().TextHeight(u"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789") +
-                   Font_HeightQuarter(TestFont());
+  const int step =
+      printer->Canvas().TextHeight(u"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789") +
+      Font_HeightQuarter(TestFont());
   printer->EndDoc();
   ASSERT_NE(100 % step, 0);
   const size_t perPage = size_t(100 / step);
