@@ -200,10 +200,7 @@ Integer TimeFrame_FindColliding(const TStrings& AItems, const String& AItem) {
     if (other.Day != f.Day) continue;
     const TDateTime s2 = FrameStrToTimeDef(other.Start);
     const TDateTime e2 = FrameStrToTimeDef(other.End);
-    const bool startInside = s >= s2 && s <= e2;
-    const bool endInside = e >= s2 && e <= e2;
-    const bool covers = s <= s2 && e >= e2;
-    if (startInside || endInside || covers) return i;
+    if (s < e2 && e > s2) return i;
   }
   return -1;
 }
