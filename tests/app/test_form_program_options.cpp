@@ -250,6 +250,35 @@ TEST_F(ProgramOptionsDialogTest, CancelAfterChangingEveryControlChangesNothing) 
   EXPECT_EQ(ProgramOptionsEdit_Read(Options()), before);
 }
 
+// Escape on the open look list closes the list and keeps the choice; the next Escape is Cancel.
+TEST_F(ProgramOptionsDialogTest, EscapeClosesTheOpenListFirstAndOnlyThenCancels) {
+  Options().SetSheetRecColorSys(u"OneColor");
+  TFormProgramOptions* d = Open();
+  ASSERT_NE(d, nullptr);
+  d->pgcOptions->setCurrentIndex(TFormProgramOptions::pgVisuals);
+  TvrComboBox* look = d->cb_V_GridsDrawn_Recs;
+  look->setFocus();
+  QTest::keyClick(look, Qt::Key_Down);
+  ASSERT_EQ(look->ItemIndex(), 1);
+  QTest::keyClick(look, Qt::Key_Down, Qt::AltModifier);
+  QWidget* list = QApplication::activePopupWidget();
+  ASSERT_NE(list, nullptr);
+  QTest::keyClick(list->focusWidget(), Qt::Key_Escape);
+  Application_ProcessMessages();
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  ASSERT_EQ(module->Form(kFormProgramOptions), d);
+  EXPECT_TRUE(d->isVisible());
+  EXPECT_EQ(look->ItemIndex(), 1);
+  EXPECT_EQ(d->CollectEdit().SheetRecColorSys, u"TwoColor");
+
+  // The offscreen platform leaves a closed list active; a window manager gives the dialog back.
+  QApplication::setActiveWindow(d);
+  QTest::keyClick(look, Qt::Key_Escape);
+  Application_ProcessMessages();
+  EXPECT_EQ(module->Form(kFormProgramOptions), nullptr);
+  EXPECT_EQ(Options().SheetRecColorSys(), u"OneColor");
+}
+
 TEST_F(ProgramOptionsDialogTest, EnteringAndLeavingTheHotKeyFieldKeepsTheShortcutAndTheHotKey) {
   ASSERT_TRUE(front->ApplicationHotKey().Active());
   TFormProgramOptions* d = Open();

@@ -27,6 +27,7 @@
 #include "gui/language/UvrSysLanCore.h"
 #include "tests/app/program_fixture.h"
 #include "tests/support/ScratchDir.h"
+#include "tests/support/SpinUntil.h"
 #include "tests/support/TestSupport.h"
 
 #include <QAction>
@@ -444,6 +445,57 @@ TEST_F(ProjectOptionsDialogTest, CancelAfterChangingEveryControlChangesNothing) 
   ExpectFreed();
   EXPECT_EQ(Project().GetProjectFileText(), before);
   EXPECT_FALSE(Project().MakeCurrentDefaultSettings());
+  EXPECT_FALSE(Project().ProjectConfigurationChanged);
+}
+
+// Escape on an open list closes the list and keeps what was chosen; the next Escape is Cancel.
+TEST_F(ProjectOptionsDialogTest, EscapeClosesAnOpenListFirstAndOnlyThenCancels) {
+  Project().WorkDayTimeZones().Add(u"1@08:00:00@12:00:00@10@False@");
+  Project().WorkDayTimeZones().Add(u"2@08:00:00@12:00:00@20@False@");
+  const String before = Project().GetProjectFileText();
+  TFormProjectOptions& d = Open(TFormProjectOptions::pgWork);
+  for (TvrComboBox* combo : {d.cb_S_TimeSlot, d.cb_S_DayOfWeek, d.cb_D_DayOfWeek}) {
+    const std::string name = combo->objectName().toStdString();
+    // The offscreen platform leaves a closed list active; a window manager gives the dialog back.
+    QApplication::setActiveWindow(&d);
+    combo->setFocus();
+    const int changed = combo->currentIndex() + 1;
+    QTest::keyClick(combo, Qt::Key_Down);
+    ASSERT_EQ(combo->currentIndex(), changed) << name;
+    QTest::keyClick(combo, Qt::Key_Down, Qt::AltModifier);
+    QWidget* list = QApplication::activePopupWidget();
+    ASSERT_NE(list, nullptr) << name;
+    QTest::keyClick(list->focusWidget(), Qt::Key_Escape);
+    Application_ProcessMessages();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << name;
+    ASSERT_EQ(module->Form(kFormProjectOptions), &d) << name;
+    EXPECT_TRUE(d.isVisible()) << name;
+    EXPECT_EQ(combo->currentIndex(), changed) << name;
+  }
+  EXPECT_EQ(d.cb_D_DayOfWeek->itemText(d.cb_D_DayOfWeek->currentIndex()), QStringLiteral("2@Tuesday@0"));
+  QApplication::setActiveWindow(&d);
+  QTest::keyClick(d.cb_D_DayOfWeek, Qt::Key_Escape);
+  ExpectFreed();
+  EXPECT_EQ(Project().GetProjectFileText(), before);
+  EXPECT_FALSE(Project().ProjectConfigurationChanged);
+}
+
+// Cancel's underlined letter is its accelerator, also from the tasks memo, which takes letters.
+TEST_F(ProjectOptionsDialogTest, AltCIsCancel) {
+  Project().Tasks().Add(u"Design");
+  TFormProjectOptions& d = Open(TFormProjectOptions::pgTasks);
+  EXPECT_EQ(d.btnCancel->text(), QStringLiteral("&Cancel"));
+  d.memTasks->setFocus();
+  QTest::keyClicks(d.memTasks, QStringLiteral("x"));
+  EXPECT_EQ(d.memTasks->Text(), u"xDesign\r\n");
+  QTest::keyClick(d.memTasks, Qt::Key_C, Qt::AltModifier);
+  // The button shows itself pressed for a moment before it acts.
+  EXPECT_TRUE(test::SpinUntil([this] {
+    Application_ProcessMessages();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return module->Form(kFormProjectOptions) == nullptr;
+  }));
+  EXPECT_EQ(StringsOf(Project().Tasks()), (std::vector<String>{u"Design"}));
   EXPECT_FALSE(Project().ProjectConfigurationChanged);
 }
 
