@@ -391,11 +391,17 @@ void TFormProgramOptions::FormDestroy() {
 
 void TFormProgramOptions::btnOKClick() {
   EdtLinked_CheckOnExit(edtReopenListSizeGP, tbrReopenListSizeGP, true);
-  ProgramOptionsEdit_Apply(CollectEdit(), Options(), ModuleShared()->FrontServices());
+  TModuleShared* module = ModuleShared();
+  ProgramOptionsEdit_Apply(CollectEdit(), Options(), module->FrontServices());
   // Written now, so that what was confirmed survives a crash; without a settings file (a copy
-  // refused by the single-instance check has one too) there is nothing to write.
-  if (!OptionsIniPath.empty() && !ModuleShared()->SaveProgramOptions()) {
-    MessageDlgTrans(TemplateText(kOptionsNotWritten, {{kPathVar, OptionsIniPath}}), mtError, mbsOK, 0);
+  // refused by the single-instance check has one too) there is nothing to write. The dialog's own
+  // state goes into the same write: the saves as it closes then find nothing left to change.
+  if (!OptionsIniPath.empty() &&
+      !Options().SaveFile(OptionsIniPath, PathPlaceholderPairs, [&](TMemIniFile& AIni) {
+        module->ProgramOptions_WriteIni(AIni);
+        WriteWindowState(AIni);
+      })) {
+    TellNotWritten(OptionsIniPath);
     return;
   }
   close();
@@ -403,11 +409,21 @@ void TFormProgramOptions::btnOKClick() {
 
 void TFormProgramOptions::btnCancelClick() { close(); }
 
-void TFormProgramOptions::SaveMiscGUI(const String& AIniFileNamePath) {
+void TFormProgramOptions::WriteWindowState(TMemIniFile& AIni) const {
   const String section = FromQ(objectName());
-  OptionsIni_Save(AIniFileNamePath, {}, [&](TMemIniFile& AIni) {
+  if (Options().SaveWindowsSetup()) FormPlacement_WriteIni(AIni, section, this);
+  if (Options().SaveMiscSetup())
     AIni.WriteInteger(section, String(kPageIndexKey), pgcOptions->currentIndex());
-  });
+}
+
+void TFormProgramOptions::TellNotWritten(const String& AIniFileNamePath) const {
+  MessageDlgTrans(TemplateText(kOptionsNotWritten, {{kPathVar, AIniFileNamePath}}), mtError, mbsOK, 0);
+}
+
+void TFormProgramOptions::SaveMiscGUI(const String& AIniFileNamePath) {
+  // With the placement, so that a placement the module could not write is told here too.
+  if (!OptionsIni_Save(AIniFileNamePath, {}, [this](TMemIniFile& AIni) { WriteWindowState(AIni); }))
+    TellNotWritten(AIniFileNamePath);
 }
 
 void TFormProgramOptions::LoadMiscGUI(const String& AIniFileNamePath) {

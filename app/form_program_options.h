@@ -21,6 +21,7 @@ class QTabWidget;
 namespace hv {
 
 class IFrontServices;
+class TMemIniFile;
 class THotKeyEdit;
 class TImageList;
 class TvrComboBox;
@@ -86,8 +87,8 @@ class TFormProgramOptions : public TvrFormGenericStructEx {
   TProgramOptionsEdit CollectEdit() const;
   void ShowEdit(const TProgramOptionsEdit& AEdit);
 
-  // Applies and saves; a settings file that cannot be written is reported and the dialog stays
-  // open with its values.
+  // Applies and saves the settings together with the dialog's placement and page; a settings file
+  // that cannot be written is reported and the dialog stays open with its values.
   void btnOKClick();
   void btnCancelClick();
 
@@ -114,6 +115,9 @@ class TFormProgramOptions : public TvrFormGenericStructEx {
   String HelpText(const String& AKey) const;
   void FocusFirstControlOfPage();
   void DrawLookPictures();
+  // The placement and the page shown, each when the settings ask to keep it.
+  void WriteWindowState(TMemIniFile& AIni) const;
+  void TellNotWritten(const String& AIniFileNamePath) const;
   // Registers (ANative) or loads the captions of the window, pages, group boxes, labels, buttons
   // and the help heading.
   void TranslateControls(bool ANative);

@@ -29,10 +29,12 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTimeEdit>
@@ -200,10 +202,7 @@ Integer TimeFrame_FindColliding(const TStrings& AItems, const String& AItem) {
     if (other.Day != f.Day) continue;
     const TDateTime s2 = FrameStrToTimeDef(other.Start);
     const TDateTime e2 = FrameStrToTimeDef(other.End);
-    const bool startInside = s >= s2 && s <= e2;
-    const bool endInside = e >= s2 && e <= e2;
-    const bool covers = s <= s2 && e >= e2;
-    if (startInside || endInside || covers) return i;
+    if (s < e2 && e > s2) return i;
   }
   return -1;
 }
@@ -503,7 +502,6 @@ void TFormProjectOptions::BuildUserInterface() {
   btnOK = button(central, "btnOK", QStringLiteral("&OK"));
   btnOK->setDefault(true);
   btnCancel = button(central, "btnCancel", QStringLiteral("&Cancel"));
-  btnCancel->setShortcut(QKeySequence(Qt::Key_Escape));
   bottom->addWidget(chkDefault, 1);
   bottom->addWidget(btnOK);
   bottom->addWidget(btnCancel);
@@ -542,6 +540,9 @@ void TFormProjectOptions::BuildUserInterface() {
 
   connect(btnOK, &QPushButton::clicked, this, [this] { Guarded(this, [this] { btnOKClick(); }); });
   connect(btnCancel, &QPushButton::clicked, this, [this] { btnCancelClick(); });
+  // Escape presses Cancel; the button keeps its caption's accelerator as its own shortcut.
+  connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, btnCancel,
+          &QPushButton::click);
   connect(btn_S_Add, &QPushButton::clicked, this, [this] { Guarded(this, [this] { btn_S_AddClick(); }); });
   connect(btn_S_Update, &QPushButton::clicked, this,
           [this] { Guarded(this, [this] { btn_S_UpdateClick(); }); });

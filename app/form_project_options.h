@@ -49,8 +49,9 @@ TTimeFrameFields TimeFrame_SplitItem(const String& AItem);
 // The message key of an item whose end is before ("InvalidItemCanNotBefore") or at
 // ("InvalidItemCanNotSame") its start; empty for a valid item. Unreadable times count midnight.
 StringView TimeFrame_Validate(const String& AItem);
-// The first item of the same day whose span (bounds included) holds the item's start or end or
-// lies within it; -1 when none.
+// The first item of the same day whose span shares time with the item's; -1 when none. A frame
+// that starts where another ends only touches it: the calculation counts the end of one and the
+// start of the next once.
 Integer TimeFrame_FindColliding(const TStrings& AItems, const String& AItem);
 
 // What Add, Update and Delete did to the list: the message key to show (empty: none) and the item

@@ -218,7 +218,8 @@ bool FormPlacement_ShowsUsablePart(const QRect& ABounds, const std::vector<QRect
 
 QRect FormPlacement_Centred(const QRect& ABounds, const QRect& AScreen) {
   QRect r(QPoint(0, 0), ABounds.size());
-  r.moveTo(AScreen.left() + (AScreen.width() - r.width()) / 2, AScreen.top() + (AScreen.height() - r.height()) / 2);
+  r.moveTo(AScreen.left() + (AScreen.width() - r.width()) / 2,
+           AScreen.top() + (AScreen.height() - r.height()) / 2);
   return r;
 }
 
@@ -268,17 +269,20 @@ void FormPlacement_Set(QWidget* AForm, const TvrFormPlacement& APlacement) {
   if (APlacement.State == wsMaximized) AForm->setWindowState(others | Qt::WindowMaximized);
 }
 
+void FormPlacement_WriteIni(TMemIniFile& AIni, const String& ASection, const QWidget* AForm) {
+  const TvrFormPlacement p = FormPlacement_Get(AForm);
+  AIni.WriteInteger(ASection, u"WindowState", p.State == wsMaximized ? 2 : 0);
+  AIni.WriteInteger(ASection, u"Top", p.Normal.top());
+  AIni.WriteInteger(ASection, u"Height", p.Normal.height());
+  AIni.WriteInteger(ASection, u"Left", p.Normal.left());
+  AIni.WriteInteger(ASection, u"Width", p.Normal.width());
+}
+
 bool FormPlacement_SaveToIni(const String& AIniFileName, const String& ASection, const QWidget* AForm) {
   if (AIniFileName.empty() || !AForm) return false;
   try {
-    const TvrFormPlacement p = FormPlacement_Get(AForm);
-    return OptionsIni_Save(AIniFileName, {}, [&](TMemIniFile& AIni) {
-      AIni.WriteInteger(ASection, u"WindowState", p.State == wsMaximized ? 2 : 0);
-      AIni.WriteInteger(ASection, u"Top", p.Normal.top());
-      AIni.WriteInteger(ASection, u"Height", p.Normal.height());
-      AIni.WriteInteger(ASection, u"Left", p.Normal.left());
-      AIni.WriteInteger(ASection, u"Width", p.Normal.width());
-    });
+    return OptionsIni_Save(AIniFileName, {},
+                           [&](TMemIniFile& AIni) { FormPlacement_WriteIni(AIni, ASection, AForm); });
   } catch (const std::exception&) {
     return false;
   }

@@ -25,6 +25,8 @@ class QEventLoop;
 
 namespace hv {
 
+class TMemIniFile;
+
 // Window placement: the state and the normal (restored) bounds, also while maximised.
 struct TvrFormPlacement {
   TWindowState State = wsNormal;
@@ -180,8 +182,10 @@ TvrFormPlacement FormPlacement_Get(const QWidget* AForm);
 // Sets the normal bounds, then the state (a minimised state shows the window normal).
 void FormPlacement_Set(QWidget* AForm, const TvrFormPlacement& APlacement);
 // Writes "WindowState" (0 normal, 2 maximised; minimised counts as normal), "Top", "Height",
-// "Left" and "Width" into ASection of the file, replacing it atomically. False when it cannot be
-// written; nothing raises.
+// "Left" and "Width" into ASection of the document.
+void FormPlacement_WriteIni(TMemIniFile& AIni, const String& ASection, const QWidget* AForm);
+// The same keys into the file, replacing it atomically. False when it cannot be written; nothing
+// raises.
 bool FormPlacement_SaveToIni(const String& AIniFileName, const String& ASection, const QWidget* AForm);
 // Reads the five keys, the window's current placement serving for missing or damaged values,
 // and applies them. A window without a section, or without a stored position while it has none

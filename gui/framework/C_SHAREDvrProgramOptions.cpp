@@ -42,6 +42,11 @@ bool OptionsIni_Save(const String& AFileName, const TvrDynStringArray& APairs,
   MemIniFile_TidyLayout(*ini);
   String text = MemIniFile_GetText(*ini);
   TextConst_ValuesToKeys(APairs, text);
+  // A file that already says all this is left alone: on a full disk, rewriting the same keys (a
+  // window's placement saved again as it closes) could only fail.
+  std::string bytes;
+  AppendStrAsUtf8(bytes, text);
+  if (exists && bytes == probe) return true;
   if (!SaveStrToFile_Utf8(AFileName, text, fmSaveDefault, false)) return false;
   BackupFile(AFileName, false);
   return true;

@@ -22,7 +22,8 @@ using TvrOptionsIniReader = std::function<void(const TMemIniFile& AIni)>;
 // Loads AFileName into a document (UTF-8 when the bytes are UTF-8, else the system ANSI code
 // page), lets AWrite add its keys, tidies the layout, replaces folder paths by the keys of
 // APairs and writes the file atomically; then copies it to its backup. False, with the file and
-// the backup left as they were, when the file cannot be written.
+// the backup left as they were, when the file cannot be written. A file that already holds exactly
+// that text is not written again.
 bool OptionsIni_Save(const String& AFileName, const TvrDynStringArray& APairs,
                      const TvrOptionsIniWriter& AWrite);
 // Reads AFileName as the save decodes it, replaces placeholder keys by their folders and hands the

@@ -39,6 +39,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
+
 namespace hv {
 namespace {
 
@@ -250,6 +254,35 @@ TEST_F(ProgramOptionsDialogTest, CancelAfterChangingEveryControlChangesNothing) 
   EXPECT_EQ(ProgramOptionsEdit_Read(Options()), before);
 }
 
+// Escape on the open look list closes the list and keeps the choice; the next Escape is Cancel.
+TEST_F(ProgramOptionsDialogTest, EscapeClosesTheOpenListFirstAndOnlyThenCancels) {
+  Options().SetSheetRecColorSys(u"OneColor");
+  TFormProgramOptions* d = Open();
+  ASSERT_NE(d, nullptr);
+  d->pgcOptions->setCurrentIndex(TFormProgramOptions::pgVisuals);
+  TvrComboBox* look = d->cb_V_GridsDrawn_Recs;
+  look->setFocus();
+  QTest::keyClick(look, Qt::Key_Down);
+  ASSERT_EQ(look->ItemIndex(), 1);
+  QTest::keyClick(look, Qt::Key_Down, Qt::AltModifier);
+  QWidget* list = QApplication::activePopupWidget();
+  ASSERT_NE(list, nullptr);
+  QTest::keyClick(list->focusWidget(), Qt::Key_Escape);
+  Application_ProcessMessages();
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  ASSERT_EQ(module->Form(kFormProgramOptions), d);
+  EXPECT_TRUE(d->isVisible());
+  EXPECT_EQ(look->ItemIndex(), 1);
+  EXPECT_EQ(d->CollectEdit().SheetRecColorSys, u"TwoColor");
+
+  // The offscreen platform leaves a closed list active; a window manager gives the dialog back.
+  QApplication::setActiveWindow(d);
+  QTest::keyClick(look, Qt::Key_Escape);
+  Application_ProcessMessages();
+  EXPECT_EQ(module->Form(kFormProgramOptions), nullptr);
+  EXPECT_EQ(Options().SheetRecColorSys(), u"OneColor");
+}
+
 TEST_F(ProgramOptionsDialogTest, EnteringAndLeavingTheHotKeyFieldKeepsTheShortcutAndTheHotKey) {
   ASSERT_TRUE(front->ApplicationHotKey().Active());
   TFormProgramOptions* d = Open();
@@ -312,6 +345,89 @@ TEST_F(ProgramOptionsDialogTest, ASettingsFileThatCannotBeWrittenIsToldAndTheDia
   Application_ProcessMessages();
   EXPECT_EQ(module->Form(kFormProgramOptions), nullptr);
   EXPECT_NE(OptionsIniText().find(u"LoadLastProject=1"), String::npos);
+}
+
+// Files larger than ABytes cannot be written while it lives: a disk that is full at that size.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(size_t ABytes) : FOldHandler(std::signal(SIGXFSZ, SIG_IGN)) {
+    ::getrlimit(RLIMIT_FSIZE, &FSaved);
+    rlimit small = FSaved;
+    small.rlim_cur = rlim_t(ABytes);
+    FSet = ::setrlimit(RLIMIT_FSIZE, &small) == 0;
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &FSaved);
+    std::signal(SIGXFSZ, FOldHandler);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+  bool Set() const { return FSet; }
+
+ private:
+  rlimit FSaved{};
+  void (*FOldHandler)(int);
+  bool FSet = false;
+};
+
+// OK writes the settings with the dialog's placement and page in one go: on a disk with room for
+// the settings alone the user hears of it, and the dialog stays until everything is on disk.
+TEST_F(ProgramOptionsDialogTest, EveryWriteOfTheDialogIsCheckedAndAFailureIsTold) {
+  ASSERT_TRUE(module->SaveProgramOptions());
+  const std::string before = ScratchDir::Read(OptionsIniPath);
+  const TProgramOptionsEdit settingsBefore = ProgramOptionsEdit_Read(Options());
+  auto confirmOnVisuals = [this] {
+    TFormProgramOptions* d = Open();
+    d->pgcOptions->setCurrentIndex(TFormProgramOptions::pgVisuals);
+    d->cb_V_GridsDrawn_Recs->SetItemIndex(1);
+    d->btnOK->click();
+    Application_ProcessMessages();
+    return d;
+  };
+  // The size of the file when all is written.
+  confirmOnVisuals();
+  ASSERT_EQ(module->Form(kFormProgramOptions), nullptr);
+  const std::string full = ScratchDir::Read(OptionsIniPath);
+  ASSERT_NE(full.find("pgcOptions.ActivePageIndex=1"), std::string::npos);
+  EXPECT_TRUE(boxes.Fake().Shown().empty());
+  ScratchDir::Write(OptionsIniPath, before);
+  ProgramOptionsEdit_Apply(settingsBefore, Options(), nullptr);
+
+  // One byte short of it.
+  boxes.Fake().Queue(TMessageBoxAnswer::PressButton(mbOK));
+  TFormProgramOptions* d = nullptr;
+  {
+    const FileSizeLimit limit(full.size() - 1);
+    ASSERT_TRUE(limit.Set());
+    d = confirmOnVisuals();
+  }
+  ASSERT_EQ(boxes.Fake().Shown().size(), 1u);
+  EXPECT_EQ(boxes.Fake().Shown()[0].Text,
+            u"The settings file \"" + OptionsIniPath + u"\" could not be written.");
+  ASSERT_EQ(module->Form(kFormProgramOptions), d);
+  EXPECT_EQ(d->CollectEdit().SheetRecColorSys, u"TwoColor");
+  EXPECT_EQ(ScratchDir::Read(OptionsIniPath), before);
+
+  // With room again, OK writes it all.
+  d->btnOK->click();
+  Application_ProcessMessages();
+  EXPECT_EQ(module->Form(kFormProgramOptions), nullptr);
+  EXPECT_EQ(ScratchDir::Read(OptionsIniPath), full);
+  EXPECT_EQ(boxes.Fake().Shown().size(), 1u);
+
+  // Closing saves the page shown; that write is checked too.
+  boxes.Fake().Queue(TMessageBoxAnswer::PressButton(mbOK));
+  {
+    const FileSizeLimit limit(full.size() - 1);
+    d = Open();
+    d->pgcOptions->setCurrentIndex(TFormProgramOptions::pgMiscellaneous);
+    d->btnCancel->click();
+    Application_ProcessMessages();
+  }
+  EXPECT_EQ(module->Form(kFormProgramOptions), nullptr);
+  ASSERT_EQ(boxes.Fake().Shown().size(), 2u);
+  EXPECT_EQ(boxes.Fake().Shown()[1].Text, boxes.Fake().Shown()[0].Text);
+  EXPECT_EQ(ScratchDir::Read(OptionsIniPath), full);
 }
 
 TEST_F(ProgramOptionsDialogTest, ReopensOnThePageLastShownAndEveryPageIsPictured) {

@@ -7,6 +7,7 @@
 #include "app/frame_timesheet.h"
 #include "app/front_form.h"
 #include "app/front_services.h"
+#include "app/timesheet_periods.h"
 #include "gui/controls/CvrComboBox.h"
 #include "gui/controls/CvrDynamicHelp.h"
 #include "gui/controls/CvrMemo.h"
@@ -16,6 +17,8 @@
 #include "platform/os/Files.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/MessageBox.h"
@@ -24,6 +27,7 @@
 #include "gui/language/UvrSysLanCore.h"
 #include "tests/app/program_fixture.h"
 #include "tests/support/ScratchDir.h"
+#include "tests/support/SpinUntil.h"
 #include "tests/support/TestSupport.h"
 
 #include <QAction>
@@ -71,19 +75,24 @@ TEST(ProjectOptionsFrames, ItemsAreBuiltAndSplitInTheFiveFieldLayout) {
 }
 
 TEST(ProjectOptionsFrames, ValidationAndCollisions) {
+  // The list holds Monday 08:00-12:00 (item 0) and 18:00-20:00 (item 1).
   struct Case {
     const char* Label;
     String Item;
     StringView AddMessage;
-    Integer Collides;  // index in the list below; -1 none
+    Integer Collides;  // index in the list above; -1 none
   } cases[] = {
-      {"touching the end", Frame(u"1", u"12:00:00", u"17:00:00"), u"InformOfCollide", 0},
+      {"touching after", Frame(u"1", u"12:00:00", u"17:00:00"), u"", -1},
+      {"touching before", Frame(u"1", u"06:00:00", u"08:00:00"), u"", -1},
+      {"touching both", Frame(u"1", u"12:00:00", u"18:00:00"), u"", -1},
       {"one second later", Frame(u"1", u"12:00:01", u"17:00:00"), u"", -1},
-      {"touching the start", Frame(u"1", u"06:00:00", u"08:00:00"), u"InformOfCollide", 0},
+      {"overlapping the end by a second", Frame(u"1", u"11:59:59", u"17:00:00"), u"InformOfCollide", 0},
+      {"overlapping the start by a second", Frame(u"1", u"06:00:00", u"08:00:01"), u"InformOfCollide", 0},
       {"covering", Frame(u"1", u"07:00:00", u"13:00:00"), u"InformOfCollide", 0},
-      {"inside", Frame(u"1", u"09:00:00", u"10:00:00"), u"InformOfCollide", 0},
-      {"another day", Frame(u"2", u"08:00:00", u"12:00:00"), u"", -1},
-      {"second frame", Frame(u"1", u"18:30:00", u"19:00:00"), u"InformOfCollide", 1},
+      {"contained", Frame(u"1", u"09:00:00", u"10:00:00"), u"InformOfCollide", 0},
+      {"identical", Frame(u"1", u"08:00:00", u"12:00:00", u"99"), u"InformOfCollide", 0},
+      {"other day", Frame(u"2", u"08:00:00", u"12:00:00"), u"", -1},
+      {"second frame", Frame(u"1", u"17:00:00", u"18:30:00"), u"InformOfCollide", 1},
       {"end equals start", Frame(u"1", u"13:00:00", u"13:00:00"), u"InvalidItemCanNotSame", -1},
       {"end before start", Frame(u"1", u"14:00:00", u"13:00:00"), u"InvalidItemCanNotBefore", -1},
   };
@@ -247,7 +256,8 @@ class ProjectOptionsDialogTest : public RunningProgramTest {
     QTest::keyClick(AWidget, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(AWidget, AText);
   }
-  void AddFrameByKeys(TFormProjectOptions& ADialog, const QString& AStart, const QString& AEnd) {
+  void AddFrameByKeys(TFormProjectOptions& ADialog, const QString& AStart, const QString& AEnd,
+                      const QString& AMoney) {
     ADialog.cb_S_DayOfWeek->setFocus();
     QTest::keyClick(ADialog.cb_S_DayOfWeek, Qt::Key_Home);
     for (QTimeEdit* edit : {ADialog.dtp_S_StartTime, ADialog.dtp_S_EndTime}) {
@@ -256,7 +266,7 @@ class ProjectOptionsDialogTest : public RunningProgramTest {
       edit->setSelectedSection(QDateTimeEdit::HourSection);
       QTest::keyClicks(edit, edit == ADialog.dtp_S_StartTime ? AStart : AEnd);
     }
-    Type(ADialog.edt_S_MoneyHour, QStringLiteral("2x5.5"));
+    Type(ADialog.edt_S_MoneyHour, AMoney);
     QTest::mouseClick(ADialog.btn_S_Add, Qt::LeftButton);
   }
   // A check box takes clicks on its box and caption, not on the empty rest of its row.
@@ -279,13 +289,13 @@ TEST_F(ProjectOptionsDialogTest, FramesAreAddedWithKeysAndClicksAndACollisionIsR
   EXPECT_FALSE(d.btn_S_Update->isEnabled());
   EXPECT_EQ(d.pnlHelp->Memo()->Text().substr(0, 40), u"View and select from already defined \"ti");
 
-  AddFrameByKeys(d, QStringLiteral("080000"), QStringLiteral("120000"));
+  AddFrameByKeys(d, QStringLiteral("090000"), QStringLiteral("170000"), QStringLiteral("5x0"));
   // The letter typed into the money edit was refused as it came.
-  EXPECT_EQ(ComboItems(*d.cb_S_TimeSlot), (std::vector<String>{u"1@08:00:00@12:00:00@25.5@False@"}));
+  EXPECT_EQ(ComboItems(*d.cb_S_TimeSlot), (std::vector<String>{u"1@09:00:00@17:00:00@50@False@"}));
   EXPECT_TRUE(d.btn_S_Update->isEnabled());
   EXPECT_TRUE(boxes.Fake().Shown().empty());
 
-  AddFrameByKeys(d, QStringLiteral("120000"), QStringLiteral("170000"));
+  AddFrameByKeys(d, QStringLiteral("165959"), QStringLiteral("200000"), QStringLiteral("75"));
   ASSERT_EQ(boxes.Fake().Shown().size(), 1u);
   EXPECT_EQ(boxes.Fake().Shown()[0].Text, kCollide);
   EXPECT_EQ(boxes.Fake().Shown()[0].Kind, mtError);
@@ -293,13 +303,14 @@ TEST_F(ProjectOptionsDialogTest, FramesAreAddedWithKeysAndClicksAndACollisionIsR
   EXPECT_EQ(d.cb_S_TimeSlot->currentIndex(), 0);
   EXPECT_EQ(QApplication::focusWidget(), d.cb_S_TimeSlot);
 
-  AddFrameByKeys(d, QStringLiteral("120001"), QStringLiteral("170000"));
+  // A frame that starts where the other ends only touches it.
+  AddFrameByKeys(d, QStringLiteral("170000"), QStringLiteral("200000"), QStringLiteral("75"));
   EXPECT_EQ(boxes.Fake().Shown().size(), 1u);
-  EXPECT_EQ(ComboItems(*d.cb_S_TimeSlot),
-            (std::vector<String>{u"1@08:00:00@12:00:00@25.5@False@", u"1@12:00:01@17:00:00@25.5@False@"}));
+  const std::vector<String> frames{u"1@09:00:00@17:00:00@50@False@", u"1@17:00:00@20:00:00@75@False@"};
+  EXPECT_EQ(ComboItems(*d.cb_S_TimeSlot), frames);
   EXPECT_EQ(d.cb_S_TimeSlot->currentIndex(), 1);
 
-  AddFrameByKeys(d, QStringLiteral("090000"), QStringLiteral("090000"));
+  AddFrameByKeys(d, QStringLiteral("090000"), QStringLiteral("090000"), QStringLiteral("1"));
   ASSERT_EQ(boxes.Fake().Shown().size(), 2u);
   EXPECT_EQ(boxes.Fake().Shown()[1].Text,
             u"Item is not valid: \"end time\" can not be the same as \"start time\".");
@@ -309,9 +320,12 @@ TEST_F(ProjectOptionsDialogTest, FramesAreAddedWithKeysAndClicksAndACollisionIsR
   EXPECT_EQ(Project().WorkDayTimeZones().Count(), 0);
   QTest::mouseClick(d.btnOK, Qt::LeftButton);
   ExpectFreed();
-  EXPECT_EQ(StringsOf(Project().WorkDayTimeZones()),
-            (std::vector<String>{u"1@08:00:00@12:00:00@25.5@False@", u"1@12:00:01@17:00:00@25.5@False@"}));
+  EXPECT_EQ(StringsOf(Project().WorkDayTimeZones()), frames);
   EXPECT_TRUE(Project().ProjectConfigurationChanged);
+  // A Monday 16:00-18:30 earns one hour at 50 and an hour and a half at 75.
+  const TDateTime monday = EncodeDate(2026, 1, 5);
+  const Extended money = TTimeSheetFrames(Project()).PeriodMoney(monday + 16 / 24.0, monday + 18.5 / 24.0);
+  EXPECT_EQ(FormatFloat(u"0.#0", money, LibFormatSettings()), u"162.50");
 }
 
 TEST_F(ProjectOptionsDialogTest, AnUpdateThatCollidesKeepsTheFrameAsItWas) {
@@ -412,7 +426,7 @@ TEST_F(ProjectOptionsDialogTest, CancelAfterChangingEveryControlChangesNothing) 
   EXPECT_EQ(dialogs.Fake().Shown()[0].InitialDir, dir / u"docs/work/");
   EXPECT_EQ(FromQ(d.edt_P_OverrideDefault->text()), dir / u"elsewhere");
   EXPECT_EQ(d.pnlHelp->Memo()->Text().substr(0, 20), u"It can be useful to ");
-  AddFrameByKeys(d, QStringLiteral("130000"), QStringLiteral("140000"));
+  AddFrameByKeys(d, QStringLiteral("130000"), QStringLiteral("140000"), QStringLiteral("2x5.5"));
   QTest::mouseClick(d.btn_S_Delete, Qt::LeftButton);
   d.cb_D_DayOfWeek->setCurrentIndex(2);
   Click(d.cbk_D_WorkDay);
@@ -431,6 +445,57 @@ TEST_F(ProjectOptionsDialogTest, CancelAfterChangingEveryControlChangesNothing) 
   ExpectFreed();
   EXPECT_EQ(Project().GetProjectFileText(), before);
   EXPECT_FALSE(Project().MakeCurrentDefaultSettings());
+  EXPECT_FALSE(Project().ProjectConfigurationChanged);
+}
+
+// Escape on an open list closes the list and keeps what was chosen; the next Escape is Cancel.
+TEST_F(ProjectOptionsDialogTest, EscapeClosesAnOpenListFirstAndOnlyThenCancels) {
+  Project().WorkDayTimeZones().Add(u"1@08:00:00@12:00:00@10@False@");
+  Project().WorkDayTimeZones().Add(u"2@08:00:00@12:00:00@20@False@");
+  const String before = Project().GetProjectFileText();
+  TFormProjectOptions& d = Open(TFormProjectOptions::pgWork);
+  for (TvrComboBox* combo : {d.cb_S_TimeSlot, d.cb_S_DayOfWeek, d.cb_D_DayOfWeek}) {
+    const std::string name = combo->objectName().toStdString();
+    // The offscreen platform leaves a closed list active; a window manager gives the dialog back.
+    QApplication::setActiveWindow(&d);
+    combo->setFocus();
+    const int changed = combo->currentIndex() + 1;
+    QTest::keyClick(combo, Qt::Key_Down);
+    ASSERT_EQ(combo->currentIndex(), changed) << name;
+    QTest::keyClick(combo, Qt::Key_Down, Qt::AltModifier);
+    QWidget* list = QApplication::activePopupWidget();
+    ASSERT_NE(list, nullptr) << name;
+    QTest::keyClick(list->focusWidget(), Qt::Key_Escape);
+    Application_ProcessMessages();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << name;
+    ASSERT_EQ(module->Form(kFormProjectOptions), &d) << name;
+    EXPECT_TRUE(d.isVisible()) << name;
+    EXPECT_EQ(combo->currentIndex(), changed) << name;
+  }
+  EXPECT_EQ(d.cb_D_DayOfWeek->itemText(d.cb_D_DayOfWeek->currentIndex()), QStringLiteral("2@Tuesday@0"));
+  QApplication::setActiveWindow(&d);
+  QTest::keyClick(d.cb_D_DayOfWeek, Qt::Key_Escape);
+  ExpectFreed();
+  EXPECT_EQ(Project().GetProjectFileText(), before);
+  EXPECT_FALSE(Project().ProjectConfigurationChanged);
+}
+
+// Cancel's underlined letter is its accelerator, also from the tasks memo, which takes letters.
+TEST_F(ProjectOptionsDialogTest, AltCIsCancel) {
+  Project().Tasks().Add(u"Design");
+  TFormProjectOptions& d = Open(TFormProjectOptions::pgTasks);
+  EXPECT_EQ(d.btnCancel->text(), QStringLiteral("&Cancel"));
+  d.memTasks->setFocus();
+  QTest::keyClicks(d.memTasks, QStringLiteral("x"));
+  EXPECT_EQ(d.memTasks->Text(), u"xDesign\r\n");
+  QTest::keyClick(d.memTasks, Qt::Key_C, Qt::AltModifier);
+  // The button shows itself pressed for a moment before it acts.
+  EXPECT_TRUE(test::SpinUntil([this] {
+    Application_ProcessMessages();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return module->Form(kFormProjectOptions) == nullptr;
+  }));
+  EXPECT_EQ(StringsOf(Project().Tasks()), (std::vector<String>{u"Design"}));
   EXPECT_FALSE(Project().ProjectConfigurationChanged);
 }
 

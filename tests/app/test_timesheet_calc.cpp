@@ -418,6 +418,19 @@ TEST_F(TimeSheetCalc, TaskTotalsCountTheDaysTheyOpen) {
   EXPECT_EQ(Col(sheet.F_WS_Col_Date__Calc), (Texts{u"1/5/2026", u"1/6/2026", u"1/6/2026"}));
 }
 
+// Frames that touch, the second starting where the first ends: a period across the joint earns
+// each part at its own frame's rate, and nothing is counted twice.
+TEST_F(TimeSheetCalc, TouchingFramesPayEachPartOfAPeriodOnce) {
+  Frames({u"1@09:00:00@17:00:00@50@False@", u"1@17:00:00@20:00:00@75@False@"});
+  // Three Mondays, one period each.
+  Rows({{Jan(5, 16), Jan(5, 18, 30)}, {Jan(12, 16), Jan(12, 17)}, {Jan(19, 17), Jan(19, 20)}});
+  ASSERT_TRUE(CalculateData(sheet, true, true));
+  EXPECT_EQ(Col(sheet.F_WS_Col_Money), (Texts{u"162.50", u"50.00", u"225.00"}));
+  EXPECT_EQ(Col(sheet.F_WS_Col_MoneyDailyTotal), (Texts{u"162.50", u"50.00", u"225.00"}));
+  EXPECT_DOUBLE_EQ(SheetTotals().F_WS_TotalMoney, 437.5);
+  EXPECT_TRUE(Shown().empty());
+}
+
 TEST_F(TimeSheetCalc, NewTasksJoinTheProjectAndTheTaskColumn) {
   host.ProjectOptions().Tasks().Add(u"admin");
   Rows({{Jan(5, 9), Jan(5, 10), u" Design "}, {Jan(5, 10), Jan(5, 11), u"design"}, {Jan(5, 11), Jan(5, 12), u"Build"}});
