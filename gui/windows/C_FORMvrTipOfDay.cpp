@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -241,6 +242,14 @@ void TvrFormTipOfDay::showEvent(QShowEvent* AEvent) {
   Application_PostGuarded(this, [this] {
     if (isVisible() && !FHost.ActiveViewer()) ShowCurrentTip();
   });
+}
+
+void TvrFormTipOfDay::keyPressEvent(QKeyEvent* AEvent) {
+  if (AEvent->key() == Qt::Key_Escape && AEvent->modifiers() == Qt::NoModifier) {
+    FBtnClose->click();
+    return;
+  }
+  TvrFormGenericStructEx::keyPressEvent(AEvent);
 }
 
 void TvrFormTipOfDay::closeEvent(QCloseEvent* AEvent) {

@@ -13,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTextBrowser>
 
 namespace hv {
@@ -143,6 +144,19 @@ TEST_F(TipOfDayWindow, StepsThroughTheEnglishTipsOfAGermanUserAndClosingKeepsThe
   test::Click(form->btnClose());
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(Module->Tips(), nullptr) << "freed when closed";
+  EXPECT_FALSE(Module->Options.StartupShowTips());
+}
+
+// Escape closes the window as its Close button does, with the choice made in it kept.
+TEST_F(TipOfDayWindow, EscapeClosesTheWindowAsItsCloseButtonDoes) {
+  ScratchDir::Write(AppDirTips + u"en-us.txt", "First tip\r\nSecond tip\r\n");
+  Module->Options.SetStartupShowTips(true);
+  TvrFormTipOfDay* form = Open();
+  ASSERT_NE(form, nullptr);
+  test::Click(form->chkTipsShow());
+  QTest::keyClick(form->chkTipsShow(), Qt::Key_Escape);
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(Module->Tips(), nullptr) << "closed and freed";
   EXPECT_FALSE(Module->Options.StartupShowTips());
 }
 
