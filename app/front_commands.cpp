@@ -133,6 +133,8 @@ bool TFrontCommands::PrintPages() {
       }
     }
   }
+  // A sheet is calculated for its printout: the status bar shows the totals it printed.
+  FHost.UpdateStatusBar();
   if (failed.empty()) return true;
   TimeSheetMsgShow(ProgramText(kPrintPagesFailed) + failed, mtError);
   return false;
