@@ -2,6 +2,11 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 TEST_ENV = TZ=UTC LC_ALL=C.UTF-8 QT_QPA_PLATFORM=offscreen NO_PROXY='*' no_proxy='*'
 ASAN_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# WERROR=1 makes every compiler warning an error (CI builds so, since the tree has none); without it a
+# warning from another compiler does not stop a user's build. Passed on every configure, so that
+# a build folder configured with it loses it again on the next make without it.
+WERROR ?=
+CMAKE_WERROR = -DCMAKE_COMPILE_WARNING_AS_ERROR=$(if $(filter 1,$(WERROR)),ON,OFF)
 
 .PHONY: deps configure build test run bench translations clang tsan asan format clean
 
@@ -9,7 +14,7 @@ deps:
 	@bash scripts/install-deps.sh
 
 configure: deps
-	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_WERROR) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
@@ -36,20 +41,20 @@ translations: configure
 # the tests so that code only g++ accepts is caught.
 clang: deps
 	@cmake -S . -B build-clang -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
-	  -DCMAKE_CXX_FLAGS_DEBUG=-O0 >/dev/null
+	  -DCMAKE_CXX_FLAGS_DEBUG=-O0 $(CMAKE_WERROR) >/dev/null
 	@cmake --build build-clang -j $(JOBS)
 
 # The thread and lock code (platform and base layers) under ThreadSanitizer; not part of CI.
 # The Qt layers are left out: the Qt libraries are not built for the sanitizer.
 tsan: deps
-	@cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHV_TSAN=ON >/dev/null
+	@cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHV_TSAN=ON $(CMAKE_WERROR) >/dev/null
 	@cmake --build build-tsan -j $(JOBS) --target test_platform test_base
 	@cd build-tsan && $(TEST_ENV) ./tests/test_platform && $(TEST_ENV) ./tests/test_base
 
 # The platform and base tests under AddressSanitizer and UBSan, which stop at the first error;
 # not part of CI. The Qt layers are left out, as for tsan.
 asan: deps
-	@cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHV_ASAN=ON >/dev/null
+	@cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHV_ASAN=ON $(CMAKE_WERROR) >/dev/null
 	@cmake --build build-asan -j $(JOBS) --target test_platform test_base
 	@cd build-asan && $(TEST_ENV) $(ASAN_ENV) ./tests/test_platform && $(TEST_ENV) $(ASAN_ENV) ./tests/test_base
 

@@ -106,8 +106,9 @@ void TvrFormGenericStruct::KeepOnScreen() {
 }
 
 void TvrFormGenericStruct::KeepOnScreenOnceFramed() {
-  if (!FFrameGuessed || !isVisible() || !Screens().FrameMargins(*this).Known) return;
+  if (!FFrameGuessed || !isVisible() || !Screens().IsFramed(*this)) return;
   FFrameGuessed = false;
+  Screens().NoteFrame(*this);
   // Moving the window from inside its own paint or move handling would disturb it: afterwards.
   QMetaObject::invokeMethod(
       this,
@@ -143,12 +144,16 @@ bool TvrFormGenericStruct::event(QEvent* AEvent) {
   if (AEvent->type() == QEvent::DeferredDelete) aboutToDestroy();
   const bool result = QMainWindow::event(AEvent);
   switch (AEvent->type()) {
-    // A window manager reports the frame some time after the window is shown, at the latest
-    // when it is first painted or activated.
+    // Where a window's frame appears or changes.
     case QEvent::Show:
     case QEvent::Move:
-    case QEvent::Paint:
     case QEvent::WindowActivate:
+      Screens().NoteFrame(*this);
+      KeepOnScreenOnceFramed();
+      break;
+    // A window manager reports the frame some time after the window is shown, at the latest
+    // when it is first painted or activated.
+    case QEvent::Paint:
       KeepOnScreenOnceFramed();
       break;
     default:

@@ -29,7 +29,7 @@ std::optional<QMargins> FramedMargins(const QWidget& AWindow) {
 
 class TQtScreens : public IScreens {
  public:
-  std::vector<QRect> ScreenRects() override {
+  std::vector<QRect> ScreenRects() const override {
     std::vector<QRect> rects;
     QScreen* primary = QGuiApplication::primaryScreen();
     if (primary) rects.push_back(primary->geometry());
@@ -38,22 +38,28 @@ class TQtScreens : public IScreens {
     return rects;
   }
 
-  TFrameMargins FrameMargins(const QWidget& AWindow) override {
-    if (const auto own = FramedMargins(AWindow)) return {*(FLastSeen = own), true};
+  TFrameMargins FrameMargins(const QWidget& AWindow) const override {
+    if (const auto own = FramedMargins(AWindow)) return {*own, true};
     // A window manager frames its normal windows alike: another framed window, or the last one
-    // seen, is the best guess for a window it has not framed yet.
+    // noted, is the best guess for a window it has not framed yet.
     for (const QWidget* w : QApplication::topLevelWidgets()) {
       if (w == &AWindow || w->windowType() != AWindow.windowType()) continue;
-      if (const auto other = FramedMargins(*w)) return {*(FLastSeen = other), false};
+      if (const auto other = FramedMargins(*w)) return {*other, false};
     }
-    if (FLastSeen) return {*FLastSeen, false};
+    if (FLastNoted) return {*FLastNoted, false};
     // Nothing framed yet: at least the title bar the style would draw.
     return {QMargins(0, AWindow.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &AWindow), 0, 0),
             false};
   }
 
+  bool IsFramed(const QWidget& AWindow) const override { return FramedMargins(AWindow).has_value(); }
+
+  void NoteFrame(const QWidget& AWindow) override {
+    if (const auto own = FramedMargins(AWindow)) FLastNoted = own;
+  }
+
  private:
-  std::optional<QMargins> FLastSeen;
+  std::optional<QMargins> FLastNoted;
 };
 
 class TQtInstalledFonts : public IInstalledFonts {
@@ -116,9 +122,11 @@ QRect Screens_RectOf(const QRect& ARect, const std::vector<QRect>& AScreens) {
                            [&](const QRect& A, const QRect& B) { return distance2(A) < distance2(B); });
 }
 
-TFrameMargins TFakeScreens::FrameMargins(const QWidget& AWindow) {
-  return AWindow.isVisible() ? TFrameMargins{Frame, true} : TFrameMargins{Estimate, false};
+TFrameMargins TFakeScreens::FrameMargins(const QWidget& AWindow) const {
+  return IsFramed(AWindow) ? TFrameMargins{Frame, true} : TFrameMargins{Estimate, false};
 }
+
+bool TFakeScreens::IsFramed(const QWidget& AWindow) const { return AWindow.isVisible(); }
 
 IInstalledFonts& InstalledFonts() { return *ServiceSlot<IInstalledFonts, TQtInstalledFonts>(); }
 

@@ -28,9 +28,15 @@ class IScreens {
   virtual ~IScreens() = default;
   // The screens in desktop coordinates, the primary one first; never empty while a display is
   // there.
-  virtual std::vector<QRect> ScreenRects() = 0;
-  // The frame around the top-level window AWindow.
-  virtual TFrameMargins FrameMargins(const QWidget& AWindow) = 0;
+  virtual std::vector<QRect> ScreenRects() const = 0;
+  // The frame around the top-level window AWindow: its own once the window manager framed it,
+  // else a guess from the windows it framed (which may look through every window).
+  virtual TFrameMargins FrameMargins(const QWidget& AWindow) const = 0;
+  // Whether the window manager has framed AWindow; cheap enough for every event of a window.
+  virtual bool IsFramed(const QWidget& AWindow) const = 0;
+  // Keeps AWindow's frame, once framed, as the guess for windows framed later; for the moments a
+  // frame appears or changes (the window shown, moved or activated).
+  virtual void NoteFrame(const QWidget& AWindow) = 0;
 };
 
 IScreens& Screens();
@@ -53,8 +59,10 @@ class TFakeScreens : public IScreens {
   std::vector<QRect> Rects{QRect(0, 0, 1920, 1080)};
   QMargins Frame;
   QMargins Estimate;
-  std::vector<QRect> ScreenRects() override { return Rects; }
-  TFrameMargins FrameMargins(const QWidget& AWindow) override;
+  std::vector<QRect> ScreenRects() const override { return Rects; }
+  TFrameMargins FrameMargins(const QWidget& AWindow) const override;
+  bool IsFramed(const QWidget& AWindow) const override;
+  void NoteFrame(const QWidget&) override {}
 };
 
 // The system's font for window texts (on other systems the "icon font").

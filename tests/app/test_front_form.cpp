@@ -42,6 +42,7 @@
 #include "platform/ui/TabControl.h"
 #include "tests/app/program_fixture.h"
 #include "tests/support/MouseInput.h"
+#include "tests/support/EnvSwap.h"
 #include "tests/support/ScratchDir.h"
 #include "tests/support/ServiceSwap.h"
 #include "tests/support/TestSupport.h"
@@ -63,7 +64,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -834,8 +834,7 @@ TEST_F(ProgramTest, AHelpAddressOrDocumentThatDoesNotOpenIsToldWithItsReason) {
   ScratchDir::Write(dir / u"program/readme.txt", "Read me.");
   ScratchDir::Write(dir / u"bin/mousepad", "#!/bin/sh\n");
   std::filesystem::permissions(ToPath(dir / u"bin/mousepad"), std::filesystem::perms::owner_all);
-  const std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
-  ::setenv("PATH", Utf16ToUtf8(dir / u"bin").c_str(), 1);
+  test::EnvSwap path{"PATH", Utf16ToUtf8(dir / u"bin")};
   auto module = std::make_unique<TModuleShared>(nullptr, dir / u"run/");
   auto* front = dynamic_cast<TFormFront*>(module->Form(kFormFront));
   ASSERT_NE(front, nullptr);
@@ -871,7 +870,6 @@ TEST_F(ProgramTest, AHelpAddressOrDocumentThatDoesNotOpenIsToldWithItsReason) {
   fakeLauncher->OpenResult = true;
   EXPECT_TRUE(actions.Action(faHelp_VisitWebsite).Execute());
   EXPECT_EQ(boxes.Fake().Shown().size(), expected.size());
-  ::setenv("PATH", savedPath.c_str(), 1);
   FreeForm(front);
   module.reset();
 }

@@ -1,11 +1,12 @@
 #include "base/UvrShellExec.h"
 
 #include "platform/os/Launcher.h"
+#include "tests/support/EnvSwap.h"
 #include "tests/support/ScratchDir.h"
+#include "tests/support/ServiceSwap.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 
@@ -18,17 +19,7 @@ namespace fs = std::filesystem;
 // Installs a recording launcher and a PATH that holds only a text editor.
 class ShellExec : public ::testing::Test {
  protected:
-  void SetUp() override {
-    FFake = new TFakeLauncher;
-    FPrevious = SetLauncher(std::unique_ptr<ILauncher>(FFake));
-    FSavedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
-    MakeExecutable(u"bin/mousepad", "#!/bin/sh\n");
-    ::setenv("PATH", (FDir.Path() / "bin").c_str(), 1);
-  }
-  void TearDown() override {
-    ::setenv("PATH", FSavedPath.c_str(), 1);
-    SetLauncher(std::move(FPrevious));
-  }
+  void SetUp() override { MakeExecutable(u"bin/mousepad", "#!/bin/sh\n"); }
   void MakeExecutable(const String& rel, std::string_view content) {
     ScratchDir::Write(FDir / rel, content);
     fs::permissions(ToPath(FDir / rel), fs::perms::owner_all);
@@ -36,9 +27,9 @@ class ShellExec : public ::testing::Test {
   String Editor() const { return FDir / u"bin/mousepad"; }
 
   ScratchDir FDir;
-  TFakeLauncher* FFake = nullptr;
-  std::unique_ptr<ILauncher> FPrevious;
-  std::string FSavedPath;
+  TFakeLauncher* FFake = new TFakeLauncher;
+  test::ServiceSwap<ILauncher, SetLauncher> FLauncherSwap{std::unique_ptr<ILauncher>(FFake)};
+  test::EnvSwap FPathSwap{"PATH", (FDir.Path() / "bin").string()};
 };
 
 TEST_F(ShellExec, UrlsOnlyWithTheFourSafeSchemes) {

@@ -1,11 +1,11 @@
 #include "base/UvrSysComputer.h"
 
 #include "platform/os/UserFolders.h"
+#include "tests/support/EnvSwap.h"
 #include "tests/support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 namespace hv {
@@ -62,22 +62,19 @@ TEST(UvrSysComputer, SpecialFoldersComeFromTheUserFolders) {
 
 TEST(UvrSysComputer, TextEditorComesFromPathNeverFromEditorVariable) {
   ScratchDir d;
-  const std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
   for (const char* f : {"bin/vim", "bin/firefox-esr", "bin/mousepad"}) {
     ScratchDir::Write(d / Utf8ToUtf16(f), "");
     std::filesystem::permissions(d.Path() / f, std::filesystem::perms::owner_all);
   }
   std::filesystem::remove(d.Path() / "bin/mousepad");
-  ::setenv("PATH", (d.Path() / "bin").c_str(), 1);
-  ::setenv("EDITOR", (d.Path() / "bin/vim").c_str(), 1);
+  test::EnvSwap path{"PATH", (d.Path() / "bin").string()};
+  test::EnvSwap editor{"EDITOR", (d.Path() / "bin/vim").string()};
   EXPECT_EQ(GetExePath_NotePad(), u"");
   EXPECT_EQ(GetExePath_FireFox(), d / u"bin/firefox-esr");
   EXPECT_EQ(GetExePath_Chrome(), u"");
   ScratchDir::Write(d / u"bin/mousepad", "");
   std::filesystem::permissions(d.Path() / "bin/mousepad", std::filesystem::perms::owner_all);
   EXPECT_EQ(GetExePath_NotePad(), d / u"bin/mousepad");
-  ::setenv("PATH", savedPath.c_str(), 1);
-  ::unsetenv("EDITOR");
   EXPECT_EQ(GetVersionStr_IE(), u"0");
   EXPECT_EQ(GetUserAgent_IE(), u"");
 }

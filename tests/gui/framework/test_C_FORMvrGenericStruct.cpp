@@ -6,6 +6,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/MessageBox.h"
 #include "tests/support/ScratchDir.h"
+#include "tests/support/ServiceSwap.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -15,14 +16,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <ostream>
 #include <string>
-
-// Readable rectangles in failure messages.
-inline void PrintTo(const QRect& ARect, std::ostream* AOut) {
-  *AOut << "QRect(" << ARect.x() << ", " << ARect.y() << ", " << ARect.width() << ", " << ARect.height()
-        << ")";
-}
 
 namespace hv {
 namespace {
@@ -37,18 +31,8 @@ class TPlainForm : public TvrFormGenericStruct {
 // One 1920x1080 screen (or the screens a test sets) and two installed fonts.
 class FormBaseTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    auto screens = std::make_unique<TFakeScreens>();
-    Screens_ = screens.get();
-    PrevScreens = SetScreens(std::move(screens));
-    auto fonts = std::make_unique<TFakeInstalledFonts>();
-    Fonts = fonts.get();
-    PrevFonts = SetInstalledFonts(std::move(fonts));
-    FontOverrideList.clear();
-  }
+  void SetUp() override { FontOverrideList.clear(); }
   void TearDown() override {
-    SetScreens(std::move(PrevScreens));
-    SetInstalledFonts(std::move(PrevFonts));
     FontOverrideList.clear();
     CreatingMainForm = false;
   }
@@ -61,10 +45,10 @@ class FormBaseTest : public ::testing::Test {
     return form;
   }
 
-  TFakeScreens* Screens_ = nullptr;
-  TFakeInstalledFonts* Fonts = nullptr;
-  std::unique_ptr<IScreens> PrevScreens;
-  std::unique_ptr<IInstalledFonts> PrevFonts;
+  TFakeScreens* Screens_ = new TFakeScreens;
+  TFakeInstalledFonts* Fonts = new TFakeInstalledFonts;
+  test::ServiceSwap<IScreens, SetScreens> ScreensSwap{std::unique_ptr<IScreens>(Screens_)};
+  test::ServiceSwap<IInstalledFonts, SetInstalledFonts> FontsSwap{std::unique_ptr<IInstalledFonts>(Fonts)};
 };
 
 TEST(FormFont, ChoosesTheFirstInstalledCandidate) {
@@ -79,7 +63,10 @@ TEST(FormFont, ChoosesTheFirstInstalledCandidate) {
       {"letter case ignored", {u"dejavu sans"}, {u"Noto Sans", 10}, {u"dejavu sans", 10}},
       {"none installed: system font", {u"NoSuch", u"Other"}, {u"Noto Sans", 11}, {u"Noto Sans", 11}},
       {"no overrides", {}, {u"Noto Sans", 8}, {u"Noto Sans", 8}},
-      {"Segoe UI over another system font is 9 points at least", {u"Segoe UI"}, {u"Noto Sans", 8}, {u"Segoe UI", 9}},
+      {"Segoe UI over another system font is 9 points at least",
+       {u"Segoe UI"},
+       {u"Noto Sans", 8},
+       {u"Segoe UI", 9}},
       {"Segoe UI as the system font keeps its size", {}, {u"Segoe UI", 8}, {u"Segoe UI", 8}},
   };
   for (const auto& c : cases) {
@@ -109,7 +96,7 @@ TEST_F(FormBaseTest, WindowTakesTheOverrideFontAndMinimumSizes) {
 }
 
 TEST(FormPlacementRule, OffScreenAgainstTheWholeDesktop) {
-  const QRect desk(0, 0, 3840, 1080);  // two screens side by side
+  const QRect desk(0, 0, 3840, 1080);                                         // two screens side by side
   EXPECT_FALSE(FormPlacement_IsOffScreen(QRect(2500, 100, 600, 400), desk));  // on the second screen
   EXPECT_FALSE(FormPlacement_IsOffScreen(QRect(0, 0, 3840, 1080), desk));
   EXPECT_TRUE(FormPlacement_IsOffScreen(QRect(-1, 100, 600, 400), desk));
@@ -151,7 +138,8 @@ TEST_F(FormBaseTest, PlacementIsWrittenInItsOrderAndReadBack) {
   form->setGeometry(10, 20, 600, 450);
   ASSERT_TRUE(FormPlacement_SaveToIni(ini, u"FormPlain", form.get()));
   EXPECT_EQ(ScratchDir::Read(ini),
-            "[Other]\r\nKey=1\r\n\r\n[FormPlain]\r\nWindowState=0\r\nTop=20\r\nHeight=450\r\nLeft=10\r\nWidth=600\r\n\r\n");
+            "[Other]\r\nKey=1\r\n\r\n[FormPlain]\r\nWindowState=0\r\nTop=20\r\nHeight=450\r\nLeft="
+            "10\r\nWidth=600\r\n\r\n");
 
   auto again = MakeForm();
   again->setGeometry(1, 1, 700, 500);
@@ -174,9 +162,11 @@ TEST_F(FormBaseTest, MaximisedReopensMaximisedWithItsNormalBoundsMinimisedReopen
     ASSERT_TRUE(FormPlacement_SaveToIni(ini, u"Min", form.get()));
   }
   const std::string text = ScratchDir::Read(ini);
-  EXPECT_NE(text.find("[Max]\r\nWindowState=2\r\nTop=120\r\nHeight=480\r\nLeft=100\r\nWidth=640\r\n"), std::string::npos)
+  EXPECT_NE(text.find("[Max]\r\nWindowState=2\r\nTop=120\r\nHeight=480\r\nLeft=100\r\nWidth=640\r\n"),
+            std::string::npos)
       << text;
-  EXPECT_NE(text.find("[Min]\r\nWindowState=0\r\nTop=220\r\nHeight=400\r\nLeft=200\r\nWidth=600\r\n"), std::string::npos)
+  EXPECT_NE(text.find("[Min]\r\nWindowState=0\r\nTop=220\r\nHeight=400\r\nLeft=200\r\nWidth=600\r\n"),
+            std::string::npos)
       << text;
 
   auto max = MakeForm();
@@ -196,10 +186,12 @@ TEST_F(FormBaseTest, MaximisedReopensMaximisedWithItsNormalBoundsMinimisedReopen
 TEST_F(FormBaseTest, OffScreenPlacementIsRestoredThenCentred) {
   ScratchDir dir;
   const String ini = dir / u"options.ini";
-  ScratchDir::Write(ini, "[FormPlain]\r\nWindowState=0\r\nTop=100\r\nHeight=400\r\nLeft=-500\r\nWidth=600\r\n"
-                         "[Second]\r\nTop=100\r\nHeight=400\r\nLeft=2500\r\nWidth=600\r\n"
-                         "[Damaged]\r\nTop=x\r\nHeight=-4\r\nLeft=30\r\nWidth=\r\n"
-                         "[Huge]\r\nTop=-2147483648\r\nHeight=2147483647\r\nLeft=2147483647\r\nWidth=99999999\r\n");
+  ScratchDir::Write(
+      ini,
+      "[FormPlain]\r\nWindowState=0\r\nTop=100\r\nHeight=400\r\nLeft=-500\r\nWidth=600\r\n"
+      "[Second]\r\nTop=100\r\nHeight=400\r\nLeft=2500\r\nWidth=600\r\n"
+      "[Damaged]\r\nTop=x\r\nHeight=-4\r\nLeft=30\r\nWidth=\r\n"
+      "[Huge]\r\nTop=-2147483648\r\nHeight=2147483647\r\nLeft=2147483647\r\nWidth=99999999\r\n");
   auto form = MakeForm();
   FormPlacement_LoadFromIni(ini, u"FormPlain", form.get());
   EXPECT_EQ(form->geometry(), QRect(-500, 100, 600, 400));
@@ -289,36 +281,96 @@ TEST_F(FormBaseTest, TheWholeTitleBarOfTheFrameShowsOnOneScreen) {
     const char* Label;
     std::vector<QRect> Screens;
     std::optional<std::string> Ini;
-    QSize Size;     // the window's own size before its placement is loaded
-    QSize Minimum;  // its minimum size
+    QSize Size;                     // the window's own size before its placement is loaded
+    QSize Minimum;                  // its minimum size
     std::optional<QRect> Expected;  // none: no position of its own, the platform places it
     QSize ExpectedSize;
   } cases[] = {
       {"no options.ini: the platform's position", one, noFile, {520, 330}, {400, 300}, {}, {520, 330}},
-      {"options.ini without the window's section: the platform's position", one, "[Other]\r\nKey=1\r\n",
-       {520, 330}, {400, 300}, {}, {520, 330}},
-      {"a stored size alone: the platform's position", one, "[FormPlain]\r\nWidth=700\r\nHeight=500\r\n",
-       {520, 330}, {400, 300}, {}, {700, 500}},
-      {"stored at y = 0: the title bar above the screen, centred", one, saved(100, 0, 600, 400), {520, 330},
-       {400, 300}, QRect(660, 349, 600, 400), {}},
-      {"stored with the frame at the screen's corner: stays", one, saved(1, 20, 600, 400), {520, 330},
-       {400, 300}, QRect(1, 20, 600, 400), {}},
-      {"the frame's bottom border below the screen: centred whole", one, saved(100, 680, 600, 400), {520, 330},
-       {400, 300}, QRect(660, 349, 600, 400), {}},
-      {"the frame's right border beside the screen: centred whole", one, saved(1320, 100, 600, 400), {520, 330},
-       {400, 300}, QRect(660, 349, 600, 400), {}},
-      {"larger than the screen: shrunk to it, title bar on top", small, saved(0, 0, 1600, 1000), {520, 330},
-       {400, 300}, QRect(1, 20, 1398, 879), {}},
-      {"larger than the screen down to its minimum: title bar at the top left", small, saved(300, 200, 1600, 1000),
-       {520, 330}, {1500, 950}, QRect(1, 20, 1500, 950), {}},
-      {"no placement and larger than the screen: shrunk, placed by the platform", small, noFile, {1600, 1000},
-       {400, 300}, {}, {1398, 879}},
-      {"on the second screen: stays", two, saved(2000, 100, 600, 400), {520, 330}, {400, 300},
-       QRect(2000, 100, 600, 400), {}},
-      {"title bar above the second screen: onto the primary one", two, saved(2000, 10, 600, 400), {520, 330},
-       {400, 300}, QRect(660, 349, 600, 400), {}},
-      {"title bar below the smaller screen, beside the larger: onto the nearest", two, saved(2000, 740, 400, 300),
-       {520, 330}, {400, 300}, QRect(2360, 219, 400, 300), {}},
+      {"options.ini without the window's section: the platform's position",
+       one,
+       "[Other]\r\nKey=1\r\n",
+       {520, 330},
+       {400, 300},
+       {},
+       {520, 330}},
+      {"a stored size alone: the platform's position",
+       one,
+       "[FormPlain]\r\nWidth=700\r\nHeight=500\r\n",
+       {520, 330},
+       {400, 300},
+       {},
+       {700, 500}},
+      {"stored at y = 0: the title bar above the screen, centred",
+       one,
+       saved(100, 0, 600, 400),
+       {520, 330},
+       {400, 300},
+       QRect(660, 349, 600, 400),
+       {}},
+      {"stored with the frame at the screen's corner: stays",
+       one,
+       saved(1, 20, 600, 400),
+       {520, 330},
+       {400, 300},
+       QRect(1, 20, 600, 400),
+       {}},
+      {"the frame's bottom border below the screen: centred whole",
+       one,
+       saved(100, 680, 600, 400),
+       {520, 330},
+       {400, 300},
+       QRect(660, 349, 600, 400),
+       {}},
+      {"the frame's right border beside the screen: centred whole",
+       one,
+       saved(1320, 100, 600, 400),
+       {520, 330},
+       {400, 300},
+       QRect(660, 349, 600, 400),
+       {}},
+      {"larger than the screen: shrunk to it, title bar on top",
+       small,
+       saved(0, 0, 1600, 1000),
+       {520, 330},
+       {400, 300},
+       QRect(1, 20, 1398, 879),
+       {}},
+      {"larger than the screen down to its minimum: title bar at the top left",
+       small,
+       saved(300, 200, 1600, 1000),
+       {520, 330},
+       {1500, 950},
+       QRect(1, 20, 1500, 950),
+       {}},
+      {"no placement and larger than the screen: shrunk, placed by the platform",
+       small,
+       noFile,
+       {1600, 1000},
+       {400, 300},
+       {},
+       {1398, 879}},
+      {"on the second screen: stays",
+       two,
+       saved(2000, 100, 600, 400),
+       {520, 330},
+       {400, 300},
+       QRect(2000, 100, 600, 400),
+       {}},
+      {"title bar above the second screen: onto the primary one",
+       two,
+       saved(2000, 10, 600, 400),
+       {520, 330},
+       {400, 300},
+       QRect(660, 349, 600, 400),
+       {}},
+      {"title bar below the smaller screen, beside the larger: onto the nearest",
+       two,
+       saved(2000, 740, 400, 300),
+       {520, 330},
+       {400, 300},
+       QRect(2360, 219, 400, 300),
+       {}},
   };
   for (const auto& c : cases) {
     Screens_->Rects = c.Screens;
@@ -356,6 +408,38 @@ TEST_F(FormBaseTest, AWindowPlacedByAGuessedFrameIsCheckedAgainstTheRealOne) {
   form->setGeometry(100, 0, 600, 400);
   QCoreApplication::processEvents();
   EXPECT_LT(form->geometry().top(), 20);
+}
+
+// Until the window manager frames a shown window, each of its paints asks only whether it has:
+// the guess at the frame, which looks through every window, is made where the window is placed.
+TEST_F(FormBaseTest, PaintsOfAWindowNotFramedYetMakeNoGuessAtItsFrame) {
+  struct TLateFraming : TFakeScreens {
+    bool Framed = false;
+    mutable int Guesses = 0;
+    TFrameMargins FrameMargins(const QWidget& AWindow) const override {
+      if (!Framed) ++Guesses;
+      return Framed ? TFrameMargins{Frame, true} : TFrameMargins{Estimate, false};
+    }
+    bool IsFramed(const QWidget&) const override { return Framed; }
+  };
+  auto* screens = new TLateFraming;
+  screens->Frame = QMargins(1, 20, 1, 1);
+  test::ServiceSwap<IScreens, SetScreens> swap{std::unique_ptr<IScreens>(screens)};
+  auto form = MakeForm();
+  form->setGeometry(100, 0, 600, 400);
+  form->UpdateVisuals();
+  form->show();
+  QCoreApplication::processEvents();
+  const int guesses = screens->Guesses;
+  for (int i = 0; i < 5; ++i) form->repaint();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(screens->Guesses, guesses);
+
+  // The first paint after the window manager framed it places it by its real frame.
+  screens->Framed = true;
+  form->repaint();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(form->geometry(), QRect(660, 349, 600, 400));
 }
 
 TEST_F(FormBaseTest, PlacementFileErrorsNeverRaise) {

@@ -1,10 +1,10 @@
 #include "platform/os/Launcher.h"
 
+#include "tests/support/EnvSwap.h"
 #include "tests/support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -56,8 +56,7 @@ TEST(Launcher, AProgramThatIsNotThereIsToldApartFromOneThatDoesNotStart) {
 TEST(Launcher, AnOpenThatFailsSaysWhyFromTheOpenersExitCode) {
   ScratchDir d;
   std::filesystem::create_directory(d.Path() / "bin");
-  const std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
-  ::setenv("PATH", (d.Path() / "bin").c_str(), 1);
+  test::EnvSwap path{"PATH", (d.Path() / "bin").string()};
   EXPECT_EQ(Launcher().OpenWithDefault(u"https://example.org/"), LaunchFailed(TLaunchFailure::NoOpener));
   const struct {
     int exitCode;
@@ -72,7 +71,6 @@ TEST(Launcher, AnOpenThatFailsSaysWhyFromTheOpenersExitCode) {
     std::filesystem::permissions(d.Path() / "bin/xdg-open", std::filesystem::perms::owner_all);
     EXPECT_EQ(Launcher().OpenWithDefault(u"https://example.org/"), c.result) << "exit code " << c.exitCode;
   }
-  ::setenv("PATH", savedPath.c_str(), 1);
 }
 
 TEST(Launcher, FakeRecordsCallsAndCanBeRemoved) {
