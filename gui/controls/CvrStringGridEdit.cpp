@@ -198,6 +198,11 @@ bool TvrStringGrid::VRX_SelectCellEx(Integer ACol, Integer ARow) {
         if (rtl) dir = -dir;
       } else if (r != Row()) {
         dir = r > Row() ? 1 : -1;
+      } else if ((FKeyDownInfo.Key == Qt::Key_Home || FKeyDownInfo.Key == Qt::Key_End) &&
+                 !(FKeyDownInfo.Shift & Qt::ControlModifier)) {
+        // Home and End ask for the row's first or last column: when that one is hidden, the
+        // nearest shown column inward is the row's edge.
+        dir = FKeyDownInfo.Key == Qt::Key_Home ? 1 : -1;
       } else if (c != Col()) {
         dir = c > Col() ? 1 : -1;
       }

@@ -308,7 +308,9 @@ TEST_F(TimeSheetTypingTest, RowsTypedWithKeysAreKeptInTheCellsAndTheFile) {
   Press(Qt::Key_Return);
   EXPECT_FALSE(EditorOpen());
   EXPECT_EQ(Grid().Row(), 2);
-  Press(Qt::Key_Left, Sheet().F_WS_Col_Comment - Sheet().F_WS_Col_Start);
+  // Home goes back to Start, the first column shown: the date column before it is hidden.
+  ASSERT_FALSE(Grid().VRX_Columns().GetItem(Sheet().F_WS_Col_Date__Calc)->Visible);
+  Press(Qt::Key_Home);
   ASSERT_EQ(Grid().Col(), Sheet().F_WS_Col_Start);
   Type(QStringLiteral("3/5/2024 1:00:00 PM"));
   Press(Qt::Key_Right);

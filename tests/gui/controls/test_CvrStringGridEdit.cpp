@@ -91,8 +91,8 @@ TEST(GridWidths, AShareKeepingItsCaptionNeverGetsNarrowerThanIt) {
     bool keeps;
     bool byShare;
   };
-  for (const Case& c : {Case{800, true, true}, Case{300, true, false}, Case{200, true, false},
-                        Case{200, false, false}}) {
+  for (const Case& c :
+       {Case{800, true, true}, Case{300, true, false}, Case{200, true, false}, Case{200, false, false}}) {
     TSizedGrid s(c.width);
     TvrStringGrid& g = *s.g;
     SetUpGrid(g, {u"fixed", u"Comment"}, 1);
@@ -262,6 +262,25 @@ TEST(GridSelection, HiddenCellsAreSkippedByKeysMouseAndProgram) {
   EXPECT_EQ(g.Row(), 1);
   PressKey(&g, Qt::Key_Left);
   EXPECT_EQ(g.Col(), 0);
+
+  // Home and End reach the first and last shown columns, hidden edge columns or not.
+  g.SetColWidths(1, 40);
+  g.SetColWidths(0, -1);
+  g.SetCol(2);
+  PressKey(&g, Qt::Key_Home);
+  EXPECT_EQ(g.Col(), 1);
+  g.SetColWidths(3, 40);
+  g.SetColWidths(2, -1);
+  PressKey(&g, Qt::Key_End);
+  EXPECT_EQ(g.Col(), 3);
+  g.SetColWidths(3, -1);
+  g.SetColWidths(2, 40);
+  g.SetCol(1);
+  PressKey(&g, Qt::Key_End);
+  EXPECT_EQ(g.Col(), 2);
+  g.SetColWidths(0, 40);
+  g.SetColWidths(1, -1);
+  g.SetCol(0);
 
   // A program or mouse request for a hidden cell takes the next shown one to the right.
   EXPECT_FALSE(g.VRX_SelectCellEx(3, 2));
@@ -445,7 +464,9 @@ TEST(GridDrawing, GridModeAlternatesRowColoursAndMasksPasswords) {
   EXPECT_EQ(CellColor(g, basic, 1, 2), SysColor(TSysColor::clWindow, pal));
 
   // A masked cell of six characters looks like a plain cell of six asterisks.
-  auto cellImage = [&](int row) { return g.grab(g.CellRect(1, row).translated(g.viewport()->pos())).toImage(); };
+  auto cellImage = [&](int row) {
+    return g.grab(g.CellRect(1, row).translated(g.viewport()->pos())).toImage();
+  };
   g.SetCells(1, 1, u"******");
   g.SetCells(1, 3, u"secret");
   const QImage plain = cellImage(1);
