@@ -9,6 +9,7 @@
 
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QPointer>
 
 #include <algorithm>
@@ -170,6 +171,15 @@ void TvrFormGenericStruct::closeEvent(QCloseEvent* AEvent) {
 void TvrFormGenericStruct::hideEvent(QHideEvent* AEvent) {
   QMainWindow::hideEvent(AEvent);
   if (FModalLoop) FModalLoop->quit();
+}
+
+// A key reaches the window only when none of its controls used it: an open list closes first.
+void TvrFormGenericStruct::keyPressEvent(QKeyEvent* AEvent) {
+  if (FEscapeButton && AEvent->key() == Qt::Key_Escape && AEvent->modifiers() == Qt::NoModifier) {
+    FEscapeButton->click();
+    return;
+  }
+  QMainWindow::keyPressEvent(AEvent);
 }
 
 void FreeForm(TvrFormGenericStruct* AForm) {

@@ -15,7 +15,9 @@
 #include "platform/rtl/RtlTypes.h"
 #include "platform/ui/Screens.h"
 
+#include <QAbstractButton>
 #include <QMainWindow>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -69,6 +71,9 @@ class TvrFormGenericStruct : public QMainWindow {
   Integer ModalResult() const { return FModalResult; }
   void SetModalResult(Integer AValue);
   bool IsShownModal() const { return FModalLoop != nullptr; }
+  // The button that Escape presses once no control of the window took the key (a Close or Cancel
+  // button); none by default.
+  void SetEscapeButton(QAbstractButton* AButton) { FEscapeButton = AButton; }
 
   // --- Hooks (empty unless said otherwise) ---
   virtual void OwnCreatePre();
@@ -108,6 +113,7 @@ class TvrFormGenericStruct : public QMainWindow {
   bool event(QEvent* AEvent) override;
   void closeEvent(QCloseEvent* AEvent) override;
   void hideEvent(QHideEvent* AEvent) override;
+  void keyPressEvent(QKeyEvent* AEvent) override;
 
  private:
   bool FIsMainForm = false;
@@ -117,6 +123,7 @@ class TvrFormGenericStruct : public QMainWindow {
   TvrFormInitData* FGenericInitData = nullptr;
   Integer FModalResult = 0;
   QEventLoop* FModalLoop = nullptr;
+  QPointer<QAbstractButton> FEscapeButton;
   // Placed by an estimate of the frame; checked again once the window manager framed the window.
   bool FFrameGuessed = false;
 

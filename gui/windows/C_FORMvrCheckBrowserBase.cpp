@@ -223,6 +223,7 @@ void TvrFormCheckBrowserBase::BuildUserInterface() {
   BuildFooter(*row);
   row->addStretch(1);
   FBtnClose = new QPushButton(QStringLiteral("Close"), footer);
+  SetEscapeButton(FBtnClose);
   FBtnClose->setObjectName(QStringLiteral("btnClose"));
   connect(FBtnClose, &QPushButton::clicked, this, [this] { close(); });
   row->addWidget(FBtnClose);
@@ -379,16 +380,6 @@ void TvrFormCheckBrowserBase::closeEvent(QCloseEvent* AEvent) {
   FormCloseAccepted();
   FHost.CloseActiveViewer(true);
   TvrFormGenericStructEx::closeEvent(AEvent);
-}
-
-// Escape presses Close once no control of the window took it: an open list of addresses closes
-// first.
-void TvrFormCheckBrowserBase::keyPressEvent(QKeyEvent* AEvent) {
-  if (AEvent->key() == Qt::Key_Escape && AEvent->modifiers() == Qt::NoModifier) {
-    FBtnClose->click();
-    return;
-  }
-  TvrFormGenericStructEx::keyPressEvent(AEvent);
 }
 
 bool TvrFormCheckBrowserBase::eventFilter(QObject* AWatched, QEvent* AEvent) {

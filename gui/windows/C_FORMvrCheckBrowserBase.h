@@ -120,7 +120,6 @@ class TvrFormCheckBrowserBase : public TvrFormGenericStructEx {
   bool event(QEvent* AEvent) override;
   void closeEvent(QCloseEvent* AEvent) override;
   void showEvent(QShowEvent* AEvent) override;
-  void keyPressEvent(QKeyEvent* AEvent) override;
   bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
  private:

@@ -17,7 +17,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -143,6 +142,7 @@ void TvrFormTipOfDay::BuildUserInterface() {
   FBtnNext = new QPushButton(QStringLiteral("Next"), footer);
   FBtnNext->setObjectName(QStringLiteral("btnNext"));
   FBtnClose = new QPushButton(QStringLiteral("Close"), footer);
+  SetEscapeButton(FBtnClose);
   FBtnClose->setObjectName(QStringLiteral("btnClose"));
   FBtnClose->setDefault(true);
   row->addWidget(FChkTipsShow);
@@ -242,14 +242,6 @@ void TvrFormTipOfDay::showEvent(QShowEvent* AEvent) {
   Application_PostGuarded(this, [this] {
     if (isVisible() && !FHost.ActiveViewer()) ShowCurrentTip();
   });
-}
-
-void TvrFormTipOfDay::keyPressEvent(QKeyEvent* AEvent) {
-  if (AEvent->key() == Qt::Key_Escape && AEvent->modifiers() == Qt::NoModifier) {
-    FBtnClose->click();
-    return;
-  }
-  TvrFormGenericStructEx::keyPressEvent(AEvent);
 }
 
 void TvrFormTipOfDay::closeEvent(QCloseEvent* AEvent) {

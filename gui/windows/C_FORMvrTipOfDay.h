@@ -72,8 +72,6 @@ class TvrFormTipOfDay : public TvrFormGenericStructEx {
   bool event(QEvent* AEvent) override;
   void closeEvent(QCloseEvent* AEvent) override;
   void showEvent(QShowEvent* AEvent) override;
-  // Escape presses Close once no control of the window took it.
-  void keyPressEvent(QKeyEvent* AEvent) override;
 
  private:
   void Step(Integer ADelta);
