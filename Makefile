@@ -62,4 +62,4 @@ format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	@rm -rf $(BUILD) build-clang build-tsan build-asan
+	@rm -rf $(BUILD) build-ci build-clang build-tsan build-asan

@@ -92,19 +92,6 @@ const TNativeText* HelpRow(StringView AKey) {
   return nullptr;
 }
 
-// The text of a row with its "dyn" variables set just before it is read; without a controller
-// the English text with the values put in.
-String TemplateText(const TNativeText& AText, std::initializer_list<std::pair<StringView, String>> AVars) {
-  if (TvrlgLanguageController* controller = GetLanguageControllerDefault()) {
-    for (const auto& [name, value] : AVars) controller->AddTemplateVar(String(name), value, nullptr, true);
-    return TransText(AText);
-  }
-  String text(AText.English);
-  for (const auto& [name, value] : AVars)
-    text = ReplaceInStr(text, u"{" + String(name) + u"}", value, rfReplaceAll);
-  return text;
-}
-
 }  // namespace
 
 // ---- The copy the dialog edits ----
@@ -164,7 +151,7 @@ String ProgramOptions_HelpText(StringView AKey, Integer AReopenMin, Integer AReo
   if (!row)
     return Module_SharedMixedText(ModuleGlobal, u"NoHelpAvailableTopic",
                                   u"No help available for this topic.");
-  return TemplateText(*row, {{kVarMin, IntToStr(AReopenMin)}, {kVarMax, IntToStr(AReopenMax)}});
+  return TransText(*row, {{kVarMin, IntToStr(AReopenMin)}, {kVarMax, IntToStr(AReopenMax)}});
 }
 
 // ---- The dialog ----
@@ -417,7 +404,7 @@ void TFormProgramOptions::WriteWindowState(TMemIniFile& AIni) const {
 }
 
 void TFormProgramOptions::TellNotWritten(const String& AIniFileNamePath) const {
-  MessageDlgTrans(TemplateText(kOptionsNotWritten, {{kPathVar, AIniFileNamePath}}), mtError, mbsOK, 0);
+  MessageDlgTrans(TransText(kOptionsNotWritten, {{kPathVar, AIniFileNamePath}}), mtError, mbsOK, 0);
 }
 
 void TFormProgramOptions::SaveMiscGUI(const String& AIniFileNamePath) {

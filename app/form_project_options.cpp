@@ -659,11 +659,7 @@ String TFormProjectOptions::HelpText(const String& AKey) const {
                                   u"No help available for this topic.");
   const StringView native = NativeOf(std::begin(kHelp), std::end(kHelp), AKey);
   const String caption = FromQ(pgcOptions->tabText(pgProject));
-  if (TvrlgLanguageController* controller = GetLanguageControllerDefault()) {
-    controller->AddTemplateVar(String(kCaptionVar), caption, nullptr, true);
-    return TransText(kTransFileProgram, kTransSect_HelpProjectOptions, AKey, native);
-  }
-  return ReplaceInStr(String(native), u"{" + String(kCaptionVar) + u"}", caption, rfReplaceAll);
+  return TransText(kTransFileProgram, kTransSect_HelpProjectOptions, AKey, native, {{kCaptionVar, caption}});
 }
 
 void TFormProjectOptions::ShowMessage(StringView AKey) const {

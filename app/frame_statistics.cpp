@@ -7,6 +7,7 @@
 #include "gui/language/UvrSysLanCore.h"
 #include "platform/os/Files.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/ui/Printer.h"
 #include "platform/ui/QtText.h"
 
@@ -14,14 +15,16 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QBuffer>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QLegend>
 #include <QLinearGradient>
 #include <QSet>
-#include <QValueAxis>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace hv {
@@ -54,7 +57,29 @@ QBrush BarBrush(const QColor& AColor) {
 
 const QColor kSeriesColors[] = {QColor(0xE0, 0x40, 0x40), QColor(0x40, 0xA0, 0x40), QColor(0xE0, 0xA0, 0x20)};
 
+// 1, 2, 5 or 10 times the power of ten below AValue: the next one up (ACeiling) or the nearest.
+double NiceNumber(double AValue, bool ACeiling) {
+  const double power = std::pow(10.0, std::floor(std::log10(AValue)));
+  const double q = AValue / power;
+  if (ACeiling) return (q <= 1 ? 1 : q <= 2 ? 2 : q <= 5 ? 5 : 10) * power;
+  return (q < 1.5 ? 1 : q < 3 ? 2 : q < 7 ? 5 : 10) * power;
+}
+
 }  // namespace
+
+TChartValueScale ChartValueScale(double AHighest, const TFormatSettings& AFormat) {
+  constexpr int kSteps = 4;
+  // A little room above the highest bar; a chart without a bar above zero still has an axis.
+  const double wanted = AHighest > 0 ? AHighest * 1.05 : 1;
+  const double step = NiceNumber(NiceNumber(wanted, true) / kSteps, false);
+  const int steps = int(std::ceil(wanted / step));
+  const int decimals = std::max(int(-std::floor(std::log10(step))), 0) + 1;
+  const String format = u"0." + String(size_t(decimals), u'0');
+  TChartValueScale scale;
+  scale.Top = steps * step;
+  for (int i = 0; i <= steps; ++i) scale.Ticks.emplace_back(i * step, FormatFloat(format, i * step, AFormat));
+  return scale;
+}
 
 TGeneralTimeTotals CollectGeneralTimeTotals(const TSheetTotalsList& ASheets) {
   TGeneralTimeTotals d;
@@ -123,7 +148,9 @@ QChartView* TFrameStatisticsChart::MakeChartView(QWidget* AParent, std::vector<Q
   }
   chart->addSeries(bars);
   auto* axisX = new QBarCategoryAxis(chart);
-  auto* axisY = new QValueAxis(chart);
+  // Labels given as texts, so that numbers take the program's number form, not the C locale's.
+  auto* axisY = new QCategoryAxis(chart);
+  axisY->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
   chart->addAxis(axisX, Qt::AlignBottom);
   chart->addAxis(axisY, Qt::AlignLeft);
   bars->attachAxis(axisX);
@@ -150,7 +177,7 @@ void TFrameStatisticsChart::FillChartSeries(QChartView& AView, const std::vector
     set->append(values);
   }
   auto* axisX = static_cast<QBarCategoryAxis*>(chart->axes(Qt::Horizontal).value(0));
-  auto* axisY = static_cast<QValueAxis*>(chart->axes(Qt::Vertical).value(0));
+  auto* axisY = static_cast<QCategoryAxis*>(chart->axes(Qt::Vertical).value(0));
   // The axis keeps one category per distinct text; a label that repeats (two empty names) gets
   // invisible marks, so that every bar keeps its own label.
   QStringList labels;
@@ -162,8 +189,11 @@ void TFrameStatisticsChart::FillChartSeries(QChartView& AView, const std::vector
     labels.append(label);
   }
   axisX->setCategories(labels);
-  axisY->setRange(0, top > 0 ? top * 1.05 : 1);
-  axisY->applyNiceNumbers();
+  for (const QString& label : axisY->categoriesLabels()) axisY->remove(label);
+  const TChartValueScale scale = ChartValueScale(top, LibFormatSettings());
+  axisY->setStartValue(0);
+  for (const auto& [value, label] : scale.Ticks) axisY->append(ToQ(label), value);
+  axisY->setRange(0, scale.Top);
   AView.setUpdatesEnabled(true);
 }
 

@@ -9,6 +9,7 @@
 #include "app/overview_sheets.h"
 #include "base/UvrSysDeclars.h"
 
+#include <utility>
 #include <vector>
 
 class QBarSet;
@@ -31,6 +32,15 @@ struct TAverageTimeDay {
   TvrDynStringArray FShownNames;
 };
 TAverageTimeDay CollectAverageTimeDay(const TSheetTotalsList& ASheets);
+
+// The value axis of a chart whose highest bar is AHighest: from 0 to Top in rounded steps (1, 2
+// or 5 times a power of ten, about four of them), each step labelled in the number form of
+// AFormat with one decimal more than the step needs.
+struct TChartValueScale {
+  double Top = 1;
+  std::vector<std::pair<double, String>> Ticks;  // value, label; from 0 up to Top
+};
+TChartValueScale ChartValueScale(double AHighest, const TFormatSettings& AFormat);
 
 // A chart page: a bar chart of one set of bars per series, the sheets' names along the bottom.
 class TFrameStatisticsChart : public TFrameAncestor {

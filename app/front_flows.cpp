@@ -35,15 +35,9 @@ Integer IndexOfExact(const TStrings& AList, const String& AName) {
   return -1;
 }
 
-// The text of a question; APath fills "{dynDirFilePathName}". The variable is expanded once, so a
-// path that itself looks like a variable stays as it is.
+// The text of a question; APath fills "{dynDirFilePathName}".
 String FlowText(StringView AKey, const String& APath = {}) {
-  const TNativeText& text = ProgramNativeText(AKey);
-  if (TvrlgLanguageController* controller = GetLanguageControllerDefault()) {
-    controller->AddTemplateVar(String(kPathVar), APath, nullptr, true);
-    return TransText(text);
-  }
-  return ReplaceInStr(String(text.English), u"{" + String(kPathVar) + u"}", APath, rfReplaceAll);
+  return TransText(ProgramNativeText(AKey), {{kPathVar, APath}});
 }
 
 Integer Ask(StringView AKey, const String& APath, TMsgDlgType AType, TMsgDlgButtons AButtons) {

@@ -78,17 +78,9 @@ void RegisterNativeTexts(TvrlgLanguageController& AController, std::span<const T
                                        t.Template ? String(kTemplateSysCurly) : String());
 }
 
-String TransText(const TNativeText& AText) {
-  const String native(AText.English);
-  TvrlgLanguageController* controller = GetLanguageControllerDefault();
-  if (!controller) return native;
-  try {
-    String text = controller->Get_TransResStr(String(AText.File), String(AText.Section), String(AText.Key),
-                                              native, true);
-    return text.empty() ? native : text;
-  } catch (const Exception&) {
-    return native;
-  }
+String TransText(const TNativeText& AText, std::initializer_list<TvrlgTextVar> AVars) {
+  return TransResText(GetLanguageControllerDefault(), String(AText.File), String(AText.Section), String(AText.Key),
+                      String(AText.English), AVars);
 }
 
 const TNativeText& ProgramNativeText(StringView AKey) {

@@ -5,13 +5,13 @@
 // made from what the program registers is complete, and looked up by key where they are shown,
 // the English text being the fallback when no translation has the key.
 
+#include "gui/language/UvrSysLanCore.h"
 #include "platform/rtl/RtlTypes.h"
 
+#include <initializer_list>
 #include <span>
 
 namespace hv {
-
-class TvrlgLanguageController;
 
 inline constexpr StringView kTransFileProgram = u"UTF8_program.ini";
 inline constexpr StringView kTransFileGeneral = u"UTF8_general.ini";
@@ -33,12 +33,13 @@ std::span<const TNativeText> ProgramNativeTexts();
 // Registers every row as the native (English) text of its file, section and key.
 void RegisterNativeTexts(TvrlgLanguageController& AController, std::span<const TNativeText> ATexts);
 
-// A row's text in the current language; its English text when no controller is set up or none has
-// the key.
-String TransText(const TNativeText& AText);
+// A row's text in the current language with the "dyn" variables AVars filled in; its English text
+// when no controller is set up or none has the key.
+String TransText(const TNativeText& AText, std::initializer_list<TvrlgTextVar> AVars = {});
 // A text of a table of the caller's own (a dialog's help texts, the weekday names).
-inline String TransText(StringView AFile, StringView ASection, StringView AKey, StringView AEnglish) {
-  return TransText(TNativeText{AFile, ASection, AKey, AEnglish});
+inline String TransText(StringView AFile, StringView ASection, StringView AKey, StringView AEnglish,
+                        std::initializer_list<TvrlgTextVar> AVars = {}) {
+  return TransText(TNativeText{AFile, ASection, AKey, AEnglish}, AVars);
 }
 // The row of AKey among ProgramNativeTexts; a key that is no row raises
 // EvrValueOutOfValidRangeError (a fault of the caller, never of the user's data).

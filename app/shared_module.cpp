@@ -12,6 +12,7 @@
 #include "gui/windows/C_FORMvrCheckHelp.h"
 #include "gui/windows/C_FORMvrCheckUpdates.h"
 #include "gui/windows/C_FORMvrTipOfDay.h"
+#include "gui/windows/UvrDocViewerBrowserEngine.h"
 
 namespace hv {
 
@@ -85,6 +86,7 @@ void TModuleShared::LanguageCulture_SetNativeOnce_Module() {
   if (!controller) return;
   SetNativeTexts_WeekDays(controller, kTransID_General);
   SetNativeTexts_FileTypes(controller, kTransID_General, kProgramFileTypes);
+  SetNativeTexts_PageLoadFailure(controller);
 }
 
 void TModuleShared::ShowProjectOptions(Integer AActivePageIdx) {

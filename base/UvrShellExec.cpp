@@ -103,29 +103,31 @@ String FolderOf(const String& path) {
 
 TLaunchResult ExecuteExternal(const String& AFileName, const std::vector<String>& AParams, const String& ADir,
                               uint8_t AShowKind, bool ARunAsAdmin, bool AWait) {
-  if (AFileName.empty()) return LaunchFailed(TLaunchFailure::NotFound);
+  // No name names no program to start, as for the launcher itself.
+  if (AFileName.empty()) return LaunchFailed(TLaunchFailure::ProgramNotFound);
   if (IsWebAddress(AFileName)) return Launcher().OpenWithDefault(AFileName);
   String local;
   if (!LocalPathOf(AFileName, local)) return LaunchFailed(TLaunchFailure::Refused);
   // The folder of the file itself: a "file://" address has no folder of its own to start in.
   const String dir = ADir.empty() ? FolderOf(local) : ADir;
   if (IsProgramFile(local)) return Launcher().Run({local, AParams, dir, AWait});
-  const bool bareName = AFileName.find(u'/') == String::npos;
-  if (bareName && !PathExists(local) && !FindProgramOnPath({AFileName}).empty())
-    return Launcher().Run({AFileName, AParams, ADir, AWait});
   if (PathExists(local)) return Launcher().OpenWithDefault(local);
-  return LaunchFailed(TLaunchFailure::NotFound);
+  // A bare name that is no file here can only be a program on PATH.
+  if (AFileName.find(u'/') == String::npos)
+    return FindProgramOnPath({AFileName}).empty() ? LaunchFailed(TLaunchFailure::ProgramNotFound)
+                                                  : Launcher().Run({AFileName, AParams, ADir, AWait});
+  return LaunchFailed(TLaunchFailure::FileNotFound);
 }
 
 TLaunchResult OpenExternalDocument(const String& AFileName) {
-  if (AFileName.empty()) return LaunchFailed(TLaunchFailure::NotFound);
+  if (AFileName.empty()) return LaunchFailed(TLaunchFailure::FileNotFound);
   if (IsWebAddress(AFileName)) return Launcher().OpenWithDefault(AFileName);
   String local;
   if (!LocalPathOf(AFileName, local)) return LaunchFailed(TLaunchFailure::Refused);
   const TLaunchResult opened = Launcher().OpenWithDefault(local);
   if (opened) return opened;
   // A file that is not there is the reason, whatever the opener made of it.
-  if (!PathExists(local)) return LaunchFailed(TLaunchFailure::NotFound);
+  if (!PathExists(local)) return LaunchFailed(TLaunchFailure::FileNotFound);
   if (!FileExists(local) || !OpensInTextEditor(local)) return opened;
   const String editor = GetExePath_NotePad();
   return editor.empty() ? opened : Launcher().Run({editor, {local}, {}, false});

@@ -15,7 +15,8 @@ namespace hv {
 // opener instead (its arguments are then meaningless and not passed on). AShowKind (1 maximised,
 // 2 minimised, 3 hidden) and ARunAsAdmin have no counterpart here: programs start as usual.
 // With AWait the call returns once the program has ended. True when the request was accepted;
-// a failure says why.
+// a failure says why: a path to nothing is a file not found, an empty name or a bare name found
+// neither here nor on PATH a program not found.
 TLaunchResult ExecuteExternal(const String& AFileName, const std::vector<String>& AParams, const String& ADir,
                               uint8_t AShowKind, bool ARunAsAdmin, bool AWait);
 

@@ -4,9 +4,9 @@
 #include "gui/language/UvrSysLanCore.h"
 #include "gui/language/UvrSysLan_TransCore_Dialogs_Vcl.h"
 
-#include <algorithm>
 #include <initializer_list>
 #include <iterator>
+#include <span>
 #include <vector>
 
 namespace hv {
@@ -43,51 +43,18 @@ constexpr TOpenText kReasons[] = {
 };
 static_assert(std::size(kReasons) == size_t(TLaunchFailure::ProgramNotFound) + 1);
 
-String Text(TvrlgLanguageController* AController, const TOpenText& AText) {
-  const String native(AText.English);
-  if (!AController) return native;
-  const String text =
-      AController->Get_TransResStr(kTransID_Shared, String(kSection), String(AText.Key), native, true);
-  return text.empty() ? native : text;
-}
-
-struct TVar {
-  StringView Name;
-  StringView Value;
-};
-
-// AText with each "{name}" of AVars replaced from left to right in one pass, as the language
-// layer's templates are: a path that looks like a variable stays as it is.
-String ExpandOnce(StringView AText, const std::vector<TVar>& AVars) {
-  String text;
-  size_t at = 0;
-  while (at < AText.size()) {
-    const size_t open = AText.find(u'{', at);
-    const size_t close = open == StringView::npos ? open : AText.find(u'}', open);
-    if (close == StringView::npos) break;
-    const StringView name = AText.substr(open + 1, close - open - 1);
-    const auto var =
-        std::find_if(AVars.begin(), AVars.end(), [name](const TVar& V) { return V.Name == name; });
-    text += AText.substr(at, open - at);
-    if (var != AVars.end())
-      text += var->Value;
-    else
-      text += AText.substr(open, close - open + 1);
-    at = close + 1;
-  }
-  if (at < AText.size()) text += AText.substr(at);
-  return text;
+String Text(TvrlgLanguageController* AController, const TOpenText& AText,
+            std::span<const TvrlgTextVar> AVars = {}) {
+  return TransResText(AController, kTransID_Shared, String(kSection), String(AText.Key), String(AText.English),
+                      AVars);
 }
 
 // AMessage in the current language with the reason for AWhy and AVars filled in.
-String FailureText(const TOpenText& AMessage, TLaunchFailure AWhy, std::initializer_list<TVar> AVars) {
+String FailureText(const TOpenText& AMessage, TLaunchFailure AWhy, std::initializer_list<TvrlgTextVar> AVars) {
   TvrlgLanguageController* controller = GetLanguageControllerDefault();
-  const String reason = Text(controller, kReasons[size_t(AWhy) < std::size(kReasons) ? size_t(AWhy) : 0]);
-  std::vector<TVar> vars(AVars);
-  vars.push_back({kReasonVar, reason});
-  if (!controller) return ExpandOnce(AMessage.English, vars);
-  for (const TVar& var : vars) controller->AddTemplateVar(String(var.Name), String(var.Value), nullptr, true);
-  return Text(controller, AMessage);
+  std::vector<TvrlgTextVar> vars(AVars);
+  vars.push_back({kReasonVar, Text(controller, kReasons[size_t(AWhy) < std::size(kReasons) ? size_t(AWhy) : 0])});
+  return Text(controller, AMessage, vars);
 }
 
 }  // namespace

@@ -244,6 +244,41 @@ String TvrlgLanguageController::UseTemplateOnStr(const String& ASysName, const S
   return result;
 }
 
+String FillTextVars(StringView AText, std::span<const TvrlgTextVar> AVars) {
+  String text;
+  size_t at = 0;
+  while (at < AText.size()) {
+    const size_t open = AText.find(u'{', at);
+    const size_t close = open == StringView::npos ? open : AText.find(u'}', open);
+    if (close == StringView::npos) break;
+    const String name = Fold(AText.substr(open + 1, close - open - 1));
+    const auto var = std::find_if(AVars.begin(), AVars.end(),
+                                  [&name](const TvrlgTextVar& AVar) { return Fold(AVar.Name) == name; });
+    text += AText.substr(at, open - at);
+    if (var != AVars.end())
+      text += var->Value;
+    else
+      text += AText.substr(open, close - open + 1);
+    at = close + 1;
+  }
+  if (at < AText.size()) text += AText.substr(at);
+  return text;
+}
+
+String TransResText(TvrlgLanguageController* AController, const String& ATransID, const String& ASection,
+                    const String& AKey, const String& ANative, std::span<const TvrlgTextVar> AVars) {
+  if (!AController) return FillTextVars(ANative, AVars);
+  for (const TvrlgTextVar& var : AVars)
+    AController->AddTemplateVar(
+        String(var.Name), var.Value, [value = var.Value](const String&) { return value; }, true);
+  try {
+    String text = AController->Get_TransResStr(ATransID, ASection, AKey, ANative, true);
+    if (!text.empty()) return text;
+  } catch (const Exception&) {
+  }
+  return FillTextVars(ANative, AVars);
+}
+
 // --- Native registration ------------------------------------------------------------------------
 
 TMemIniFile& TvrlgLanguageController::NativeDoc(const String& ATransID) {

@@ -24,6 +24,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace hv {
@@ -192,6 +193,24 @@ class TvrlgLanguageController : public TObject {
 
 // The controller set by Config_ControllerAsGlobalDefault; nullptr when none.
 TvrlgLanguageController* GetLanguageControllerDefault();
+
+// A "dyn" variable of one message: set just before that message is read.
+struct TvrlgTextVar {
+  StringView Name;
+  String Value;
+};
+
+// AText with each "{Name}" of AVars replaced from left to right in one pass, names compared without
+// regard to case as the controller compares them: a value is never scanned again, so a path that
+// looks like a variable stays as it is; a token of no variable among AVars stays as it stands.
+String FillTextVars(StringView AText, std::span<const TvrlgTextVar> AVars);
+
+// The message registered under ATransID, ASection and AKey in the current language of
+// AController, with AVars set on it first (a value that is empty stands as empty text, not as the
+// variable's name). Without a controller, or when the lookup fails or finds an empty text,
+// ANative (the registered English) with AVars filled in.
+String TransResText(TvrlgLanguageController* AController, const String& ATransID, const String& ASection,
+                    const String& AKey, const String& ANative, std::span<const TvrlgTextVar> AVars = {});
 
 // One translatable text that is no control's: its Name (the object name) keys it, Str holds it.
 class TvrlgStoredString : public QObject {

@@ -451,13 +451,9 @@ void TvrTransEditor::Sync() {
 bool TvrTransEditor::CanLeaveRightTab() {
   if (!reTranslationNew->document()->isModified() || FRightIndex < 0) return true;
   const String path = FRoot + FromQ(tabsTranslationNew->tabText(FRightIndex));
-  const String native = u"Save file \"{dynDirFilePathName}\" changes?";
-  String text = ReplaceInStr(native, u"{dynDirFilePathName}", path, rfReplaceAll);
-  if (FController) {
-    FController->AddTemplateVar(u"dynDirFilePathName", path, nullptr, true);
-    text = FController->Get_TransResStr(kTransID_General, kTransSect_ManageFiles, u"SaveFileChanges", native,
-                                        true);
-  }
+  const TvrlgTextVar vars[] = {{u"dynDirFilePathName", path}};
+  const String text = TransResText(FController, kTransID_General, kTransSect_ManageFiles, u"SaveFileChanges",
+                                   u"Save file \"{dynDirFilePathName}\" changes?", vars);
   switch (MessageDlgTrans(text, mtConfirmation, mbsYesNoCancel, 0)) {
     case mrYes:
       return Save();

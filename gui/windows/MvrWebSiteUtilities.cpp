@@ -126,6 +126,7 @@ void TvrWebPageContentFetcher::Init_ClearResults_Info() {
   FOverride_ResponseLastModified = 0;
   FOverride_StateFlags = {};
   FOverride_ResponseCode = TvrHttpResponseCode::rcNoRequest;
+  FOverride_Failure = TvrInetFailure::None;
   FCurrentTempStream.SetPosition(0);
   FCurrentContentStreamRaw.SetPosition(0);
   FCurrentContentStreamStr_Native.SetPosition(0);
@@ -255,6 +256,7 @@ void TvrWebPageContentFetcher_HttpPaths____Core::HandleTransportResult(
     const TvrWrapInet_HeadOrGetOrPostHttp_Result& AResult, bool AWithBody) {
   using RC = TvrHttpResponseCode;
   const auto& s = AResult.States;
+  FOverride_Failure = AResult.Failure;
   if (s.Contains(wi_HGP_HTTP_decompresserror))
     FOverride_ResponseCode = RC::rcCommErrorDecompress;
   else if (s.Contains(wi_HGP_HTTP_connecttimeout))
@@ -263,9 +265,10 @@ void TvrWebPageContentFetcher_HttpPaths____Core::HandleTransportResult(
     FOverride_ResponseCode = RC::rcCommError;
   else if (s.Contains(wi_HGP_HTTP_reseterror))
     FOverride_ResponseCode = RC::rcCommErrorConReset;
-  else if (TrimStr(AResult.StrData).empty())
+  else if (TrimStr(AResult.StrData).empty()) {
     FOverride_ResponseCode = RC::rcCommError;
-  else {
+    if (FOverride_Failure == TvrInetFailure::None) FOverride_Failure = TvrInetFailure::NoAnswer;
+  } else {
     if (AWithBody && FCurrentContentStreamRaw.Size() > 0)
       FOverride_ResponseSize = Integer(FCurrentContentStreamRaw.Size());
     ParseResponseHeaders(AResult.StrData);
@@ -562,6 +565,7 @@ TFtpTlsMethod TlsMethodOf(TvrSysNetIOHandlerConfig c) {
 }  // namespace
 
 void TvrWebPageContentFetcher_FtpPaths____Core::ListingRequest(const String& AURI, bool AKeepLines) {
+  FOverride_Failure = TvrInetFailure::None;
   TvrUriParts parts;
   if (!IndyUri_Parse(UrlStripQueryFragment(AURI), parts) || parts.Host.empty()) {
     FOverride_ResponseCode = TvrHttpResponseCode::rc404;
@@ -584,10 +588,12 @@ void TvrWebPageContentFetcher_FtpPaths____Core::ListingRequest(const String& AUR
   try {
     if (!IndyFtp_ConnectWithFallbacks(ftp)) {
       FOverride_ResponseCode = TvrHttpResponseCode::rcCommError;
+      FOverride_Failure = TvrInetFailure::ConnectFailed;
       return;
     }
   } catch (const Exception&) {
     FOverride_ResponseCode = TvrHttpResponseCode::rcCommError;
+    FOverride_Failure = TvrInetFailure::ConnectFailed;
     return;
   }
   std::vector<String> lines;
@@ -599,6 +605,7 @@ void TvrWebPageContentFetcher_FtpPaths____Core::ListingRequest(const String& AUR
     return;
   } catch (const Exception&) {
     FOverride_ResponseCode = TvrHttpResponseCode::rcCommError;
+    FOverride_Failure = TvrInetFailure::ConnectionBroken;
     ftp.Disconnect();
     return;
   }

@@ -59,6 +59,8 @@ class TvrWebPageContentFetcher : public TvrWebPageContentFetcherParent {
   String ResponseHeadersText() const { return FOverride_ResponseHeadersText; }
   TvrHttpResponseCode ResponseCode() const { return FOverride_ResponseCode; }
   String ResponseText() const { return GetTextOfHttpResponseCode(FOverride_ResponseCode); }
+  // Why the last request got no answer; None after an answer, whatever its status.
+  TvrInetFailure Failure() const { return FOverride_Failure; }
   Integer ResponseSize() const { return FOverride_ResponseSize; }
   TDateTime ResponseLastModified() const { return FOverride_ResponseLastModified; }
   TvrUriInfo_StateFlagsSet StateFlags() const { return FOverride_StateFlags; }
@@ -159,6 +161,7 @@ class TvrWebPageContentFetcher : public TvrWebPageContentFetcherParent {
   TvrxLanguageCode FOverride_LanguageCodeOrg{};
   String FOverride_ResponseHeadersText;
   TvrHttpResponseCode FOverride_ResponseCode = TvrHttpResponseCode::rcNoRequest;
+  TvrInetFailure FOverride_Failure = TvrInetFailure::None;
   Integer FOverride_ResponseSize = 0;
   TDateTime FOverride_ResponseLastModified = 0;
   TvrUriInfo_StateFlagsSet FOverride_StateFlags;

@@ -3,8 +3,10 @@
 #include "base/UvrSysNet.h"
 #include "base/UvrSysStr.h"
 #include "base/UvrSysStrXPAL.h"
+#include "gui/language/UvrSysLanCore.h"
 #include "gui/windows/MvrWebSiteUtilities.h"
 #include "platform/rtl/ServiceSlot.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Utf.h"
 #include "platform/ui/Printer.h"
 #include "platform/ui/QtText.h"
@@ -20,6 +22,8 @@
 
 #include <atomic>
 #include <cmath>
+#include <iterator>
+#include <span>
 #include <thread>
 #include <utility>
 
@@ -31,6 +35,43 @@ namespace {
 constexpr int kMaxRedirects = 10;
 // Bounds for one request of the engine: connecting, and each wait for data.
 constexpr Integer kRequestTimeOutMs = 30000;
+
+constexpr StringView kTextSection = u"__MessageText__PageLoad";
+constexpr StringView kStatusVar = u"dynHttpStatus";
+
+struct TPageText {
+  StringView Key;
+  StringView English;
+};
+
+constexpr TPageText kNotLoaded = {u"PageNotLoaded", u"The page could not be loaded."};
+constexpr TPageText kTooManyRedirects = {u"LoadFailedRedirects",
+                                         u"It sends the browser on to other addresses too many times."};
+constexpr TPageText kErrorStatus = {u"LoadFailedStatus", u"The server answered with an error: {dynHttpStatus}."};
+// One reason per transport failure, indexed by TvrInetFailure; the slot of None holds the reason of
+// Other, the one that says nothing is known.
+constexpr TPageText kFailures[] = {
+    {u"LoadFailedOther", u"The reason is not known."},
+    {u"LoadFailedBadAddress", u"The address names no server."},
+    {u"LoadFailedHostNotFound",
+     u"The server was not found: its name is not known. Check the address and the connection to the network."},
+    {u"LoadFailedConnect",
+     u"No connection to the server could be made: it takes none at this address, or cannot be reached."},
+    {u"LoadFailedTimedOut", u"The server did not answer in time."},
+    {u"LoadFailedBroken", u"The connection to the server broke off."},
+    {u"LoadFailedSecure",
+     u"No secure connection to the server could be made: its certificate is not trusted or does not match "
+     u"its name, or the encryption failed."},
+    {u"LoadFailedDecompress", u"The page came packed in a form that could not be unpacked."},
+    {u"LoadFailedStopped", u"The loading was stopped."},
+    {u"LoadFailedNoAnswer", u"The server closed the connection without an answer."},
+};
+static_assert(std::size(kFailures) == size_t(TvrInetFailure::Other));
+
+String PageText(const TPageText& AText, std::span<const TvrlgTextVar> AVars = {}) {
+  return TransResText(GetLanguageControllerDefault(), kTransID_Shared, String(kTextSection), String(AText.Key),
+                      String(AText.English), AVars);
+}
 
 bool IsAboutBlank(const String& AURL) { return LowerCaseStr(TrimStr(AURL)) == u"about:blank"; }
 
@@ -89,6 +130,7 @@ struct TLoadJob {
   TvrHttpResponseCode Code = TvrHttpResponseCode::rcNoRequest;
   String RedirectURI;
   TvrxMimeType Mime = TvrxMimeType::mt__Unknown;
+  TvrInetFailure Failure = TvrInetFailure::None;
   bool Failed = false;
 
   std::atomic<bool> Abort{false};
@@ -111,11 +153,13 @@ void RunLoadJob(TLoadJob& AJob) {
     AJob.Code = fetcher->ResponseCode();
     AJob.RedirectURI = fetcher->CurrentRedirectURI();
     AJob.Mime = fetcher->MimeTypeOrg();
+    AJob.Failure = fetcher->Failure();
     // No answer at all, or an error status without a page of its own to show.
     const Integer number = GetNumberOfHttpResponseCode(AJob.Code);
     AJob.Failed = number < 100 || (number >= 400 && AJob.Text.empty());
   } catch (...) {
     AJob.Failed = true;
+    AJob.Failure = TvrInetFailure::Other;
   }
 }
 
@@ -315,7 +359,7 @@ class TTextBrowserEngine : public IvrdvBrowserEngine {
     if (IsRedirect(AJob->Code) && !AJob->RedirectURI.empty()) {
       FJob.reset();
       if (AJob->Hops >= kMaxRedirects) {
-        ShowError(AJob, u"Too many redirects.");
+        ShowError(AJob, PageText(kTooManyRedirects));
         return;
       }
       auto next = std::make_shared<TLoadJob>();
@@ -336,14 +380,14 @@ class TTextBrowserEngine : public IvrdvBrowserEngine {
     }
     if (AJob->Failed) {
       FJob.reset();
-      ShowError(AJob, u"The page could not be loaded.");
+      ShowError(AJob, PageLoadFailure_Reason(AJob->Failure, AJob->Code));
       return;
     }
     FJob.reset();
     Show(AJob, AJob->Text, IsPlainTextType(AJob->Mime));
   }
 
-  void ShowError(const std::shared_ptr<TLoadJob>& AJob, const String& AText) {
+  void ShowError(const std::shared_ptr<TLoadJob>& AJob, const String& AReason) {
     std::weak_ptr<char> alive = FAlive;
     bool cancel = true;
     if (Events.OnNavigateError) Events.OnNavigateError(AJob->URL, cancel);
@@ -353,8 +397,8 @@ class TTextBrowserEngine : public IvrdvBrowserEngine {
       return;
     }
     const QString page = QStringLiteral("<html><body><h3>%1</h3><p>%2</p><p>%3</p></body></html>")
-                             .arg(ToQ(AText).toHtmlEscaped(), ToQ(AJob->URL).toHtmlEscaped(),
-                                  ToQ(GetTextOfHttpResponseCode(AJob->Code)).toHtmlEscaped());
+                             .arg(ToQ(PageText(kNotLoaded)).toHtmlEscaped(), ToQ(AJob->URL).toHtmlEscaped(),
+                                  ToQ(AReason).toHtmlEscaped());
     Show(AJob, FromQ(page), false);
   }
 
@@ -411,6 +455,30 @@ class TTextBrowserEngine : public IvrdvBrowserEngine {
   std::vector<THistoryEntry> FHistory;
   int FHistoryIndex = -1;
 };
+
+}  // namespace
+
+String PageLoadFailure_Reason(TvrInetFailure AFailure, TvrHttpResponseCode ACode) {
+  if (AFailure == TvrInetFailure::Other || size_t(AFailure) >= std::size(kFailures)) return PageText(kFailures[0]);
+  if (AFailure != TvrInetFailure::None) return PageText(kFailures[size_t(AFailure)]);
+  const Integer number = GetNumberOfHttpResponseCode(ACode);
+  if (number < 100) return PageText(kFailures[0]);
+  const TvrlgTextVar vars[] = {{kStatusVar, IntToStr(number) + u" " + GetTextOfHttpNumber(number)}};
+  return PageText(kErrorStatus, vars);
+}
+
+void SetNativeTexts_PageLoadFailure(TvrlgLanguageController* AController) {
+  if (!AController) return;
+  const String section(kTextSection);
+  for (const TPageText* text : {&kNotLoaded, &kTooManyRedirects})
+    AController->Set_TransResStr_Native(kTransID_Shared, section, String(text->Key), String(text->English), {});
+  AController->Set_TransResStr_Native(kTransID_Shared, section, String(kErrorStatus.Key),
+                                      String(kErrorStatus.English), u"__curly");
+  for (const TPageText& text : kFailures)
+    AController->Set_TransResStr_Native(kTransID_Shared, section, String(text.Key), String(text.English), {});
+}
+
+namespace {
 
 class TTextBrowserEngineFactory : public IvrdvBrowserEngineFactory {
  public:

@@ -8,6 +8,8 @@
 // redirects itself, and keeps its own history. Tests put a fake engine in its place through the
 // engine factory service.
 
+#include "base/UvrSysNetDeclars.h"
+#include "gui/windows/UvrSharedInetWrappers.h"
 #include "platform/rtl/RtlTypes.h"
 
 #include <QImage>
@@ -20,6 +22,14 @@
 #include <vector>
 
 namespace hv {
+
+class TvrlgLanguageController;
+
+// Why a page could not be loaded, in words of the current language: the reason the transport gave
+// (AFailure), else the error status the server answered with (ACode).
+String PageLoadFailure_Reason(TvrInetFailure AFailure, TvrHttpResponseCode ACode);
+// The error page's texts as native texts of "UTF8_shared.ini".
+void SetNativeTexts_PageLoadFailure(TvrlgLanguageController* AController);
 
 // The engine's command numbers in OnCommandStateChange.
 inline constexpr Integer kBrowserCommandForward = 1;

@@ -102,6 +102,47 @@ bool HasHttpScheme(const String& s) {
   return IsStrBeginningWith(u"http://", lower) || IsStrBeginningWith(u"https://", lower);
 }
 
+// The reason of a transfer that ended without headers, by the client's result and the system's
+// error number.
+TvrInetFailure FailureOf(CURLcode ACode, long AOsErrno, bool AReadTimedOut) {
+  if (AOsErrno == ECONNRESET || AOsErrno == EPIPE) return TvrInetFailure::ConnectionBroken;
+  switch (ACode) {
+    case CURLE_OPERATION_TIMEDOUT:
+      return TvrInetFailure::TimedOut;
+    case CURLE_ABORTED_BY_CALLBACK:
+      return AReadTimedOut ? TvrInetFailure::TimedOut : TvrInetFailure::Other;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+      return TvrInetFailure::HostNotFound;
+    case CURLE_COULDNT_CONNECT:
+      return TvrInetFailure::ConnectFailed;
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_CRL_BADFILE:
+    case CURLE_SSL_ENGINE_NOTFOUND:
+    case CURLE_SSL_ENGINE_SETFAILED:
+    case CURLE_SSL_ENGINE_INITFAILED:
+    case CURLE_SSL_CLIENTCERT:
+    case CURLE_USE_SSL_FAILED:
+      return TvrInetFailure::SecureChannel;
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+      return TvrInetFailure::ConnectionBroken;
+    case CURLE_GOT_NOTHING:
+      return TvrInetFailure::NoAnswer;
+    case CURLE_BAD_CONTENT_ENCODING:
+      return TvrInetFailure::Decompress;
+    default:
+      return TvrInetFailure::Other;
+  }
+}
+
 struct CurlHandle {
   CURL* h = curl_easy_init();
   curl_slist* headers = nullptr;
@@ -135,7 +176,10 @@ void WrapInet_HeadOrGetOrPostHttp(const String& AVerb, const String& AURI, const
   if (!isGet && !isHead && !isPost) return;
 
   TvrUriParts parts;
-  if (!IndyUri_Parse(AURI, parts) || parts.Host.empty()) return;
+  if (!IndyUri_Parse(AURI, parts) || parts.Host.empty()) {
+    AResult.Failure = TvrInetFailure::BadAddress;
+    return;
+  }
   const String& host = parts.Host;
   // The port as written in the address, whether or not a path follows it.
   Integer port = 0;
@@ -158,7 +202,10 @@ void WrapInet_HeadOrGetOrPostHttp(const String& AVerb, const String& AURI, const
 
   GlobalInitOnce();
   CurlHandle c;
-  if (!c.h) return;
+  if (!c.h) {
+    AResult.Failure = TvrInetFailure::Other;
+    return;
+  }
   TTransfer t;
   t.Handle = c.h;
   t.Stream = (isGet || isPost) ? AStream : nullptr;
@@ -240,17 +287,22 @@ void WrapInet_HeadOrGetOrPostHttp(const String& AVerb, const String& AURI, const
   if (t.Aborted) {
     // Whatever arrived before the caller stopped is no answer.
     AResult.States.Include(wi_HGP_HTTP_connecterror);
+    AResult.Failure = TvrInetFailure::Stopped;
     return;
   }
   if (rc == CURLE_OK || t.HeadersDone) {
     AResult.StrData = ConvertUtf8StrToStr(JoinLines(t.Lines));
-    if (rc == CURLE_BAD_CONTENT_ENCODING) AResult.States.Include(wi_HGP_HTTP_decompresserror);
+    if (rc == CURLE_BAD_CONTENT_ENCODING) {
+      AResult.States.Include(wi_HGP_HTTP_decompresserror);
+      AResult.Failure = TvrInetFailure::Decompress;
+    }
   } else {
     long osErrno = 0;
     curl_easy_getinfo(c.h, CURLINFO_OS_ERRNO, &osErrno);
+    AResult.Failure = FailureOf(rc, osErrno, t.ReadTimedOut);
     if (osErrno == ECONNRESET || osErrno == EPIPE)
       AResult.States.Include(wi_HGP_HTTP_reseterror);
-    else if (rc == CURLE_OPERATION_TIMEDOUT || (rc == CURLE_ABORTED_BY_CALLBACK && t.ReadTimedOut))
+    else if (AResult.Failure == TvrInetFailure::TimedOut)
       AResult.States.Include(wi_HGP_HTTP_connecttimeout);
     else
       AResult.States.Include(wi_HGP_HTTP_connecterror);

@@ -34,9 +34,26 @@ class TvrWrapInet_HeadOrGetOrPostHttp_ResStates {
   uint8_t FBits = 0;
 };
 
+// Why a request came back without an answer, as far as the client can tell, so that the user can
+// be told in words; the states above keep their coarser meaning.
+enum class TvrInetFailure : uint8_t {
+  None,
+  BadAddress,       // the address names no server
+  HostNotFound,     // the server's (or the proxy's) name did not resolve
+  ConnectFailed,    // nothing took the connection at the server's address and port
+  TimedOut,         // connecting, or a wait for data, took longer than its time-out
+  ConnectionBroken, // the connection broke off (reset by the server, a failed send or receive)
+  SecureChannel,    // no secure connection: the certificate was not trusted or TLS failed
+  Decompress,       // the body could not be unpacked
+  Stopped,          // the caller ended the request
+  NoAnswer,         // the server closed the connection without a response
+  Other,
+};
+
 struct TvrWrapInet_HeadOrGetOrPostHttp_Result {
   String StrData;  // the raw response headers, status line first, CR LF between lines
   TvrWrapInet_HeadOrGetOrPostHttp_ResStates States;
+  TvrInetFailure Failure = TvrInetFailure::None;
 };
 
 // Asked while a request runs (on the requesting thread); true ends the request.

@@ -76,7 +76,7 @@ TLaunchResult OpenerResult(int AExitCode) {
     case 0:
       return {};
     case 2:  // the file does not exist
-      return LaunchFailed(TLaunchFailure::NotFound);
+      return LaunchFailed(TLaunchFailure::FileNotFound);
     case 3:  // no tool for the target's type was found
       return LaunchFailed(TLaunchFailure::NoOpener);
     default:

@@ -23,11 +23,11 @@ struct TLaunchRequest {
 enum class TLaunchFailure : uint8_t {
   None,
   Refused,          // not something the program hands on (an address of another kind, an option)
-  NotFound,         // the file to open or run does not exist
+  FileNotFound,     // the file to open does not exist
   NoOpener,         // nothing on this desktop opens it: no opener installed, or none for its type
   OpenerFailed,     // the opener reported an error
   StartFailed,      // the program exists but could not be started
-  ProgramNotFound,  // the program to start does not exist (no such path, or no such name on PATH)
+  ProgramNotFound,  // the program to start does not exist (no name, no such path, or no such name on PATH)
 };
 
 // The outcome of a start or an open: true when it happened, else why not.

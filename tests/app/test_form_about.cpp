@@ -17,6 +17,7 @@
 #include "platform/os/Launcher.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/Utf.h"
 #include "platform/ui/Action.h"
 #include "platform/ui/Application.h"
@@ -136,6 +137,22 @@ class AboutWindowTest : public ::testing::Test {
   std::unique_ptr<TModuleShared> module;
   TFormFront* front = nullptr;
 };
+
+// Help > About > License in the program as built shows the licence of the tree: the build puts the
+// one LICENSE at the root beside the program as license.txt, where the window reads it.
+TEST_F(AboutWindowTest, TheLicenseTabShowsTheLicenceOfTheTreeShippedBesideTheProgram) {
+  const String savedAppPath = AppPath;
+  const TScopeExit restore([&] { AppPath = savedAppPath; });
+  AppPath = AsciiToString(HV_BUILD_DIR "/app/");
+  TvrFormAbout& about = Open();
+  ClickTab(about.pgcAbout->tabBar(), 2);
+  ASSERT_EQ(about.pgcAbout->currentWidget(), about.tsLicense);
+  const String licence = Utf8ToUtf16(ScratchDir::Read(AsciiToString(HV_RESOURCES_DIR "/../LICENSE")));
+  ASSERT_TRUE(IsStrBeginningWith(u"                    GNU GENERAL PUBLIC LICENSE\n                       Version 3",
+                                 licence));
+  const String shown = about.reLicense->Text(), expected = ReplaceInStr(licence, u"\n", u"\r\n", rfReplaceAll);
+  EXPECT_TRUE(shown == expected) << "shown: " << shown.size() << " characters, the licence: " << expected.size();
+}
 
 TEST_F(AboutWindowTest, LinesTabsAndDataRowsWithOpenButtonsOnPathRowsOnly) {
   WriteFileAtomic(dir / u"program/zev.ini", "[Options]\r\nDataAccess=app");

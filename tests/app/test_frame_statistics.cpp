@@ -11,6 +11,9 @@
 #include <QChart>
 #include <QChartView>
 #include <QCoreApplication>
+#include <QGraphicsTextItem>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -24,6 +27,23 @@ std::vector<double> Values(const QBarSet* ASet) {
   std::vector<double> values;
   for (int i = 0; i < ASet->count(); ++i) values.push_back(ASet->at(i));
   return values;
+}
+
+// The numbers drawn left of the plot area, bottom up: the value axis as a person reads it.
+QStringList ValueAxisTexts(QChartView& AView) {
+  const QRectF plot = AView.chart()->plotArea();
+  std::vector<std::pair<qreal, QString>> labels;
+  for (QGraphicsItem* item : AView.scene()->items()) {
+    auto* text = dynamic_cast<QGraphicsTextItem*>(item);
+    if (!text || !text->isVisible() || text->toPlainText().isEmpty()) continue;
+    const QRectF box = text->sceneBoundingRect();
+    if (box.right() <= plot.left() + 1 && box.bottom() > plot.top() - 20)
+      labels.emplace_back(-box.center().y(), text->toPlainText());
+  }
+  std::sort(labels.begin(), labels.end());
+  QStringList texts;
+  for (const auto& [y, text] : labels) texts.append(text);
+  return texts;
 }
 
 class StatisticsTest : public OverviewFixture {
@@ -95,6 +115,55 @@ TEST_F(StatisticsTest, UnreadableSheetIsAZeroBarAndEmptySelectionNoBars) {
   page.UpdateShow();
   for (Integer s = 0; s < page.SeriesCount(); ++s) EXPECT_EQ(page.Series(s)->count(), 0);
   EXPECT_TRUE(page.ShownNames().empty());
+}
+
+// The value axis writes its numbers as every other number of the program does, in the form of the
+// program's format settings, whatever the C locale.
+TEST_F(StatisticsTest, ValueAxisNumbersTakeTheProgramsNumberForm) {
+  const TFormatSettings saved = LibFormatSettings();
+  const struct {
+    const char* Name;
+    TFormatSettings Format;
+    QStringList Texts;
+  } cases[] = {
+      {"US", UsFormatSettings(), {"0.0", "20.0", "40.0", "60.0", "80.0"}},
+      {"German", GermanFormatSettings(), {"0,0", "20,0", "40,0", "60,0", "80,0"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    SetLibFormatSettings(c.Format);
+    TFrameStatisticsGeneralTimeTotals page(host, nullptr, selection);
+    page.resize(900, 560);
+    page.show();
+    page.UpdateShow();  // the combined hours reach 60
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ValueAxisTexts(*page.ChartSheets()), c.Texts);
+  }
+  SetLibFormatSettings(saved);
+}
+
+// The axis reaches above the highest bar in rounded steps, each labelled with the decimals its
+// step needs and one more; thousands are not grouped, as in the sheet's hours.
+TEST(ChartValueScale, RoundedStepsAboveTheHighestBar) {
+  const struct {
+    double Highest;
+    double Top;
+    std::vector<String> Labels;
+  } cases[] = {
+      {60, 80, {u"0,0", u"20,0", u"40,0", u"60,0", u"80,0"}},
+      {0, 1, {u"0,00", u"0,20", u"0,40", u"0,60", u"0,80", u"1,00"}},
+      {1500, 2000, {u"0,0", u"500,0", u"1000,0", u"1500,0", u"2000,0"}},
+      {7.5, 8, {u"0,0", u"2,0", u"4,0", u"6,0", u"8,0"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Highest);
+    const TChartValueScale scale = ChartValueScale(c.Highest, GermanFormatSettings());
+    EXPECT_DOUBLE_EQ(scale.Top, c.Top);
+    std::vector<String> labels;
+    for (const auto& [value, label] : scale.Ticks) labels.push_back(label);
+    EXPECT_EQ(labels, c.Labels);
+    EXPECT_DOUBLE_EQ(scale.Ticks.back().first, scale.Top);
+  }
 }
 
 TEST_F(StatisticsTest, ExportWritesBmpOrPngAndCancelWritesNothing) {

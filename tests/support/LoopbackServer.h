@@ -159,6 +159,14 @@ class TestConn {
   std::string FBuf;
 };
 
+// A host name that no resolver finds and none asks the network about: longer than the 255
+// characters a name may have, each label within the 63 a label may have (so that addresses
+// holding it still parse).
+inline std::u16string NameTooLongToResolve() {
+  const std::u16string label(63, u'u');
+  return label + u"." + label + u"." + label + u"." + label + u".invalid";
+}
+
 // A listening socket on 127.0.0.1 with a system-chosen port.
 class TestListener {
  public:

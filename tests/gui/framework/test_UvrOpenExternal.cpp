@@ -42,7 +42,7 @@ TEST(OpenExternalTold, AFailedOpenTellsWhatAndWhyAndASuccessSaysNothing) {
     const String odd = u"https://example.org/{dynOpenFailureReason}{dynDirFilePathName}";
     EXPECT_EQ(OpenExternalURL_Told(odd), LaunchFailed(TLaunchFailure::OpenerFailed));
     EXPECT_EQ(OpenExternalURL_Told(u"javascript:x"), LaunchFailed(TLaunchFailure::Refused));
-    EXPECT_EQ(OpenExternalDocument_Told(dir / u"missing.pdf"), LaunchFailed(TLaunchFailure::NotFound));
+    EXPECT_EQ(OpenExternalDocument_Told(dir / u"missing.pdf"), LaunchFailed(TLaunchFailure::FileNotFound));
     launcher->OpenResult = true;
     EXPECT_TRUE(OpenExternalDocument_Told(dir / u"notes.bin"));
     EXPECT_TRUE(OpenFailure_Tell(u"anything", {}));

@@ -165,6 +165,36 @@ TEST_F(LanguageControllerTest, TemplateExpansion) {
   EXPECT_EQ(C.UseTemplateOnStr(u"__curly", u"<x>{x}"), u"<x>3");
 }
 
+// A message with "dyn" variables set just before it is read: filled once from left to right, the
+// same with a controller (its template) and without one (the English text filled here).
+TEST_F(LanguageControllerTest, MessagesWithVariablesAreFilledInOnePass) {
+  const String native = u"Save \"{dynPath}\" to {dynWhere}? {Other} {dynPATH}";
+  const TvrlgTextVar vars[] = {{u"dynPath", u"/t/{dynWhere}.hvp"}, {u"dynWhere", u""}};
+  const String filled = u"Save \"/t/{dynWhere}.hvp\" to ? {Other} /t/{dynWhere}.hvp";
+  EXPECT_EQ(FillTextVars(native, vars), filled);
+  EXPECT_EQ(TransResText(nullptr, kProg, u"__Msgs", u"Save", native, vars), filled);
+  EXPECT_EQ(FillTextVars(u"{dynPath", vars), u"{dynPath");
+  EXPECT_EQ(FillTextVars(u"}{dynWhere}{", vars), u"}{");
+
+  // Registered and English: the controller's template fills it, an empty value as empty text.
+  C.Set_TransResStr_Native(kProg, u"__Msgs", u"Save", native, u"__curly");
+  EXPECT_EQ(TransResText(&C, kProg, u"__Msgs", u"Save", native, vars),
+            u"Save \"/t/{dynWhere}.hvp\" to ? Other /t/{dynWhere}.hvp");
+  // German, with the variables of this message and not those of the one before.
+  WriteFile(u"de/UTF8_program.ini",
+            "[StrsRes__Msgs]\r\n"
+            "Save__Value=\"{dynPath}\" nach {dynWhere} speichern?\r\n"
+            "Save__Template=__curly\r\n"
+            "Blank__Value=\r\n");
+  C.Config_Language_Primary(u"de", false);
+  const TvrlgTextVar next[] = {{u"dynPath", u"/u.hvp"}, {u"dynWhere", u"/v"}};
+  EXPECT_EQ(TransResText(&C, kProg, u"__Msgs", u"Save", native, next), u"\"/u.hvp\" nach /v speichern?");
+  // A translation left empty, or a lookup that raises, gives the English filled in.
+  EXPECT_EQ(TransResText(&C, kProg, u"__Msgs", u"Blank", u"At {dynWhere}", next), u"At /v");
+  C.Config_WorkRules(lgrThrowExceptIfNoTransAtAll);
+  EXPECT_EQ(TransResText(&C, kProg, u"__Msgs", u"Nowhere", u"At {dynWhere}", next), u"At /v");
+}
+
 TEST_F(LanguageControllerTest, DefaultTemplateStackKeepsItsBase) {
   EXPECT_EQ(C.ConfTemplateDef_Current(), u"__curly");
   C.ConfTemplateDef_Push(u"__sharp");

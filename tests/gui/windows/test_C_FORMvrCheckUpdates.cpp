@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QTextBrowser>
 
 #include <sys/stat.h>
 
@@ -104,6 +105,11 @@ class UpdateWindow : public test::StandardWindowsTest {
   void CloseForm() {
     Form()->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  // What the window shows in its page, as plain text.
+  String Shown() {
+    auto* browser = qobject_cast<QTextBrowser*>(Form()->Host().ActiveViewerControl());
+    return browser ? FromQ(browser->toPlainText()) : String();
   }
 
   TFakeSleepPump* Pump = new TFakeSleepPump;
@@ -197,6 +203,38 @@ TEST_F(UpdateWindow, AServerThatIsDownLeavesTheWindowUsableAndTheCheckRecorded) 
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(Module->Updates(), nullptr) << "closed";
   EXPECT_EQ(Module->Options.CheckUpdatesInterval(), 7) << "a critical update error keeps the interval";
+}
+
+// A check that finds no page says in words why, with the address it tried; never the name of an
+// internal code. The server's name that cannot be found is longer than a name may be (255), which
+// the resolver refuses without asking the network.
+TEST_F(UpdateWindow, AFailedCheckSaysWhatFailedInWords) {
+  uint16_t closedPort = 0;
+  {
+    test::TestListener gone;
+    closedPort = gone.Port();
+  }
+  test::TestHttpServer failing({"HTTP/1.1 500 Internal Server Error\r\nContent-Length: 0\r\n\r\n"});
+  const struct {
+    const char* What;
+    String Root;
+    String Reason;
+  } cases[] = {
+      {"nothing at the address", u"http://127.0.0.1:" + AsciiToString(std::to_string(closedPort)) + u"/",
+       u"No connection to the server could be made: it takes none at this address, or cannot be reached."},
+      {"unknown server", u"http://" + test::NameTooLongToResolve() + u"/",
+       u"The server was not found: its name is not known. Check the address and the connection to the network."},
+      {"error status", Utf8ToUtf16(failing.Url("/")),
+       u"The server answered with an error: 500 Internal Server Error."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    Module->SetRootURL(c.Root);
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_EQ(Shown(), u"The page could not be loaded.\n" + c.Root + u"products/timesheets/history.php\n" + c.Reason);
+    EXPECT_DOUBLE_EQ(Module->Options.CheckUpdatesLast(), test::kStandardWindowsNow);
+    CloseForm();
+  }
 }
 
 // Escape closes the window as its Close button does, from the footer too, and the choices made

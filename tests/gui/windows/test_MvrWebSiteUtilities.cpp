@@ -161,26 +161,34 @@ TEST_F(HeaderParsing, ContentFactsRobotsAndCanonical) {
   EXPECT_TRUE(h->StateFlags().Contains(F::uisf_Override_NoSnippet__P));
 }
 
+// The states give the response code; the transport's reason is kept for the user, and a request
+// that came back with nothing at all is one without an answer.
 TEST_F(HeaderParsing, TransportStatesBecomeResponseCodes) {
+  using IF = TvrInetFailure;
   struct Case {
     std::vector<TvrWrapInet_HeadOrGetOrPostHttp_ResState> states;
+    IF failure;
     String headers;
     RC code;
+    IF kept;
   } cases[] = {
-      {{wi_HGP_HTTP_decompresserror, wi_HGP_HTTP_reseterror}, u"HTTP/1.1 200 OK", RC::rcCommErrorDecompress},
-      {{wi_HGP_HTTP_connecttimeout, wi_HGP_HTTP_connecterror}, u"", RC::rcTimeoutConnect},
-      {{wi_HGP_HTTP_connecterror}, u"", RC::rcCommError},
-      {{wi_HGP_HTTP_reseterror}, u"", RC::rcCommErrorConReset},
-      {{}, u"  \r\n", RC::rcCommError},
-      {{}, u"HTTP/1.1 404 Not Found", RC::rc404},
+      {{wi_HGP_HTTP_decompresserror, wi_HGP_HTTP_reseterror}, IF::Decompress, u"HTTP/1.1 200 OK",
+       RC::rcCommErrorDecompress, IF::Decompress},
+      {{wi_HGP_HTTP_connecttimeout, wi_HGP_HTTP_connecterror}, IF::TimedOut, u"", RC::rcTimeoutConnect, IF::TimedOut},
+      {{wi_HGP_HTTP_connecterror}, IF::HostNotFound, u"", RC::rcCommError, IF::HostNotFound},
+      {{wi_HGP_HTTP_reseterror}, IF::ConnectionBroken, u"", RC::rcCommErrorConReset, IF::ConnectionBroken},
+      {{}, IF::None, u"  \r\n", RC::rcCommError, IF::NoAnswer},
+      {{}, IF::None, u"HTTP/1.1 404 Not Found", RC::rc404, IF::None},
   };
   for (const auto& c : cases) {
     TvrWebPageContentFetcher_HttpPaths____Core g;
     TvrWrapInet_HeadOrGetOrPostHttp_Result r;
     for (auto s : c.states) r.States.Include(s);
+    r.Failure = c.failure;
     r.StrData = c.headers;
     g.HandleTransportResult(r, true);
     EXPECT_EQ(g.ResponseCode(), c.code) << Utf16ToUtf8(c.headers);
+    EXPECT_EQ(g.Failure(), c.kept) << Utf16ToUtf8(c.headers);
   }
 }
 

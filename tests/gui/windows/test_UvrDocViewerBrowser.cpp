@@ -1,5 +1,6 @@
 #include "gui/windows/UvrDocViewerBrowser.h"
 
+#include "gui/windows/UvrDocViewerBrowserEngine.h"
 #include "support/LoopbackServer.h"
 #include "support/ScratchDir.h"
 #include "support/ServiceSwap.h"
@@ -22,6 +23,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cmath>
+#include <set>
 
 namespace hv {
 namespace {
@@ -347,7 +349,24 @@ TEST_F(BrowserViewerReal, RedirectsEndAfterTheirHopLimit) {
   test::TestHttpServer server({"HTTP/1.1 302 Found\r\nLocation: /again.html\r\nContent-Length: 0\r\n\r\n"});
   ASSERT_TRUE(LoadAndWait(P::pdaHttp, Utf8ToUtf16(server.Url("/loop.html"))));
   EXPECT_EQ(server.Requests().size(), 11u) << "the first request and ten redirects";
-  EXPECT_NE(Viewer()->GetDocumentAsStr().find(u"Too many redirects."), String::npos);
+  EXPECT_NE(FromQ(Browser()->toPlainText())
+                .find(u"The page could not be loaded.\n" + Utf8ToUtf16(server.Url("/again.html")) +
+                      u"\nIt sends the browser on to other addresses too many times."),
+            String::npos);
+}
+
+// Every reason a request can fail for has words of its own; an answer with an error status and no
+// page of its own is told by its status.
+TEST(PageLoadFailure, EveryReasonHasItsOwnWords) {
+  std::set<String> reasons;
+  for (int f = int(TvrInetFailure::None) + 1; f <= int(TvrInetFailure::Other); ++f) {
+    const String reason = PageLoadFailure_Reason(TvrInetFailure(f), TvrHttpResponseCode::rcCommError);
+    EXPECT_TRUE(reasons.insert(reason).second) << Utf16ToUtf8(reason);
+  }
+  EXPECT_EQ(PageLoadFailure_Reason(TvrInetFailure::None, TvrHttpResponseCode::rc404),
+            u"The server answered with an error: 404 Not Found.");
+  EXPECT_EQ(PageLoadFailure_Reason(TvrInetFailure::None, TvrHttpResponseCode::rcUnknownResult),
+            PageLoadFailure_Reason(TvrInetFailure::Other, TvrHttpResponseCode::rc200));
 }
 
 TEST_F(BrowserViewerReal, PageInWindows1252DeclaredByMetaShowsItsAccents) {

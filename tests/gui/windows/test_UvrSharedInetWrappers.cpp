@@ -26,13 +26,14 @@ struct Call {
   bool Secure = false;
   String UserAgent;
   String User, Password;
+  Integer TimeOutMs = 2000;
 };
 
 TvrWrapInet_HeadOrGetOrPostHttp_Result Send(const Call& c, TMemoryStream* body) {
   TvrWrapInet_HeadOrGetOrPostHttp_Result r;
   r.StrData = u"stale";
   WrapInet_HeadOrGetOrPostHttp(c.Verb, c.Uri, c.Referer, r, u"", u"", 0, u"", c.Gzip, c.Customs,
-                               c.AcceptLanguage, 2000, 2000, c.Post, body, false, c.Secure, c.Password,
+                               c.AcceptLanguage, c.TimeOutMs, c.TimeOutMs, c.Post, body, false, c.Secure, c.Password,
                                c.User, c.UserAgent);
   return r;
 }
@@ -186,25 +187,63 @@ TEST_F(InetTransport, LongHeadersAndInterimBlocks) {
   EXPECT_EQ(r.StrData, u"HTTP/1.1 200 OK\r\nX-Big: " + Utf8ToUtf16(big) + u"\r\nContent-Length: 2");
 }
 
-TEST_F(InetTransport, FailuresBecomeStates) {
-  TestHttpServer server({"RESET"});
-  TMemoryStream body;
-  Call c;
-  c.Uri = Utf8ToUtf16(server.Url("/r"));
-  auto r = Send(c, &body);
-  TvrWrapInet_HeadOrGetOrPostHttp_ResStates onlyReset;
-  onlyReset.Include(wi_HGP_HTTP_reseterror);
-  EXPECT_EQ(r.States, onlyReset);
-  EXPECT_EQ(r.StrData, u"");
-
+// Each failure becomes its state and says why, so that the user can be told in words. Nothing
+// leaves the machine: the name that cannot be found is longer than a name may be.
+TEST_F(InetTransport, FailuresBecomeStatesAndSayWhy) {
+  using F = TvrInetFailure;
+  TestHttpServer reset({"RESET"});
+  TestTlsIdentity untrusted;
+  TestHttpServer secure({Reply("", "x")}, untrusted.NewServerContext());
+  test::LoopbackServer silent([](test::TestConn& c) {
+    if (c.ReadUntil("\r\n\r\n").empty()) return;
+    char byte;
+    ::recv(c.Fd(), &byte, 1, 0);  // until the client hangs up
+  });
+  test::LoopbackServer hangsUp([](test::TestConn& c) { c.ReadUntil("\r\n\r\n"); });
   uint16_t closedPort;
   {
     test::TestListener l;
     closedPort = l.Port();
   }
-  c.Uri = u"http://127.0.0.1:" + Utf8ToUtf16(std::to_string(closedPort)) + u"/";
-  r = Send(c, &body);
-  EXPECT_TRUE(r.States.Contains(wi_HGP_HTTP_connecterror));
+  const auto local = [](uint16_t APort) { return u"http://127.0.0.1:" + Utf8ToUtf16(std::to_string(APort)) + u"/"; };
+  const struct {
+    const char* What;
+    String Uri;
+    bool Secure;
+    Integer TimeOutMs;
+    std::vector<TvrWrapInet_HeadOrGetOrPostHttp_ResState> States;
+    F Failure;
+  } cases[] = {
+      {"reset", Utf8ToUtf16(reset.Url("/r")), false, 2000, {wi_HGP_HTTP_reseterror}, F::ConnectionBroken},
+      {"closed port", local(closedPort), false, 2000, {wi_HGP_HTTP_connecterror}, F::ConnectFailed},
+      {"unknown name", u"http://" + test::NameTooLongToResolve() + u"/", false, 2000, {wi_HGP_HTTP_connecterror},
+       F::HostNotFound},
+      {"untrusted certificate", Utf8ToUtf16(secure.Url("/", true)), true, 2000, {wi_HGP_HTTP_connecterror},
+       F::SecureChannel},
+      {"no answer in time", local(silent.Port()), false, 200, {wi_HGP_HTTP_connecttimeout}, F::TimedOut},
+      {"hangs up", local(hangsUp.Port()), false, 2000, {wi_HGP_HTTP_connecterror}, F::NoAnswer},
+      {"no server named", u"http:///x", false, 2000, {}, F::BadAddress},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    Call call;
+    call.Uri = c.Uri;
+    call.Secure = c.Secure;
+    call.TimeOutMs = c.TimeOutMs;
+    TMemoryStream body;
+    const auto r = Send(call, &body);
+    TvrWrapInet_HeadOrGetOrPostHttp_ResStates states;
+    for (auto state : c.States) states.Include(state);
+    EXPECT_EQ(r.States, states);
+    EXPECT_EQ(r.Failure, c.Failure);
+    EXPECT_EQ(r.StrData, u"");
+  }
+  // An answer, whatever its status, is no failure.
+  TestHttpServer answers({"HTTP/1.1 500 Internal Server Error\r\nContent-Length: 0\r\n\r\n"});
+  Call call;
+  call.Uri = Utf8ToUtf16(answers.Url("/"));
+  TMemoryStream body;
+  EXPECT_EQ(Send(call, &body).Failure, F::None);
 }
 
 }  // namespace

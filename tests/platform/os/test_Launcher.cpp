@@ -63,7 +63,7 @@ TEST(Launcher, AnOpenThatFailsSaysWhyFromTheOpenersExitCode) {
     TLaunchResult result;
   } cases[] = {{0, {}},
                {1, LaunchFailed(TLaunchFailure::OpenerFailed)},
-               {2, LaunchFailed(TLaunchFailure::NotFound)},
+               {2, LaunchFailed(TLaunchFailure::FileNotFound)},
                {3, LaunchFailed(TLaunchFailure::NoOpener)},
                {4, LaunchFailed(TLaunchFailure::OpenerFailed)}};
   for (const auto& c : cases) {
