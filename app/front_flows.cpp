@@ -704,7 +704,9 @@ bool TFrontFlows::CloseFilePages(bool AAll) {
     pages = ExtractAllOpenFileFramesArr();
   else if (IsFilePage(FActiveContentFrame))
     pages.push_back(FActiveContentFrame);
-  const TMsgDlgButtons buttons = AAll ? mbsYesNoNoToAllYesToAll : mbsYesNo;
+  // Cancel is there so that Escape keeps the page open with its changes: without it Escape would
+  // press No, which closes a page unsaved.
+  const TMsgDlgButtons buttons = AAll ? mbsYesNoCancelNoToAllYesToAll : mbsYesNoCancel;
   const bool hasPath = !Project().ProjectPathName().empty();
   Integer toAll = mrNone;  // mrYes or mrNo once a "to all" answer was given
   bool allClosed = true;
@@ -721,7 +723,7 @@ bool TFrontFlows::CloseFilePages(bool AAll) {
         if (answer == mrYesToAll) answer = toAll = mrYes;
         if (answer == mrNoToAll) answer = toAll = mrNo;
       }
-      // A box closed by its frame is a Cancel: the page and every later one stay open.
+      // Cancel, or a box closed by its frame: the page and every later one stay open.
       if (answer != mrYes && answer != mrNo) {
         allClosed = false;
         break;

@@ -285,7 +285,7 @@ TEST_F(FrontFlowsTest, CloseAllAnswersToAllApplyToEveryLaterChangedPage) {
     const std::vector<String> texts = TakeBoxTexts();
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0], u"Save file/page changes before closing it?");
-    EXPECT_EQ(Boxes().Shown().back().Buttons.size(), 4u);
+    EXPECT_EQ(Boxes().Shown().back().Buttons.size(), 5u);
     ExpectTabsMatchFilesOpen();
     EXPECT_EQ(F().Tabs().Count(), 1);
     EXPECT_EQ(ScratchDir::Read(folder + u"b.gtx") != sheetBefore, c.saved);
