@@ -92,19 +92,6 @@ const TNativeText* HelpRow(StringView AKey) {
   return nullptr;
 }
 
-// The text of a row with its "dyn" variables set just before it is read; without a controller
-// the English text with the values put in.
-String TemplateText(const TNativeText& AText, std::initializer_list<std::pair<StringView, String>> AVars) {
-  if (TvrlgLanguageController* controller = GetLanguageControllerDefault()) {
-    for (const auto& [name, value] : AVars) controller->AddTemplateVar(String(name), value, nullptr, true);
-    return TransText(AText);
-  }
-  String text(AText.English);
-  for (const auto& [name, value] : AVars)
-    text = ReplaceInStr(text, u"{" + String(name) + u"}", value, rfReplaceAll);
-  return text;
-}
-
 }  // namespace
 
 // ---- The copy the dialog edits ----

@@ -7,7 +7,9 @@
 
 #include "platform/rtl/RtlTypes.h"
 
+#include <initializer_list>
 #include <span>
+#include <utility>
 
 namespace hv {
 
@@ -40,6 +42,10 @@ String TransText(const TNativeText& AText);
 inline String TransText(StringView AFile, StringView ASection, StringView AKey, StringView AEnglish) {
   return TransText(TNativeText{AFile, ASection, AKey, AEnglish});
 }
+// The text of a row with its "dyn" variables set just before it is read; without a controller the
+// English text with the values put in. Each variable is filled once: a value that itself looks like
+// a variable stays as it is.
+String TemplateText(const TNativeText& AText, std::initializer_list<std::pair<StringView, String>> AVars);
 // The row of AKey among ProgramNativeTexts; a key that is no row raises
 // EvrValueOutOfValidRangeError (a fault of the caller, never of the user's data).
 const TNativeText& ProgramNativeText(StringView AKey);

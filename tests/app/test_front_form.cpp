@@ -778,11 +778,13 @@ TEST_F(FrontWindowTest, AfterSwitchingToGermanEveryMenuToolBarAndTrayTextAndEver
   QDir().mkpath(shotFolder);
   EXPECT_TRUE(front->grab().toImage().save(shotFolder + QStringLiteral("/main-window-german.png")));
 
-  // The registered message texts, those with the path variable filled in.
+  // The registered message texts, those with the path variables filled in.
   module->LanguageController()->AddTemplateVar(u"dynDirFilePathName", u"/p/x.hvp", nullptr, true);
+  module->LanguageController()->AddTemplateVar(u"dynBackupFilePathName", u"/p/x.~hvp", nullptr, true);
   for (const TNativeText& t : ProgramNativeTexts())
-    EXPECT_EQ(TransText(t),
-              ReplaceInStr(German(String(t.English)), u"{dynDirFilePathName}", u"/p/x.hvp", rfReplaceAll))
+    EXPECT_EQ(TransText(t), ReplaceInStr(ReplaceInStr(German(String(t.English)), u"{dynDirFilePathName}",
+                                                      u"/p/x.hvp", rfReplaceAll),
+                                         u"{dynBackupFilePathName}", u"/p/x.~hvp", rfReplaceAll))
         << Utf16ToUtf8(String(t.Key));
   Options().SetCloseToTray(false);
   Options().RefreshDependent();
