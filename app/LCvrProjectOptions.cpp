@@ -93,12 +93,15 @@ bool IsBarePageName(const String& AName) {
   return true;
 }
 
+// The keys of [Misc] that every version writes into every project file.
+constexpr StringView kMiscKeys[] = {u"ActiveSelectedView", u"ProjectCreated", u"ProjectModified",
+                                    u"MoneySymbol",        u"MoneyText",      u"SavedWithVersion"};
+
 // Whether a key of any section that a project file is read from is there: a file without one
 // holds no project (another program's file, random bytes, or one cut short before its first
 // setting).
 bool HoldsProjectSettings(const TMemIniFile& AIni) {
-  for (StringView key : {u"SavedWithVersion", u"MoneySymbol", u"MoneyText", u"ActiveSelectedView",
-                         u"ProjectCreated", u"ProjectModified"})
+  for (StringView key : kMiscKeys)
     if (AIni.ValueExists(kSecMisc, key)) return true;
   for (const ColumnSetting& c : kColumns)
     if (AIni.ValueExists(kSecGUI, c.VisiKey) || AIni.ValueExists(kSecGUI, c.IdxKey)) return true;
@@ -109,6 +112,25 @@ bool HoldsProjectSettings(const TMemIniFile& AIni) {
   for (StringView list : {kSecTasks, kSecFilesOpen, kSecDayOptions, kSecWorkZones, kSecSalarayZones})
     if (AIni.ValueExists(list, u"1")) return true;
   return false;
+}
+
+// Whether the file holds what the program writes into every project file. Every version writes
+// the keys of [Misc] and [Pathes], the seven day options and a [GUI] section; the column keys of
+// [GUI] changed over the versions, so all of them are due only in a file of this version or a
+// later one. The lists of tasks, pages and frames have no fixed length: a cut inside one shows in
+// the sections after it, [GUI] coming last.
+bool HoldsWholeProject(const TMemIniFile& AIni) {
+  for (StringView key : kMiscKeys)
+    if (!AIni.ValueExists(kSecMisc, key)) return false;
+  if (!AIni.ValueExists(kSecPathes, u"ProjectLink") || !AIni.SectionExists(kSecGUI)) return false;
+  for (Integer day = 1; day <= kDayCount; ++day)
+    if (!AIni.ValueExists(kSecDayOptions, IntToStr(day))) return false;
+  if (CompareVersionStr(AIni.ReadString(kSecMisc, u"SavedWithVersion", String()),
+                        String(ProgramVersionConst)) == 0)
+    return true;
+  for (const ColumnSetting& c : kColumns)
+    if (!AIni.ValueExists(kSecGUI, c.VisiKey) || !AIni.ValueExists(kSecGUI, c.IdxKey)) return false;
+  return true;
 }
 
 // Both files are read with their encoding detected; a UTF-16 file keeps its mark character,
@@ -393,19 +415,21 @@ bool TProjectOptions::SaveDefaultSettings(const String& ASettingsFolder) const {
   return false;
 }
 
-bool TProjectOptions::LoadProjectFile(const String& AFileName) {
+TProjectFileRead TProjectOptions::LoadProjectFile(const String& AFileName) {
   String text = LoadIniText(AFileName);
   // The file is written whole with a line break after every line: a last line without one was
   // cut short, and half a value (a page name, a column position) is no value.
   const size_t lastBreak = text.find_last_of(u"\r\n");
-  text.erase(lastBreak == String::npos ? 0 : lastBreak + 1);
+  const size_t end = lastBreak == String::npos ? 0 : lastBreak + 1;
+  const bool cutInLine = text.find_first_not_of(u" \t", end) != String::npos;
+  text.erase(end);
   TextConst_KeysToValues(ProjectIniArrayReplacements, text);
   TMemIniFile ini;
   MemIniFile_SetText(ini, text);
-  if (!HoldsProjectSettings(ini)) return false;
+  if (!HoldsProjectSettings(ini)) return TProjectFileRead::NoProject;
   LoadProjectCommonPart(ini);
   LoadProject(ini);
-  return true;
+  return !cutInLine && HoldsWholeProject(ini) ? TProjectFileRead::Whole : TProjectFileRead::Incomplete;
 }
 
 String TProjectOptions::GetProjectFileText() const {

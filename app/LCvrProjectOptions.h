@@ -49,6 +49,17 @@ TDateTime FrameStrToTimeDef(const String& AText);
 inline constexpr StringView ProjectDefaultsFileName = u"project.ini";
 inline constexpr StringView ProjectDefaultsTempFileName = u"project.tmp";
 
+// What reading a project file found.
+enum class TProjectFileRead : uint8_t {
+  // No setting of a project: nothing was read.
+  NoProject,
+  // Everything the program writes into a project file.
+  Whole,
+  // A project, but not all the program writes: the file was cut short or damaged, and the
+  // settings it lacks kept the values they had.
+  Incomplete,
+};
+
 class TProjectOptions : public TObject {
  public:
   TProjectOptions();
@@ -92,9 +103,10 @@ class TProjectOptions : public TObject {
   bool SaveDefaultSettings(const String& ASettingsFolder) const;
   // Reads the project file over the current settings (the caller has reset them, set the path
   // and read the defaults first). A last line without its line break was cut short and is left
-  // out. False, with nothing read, when no section of a project file holds a setting: the file
-  // holds no project.
-  bool LoadProjectFile(const String& AFileName);
+  // out. NoProject, with nothing read, when no section of a project file holds a setting;
+  // Incomplete when a line was cut short or a section or key that the program always writes is
+  // missing (in a file of an older version only what that version wrote too is looked for).
+  TProjectFileRead LoadProjectFile(const String& AFileName);
   // The project file's text as it is written.
   String GetProjectFileText() const;
   // Writes the project file; the caller makes the backup copy first. False when the write

@@ -408,9 +408,20 @@ void TFormProgramOptions::TellNotWritten(const String& AIniFileNamePath) const {
 }
 
 void TFormProgramOptions::SaveMiscGUI(const String& AIniFileNamePath) {
-  // With the placement, so that a placement the module could not write is told here too.
-  if (!OptionsIni_Save(AIniFileNamePath, {}, [this](TMemIniFile& AIni) { WriteWindowState(AIni); }))
-    TellNotWritten(AIniFileNamePath);
+  // With the placement: one write, checked and told, as OK writes them.
+  bool written = false;
+  try {
+    written = OptionsIni_Save(AIniFileNamePath, {}, [this](TMemIniFile& AIni) { WriteWindowState(AIni); });
+  } catch (const std::exception&) {
+  }
+  if (!written) TellNotWritten(AIniFileNamePath);
+}
+
+void TFormProgramOptions::SaveWindowStates(IvrDataModuleGenericStruct&) {
+  // Not the module's two writes, the placement alone and then with the page: on a disk with room
+  // for the first only, the file would keep a placement without its page.
+  if (OptionsIniPath.empty() || !(Options().SaveWindowsSetup() || Options().SaveMiscSetup())) return;
+  SaveMiscGUI(OptionsIniPath);
 }
 
 void TFormProgramOptions::LoadMiscGUI(const String& AIniFileNamePath) {

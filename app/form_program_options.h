@@ -107,6 +107,8 @@ class TFormProgramOptions : public TvrFormGenericStructEx {
  protected:
   void hideEvent(QHideEvent* AEvent) override;
   void FormDestroy() override;
+  // The placement and the page shown in one checked write of the settings file; a failure is told.
+  void SaveWindowStates(IvrDataModuleGenericStruct& AModule) override;
 
  private:
   TProgramOptions& Options() const;

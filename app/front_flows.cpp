@@ -14,6 +14,7 @@
 #include "gui/language/UvrSysLan_TransCore_Dialogs_Vcl.h"
 #include "platform/os/Files.h"
 #include "platform/rtl/Clock.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/ui/ImageList.h"
 
 #include <algorithm>
@@ -27,6 +28,7 @@ using CT = TvrlDFT_ProjectFile_ContentType;
 constexpr StringView kSheetExt = u".gtx";
 constexpr StringView kNotesExt = u".nrt";
 constexpr StringView kPathVar = u"dynDirFilePathName";
+constexpr StringView kBackupPathVar = u"dynBackupFilePathName";
 
 // Page names compare exactly, as the file system does.
 Integer IndexOfExact(const TStrings& AList, const String& AName) {
@@ -35,13 +37,26 @@ Integer IndexOfExact(const TStrings& AList, const String& AName) {
   return -1;
 }
 
-// The text of a question; APath fills "{dynDirFilePathName}".
-String FlowText(StringView AKey, const String& APath = {}) {
-  return TransText(ProgramNativeText(AKey), {{kPathVar, APath}});
+// A question; APath fills "{dynDirFilePathName}" and ABackupPath "{dynBackupFilePathName}".
+Integer Ask(StringView AKey, const String& APath, TMsgDlgType AType, TMsgDlgButtons AButtons,
+            const String& ABackupPath = {}) {
+  const String text = TransText(ProgramNativeText(AKey), {{kPathVar, APath}, {kBackupPathVar, ABackupPath}});
+  return MessageDlgTrans(text, AType, AButtons, 0);
 }
 
-Integer Ask(StringView AKey, const String& APath, TMsgDlgType AType, TMsgDlgButtons AButtons) {
-  return MessageDlgTrans(FlowText(AKey, APath), AType, AButtons, 0);
+// Where an incomplete project file is kept before it is replaced: beside it, out of the way of the
+// backup copy that every save renews ("work.hvp" gives "work.incomplete.~hvp"), and never over an
+// earlier such copy.
+String IncompleteProjectCopyName(const String& AFileName) {
+  const size_t dot = AFileName.rfind(u'.');
+  const size_t slash = AFileName.rfind(u'/');
+  const bool hasExt = dot != String::npos && (slash == String::npos || dot > slash);
+  const String stem = hasExt ? AFileName.substr(0, dot) : AFileName;
+  const String ext = hasExt ? AFileName.substr(dot) : String();
+  String copy;
+  for (Integer n = 1; copy.empty() || PathExists(copy); ++n)
+    copy = GetBackupFileName(stem + u".incomplete" + (n > 1 ? IntToStr(n) : String()) + ext);
+  return copy;
 }
 
 String ExtensionOf(const String& AFileName) {
@@ -280,6 +295,7 @@ void TFrontFlows::LoadProject(const String& AFileName, bool ANewProject) {
     RaiseErrorClassWithMsg(EvrParamsMisMatchError::StaticClass(), u"LoadProject");
   TProjectOptions& project = Project();
   project.ClearInit();
+  FIncompleteProjectFile.clear();
   if (!ANewProject) {
     if (FileExists(AFileName)) {
       project.SetProjectPathName(AFileName);
@@ -295,8 +311,14 @@ void TFrontFlows::LoadProject(const String& AFileName, bool ANewProject) {
     // its place; it neither becomes the project's path nor joins the recent list.
     bool loaded = false;
     try {
-      loaded = project.LoadProjectFile(AFileName);
+      const TProjectFileRead read = project.LoadProjectFile(AFileName);
+      loaded = read != TProjectFileRead::NoProject;
       if (!loaded) Ask(u"ProjectFileHoldsNoProject", AFileName, mtError, mbsOK);
+      if (read == TProjectFileRead::Incomplete) {
+        // What it still holds is opened, but the file stays as it is until the user agrees.
+        FIncompleteProjectFile = AFileName;
+        Ask(u"ProjectFileIncomplete", AFileName, mtWarning, mbsOK);
+      }
     } catch (const std::exception& E) {
       FHost.HandleException(E);
     }
@@ -508,6 +530,7 @@ bool TFrontFlows::CloseProject() {
   TProjectOptions& project = Project();
   project.SetProjectPathName({});
   project.FilesOpen().Clear();
+  FIncompleteProjectFile.clear();
   return true;
 }
 
@@ -583,6 +606,20 @@ bool TFrontFlows::SaveProjectToFile(const String& AFileName) {
       before.Restore(project);
       return false;
     }
+  }
+  if (!FIncompleteProjectFile.empty() && AFileName == FIncompleteProjectFile) {
+    // Only with the user's yes, and only once the incomplete file is safe beside it.
+    const String copy = IncompleteProjectCopyName(AFileName);
+    if (Ask(u"ProjectFileIncompleteReplace", AFileName, mtConfirmation, mbsYesNo, copy) != mrYes) {
+      before.Restore(project);
+      return false;
+    }
+    if (!CopyFileAtomic(AFileName, copy)) {
+      before.Restore(project);
+      Ask(u"ProjectFileNotWritten", AFileName, mtError, mbsOK);
+      return false;
+    }
+    FIncompleteProjectFile.clear();
   }
   BackupFile(AFileName, false);
   if (!DirectoryExists(target)) ForceFolders(target);
@@ -698,7 +735,9 @@ bool TFrontFlows::CloseFilePages(bool AAll) {
     pages = ExtractAllOpenFileFramesArr();
   else if (IsFilePage(FActiveContentFrame))
     pages.push_back(FActiveContentFrame);
-  const TMsgDlgButtons buttons = AAll ? mbsYesNoNoToAllYesToAll : mbsYesNo;
+  // Cancel is there so that Escape keeps the page open with its changes: without it Escape would
+  // press No, which closes a page unsaved.
+  const TMsgDlgButtons buttons = AAll ? mbsYesNoCancelNoToAllYesToAll : mbsYesNoCancel;
   const bool hasPath = !Project().ProjectPathName().empty();
   Integer toAll = mrNone;  // mrYes or mrNo once a "to all" answer was given
   bool allClosed = true;
@@ -715,7 +754,7 @@ bool TFrontFlows::CloseFilePages(bool AAll) {
         if (answer == mrYesToAll) answer = toAll = mrYes;
         if (answer == mrNoToAll) answer = toAll = mrNo;
       }
-      // A box closed by its frame is a Cancel: the page and every later one stay open.
+      // Cancel, or a box closed by its frame: the page and every later one stay open.
       if (answer != mrYes && answer != mrNo) {
         allClosed = false;
         break;

@@ -100,9 +100,12 @@ class TFrontFlows {
   // --- Projects ---
   // Opens a project file, or starts a new project when ANewProject (a file name with it raises
   // EvrParamsMisMatchError). A missing file is dropped from the recent list, reported, and a new
-  // project starts instead.
+  // project starts instead; so does a file that holds no project. A file cut short or damaged is
+  // opened with what it holds, and told.
   void LoadProject(const String& AFileName, bool ANewProject);
-  // False when the project file or a page could not be written or a question was cancelled.
+  // False when the project file or a page could not be written or a question was cancelled. A
+  // project file that was read incomplete is replaced only after the user said yes, its copy
+  // kept beside it.
   bool SaveProjectToFile(const String& AFileName);
   // False when the user cancelled or the save the answer started did not succeed.
   bool AskSaveProjectChanges();
@@ -194,6 +197,8 @@ class TFrontFlows {
   std::unique_ptr<TImageList> FLinguaImages;
   std::unique_ptr<TMenuItem> FMI_View_Notes, FMI_View_TimeSheets, FMI_Sys_View_TimeSheets, FMI_File_Reopen,
       FM_MI_Lingua;
+  // The project file that was read incomplete, until the user agreed to replace it.
+  String FIncompleteProjectFile;
   TFileDialog FOpenProjectDialog{TFileDialogKind::fdkOpen};
   TFileDialog FSaveProjectAsDialog{TFileDialogKind::fdkSave};
 };

@@ -53,6 +53,17 @@ constexpr TNativeText kProgramTexts[] = {
      u"The default project settings \"{dynDirFilePathName}\" could not be written.", true},
     {P, M, u"ProjectFileHoldsNoProject",
      u"The file \"{dynDirFilePathName}\" holds no project. A new project will be created instead.", true},
+    // A project file that was cut short or damaged is opened with what it holds, and told.
+    {P, M, u"ProjectFileIncomplete",
+     u"The project file \"{dynDirFilePathName}\" is incomplete: it was cut short or damaged, and some of "
+     u"the project's settings may be missing. The missing settings have their default values. The file "
+     u"will not be replaced without asking you.",
+     true},
+    // Asked before such a file is replaced; the incomplete file is first copied to the second name.
+    {P, M, u"ProjectFileIncompleteReplace",
+     u"The project file \"{dynDirFilePathName}\" was incomplete when it was opened. Replace it with the "
+     u"project as it is now? The incomplete file will be kept as \"{dynBackupFilePathName}\".",
+     true},
     {P, M, u"CannotKeepFileBeforeContinue",
      u"This file/page can not be kept before the project as a whole has been created and saved. Continue?"},
     {P, M, u"SaveFileChangesBeforeClosing", u"Save file/page changes before closing it?"},

@@ -117,12 +117,16 @@ void TvrFormGenericStructEx::OwnCreatePost() {
 
 void TvrFormGenericStructEx::RunDestroyHooks() {
   if (FDataModuleGenericStruct && ModuleGlobal == FDataModuleGenericStruct) {
-    FDataModuleGenericStruct->TrySaveFormStates(this);
-    FDataModuleGenericStruct->TrySaveMiscGUI(this);
+    SaveWindowStates(*FDataModuleGenericStruct);
     FModuleTold = true;
     FDataModuleGenericStruct->FormBeingFreed(this);
   }
   TvrFormGenericStruct::RunDestroyHooks();
+}
+
+void TvrFormGenericStructEx::SaveWindowStates(IvrDataModuleGenericStruct& AModule) {
+  AModule.TrySaveFormStates(this);
+  AModule.TrySaveMiscGUI(this);
 }
 
 void TvrFormGenericStructEx::changeEvent(QEvent* AEvent) {

@@ -31,6 +31,9 @@ class TvrFormGenericStructEx : public TvrFormGenericStruct {
  protected:
   void RunDestroyHooks() override;
   void changeEvent(QEvent* AEvent) override;
+  // Keeps the window's placement and its own settings as it is freed: through the module, the
+  // placement first. A window that keeps both in one write of the settings file overrides it.
+  virtual void SaveWindowStates(IvrDataModuleGenericStruct& AModule);
 
  private:
   IvrDataModuleGenericStruct* FDataModuleGenericStruct = nullptr;

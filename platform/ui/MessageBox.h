@@ -49,6 +49,7 @@ inline constexpr TMsgDlgButtons mbsYesNoCancel = 11;
 inline constexpr TMsgDlgButtons mbsOKCancel = 12;
 inline constexpr TMsgDlgButtons mbsYesNoCancelAll = 139;
 inline constexpr TMsgDlgButtons mbsYesNoNoToAllYesToAll = 771;
+inline constexpr TMsgDlgButtons mbsYesNoCancelNoToAllYesToAll = 779;
 
 // Modal results.
 inline constexpr Integer mrNone = 0;

@@ -83,11 +83,11 @@ class ProjectOptionsTest : public ::testing::Test {
   }
 
   // What the main window does to open a project file.
-  void Open(TProjectOptions& p, const String& fileName, const String& settingsFolder) {
+  TProjectFileRead Open(TProjectOptions& p, const String& fileName, const String& settingsFolder) {
     p.ClearInit();
     p.SetProjectPathName(fileName);
     p.LoadDefaultSettings(settingsFolder);
-    p.LoadProjectFile(fileName);
+    return p.LoadProjectFile(fileName);
   }
 
   ScratchDir FDir;
@@ -201,7 +201,7 @@ TEST_F(ProjectOptionsTest, FullProjectIsWrittenInItsFixedLayoutAndReadsBack) {
 
   // Everything the file holds comes back, so writing again gives the same bytes.
   TProjectOptions q;
-  Open(q, file, FDir / u"no-settings/");
+  EXPECT_EQ(Open(q, file, FDir / u"no-settings/"), TProjectFileRead::Whole);
   EXPECT_EQ(q.ProjectFilesDirPathSlashed_Current(), u"/shared/acme/");
   EXPECT_EQ(q.ActiveSelectedView(), u"notes.nrt");
   EXPECT_FALSE(q.ProjectPriorOpenFilesDeleted);
@@ -227,7 +227,8 @@ TEST_F(ProjectOptionsTest, PlaceholderPairsStandForTheirValuesInTheFile) {
 
 TEST_F(ProjectOptionsTest, OldProjectFileGetsTheCurrentFrameLayoutAndVersion) {
   TProjectOptions p;
-  Open(p, kFixtures + u"v116.hvp", FDir.Slashed());
+  // Whole as that version wrote it, without the column keys of later versions.
+  EXPECT_EQ(Open(p, kFixtures + u"v116.hvp", FDir.Slashed()), TProjectFileRead::Whole);
 
   // Four-field frames from the old section: the rate is the rest, the mergeable field empty.
   EXPECT_EQ(Lines(p.WorkDayTimeZones()),
@@ -471,7 +472,7 @@ TEST_F(ProjectOptionsTest, MergeableEntriesOfAWeekday) {
 
 TEST_F(ProjectOptionsTest, DamagedProjectFileLoadsWithFallbacks) {
   TProjectOptions p;
-  Open(p, kFixtures + u"damaged.hvp", FDir.Slashed());
+  EXPECT_EQ(Open(p, kFixtures + u"damaged.hvp", FDir.Slashed()), TProjectFileRead::Incomplete);
 
   // Too few "@" leave empty fields; unreadable times are midnight; one copy of a repeated frame;
   // the list ends at the first missing number.
@@ -502,28 +503,83 @@ TEST_F(ProjectOptionsTest, DamagedProjectFileLoadsWithFallbacks) {
   EXPECT_EQ(text.find(u"Nonsense"), String::npos);
 }
 
+// A file's bytes and what reading them finds.
+struct ReadCase {
+  const char* label;
+  std::string bytes;
+  TProjectFileRead read;
+};
+
 TEST_F(ProjectOptionsTest, AFileWithoutAnyProjectSettingIsNotRead) {
-  struct Case {
-    const char* label;
-    std::string bytes;
-    bool project;
+  using R = TProjectFileRead;
+  const ReadCase cases[] = {
+      {"random bytes", std::string("\x01\xfe\x00[Misc\x9c", 8), R::NoProject},
+      {"a project key in another program's section", "[Settings]\r\nMoneySymbol=x\r\n", R::NoProject},
+      {"a project section with no key of ours", "[GUI]\r\nFont=Sans\r\n[Tasks]\r\n2=b\r\n", R::NoProject},
+      {"nothing but a line cut short", "[Misc]\r\nMoneySymbol=x", R::NoProject},
+      {"one task", "[Tasks]\r\n1=a\r\n", R::Incomplete},
+      {"one old column key", "[GUI]\r\nHideComments=1\r\n", R::Incomplete},
+      {"the last line cut short is left out", "[Misc]\r\nMoneyText=(EUR)\r\nMoneySymbol=x", R::Incomplete},
   };
-  const Case cases[] = {
-      {"random bytes", std::string("\x01\xfe\x00[Misc\x9c", 8), false},
-      {"a project key in another program's section", "[Settings]\r\nMoneySymbol=x\r\n", false},
-      {"a project section with no key of ours", "[GUI]\r\nFont=Sans\r\n[Tasks]\r\n2=b\r\n", false},
-      {"nothing but a line cut short", "[Misc]\r\nMoneySymbol=x", false},
-      {"one task", "[Tasks]\r\n1=a\r\n", true},
-      {"one old column key", "[GUI]\r\nHideComments=1\r\n", true},
-      {"the last line cut short is left out", "[Misc]\r\nMoneyText=(EUR)\r\nMoneySymbol=x", true},
-  };
-  for (const Case& c : cases) {
+  for (const ReadCase& c : cases) {
     const String file = FDir / u"x.hvp";
     ScratchDir::Write(file, c.bytes);
     TProjectOptions p;
     p.SetProjectPathName(file);
-    EXPECT_EQ(p.LoadProjectFile(file), c.project) << c.label;
+    EXPECT_EQ(p.LoadProjectFile(file), c.read) << c.label;
     EXPECT_EQ(p.MoneySymbol(), u"$") << c.label;
+  }
+}
+
+// A file the program did not write whole is found out wherever it was cut, and whatever section
+// or key it lacks; a file of an older version without the keys of later ones is whole.
+TEST_F(ProjectOptionsTest, AProjectFileIsWholeOnlyWithEverythingItsVersionWrites) {
+  TProjectOptions p;
+  p.SetProjectPathName(FDir / u"acme.hvp");
+  p.Tasks().Add(u"Design");
+  p.FilesOpen().Add(u"week 10.gtx");
+  p.SetActiveSelectedView(u"week 10.gtx");
+  p.WorkDayTimeZones().Add(u"1@08:00:00@12:00:00@37.5@True@");
+  const std::string whole = Utf16ToUtf8(p.GetProjectFileText());
+  const std::string old = ScratchDir::Read(kFixtures + u"v116.hvp");
+  // The text before AMark, without the text of AMark up to the next line.
+  auto without = [](const std::string& AText, const std::string& AMark, const std::string& AEnd) {
+    const size_t at = AText.find(AMark);
+    EXPECT_NE(at, std::string::npos) << AMark;
+    return AText.substr(0, at) + AText.substr(AText.find(AEnd, at) + AEnd.size());
+  };
+  // The text up to and with AMark (its first occurrence).
+  auto upTo = [](const std::string& AText, const std::string& AMark) {
+    const size_t at = AText.find(AMark);
+    EXPECT_NE(at, std::string::npos) << AMark;
+    return AText.substr(0, at + AMark.size());
+  };
+  using R = TProjectFileRead;
+  const ReadCase cases[] = {
+      {"as written", whole, R::Whole},
+      {"without its last empty line", whole.substr(0, whole.size() - 2), R::Whole},
+      {"blanks after the last line break", whole + "  ", R::Whole},
+      {"an older version's file", old, R::Whole},
+      {"an older version's file with its own version cut off", without(old, "SavedWithVersion=", "\r\n"),
+       R::Incomplete},
+      {"cut at 120 bytes", whole.substr(0, 120), R::Incomplete},
+      {"cut at the end of the tasks", upTo(whole, "1=Design\r\n"), R::Incomplete},
+      {"cut inside the money text", upTo(whole, "MoneyText=(U"), R::Incomplete},
+      {"cut after the day options", upTo(whole, "7=0\r\n"), R::Incomplete},
+      {"cut inside the last column position", whole.substr(0, whole.rfind("=11") + 2), R::Incomplete},
+      {"cut right after the last value", upTo(whole, "ColIdxComments=11"), R::Incomplete},
+      {"without [Pathes]", without(whole, "[Pathes]", "\r\n\r\n"), R::Incomplete},
+      {"without a day option", without(whole, "\r\n4=0", "0"), R::Incomplete},
+      {"without a column key", without(whole, "ColVisiDayTime=", "\r\n"), R::Incomplete},
+      {"an older version's file without [DayOptions]", without(old, "[DayOptions]", "\r\n\r\n"),
+       R::Incomplete},
+  };
+  for (const ReadCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    const String file = FDir / u"cut.hvp";
+    ScratchDir::Write(file, c.bytes);
+    TProjectOptions q;
+    EXPECT_EQ(Open(q, file, FDir / u"no-settings/"), c.read);
   }
 }
 

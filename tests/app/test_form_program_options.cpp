@@ -42,6 +42,7 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <functional>
 
 namespace hv {
 namespace {
@@ -428,6 +429,52 @@ TEST_F(ProgramOptionsDialogTest, EveryWriteOfTheDialogIsCheckedAndAFailureIsTold
   ASSERT_EQ(boxes.Fake().Shown().size(), 2u);
   EXPECT_EQ(boxes.Fake().Shown()[1].Text, boxes.Fake().Shown()[0].Text);
   EXPECT_EQ(ScratchDir::Read(OptionsIniPath), full);
+}
+
+// Closed without OK, the dialog keeps its placement and page in one checked write too: on a disk
+// with room for the placement alone the file stays as it was, not half updated, and it is told.
+TEST_F(ProgramOptionsDialogTest, ClosingWithoutOkWritesThePlacementAndThePageInOneCheckedWrite) {
+  ASSERT_TRUE(module->SaveProgramOptions());
+  const std::string before = ScratchDir::Read(OptionsIniPath);
+  ASSERT_EQ(before.find("[FormProgramOptions]"), std::string::npos);
+  struct Way {
+    const char* label;
+    std::function<void(TFormProgramOptions&)> close;
+  };
+  const Way ways[] = {
+      {"Cancel", [](TFormProgramOptions& d) { d.btnCancel->click(); }},
+      {"the title bar", [](TFormProgramOptions& d) { d.close(); }},
+  };
+  auto closeOnMiscellaneous = [this](const Way& AWay) {
+    TFormProgramOptions* d = Open();
+    ASSERT_NE(d, nullptr);
+    d->pgcOptions->setCurrentIndex(TFormProgramOptions::pgMiscellaneous);
+    AWay.close(*d);
+    Application_ProcessMessages();
+    ASSERT_EQ(module->Form(kFormProgramOptions), nullptr);
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.label);
+    const size_t told = boxes.Fake().Shown().size();
+    ScratchDir::Write(OptionsIniPath, before);
+    closeOnMiscellaneous(way);
+    const std::string full = ScratchDir::Read(OptionsIniPath);
+    ASSERT_NE(full.find("[FormProgramOptions]\r\nWindowState=0\r\n"), std::string::npos) << full;
+    ASSERT_NE(full.find("pgcOptions.ActivePageIndex=2\r\n"), std::string::npos);
+    EXPECT_EQ(boxes.Fake().Shown().size(), told);
+
+    ScratchDir::Write(OptionsIniPath, before);
+    boxes.Fake().Queue(TMessageBoxAnswer::PressButton(mbOK));
+    {
+      const FileSizeLimit limit(full.size() - 1);
+      ASSERT_TRUE(limit.Set());
+      closeOnMiscellaneous(way);
+    }
+    ASSERT_EQ(boxes.Fake().Shown().size(), told + 1);
+    EXPECT_EQ(boxes.Fake().Shown().back().Text,
+              u"The settings file \"" + OptionsIniPath + u"\" could not be written.");
+    EXPECT_EQ(ScratchDir::Read(OptionsIniPath), before);
+  }
 }
 
 TEST_F(ProgramOptionsDialogTest, ReopensOnThePageLastShownAndEveryPageIsPictured) {

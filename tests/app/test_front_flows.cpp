@@ -285,7 +285,7 @@ TEST_F(FrontFlowsTest, CloseAllAnswersToAllApplyToEveryLaterChangedPage) {
     const std::vector<String> texts = TakeBoxTexts();
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0], u"Save file/page changes before closing it?");
-    EXPECT_EQ(Boxes().Shown().back().Buttons.size(), 4u);
+    EXPECT_EQ(Boxes().Shown().back().Buttons.size(), 5u);
     ExpectTabsMatchFilesOpen();
     EXPECT_EQ(F().Tabs().Count(), 1);
     EXPECT_EQ(ScratchDir::Read(folder + u"b.gtx") != sheetBefore, c.saved);
@@ -438,33 +438,83 @@ TEST_F(FrontFlowsTest, AFileThatHoldsNoProjectIsRefusedAndANewProjectStarts) {
   }
 }
 
-TEST_F(FrontFlowsTest, AProjectFileCutShortOpensWhatItHoldsAndAsksNoSaveQuestion) {
+// A project file cut short opens with what it holds and says so. It is not replaced unless the
+// user agrees, and then only once it is kept beside, where no later save's backup reaches it.
+TEST_F(FrontFlowsTest, AProjectFileCutShortIsToldAndReplacedOnlyWithAYesItsCopyKept) {
   const String project = MakeSavedProject();
+  P().WorkDayTimeZones().Add(u"1@08:00:00@12:00:00@37.5@True@");
+  ASSERT_TRUE(F().SaveProject());
   ASSERT_TRUE(F().CloseProject());
   const std::string whole = ScratchDir::Read(project);
+  ASSERT_NE(whole.find("[WorkZones]"), std::string::npos);
+  const String opened = u"The project file \"" + project +
+                        u"\" is incomplete: it was cut short or damaged, and some of the project's settings "
+                        u"may be missing. The missing settings have their default values. The file will not "
+                        u"be replaced without asking you.";
+  auto replace = [&](const String& ACopy) {
+    return u"The project file \"" + project +
+           u"\" was incomplete when it was opened. Replace it with the project as it is now? The "
+           u"incomplete file will be kept as \"" +
+           ACopy + u"\".";
+  };
   struct Case {
     const char* label;
-    std::string cutAfter;  // the file ends right after this text
+    size_t length;  // the file's first bytes that are left
     Integer tabs;
   };
   const Case cases[] = {
-      {"in a page name", "2=b.g", 2},
-      {"after a whole page name without its line break", "2=b.gtx", 2},
-      {"in the last column position", "ColIdxComments=1", 4},
+      {"at 120 bytes", 120, 4},
+      {"in a page name", whole.find("2=b.g") + 5, 2},
+      {"after a whole page name without its line break", whole.find("2=b.gtx") + 7, 2},
+      {"in a time frame", whole.find("@37.5"), 4},
+      {"in the last column position", whole.rfind("=11") + 2, 4},
   };
-  for (const Case& c : cases) {
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
     SCOPED_TRACE(c.label);
-    const size_t at = whole.find(c.cutAfter);
-    ASSERT_NE(at, std::string::npos);
-    ScratchDir::Write(project, whole.substr(0, at + c.cutAfter.size()));
+    const std::string cut = whole.substr(0, c.length);
+    ScratchDir::Write(project, cut);
     F().LoadProject(project, false);
+    ASSERT_EQ(TakeBoxTexts(), std::vector<String>{opened});
+    EXPECT_EQ(Boxes().Shown().back().Kind, mtWarning);
     EXPECT_EQ(P().ProjectPathName(), project);
     EXPECT_EQ(F().Tabs().Count(), c.tabs);
     ExpectTabsMatchFilesOpen();
     // Half a value is not read: the column keeps its place.
     EXPECT_EQ(P().Sheets_UserColIdx_Comments(), 11);
-    EXPECT_TRUE(TakeBoxTexts().empty());
+    // Nothing changed: closing asks nothing and leaves the file as it is.
     EXPECT_TRUE(F().AskSaveProjectChanges());
+    EXPECT_TRUE(TakeBoxTexts().empty());
+
+    // A change to save: Yes to the save question, No to replacing the file, writes nothing and
+    // keeps the project open with its change.
+    const String copy =
+        dir / (i == 0 ? String(u"p.incomplete.~hvp") : u"p.incomplete" + IntToStr(Integer(i + 1)) + u".~hvp");
+    MarkChanged(1);
+    Answer(mbYes);
+    Answer(mbNo);
+    EXPECT_FALSE(F().AskSaveProjectChanges());
+    EXPECT_EQ(TakeBoxTexts(),
+              (std::vector<String>{u"Save project \"" + project + u"\" changes?", replace(copy)}));
+    EXPECT_EQ(ScratchDir::Read(project), cut);
+    EXPECT_FALSE(FileExists(copy));
+    EXPECT_TRUE(Sheet(1).sgTimeSheet()->VRX_GridChanged);
+
+    // Yes keeps the cut file beside it, then writes the project whole; later saves ask nothing
+    // and leave the kept copy alone.
+    Answer(mbYes);
+    EXPECT_TRUE(F().SaveProject());
+    EXPECT_EQ(TakeBoxTexts(), std::vector<String>{replace(copy)});
+    EXPECT_EQ(ScratchDir::Read(copy), cut);
+    MarkChanged(1);
+    EXPECT_TRUE(F().SaveProject());
+    EXPECT_TRUE(F().SaveProject());
+    EXPECT_TRUE(TakeBoxTexts().empty());
+    EXPECT_EQ(ScratchDir::Read(copy), cut);
+    const std::string rewritten = ScratchDir::Read(project);
+    EXPECT_NE(rewritten.find("ColIdxComments=11\r\n"), std::string::npos);
+    ASSERT_TRUE(F().CloseProject());
+    F().LoadProject(project, false);
     EXPECT_TRUE(TakeBoxTexts().empty());
     ASSERT_TRUE(F().CloseProject());
   }

@@ -434,6 +434,77 @@ TEST_F(FrontWindowTest, TheEditMenuOpenedByKeysWorksOnTheControlThatHadTheKeys) 
   if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
 }
 
+// Escape at the question before a changed page closes never throws its changes away: the box has
+// a Cancel button, which Escape presses, and the page stays open with its edits.
+TEST_F(FrontWindowTest, EscapeAtTheQuestionBeforeAPageClosesKeepsThePageWithItsChanges) {
+  const String named = u"Save file/page changes before closing it?";
+  const String unnamed = u"Save file/page before closing it?";
+  const String unkept =
+      u"This file/page can not be kept before the project as a whole has been created and saved. Continue?";
+  struct Case {
+    const char* label;
+    bool saved;     // the project has a file
+    bool newSheet;  // the page shown is a sheet never saved
+    bool all;       // File > Close all instead of Ctrl+F4
+    const String& text;
+  };
+  const Case cases[] = {
+      {"a sheet with a name", true, false, false, named},
+      {"a sheet never saved", true, true, false, unnamed},
+      {"a sheet of a project without a file", false, false, false, unkept},
+      {"close all, a sheet with a name", true, false, true, named},
+      {"close all, a sheet of a project without a file", false, false, true, unkept},
+  };
+  int run = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Flows().CloseProject();
+    Flows().LoadProject({}, true);
+    if (c.saved) {
+      const String name = u"p" + IntToStr(++run);
+      dialogs.Fake().QueueChoose(dir / (u"docs/" + name + u".hvp"));
+      dialogs.Fake().QueueChoose(dir / (u"docs/" + name + u"/a.gtx"));
+      ASSERT_TRUE(Flows().SaveProject());
+    }
+    if (c.newSheet) Flows().NewTimeSheet();
+    const Integer tab = Flows().Tabs().Count() - 1;
+    Flows().SelectTab(tab);
+    auto& sheet = dynamic_cast<TFrameTimeSheet&>(*Flows().ActiveContentFrame());
+    TvrStringGrid& grid = *sheet.sgTimeSheet();
+    grid.SetCells(sheet.Core().F_WS_Col_Comment, 1, u"typed");
+    grid.VRX_GridChanged = true;
+    front->show();
+    QApplication::setActiveWindow(front);
+    grid.setFocus();
+    IdleNotifier().RunIdlePass();
+    const size_t shown = boxes.Fake().Shown().size();
+
+    boxes.Fake().Queue(TMessageBoxAnswer::PressEscape());
+    if (c.all) {
+      QAction* closeAll = front->menuBar()->findChild<QAction*>(QStringLiteral("MI_File_CloseAll"));
+      ASSERT_NE(closeAll, nullptr);
+      closeAll->trigger();
+    } else {
+      QTest::keyClick(&grid, Qt::Key_F4, Qt::ControlModifier);
+    }
+    ASSERT_EQ(boxes.Fake().Shown().size(), shown + 1);
+    const TMessageBox& box = boxes.Fake().Shown().back();
+    EXPECT_EQ(box.Text, c.text);
+    std::vector<int> kinds;
+    for (const TMessageBoxButton& b : box.Buttons) kinds.push_back(b.Kind);
+    const std::vector<int> expected = c.all ? std::vector<int>{mbYes, mbNo, mbCancel, mbNoToAll, mbYesToAll}
+                                            : std::vector<int>{mbYes, mbNo, mbCancel};
+    EXPECT_EQ(kinds, expected);
+    EXPECT_EQ(box.EscapeResult(), mrCancel);
+    // The page is still there, with what was typed and still counted as changed.
+    ASSERT_EQ(Flows().Tabs().Count(), tab + 1);
+    EXPECT_EQ(Flows().Tabs().Page(tab), &sheet);
+    EXPECT_EQ(grid.Cells(sheet.Core().F_WS_Col_Comment, 1), u"typed");
+    EXPECT_TRUE(grid.VRX_GridChanged);
+    grid.VRX_GridChanged = false;
+  }
+}
+
 TEST_F(FrontWindowTest, DraggingTab3OntoTab1MakesItsPageTheFirstFilePage) {
   Flows().NewTimeSheet();
   Flows().NewNotes();
@@ -707,11 +778,13 @@ TEST_F(FrontWindowTest, AfterSwitchingToGermanEveryMenuToolBarAndTrayTextAndEver
   QDir().mkpath(shotFolder);
   EXPECT_TRUE(front->grab().toImage().save(shotFolder + QStringLiteral("/main-window-german.png")));
 
-  // The registered message texts, those with the path variable filled in.
+  // The registered message texts, those with the path variables filled in.
   module->LanguageController()->AddTemplateVar(u"dynDirFilePathName", u"/p/x.hvp", nullptr, true);
+  module->LanguageController()->AddTemplateVar(u"dynBackupFilePathName", u"/p/x.~hvp", nullptr, true);
   for (const TNativeText& t : ProgramNativeTexts())
-    EXPECT_EQ(TransText(t),
-              ReplaceInStr(German(String(t.English)), u"{dynDirFilePathName}", u"/p/x.hvp", rfReplaceAll))
+    EXPECT_EQ(TransText(t), ReplaceInStr(ReplaceInStr(German(String(t.English)), u"{dynDirFilePathName}",
+                                                      u"/p/x.hvp", rfReplaceAll),
+                                         u"{dynBackupFilePathName}", u"/p/x.~hvp", rfReplaceAll))
         << Utf16ToUtf8(String(t.Key));
   Options().SetCloseToTray(false);
   Options().RefreshDependent();

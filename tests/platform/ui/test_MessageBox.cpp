@@ -30,6 +30,7 @@ TEST(MessageBox, ButtonSetsKeepTheirOrderDefaultAndEscapeButtons) {
       {mbsOKCancel, {mbOK, mbCancel}, mbOK, mbCancel},
       {mbsYesNoCancelAll, {mbYes, mbNo, mbCancel, mbAll}, mbYes, mbCancel},
       {mbsYesNoNoToAllYesToAll, {mbYes, mbNo, mbNoToAll, mbYesToAll}, mbYes, mbNo},
+      {mbsYesNoCancelNoToAllYesToAll, {mbYes, mbNo, mbCancel, mbNoToAll, mbYesToAll}, mbYes, mbCancel},
       {MsgDlgButtonBit(mbAbort) | MsgDlgButtonBit(mbRetry) | MsgDlgButtonBit(mbIgnore),
        {mbAbort, mbRetry, mbIgnore},
        mbRetry,
@@ -137,6 +138,7 @@ TEST(QtMessageBox, KeysPressTheDefaultAndEscapeButtons) {
   };
   EXPECT_EQ(pressKey(mbsYesNo, Qt::Key_Escape), mrNo);
   EXPECT_EQ(pressKey(mbsYesNoCancel, Qt::Key_Escape), mrCancel);
+  EXPECT_EQ(pressKey(mbsYesNoCancelNoToAllYesToAll, Qt::Key_Escape), mrCancel);
   EXPECT_EQ(pressKey(mbsOKCancel, Qt::Key_Return), mrOk);
   EXPECT_EQ(pressKey(mbsYesNoNoToAllYesToAll, Qt::Key_Return), mrYes);
   // The underlined letter alone presses its button; a letter no button underlines does nothing
