@@ -11,7 +11,6 @@
 #include "base/UvrSysExceptions.h"
 #include "gui/controls/CvrStringGrid.h"
 #include "gui/controls/UvrControls.h"
-#include "platform/os/AppFolders.h"
 #include "platform/os/Files.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/DateTime.h"
@@ -22,6 +21,7 @@
 #include "platform/ui/IdleNotifier.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Printer.h"
+#include "tests/app/program_fixture.h"
 #include "tests/support/PdfPrinter.h"
 #include "tests/support/ScratchDir.h"
 #include "tests/support/ServiceSwap.h"
@@ -50,6 +50,11 @@ namespace {
 
 using test::ScratchDir;
 using Cells = std::vector<std::vector<String>>;
+using Row = std::vector<String>;
+
+// The sheet's captions in their default order.
+const Row kCaptions = {u"Date",        u"Start", u"End",         u"Time",         u"Time @ Day", u"Units",
+                       u"Units @ Day", u"Money", u"Money @ Day", u"Task / Group", u"Comment"};
 
 const String kFixtures = AsciiToString(HV_FIXTURES_DIR "/timesheet/");
 
@@ -109,6 +114,17 @@ class SheetExchangeTest : public ::testing::Test {
       }
     }
     return out;
+  }
+
+  // Each data row's start, end, used time, task and comment.
+  std::vector<Row> PeriodRows() {
+    const TTimeSheetCore& core = page.Core();
+    std::vector<Row> rows;
+    for (Integer r = 1; r < Grid().RowCount(); ++r)
+      rows.push_back({Grid().Cells(core.F_WS_Col_Start, r), Grid().Cells(core.F_WS_Col_End, r),
+                      Grid().Cells(core.F_WS_Col_Used, r), Grid().Cells(core.F_WS_Col_Task, r),
+                      Grid().Cells(core.F_WS_Col_Comment, r)});
+    return rows;
   }
 
   bool Export(TFrameTimeSheet& APage, const String& APath) {
@@ -261,10 +277,17 @@ TEST_F(SheetExchangeTest, TheImportDialogOffersEveryFormTheExportWritesAndAllFil
   EXPECT_EQ(Grid().Cells(page.Core().F_WS_Col_Start, 1), u"3/4/2024 8:00:00 AM");
 }
 
+// Every form the export writes that can be read gives back the same cells, also where they hold
+// separators, quotes and line breaks.
 TEST_F(SheetExchangeTest, OwnExportsImportBackWhole) {
   Fill(page);
+  const TTimeSheetCore& core = page.Core();
+  Grid().SetCells(core.F_WS_Col_Comment, 1, u"a, b; c\td");
+  Grid().SetCells(core.F_WS_Col_Task, 2, u"\"Review\"");
+  Grid().SetCells(core.F_WS_Col_Comment, 2, u"He said \"fine\", twice");
+  Grid().SetCells(core.F_WS_Col_Comment, 3, u"line one\r\nline two; \"three\"\r\n,");
   const Cells rows = CellsOf(Grid());
-  for (const char16_t* name : {u"own.csv", u"own.tsv", u"own.xml", u"own.dat"}) {
+  for (const char16_t* name : {u"own.csv", u"own.txt", u"own.ssv", u"own.tsv", u"own.xml", u"own.dat"}) {
     SCOPED_TRACE(Utf16ToUtf8(name));
     ASSERT_TRUE(Export(page, dir / name));
     TFrameTimeSheet other(host, nullptr);
@@ -312,7 +335,6 @@ TEST_F(SheetExchangeTest, ImportKeepsTheElevenColumnsWhateverTheFileHolds) {
 // without one the fields fill the shown columns in order (the date column is hidden by default, so
 // the third field lands in the computed "Time"). Either way the sheet keeps its eleven captions.
 TEST_F(SheetExchangeTest, ImportPlacesFieldsByTheHeaderOrByPosition) {
-  using Row = std::vector<String>;  // start, end, used, task, comment
   const String nine = u"12/9/2026 9:00 AM", ten = u"12/9/2026 10:00 AM";
   const Row started{nine, ten, u"01:00:00", u"", u""};
   const Row gamma{nine, ten, u"01:00:00", u"Gamma", u""};
@@ -350,22 +372,13 @@ TEST_F(SheetExchangeTest, ImportPlacesFieldsByTheHeaderOrByPosition) {
        "Start,End,Task\r\n12/9/2026 9:00 AM,12/9/2026 10:00 AM",
        {{u"Start", u"End", u"", u"", u""}, started}},
   };
-  const std::vector<String> captions = {u"Date",        u"Start",        u"End",         u"Time",
-                                        u"Time @ Day",  u"Units",        u"Units @ Day", u"Money",
-                                        u"Money @ Day", u"Task / Group", u"Comment"};
   page.UpdateShow();
-  const TTimeSheetCore& core = page.Core();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     ScratchDir::Write(dir / c.name, c.text);
     ASSERT_TRUE(Import(page, dir / c.name));
-    EXPECT_EQ(CellsOf(Grid())[0], captions);
-    std::vector<Row> rows;
-    for (Integer r = 1; r < Grid().RowCount(); ++r)
-      rows.push_back({Grid().Cells(core.F_WS_Col_Start, r), Grid().Cells(core.F_WS_Col_End, r),
-                      Grid().Cells(core.F_WS_Col_Used, r), Grid().Cells(core.F_WS_Col_Task, r),
-                      Grid().Cells(core.F_WS_Col_Comment, r)});
-    EXPECT_EQ(rows, c.rows);
+    EXPECT_EQ(CellsOf(Grid())[0], kCaptions);
+    EXPECT_EQ(PeriodRows(), c.rows);
     EXPECT_EQ(Grid().ColCount(), kTimeSheetColCount);
   }
 }
@@ -385,7 +398,6 @@ std::string Utf16WithMark(const String& AText, bool ABigEndian) {
 // own captions, with no encoding mark in any cell; a file that holds no text is refused and the
 // sheet stays as it was.
 TEST_F(SheetExchangeTest, FilesOfOtherProgramsImportIntoTheirCells) {
-  using Row = std::vector<String>;  // start, end, used, task, comment
   const std::string head = "Start,End,Task / Group,Comment\r\n";
   const std::string line1 = "12/1/2026 9:00 AM,12/1/2026 10:00 AM,Build,first";
   const std::string line2 = "12/2/2026 9:00 AM,12/2/2026 9:30 AM,Plan,second";
@@ -457,10 +469,6 @@ TEST_F(SheetExchangeTest, FilesOfOtherProgramsImportIntoTheirCells) {
       {"an empty file", u"empty.csv", "", before, false},
       {"a program renamed .csv", u"program.csv", program, before, true},
   };
-  const std::vector<String> captions = {u"Date",        u"Start",        u"End",         u"Time",
-                                        u"Time @ Day",  u"Units",        u"Units @ Day", u"Money",
-                                        u"Money @ Day", u"Task / Group", u"Comment"};
-  const TTimeSheetCore& core = page.Core();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Fill(page);
@@ -468,13 +476,8 @@ TEST_F(SheetExchangeTest, FilesOfOtherProgramsImportIntoTheirCells) {
     ScratchDir::Write(dir / c.name, c.bytes);
     EXPECT_EQ(Import(page, dir / c.name), !c.refused);
     const Cells cells = CellsOf(Grid());
-    EXPECT_EQ(cells[0], captions);
-    std::vector<Row> rows;
-    for (Integer r = 1; r < Grid().RowCount(); ++r)
-      rows.push_back({Grid().Cells(core.F_WS_Col_Start, r), Grid().Cells(core.F_WS_Col_End, r),
-                      Grid().Cells(core.F_WS_Col_Used, r), Grid().Cells(core.F_WS_Col_Task, r),
-                      Grid().Cells(core.F_WS_Col_Comment, r)});
-    EXPECT_EQ(rows, c.rows);
+    EXPECT_EQ(cells[0], kCaptions);
+    EXPECT_EQ(PeriodRows(), c.rows);
     for (const auto& row : cells)
       for (const String& cell : row)
         EXPECT_EQ(cell.find_first_of(u"\uFEFF\uFFFE"), String::npos) << Utf16ToUtf8(cell);
@@ -486,26 +489,6 @@ TEST_F(SheetExchangeTest, FilesOfOtherProgramsImportIntoTheirCells) {
     } else {
       EXPECT_EQ(host.Errors.size(), errors);
     }
-  }
-}
-
-// A sheet whose cells hold separators, quotes and line breaks is exported in every separated form
-// and imported back into the same cells.
-TEST_F(SheetExchangeTest, CellsWithSeparatorsQuotesAndLineBreaksComeBackFromEveryExport) {
-  Fill(page);
-  const TTimeSheetCore& core = page.Core();
-  Grid().SetCells(core.F_WS_Col_Comment, 1, u"a, b; c\td");
-  Grid().SetCells(core.F_WS_Col_Task, 2, u"\"Review\"");
-  Grid().SetCells(core.F_WS_Col_Comment, 2, u"He said \"fine\", twice");
-  Grid().SetCells(core.F_WS_Col_Comment, 3, u"line one\r\nline two; \"three\"\r\n,");
-  CalculateData_NoErrors_NoFixTimes_NoExplicitUserCall(page.Core());
-  const Cells rows = CellsOf(Grid());
-  for (const char16_t* name : {u"round.csv", u"round.txt", u"round.ssv", u"round.tsv"}) {
-    SCOPED_TRACE(Utf16ToUtf8(name));
-    ASSERT_TRUE(Export(page, dir / name));
-    TFrameTimeSheet other(host, nullptr);
-    ASSERT_TRUE(Import(other, dir / name));
-    EXPECT_EQ(CellsOf(*other.sgTimeSheet()), rows);
   }
 }
 
@@ -845,134 +828,99 @@ TEST_F(SheetExchangeTest, PanelsFollowTheSelection) {
   }
 }
 
-TEST(SheetInMainWindow, TheStatusBarShowsTheSheetAndFollowsAnImport) {
-  ScratchDir dir;
-  auto folders = std::make_unique<TFakeAppFolders>();
-  folders->ExeName = dir / u"program/hourvane";
-  folders->Documents = dir / u"docs";
-  ForceFolders(dir / u"program");
-  ForceFolders(dir / u"docs");
-  auto previousFolders = SetAppFolders(std::move(folders));
-  auto previousClock = SetClock(std::make_unique<TFakeClock>(EncodeDate(2024, 3, 8) + 0.75));
-  TFakeMessageBoxScope boxes;
-  TFakeFileDialogScope dialogs;
-  {
-    auto module = std::make_unique<TModuleShared>(nullptr, dir / u"run/");
-    auto* front = dynamic_cast<TFormFront*>(module->Form(kFormFront));
-    ASSERT_NE(front, nullptr);
-    Application_ProcessMessages();
-    auto& sheet = dynamic_cast<TFrameTimeSheet&>(*front->Flows().ActiveContentFrame());
-    // A new project hides the date column, so the fields start with the start.
-    ScratchDir::Write(dir / u"week.csv",
-                      "3/4/2024 8:00:00 AM,3/4/2024 12:15:00 PM,,,,,,,Design,first\r\n"
-                      "3/5/2024 9:00:00 AM,3/5/2024 5:30:00 PM,,,,,,,Review,second\r\n");
-    dialogs.Fake().QueueChoose(dir / u"week.csv");
-    ASSERT_TRUE(sheet.ImportFrameContentData());
-    sheet.sgTimeSheet()->VRX_SelectCellEx(sheet.Core().F_WS_Col_Start, 2);
-    TvrStatusBar& bar = *front->stbInfo();
-    // The sheet's seven panels and the window's hint panel.
-    ASSERT_EQ(bar.PanelCount(), kTimeSheetStatusPanelCount + 1);
-    EXPECT_EQ(bar.Panels(tspWeekDay).Text, u" Tuesday ");
-    EXPECT_EQ(bar.Panels(tspDays).Text, u" Total Days: 2 ");
-    EXPECT_EQ(bar.Panels(tspHours).Text, u" Total Hours: 12:45:00 (12.75) ");
-    EXPECT_EQ(bar.Panels(tspMoney).Text.substr(0, 15), u" Total Money: $");
+// The program's main window on scratch folders, with a new project's sheet.
+class SheetInMainWindow : public RunningProgramTest {};
 
-    front->resize(1100, 420);
-    front->show();
-    Application_ProcessMessages();
-    // A click on a cell and a key press move the selection; the panels follow.
-    TvrStringGrid& grid = *sheet.sgTimeSheet();
-    const QPoint at = grid.CellRect(sheet.Core().F_WS_Col_Task, 1).center();
-    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-      QMouseEvent click(type, at, grid.viewport()->mapToGlobal(at), Qt::LeftButton,
-                        type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-      QApplication::sendEvent(grid.viewport(), &click);
-    }
-    EXPECT_EQ(bar.Panels(tspPosition).Text, u" 1 : 9 ");
-    EXPECT_EQ(bar.Panels(tspWeekDay).Text, u" Monday ");
-    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
-    QApplication::sendEvent(&grid, &down);
-    EXPECT_EQ(bar.Panels(tspPosition).Text, u" 2 : 9 ");
-    EXPECT_EQ(bar.Panels(tspWeekDay).Text, u" Tuesday ");
+TEST_F(SheetInMainWindow, TheStatusBarShowsTheSheetAndFollowsAnImport) {
+  ASSERT_NE(front, nullptr);
+  auto& sheet = dynamic_cast<TFrameTimeSheet&>(*front->Flows().ActiveContentFrame());
+  // A new project hides the date column, so the fields start with the start.
+  ScratchDir::Write(dir / u"week.csv",
+                    "3/4/2024 8:00:00 AM,3/4/2024 12:15:00 PM,,,,,,,Design,first\r\n"
+                    "3/5/2024 9:00:00 AM,3/5/2024 5:30:00 PM,,,,,,,Review,second\r\n");
+  dialogs.Fake().QueueChoose(dir / u"week.csv");
+  ASSERT_TRUE(sheet.ImportFrameContentData());
+  sheet.sgTimeSheet()->VRX_SelectCellEx(sheet.Core().F_WS_Col_Start, 2);
+  TvrStatusBar& bar = *front->stbInfo();
+  // The sheet's seven panels and the window's hint panel.
+  ASSERT_EQ(bar.PanelCount(), kTimeSheetStatusPanelCount + 1);
+  EXPECT_EQ(bar.Panels(tspWeekDay).Text, u" Tuesday ");
+  EXPECT_EQ(bar.Panels(tspDays).Text, u" Total Days: 2 ");
+  EXPECT_EQ(bar.Panels(tspHours).Text, u" Total Hours: 12:45:00 (12.75) ");
+  EXPECT_EQ(bar.Panels(tspMoney).Text.substr(0, 15), u" Total Money: $");
 
-    const QString shotFolder = QStringLiteral(HV_BUILD_DIR "/screenshots");
-    QDir().mkpath(shotFolder);
-    EXPECT_TRUE(bar.grab().toImage().save(shotFolder + QStringLiteral("/status-bar.png")));
-    EXPECT_TRUE(front->grab().toImage().save(shotFolder + QStringLiteral("/main-window-status.png")));
-    FreeForm(front);
+  front->resize(1100, 420);
+  front->show();
+  Application_ProcessMessages();
+  // A click on a cell and a key press move the selection; the panels follow.
+  TvrStringGrid& grid = *sheet.sgTimeSheet();
+  const QPoint at = grid.CellRect(sheet.Core().F_WS_Col_Task, 1).center();
+  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    QMouseEvent click(type, at, grid.viewport()->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(grid.viewport(), &click);
   }
-  SetClock(std::move(previousClock));
-  SetAppFolders(std::move(previousFolders));
-  Application_ResetTerminated();
+  EXPECT_EQ(bar.Panels(tspPosition).Text, u" 1 : 9 ");
+  EXPECT_EQ(bar.Panels(tspWeekDay).Text, u" Monday ");
+  QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+  QApplication::sendEvent(&grid, &down);
+  EXPECT_EQ(bar.Panels(tspPosition).Text, u" 2 : 9 ");
+  EXPECT_EQ(bar.Panels(tspWeekDay).Text, u" Tuesday ");
+
+  const QString shotFolder = QStringLiteral(HV_BUILD_DIR "/screenshots");
+  QDir().mkpath(shotFolder);
+  EXPECT_TRUE(bar.grab().toImage().save(shotFolder + QStringLiteral("/status-bar.png")));
+  EXPECT_TRUE(front->grab().toImage().save(shotFolder + QStringLiteral("/main-window-status.png")));
 }
 
 // File > Import, opened from the keys, of a program renamed .csv: the message box names the file,
 // and the sheet keeps its rows, its unchanged state and its stopped clock.
-TEST(SheetInMainWindow, TheImportCommandRefusesAFileThatIsNoTextAndTheSheetStays) {
-  ScratchDir dir;
-  auto folders = std::make_unique<TFakeAppFolders>();
-  folders->ExeName = dir / u"program/hourvane";
-  folders->Documents = dir / u"docs";
-  ForceFolders(dir / u"program");
-  ForceFolders(dir / u"docs");
-  auto previousFolders = SetAppFolders(std::move(folders));
-  auto previousClock = SetClock(std::make_unique<TFakeClock>(EncodeDate(2024, 3, 8) + 0.75));
-  TFakeMessageBoxScope boxes;
-  TFakeFileDialogScope dialogs;
-  {
-    auto module = std::make_unique<TModuleShared>(nullptr, dir / u"run/");
-    auto* front = dynamic_cast<TFormFront*>(module->Form(kFormFront));
-    ASSERT_NE(front, nullptr);
-    front->show();
-    Application_ProcessMessages();
-    auto& sheet = dynamic_cast<TFrameTimeSheet&>(*front->Flows().ActiveContentFrame());
-    TvrStringGrid& grid = *sheet.sgTimeSheet();
-    const TTimeSheetCore& core = sheet.Core();
-    grid.SetRowCount(3);
-    grid.SetCells(core.F_WS_Col_Start, 1, u"3/4/2024 8:00:00 AM");
-    grid.SetCells(core.F_WS_Col_End, 1, u"3/4/2024 12:15:00 PM");
-    grid.SetCells(core.F_WS_Col_Comment, 1, u"kept");
-    grid.SetCells(core.F_WS_Col_Start, 2, u"3/5/2024 9:00:00 AM");
-    grid.SetCells(core.F_WS_Col_End, 2, u"3/5/2024 10:00:00 AM");
-    CalculateData_NoErrors_NoFixTimes_NoExplicitUserCall(sheet.Core());
-    grid.VRX_GridChanged = false;
-    std::vector<std::vector<String>> cells;
-    for (Integer r = 0; r < grid.RowCount(); ++r) cells.push_back(grid.Rows(r));
+TEST_F(SheetInMainWindow, TheImportCommandRefusesAFileThatIsNoTextAndTheSheetStays) {
+  ASSERT_NE(front, nullptr);
+  front->show();
+  Application_ProcessMessages();
+  auto& sheet = dynamic_cast<TFrameTimeSheet&>(*front->Flows().ActiveContentFrame());
+  TvrStringGrid& grid = *sheet.sgTimeSheet();
+  const TTimeSheetCore& core = sheet.Core();
+  grid.SetRowCount(3);
+  grid.SetCells(core.F_WS_Col_Start, 1, u"3/4/2024 8:00:00 AM");
+  grid.SetCells(core.F_WS_Col_End, 1, u"3/4/2024 12:15:00 PM");
+  grid.SetCells(core.F_WS_Col_Comment, 1, u"kept");
+  grid.SetCells(core.F_WS_Col_Start, 2, u"3/5/2024 9:00:00 AM");
+  grid.SetCells(core.F_WS_Col_End, 2, u"3/5/2024 10:00:00 AM");
+  CalculateData_NoErrors_NoFixTimes_NoExplicitUserCall(sheet.Core());
+  grid.VRX_GridChanged = false;
+  std::vector<std::vector<String>> cells;
+  for (Integer r = 0; r < grid.RowCount(); ++r) cells.push_back(grid.Rows(r));
 
-    const String path = dir / u"report.csv";
-    ScratchDir::Write(path,
-                      "\x7F"
-                      "ELF\x02\x01\x01" +
-                          std::string(9, '\0') + "\x02\0>\0");
-    dialogs.Fake().QueueChoose(path);
-    front->activateWindow();
-    QApplication::setActiveWindow(front);
-    grid.setFocus();
-    IdleNotifier().RunIdlePass();
-    QTest::keyClick(&grid, Qt::Key_F, Qt::AltModifier);
-    ASSERT_TRUE(qobject_cast<QMenuBar*>(QApplication::focusWidget()));
-    QAction* import = front->menuBar()->findChild<QAction*>(QStringLiteral("MI_File_ImportFile"));
-    ASSERT_NE(import, nullptr);
-    ASSERT_TRUE(import->isEnabled());
-    import->trigger();
-    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
-    Application_ProcessMessages();
-    IdleNotifier().RunIdlePass();
+  const String path = dir / u"report.csv";
+  ScratchDir::Write(path, std::string("\x7F"
+                                      "ELF\x02\x01\x01\0\0\0\0",
+                                      11));
+  dialogs.Fake().QueueChoose(path);
+  front->activateWindow();
+  QApplication::setActiveWindow(front);
+  grid.setFocus();
+  IdleNotifier().RunIdlePass();
+  QTest::keyClick(&grid, Qt::Key_F, Qt::AltModifier);
+  ASSERT_TRUE(qobject_cast<QMenuBar*>(QApplication::focusWidget()));
+  QAction* import = front->menuBar()->findChild<QAction*>(QStringLiteral("MI_File_ImportFile"));
+  ASSERT_NE(import, nullptr);
+  ASSERT_TRUE(import->isEnabled());
+  import->trigger();
+  if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+  Application_ProcessMessages();
+  IdleNotifier().RunIdlePass();
 
-    ASSERT_EQ(boxes.Fake().Shown().size(), 1u);
-    const String told = boxes.Fake().Shown()[0].Text;
-    EXPECT_NE(told.find(u"\"" + path + u"\" holds no text"), String::npos) << Utf16ToUtf8(told);
-    for (Integer r = 0; r < grid.RowCount(); ++r) EXPECT_EQ(grid.Rows(r), cells[size_t(r)]) << r;
-    EXPECT_EQ(grid.RowCount(), Integer(cells.size()));
-    EXPECT_FALSE(grid.VRX_GridChanged);
-    EXPECT_TRUE(front->Actions().Action(faData_StartClock).Enabled());
-    EXPECT_FALSE(front->Actions().Action(faData_StopClock).Enabled());
-    EXPECT_FALSE(front->Actions().Action(faTray_StopClock).Enabled());
-    FreeForm(front);
-  }
-  SetClock(std::move(previousClock));
-  SetAppFolders(std::move(previousFolders));
-  Application_ResetTerminated();
+  ASSERT_EQ(boxes.Fake().Shown().size(), 1u);
+  const String told = boxes.Fake().Shown()[0].Text;
+  EXPECT_NE(told.find(u"\"" + path + u"\" holds no text"), String::npos) << Utf16ToUtf8(told);
+  for (Integer r = 0; r < grid.RowCount(); ++r) EXPECT_EQ(grid.Rows(r), cells[size_t(r)]) << r;
+  EXPECT_EQ(grid.RowCount(), Integer(cells.size()));
+  EXPECT_FALSE(grid.VRX_GridChanged);
+  EXPECT_TRUE(front->Actions().Action(faData_StartClock).Enabled());
+  EXPECT_FALSE(front->Actions().Action(faData_StopClock).Enabled());
+  EXPECT_FALSE(front->Actions().Action(faTray_StopClock).Enabled());
 }
 
 }  // namespace
