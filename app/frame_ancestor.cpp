@@ -96,8 +96,15 @@ String PageSaveFilter(TvrlDFT_ProjectFile_ContentType AType, String& ADefaultExt
 String PageImportFilter(TvrlDFT_ProjectFile_ContentType AType, String& ADefaultExt) {
   switch (AType) {
     case CT::ctTimeSheet:
+      // Every form the export writes that can be read back, and any other file, which is read as
+      // what its name says or else as grid XML.
       ADefaultExt = u".csv";
-      return Filter({kCsvImport, kXml, kSheetFile});
+      return Filter({kCsvImport,
+                     kSsv,
+                     kTsv,
+                     kXml,
+                     kSheetFile,
+                     {&ProgramNativeText(u"DialogFileTypeAllFiles"), u"(*)", u"*"}});
     case CT::ctNotes:
       ADefaultExt = u".txt";
       return Filter({kText});
@@ -148,13 +155,17 @@ String TFrameAncestor::PageFilePath() const {
   return FHost.ProjectOptions().ProjectFilesDirPathSlashed_Current() + FProjectFileData.Name;
 }
 
+void NameFileInError(Exception& E, const String& AFileName) {
+  if (E.Message().find(AFileName) == String::npos)
+    E.SetMessage(E.Message() + u" (file \"" + AFileName + u"\")");
+}
+
 void TFrameAncestor::LoadPageFile() {
   try {
     LoadFrameContentData();
   } catch (Exception& E) {
     // Which of the project's pages is damaged is what the user needs to know first.
-    const String path = PageFilePath();
-    if (E.Message().find(path) == String::npos) E.SetMessage(E.Message() + u" (file \"" + path + u"\")");
+    NameFileInError(E, PageFilePath());
     throw;
   }
 }

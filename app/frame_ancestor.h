@@ -7,6 +7,7 @@
 
 #include "app/page_host.h"
 #include "gui/controls/UvrSysPrinters.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/RtlTypes.h"
 
 #include <QWidget>
@@ -64,6 +65,9 @@ String PageImportFilter(TvrlDFT_ProjectFile_ContentType AType, String& ADefaultE
 // Empty when the page kind exports nothing.
 String PageExportFilter(TvrlDecendantFrameTypes AKinds, TvrlDFT_ProjectFile_ContentType AType,
                         String& ADefaultExt);
+
+// Adds the file's name to the message of an error met while reading it, unless it names the file.
+void NameFileInError(Exception& E, const String& AFileName);
 
 class TFrameAncestor : public QWidget {
   Q_OBJECT

@@ -95,11 +95,15 @@ bool TFrameNotes::ImportFrameContentData() {
   if (result) {
     // The loader reads a file it cannot open as empty, which would wipe the page's text.
     std::string probe;
-    if (ReadFileBytes(ImportFileName(), probe)) {
-      FMemo->SetText(LoadTextFile_AutoDetect(ImportFileName()));
-    } else {
+    try {
+      if (!ReadFileBytes(ImportFileName(), probe))
+        throw EFOpenError(u"Cannot open file \"" + ImportFileName() + u"\"");
+      String text = LoadTextFile_AutoDetect(ImportFileName());
+      CheckTextOfFile(ImportFileName(), text);
+      FMemo->SetText(text);
+    } catch (const Exception& E) {
       result = false;
-      Host().HandleException(EFOpenError(u"Cannot open file \"" + ImportFileName() + u"\""));
+      Host().HandleException(E);
     }
   }
   Host().UpdateStatusBar();

@@ -7,6 +7,7 @@
 #include "base/UvrStrLists.h"
 #include "base/UvrSysDeclars.h"
 #include "base/UvrSysExceptions.h"
+#include "base/UvrSysFiles.h"
 #include "gui/controls/CvrStrEditorDialog.h"
 #include "gui/controls/CvrStringGrid.h"
 #include "gui/controls/UvrControls.h"
@@ -159,9 +160,11 @@ bool TFrameTimeSheet::ImportFrameContentData() {
       String text;
       TGtxDiskStamp stamp;
       GtxReadDiskText(path, bytes, text, stamp);
+      CheckTextOfFile(path, text);
       GtxImportText(*FCore, text);
     }
-  } catch (const Exception& E) {
+  } catch (Exception& E) {
+    NameFileInError(E, path);
     Host().HandleException(E);
     return false;
   }

@@ -39,6 +39,8 @@ constexpr TNativeText kProgramTexts[] = {
     {P, O, u"StatIndexFromEqualLess", u"The \"from\" index must be less or equal to the \"to\" index."},
     {P, O, u"StatReadingSheets", u"Reading time sheets"},
     {P, X, u"DialogFileTypeProjectFilesSL", u"project files"},
+    // The file dialogs' entry that shows every file, whatever its name.
+    {P, X, u"DialogFileTypeAllFiles", u"All files"},
     // The window title's name of a project that has no file yet.
     {P, X, u"NewProjectSL", u"new project"},
     {P, M, u"ProjectFileExistsReplace", u"The file \"{dynDirFilePathName}\" already exists. Replace it?",

@@ -140,10 +140,13 @@ TDateTime StrToDateTime_Invariant(const String& AText, uint8_t AKind) {
 }
 
 TDateTime StrToDateTime_StoredExact(StringView AText) {
+  String text(AText);
+  // ISO 8601 puts a "T" where the stored form has its blank.
+  if (text.size() > kStoredDateTimeGap && text[kStoredDateTimeGap] == u'T') text[kStoredDateTimeGap] = u' ';
   TDateTime value = 0;
-  const bool shaped = MatchesPattern(AText, kStoredDateTimePattern) ||
-                      MatchesPattern(AText, kStoredDateTimePattern.substr(0, kStoredDateTimeNoSeconds));
-  return shaped && TryStrToDateTime(AText, value, StoredTextSettings()) ? value : 0;
+  const bool shaped = MatchesPattern(text, kStoredDateTimePattern) ||
+                      MatchesPattern(text, kStoredDateTimePattern.substr(0, kStoredDateTimeNoSeconds));
+  return shaped && TryStrToDateTime(text, value, StoredTextSettings()) ? value : 0;
 }
 
 TDateTime DateTime_GetDatePart(TDateTime ADateTime) { return std::trunc(ADateTime); }

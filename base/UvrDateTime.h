@@ -37,9 +37,9 @@ String DateTimeToStr_FileStamp(uint8_t AKind, TDateTime ADateTime);
 // ("yyyy-mm-dd hh:mm:ss", two digits to each part but the year's four). An empty or unreadable
 // text gives 0.
 TDateTime StrToDateTime_Invariant(const String& AText, uint8_t AKind);
-// Reads the stored date and time only as it stands, "yyyy-mm-dd hh:mm:ss" or "yyyy-mm-dd hh:mm"
-// (as people type it and other programs write it); 0 for any other text, the ISO forms with "T"
-// or an offset included.
+// Reads the stored date and time only as it stands, "yyyy-mm-dd hh:mm:ss" or "yyyy-mm-dd hh:mm",
+// with a blank or, as ISO 8601 writes it, a "T" between date and time (as people type it and other
+// programs write it); 0 for any other text, one with an offset included.
 TDateTime StrToDateTime_StoredExact(StringView AText);
 
 TDateTime DateTime_GetDatePart(TDateTime ADateTime);  // whole days, toward zero

@@ -1,5 +1,6 @@
 #include "base/UvrSysFiles.h"
 
+#include "base/UvrSysExceptions.h"
 #include "base/UvrSysStrXPAL.h"
 #include "platform/os/CodePages.h"
 #include "platform/os/Files.h"
@@ -7,6 +8,7 @@
 #include "platform/os/TopLevelWindows.h"
 #include "platform/os/Trash.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/SysUtils.h"
 
 #include <ctime>
 
@@ -43,12 +45,21 @@ std::string LoadFileBytes(const String& fileName, uint16_t mode) {
   return bytes;
 }
 
-String Utf16LEUnits(std::string_view bytes) {
+// Two bytes to a unit, the low one first (or, with ABigEndian, the high one first); an odd last
+// byte is dropped.
+String Utf16Units(std::string_view bytes, bool ABigEndian = false) {
+  const size_t low = ABigEndian ? 1 : 0, high = 1 - low;
   String text(bytes.size() / 2, u'\0');
   for (size_t i = 0; i < text.size(); ++i)
-    text[i] = static_cast<Char>(static_cast<unsigned char>(bytes[2 * i]) |
-                                (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
+    text[i] = static_cast<Char>(static_cast<unsigned char>(bytes[2 * i + low]) |
+                                (static_cast<unsigned char>(bytes[2 * i + high]) << 8));
   return text;
+}
+
+// UTF-16 text read by its mark, without the mark: the mark tells how the file was written and is no
+// character of its text.
+String Utf16TextAfterMark(std::string_view bytes, bool ABigEndian) {
+  return Utf16Units(bytes.substr(std::min<size_t>(2, bytes.size())), ABigEndian);
 }
 
 std::string Utf16LEBytes(StringView text) {
@@ -143,7 +154,7 @@ std::unique_ptr<TFileStream> OpenFileStream_IfExists(const String& AFileName, ui
 }
 
 String LoadFileAsUnicodeStr(const String& AFileName, uint16_t AMode) {
-  return Utf16LEUnits(LoadFileBytes(AFileName, AMode));
+  return Utf16Units(LoadFileBytes(AFileName, AMode));
 }
 
 String LoadFileAsWideStr(const String& AFileName, uint16_t AMode) {
@@ -178,16 +189,46 @@ String LoadTextFile_AutoDetect(const String& AFileName, TvrTextFileLoader AFallb
     case bomUtf8:
       return DecodeUtf8Bytes(bytes);
     case bomUtf16LE:
+      return Utf16TextAfterMark(bytes, false);
     case bomUtf16BE:
-      return Utf16LEUnits(bytes);
+      return Utf16TextAfterMark(bytes, true);
     default:
       break;
   }
-  if (LooksLikeUtf16LE(bytes)) return Utf16LEUnits(bytes);
+  // The shape test also takes a file of the UTF-16LE mark alone, which reads as a UTF-32 mark.
+  if (LooksLikeUtf16LE(bytes))
+    return bytes.starts_with("\xFF\xFE") ? Utf16TextAfterMark(bytes, false) : Utf16Units(bytes);
   if (auto text = DecodeCodePageStrict(CP_UTF8, bytes)) return std::move(*text);
   if (auto text = DecodeCodePageStrict(GetSysAnsiCodePage(), bytes)) return std::move(*text);
   if (AFallback) return AFallback(AFileName, AMode);
   return DecodeUtf8Bytes(bytes);
+}
+
+size_t FindNonTextChar(StringView AText) {
+  constexpr Char kEndOfFileMark = u'\x1A';
+  for (size_t i = 0; i < AText.size(); ++i) {
+    const Char c = AText[i];
+    if (c >= u' ' && c != u'\x7F') continue;
+    if ((c >= u'\t' && c <= u'\r') || (c == kEndOfFileMark && i + 1 == AText.size())) continue;
+    return i;
+  }
+  return npos;
+}
+
+void CheckTextOfFile(const String& AFileName, String& AText) {
+  const size_t at = FindNonTextChar(AText);
+  if (at == npos) {
+    if (!AText.empty() && AText.back() == u'\x1A') AText.pop_back();
+    return;
+  }
+  // Lines end at LF, CR LF and a lone CR; the bad character itself ends none.
+  Integer line = 1;
+  for (size_t i = 0; i < at; ++i)
+    if (AText[i] == u'\n' || (AText[i] == u'\r' && AText[i + 1] != u'\n')) ++line;
+  RaiseErrorClassWithMsg(EvrValueOutOfValidRangeError::StaticClass(),
+                         u"The file \"" + AFileName + u"\" holds no text: line " + IntToStr(line) +
+                             u" holds the control character U+" + IntToHex(AText[at], 4) +
+                             u". Nothing was read from it.");
 }
 
 bool SaveStrToFile_Ansi(const String& AFileName, const String& AText, uint16_t AMode) {

@@ -40,11 +40,20 @@ String LoadTextFile_Ansi(const String& AFileName, uint16_t AMode = fmLoadDefault
 String LoadTextFile_Utf16(const String& AFileName, uint16_t AMode = fmLoadDefault);
 // UTF-8 without its mark, ill-formed sequences as U+FFFD; the ANSI code page when that fails.
 String LoadTextFile_Utf8(const String& AFileName, uint16_t AMode = fmLoadDefault);
-// The text with its encoding detected: a UTF-8 mark (dropped), either UTF-16 mark (read as
-// UTF-16LE, the mark kept), then without a mark in this order: UTF-16LE by its shape, strict
+// The text with its encoding detected: a UTF-8, UTF-16LE or UTF-16BE mark (read in the encoding it
+// names; the mark is dropped), then without a mark in this order: UTF-16LE by its shape, strict
 // UTF-8, strict system ANSI, and last the fallback loader (UTF-8 when none is given).
 String LoadTextFile_AutoDetect(const String& AFileName, TvrTextFileLoader AFallback = nullptr,
                                uint16_t AMode = fmLoadDefault);
+
+// Where the text holds a character that text files never hold: U+0000, U+007F, or a control
+// character other than TAB, a line break (LF, VT, FF, CR) and one end-of-file mark (U+001A) as
+// the very last character. npos when it holds none.
+size_t FindNonTextChar(StringView AText);
+// The text read from a file, checked before anything is made of it: raises
+// EvrValueOutOfValidRangeError naming the file and the line when it holds a character that text
+// never holds (FindNonTextChar); else drops a final end-of-file mark.
+void CheckTextOfFile(const String& AFileName, String& AText);
 
 // --- Writing text files ---
 // Each writer replaces the file atomically, also for an empty text, and answers false, without

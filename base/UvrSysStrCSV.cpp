@@ -10,118 +10,150 @@ namespace hv {
 namespace {
 
 constexpr Char kQuote = u'"';
+constexpr size_t npos = StringView::npos;
 
-// Lines of the text at CR LF, lone CR and lone LF.
-std::vector<StringView> SplitLines(StringView text) {
-  std::vector<StringView> lines;
-  size_t from = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const Char c = text[i];
-    if (c != u'\r' && c != u'\n') continue;
-    lines.push_back(text.substr(from, i - from));
-    if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
-    from = i + 1;
-  }
-  lines.push_back(text.substr(from));
-  return lines;
-}
+bool IsLineBreak(Char c) { return c == u'\r' || c == u'\n'; }
 
-// Raw fields of one line. A double quote at the very start of a field opens a quoted part that
-// runs to the next double quote; without a closing one it is an ordinary character.
-std::vector<StringView> SplitFields(StringView line, Char delim) {
-  std::vector<StringView> fields;
-  size_t fieldStart = 0;
-  size_t i = 0;
-  while (i < line.size()) {
-    const Char c = line[i];
-    if (c == delim) {
-      fields.push_back(line.substr(fieldStart, i - fieldStart));
-      fieldStart = ++i;
-    } else if (c == kQuote && i == fieldStart) {
-      const size_t close = line.find(kQuote, i + 1);
-      i = close == StringView::npos ? i + 1 : close + 1;
-    } else {
-      ++i;
+// What ended a field besides a delimiter.
+constexpr Char kEndOfLine = u'\n';
+constexpr Char kEndOfText = u'\0';
+
+// Steps over the fields of delimited text. A field whose first character after blanks is a double
+// quote is quoted: it runs to the next double quote that is not doubled, over delimiters and line
+// breaks, a doubled quote standing for one; what follows the closing quote up to the delimiter
+// belongs to the field too. A double quote that no such quote closes anywhere after it is an
+// ordinary character.
+class TCsvScanner {
+ public:
+  TCsvScanner(StringView AText, StringView ADelimiters) : FText(AText), FDelimiters(ADelimiters) {}
+
+  bool Done() const { return FPos >= FText.size(); }
+
+  // Moves over the next field and answers what ended it: a delimiter, kEndOfLine or kEndOfText.
+  // AValue, when given, receives the field: trimmed, or the quoted text without its quotes.
+  Char ReadField(String* AValue) {
+    const size_t n = FText.size(), from = FPos;
+    size_t i = from;
+    while (i < n && FText[i] <= u' ' && !IsDelimiter(FText[i]) && !IsLineBreak(FText[i])) ++i;
+    const size_t close = i < n && FText[i] == kQuote ? ClosingQuote(i) : npos;
+    const size_t rest = close == npos ? from : close + 1;
+    size_t k = rest;
+    while (k < n && !IsDelimiter(FText[k]) && !IsLineBreak(FText[k])) ++k;
+    if (AValue) {
+      if (close == npos) {
+        *AValue = TrimStr(FText.substr(from, k - from));
+      } else {
+        *AValue = Unescaped(FText.substr(i + 1, close - i - 1));
+        AValue->append(TrimStrRight(FText.substr(rest, k - rest)));
+      }
     }
+    FPos = k + 1;
+    if (k >= n) return kEndOfText;
+    if (!IsLineBreak(FText[k])) return FText[k];
+    if (FText[k] == u'\r' && k + 1 < n && FText[k + 1] == u'\n') ++FPos;
+    return kEndOfLine;
   }
-  fields.push_back(line.substr(fieldStart));
-  return fields;
+
+ private:
+  bool IsDelimiter(Char c) const { return FDelimiters.find(c) != npos; }
+
+  // The quote that closes the one at AOpen; npos when none does. A scan that finds none leaves
+  // every later run of quotes of even length, so each later opening quote is closed within its own
+  // run: a text is read in one pass, however many quotes stand open in it.
+  size_t ClosingQuote(size_t AOpen) const {
+    const size_t n = FText.size();
+    for (size_t i = AOpen + 1; i < n; ++i) {
+      if (FText[i] != kQuote) continue;
+      if (i + 1 < n && FText[i + 1] == kQuote) {
+        ++i;
+        continue;
+      }
+      return i;
+    }
+    return npos;
+  }
+
+  static String Unescaped(StringView AInner) {
+    String s(AInner);
+    if (s.find(kQuote) != String::npos) s = ReplaceInStr(s, u"\"\"", u"\"", rfReplaceAll);
+    // A line break in a cell is kept as the grid's editors keep one.
+    if (s.find_first_of(u"\r\n") != String::npos) s = AdjustLineBreaksInStr(s, u"\r\n");
+    return s;
+  }
+
+  StringView FText;
+  StringView FDelimiters;
+  size_t FPos = 0;
+};
+
+// The text without the blanks and line breaks around it; with AKeepTabs the TABs there stay, which
+// as delimiters stand for an empty first or last field.
+StringView TrimmedBody(StringView AText, bool AKeepTabs) {
+  auto blank = [AKeepTabs](Char c) { return c <= u' ' && !(AKeepTabs && c == u'\t'); };
+  size_t a = 0, b = AText.size();
+  while (a < b && blank(AText[a])) ++a;
+  while (b > a && blank(AText[b - 1])) --b;
+  return AText.substr(a, b - a);
 }
 
-bool IsEnclosed(const String& field) {
-  return field.size() >= 2 && field.front() == kQuote && field.back() == kQuote;
-}
-
-// The characters for which the writer encloses a cell; the reader takes the quotes off such a
-// cell again, so that a grid's text survives a copy and paste through the clipboard.
-bool HoldsQuotedChar(const String& field, Char delim) {
-  if (field.find(delim) != String::npos) return true;
-  return delim != u',' && field.find_first_of(u";\t") != String::npos;
-}
-
-Char DetectDelimiter(const std::vector<StringView>& lines) {
-  for (size_t n = 0; n < std::min<size_t>(2, lines.size()); ++n) {
-    TvrSearchResEx res;
-    SearchFirstOfSeveral(String(lines[n]), 1, {u";", u",", u"\t"}, 1, false, res);
-    if (res.WasSuccess) return res.ExtraResultStr[0];
+// The first of ";", "," and TAB that ends a field of record 1 (else of record 2), outside quoted
+// fields; "," when neither holds one.
+Char DetectDelimiter(StringView ABody) {
+  TCsvScanner scan(ABody, u";,\t");
+  for (int record = 0; record < 2 && !scan.Done(); ++record) {
+    const Char ended = scan.ReadField(nullptr);
+    if (ended != kEndOfLine && ended != kEndOfText) return ended;
   }
   return u',';
 }
 
-// The lines of a text as the matrix reader sees them, with their delimiter and the cells per row.
-// Not copied: the lines point into the body.
-struct TCsvLines {
-  String body;
-  std::vector<StringView> lines;
+// Moves over the next record and answers its number of fields.
+size_t FieldsOfRecord(TCsvScanner& AScan, Char ADelimiter) {
+  size_t fields = 1;
+  while (AScan.ReadField(nullptr) == ADelimiter) ++fields;
+  return fields;
+}
+
+// A text as the matrix reader sees it: its body, its delimiter and the cells per row (the larger
+// field count of records 1 and 2). Not copied: the body points into the text.
+struct TCsvText {
+  StringView body;
   Char delim = u',';
   size_t columns = 0;
 
   // A U+0000 ends the text, as it would end a buffer.
-  explicit TCsvLines(const String& text) : body(TrimStr(text.substr(0, text.find(u'\0')))) {
-    if (body.empty()) return;
-    lines = SplitLines(body);
-    delim = DetectDelimiter(lines);
-    for (size_t n = 0; n < std::min<size_t>(2, lines.size()); ++n)
-      columns = std::max(columns, SplitFields(lines[n], delim).size());
+  explicit TCsvText(const String& text) {
+    const StringView whole = StringView(text).substr(0, text.find(u'\0'));
+    // The delimiter is told apart in the text without any blanks around it.
+    const StringView trimmed = TrimmedBody(whole, false);
+    if (trimmed.empty()) return;
+    delim = DetectDelimiter(trimmed);
+    body = delim == u'\t' ? TrimmedBody(whole, true) : trimmed;
+    TCsvScanner scan(body, StringView(&delim, 1));
+    for (int record = 0; record < 2 && !scan.Done(); ++record)
+      columns = std::max(columns, FieldsOfRecord(scan, delim));
   }
-  TCsvLines(const TCsvLines&) = delete;
-  TCsvLines& operator=(const TCsvLines&) = delete;
 };
 
 }  // namespace
 
 TvrCSVShape MeasureStrMatrixInCSVStr(const String& text) {
-  const TCsvLines csv(text);
-  return {csv.lines.size(), csv.columns};
+  const TCsvText csv(text);
+  TvrCSVShape shape{0, csv.columns};
+  TCsvScanner scan(csv.body, StringView(&csv.delim, 1));
+  for (; !scan.Done(); ++shape.Lines) FieldsOfRecord(scan, csv.delim);
+  return shape;
 }
 
 TvrDynTypeStringStringArray LoadStrMatrixFromCSVStr(const String& text) {
   TvrDynTypeStringStringArray matrix;
-  const TCsvLines csv(text);
-  const std::vector<StringView>& lines = csv.lines;
-  const Char delim = csv.delim;
-  const size_t columns = csv.columns;
-  if (lines.empty()) return matrix;
-
-  matrix.resize(lines.size());
-  TvrDynStringArray fields;
-  for (size_t r = 0; r < lines.size(); ++r) {
-    const std::vector<StringView> raw = SplitFields(lines[r], delim);
-    fields.resize(raw.size());
-    bool allEnclosed = true;
-    for (size_t c = 0; c < raw.size(); ++c) {
-      fields[c] = TrimStr(raw[c]);
-      if (!fields[c].empty() && !IsEnclosed(fields[c])) allEnclosed = false;
-    }
-    TvrDynStringArray& row = matrix[r];
-    row.resize(columns);
-    for (size_t c = 0; c < std::min(columns, fields.size()); ++c) {
-      String& f = fields[c];
-      if (IsEnclosed(f) && (allEnclosed || HoldsQuotedChar(f, delim)))
-        row[c] = f.substr(1, f.size() - 2);
-      else
-        row[c] = std::move(f);
-    }
+  const TCsvText csv(text);
+  TCsvScanner scan(csv.body, StringView(&csv.delim, 1));
+  while (!scan.Done()) {
+    TvrDynStringArray& row = matrix.emplace_back(csv.columns);
+    // Fields beyond the row's cells are read over.
+    size_t c = 0;
+    while (scan.ReadField(c < row.size() ? &row[c] : nullptr) == csv.delim) ++c;
   }
   return matrix;
 }
@@ -157,12 +189,13 @@ String SaveStrMatrixToCSVStr(const TvrDynTypeStringStringArray& matrix, Char del
         if (flattenLineBreaks) work = ReplaceInStr(work, crlf, u"  ", rfReplaceAll);
         cell = &work;
       }
-      // Stored files have always carried a double quote as two apostrophes.
-      if (cell->find(kQuote) != String::npos) {
-        work = ReplaceInStr(*cell, u"\"", u"''", rfReplaceAll);
+      // A double quote is doubled inside the quotes that a cell holding one needs.
+      const bool holdsQuote = cell->find(kQuote) != String::npos;
+      if (holdsQuote) {
+        work = ReplaceInStr(*cell, u"\"", u"\"\"", rfReplaceAll);
         cell = &work;
       }
-      const bool quote = cell->find(delimiter) != String::npos ||
+      const bool quote = holdsQuote || cell->find(delimiter) != String::npos ||
                          (delimiter != u',' && cell->find_first_of(u";\t") != String::npos) ||
                          (!flattenLineBreaks && cell->find(crlf) != String::npos);
       if (quote) out += kQuote;
@@ -170,8 +203,10 @@ String SaveStrMatrixToCSVStr(const TvrDynTypeStringStringArray& matrix, Char del
       if (quote) out += kQuote;
     }
   }
-  // The whole text is trimmed; copy it only when there is something to cut.
-  if (!out.empty() && (out.front() <= u' ' || out.back() <= u' ')) return TrimStr(out);
+  // The whole text is trimmed, but for the TABs that delimit an empty first or last cell; copy it
+  // only when there is something to cut.
+  const StringView body = TrimmedBody(out, delimiter == u'\t');
+  if (body.size() != out.size()) return String(body);
   return out;
 }
 

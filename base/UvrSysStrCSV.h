@@ -6,13 +6,12 @@
 
 namespace hv {
 
-// Reads delimited text. The delimiter is the first of ";", "," and TAB found in line 1 (else
-// line 2, else ","). Every line gives one row, empty lines included; each row has as many cells
-// as the longer of lines 1 and 2: later fields beyond that are dropped, missing ones are empty.
-// A field opened by a double quote runs to the next double quote, delimiters included. Fields
-// are trimmed; enclosing quotes go when the field holds a character the writer quotes for (the
-// delimiter; with ";" or TAB also ";" and TAB) or when every non-empty field of its line is
-// enclosed.
+// Reads delimited text. The delimiter is the first of ";", "," and TAB that ends a field of
+// record 1 (else record 2, else ","). Every record gives one row, empty lines included; each row
+// has as many cells as the longer of records 1 and 2: later fields beyond that are dropped,
+// missing ones are empty. A field that starts with a double quote is quoted: it runs to the
+// closing quote over delimiters and line breaks (kept as CR LF), a doubled quote inside standing
+// for one; a quote that nothing closes is an ordinary character. Unquoted fields are trimmed.
 TvrDynTypeStringStringArray LoadStrMatrixFromCSVStr(const String& text);
 
 // The rows and cells per row LoadStrMatrixFromCSVStr gives the text, found without building the
@@ -24,10 +23,10 @@ struct TvrCSVShape {
 TvrCSVShape MeasureStrMatrixInCSVStr(const String& text);
 
 // Writes delimited text: cells trimmed, line breaks as CR LF (or two blanks with
-// flattenLineBreaks), every double quote written as two apostrophes. A cell is enclosed in double
-// quotes when it holds the delimiter, a ";" or TAB (unless the delimiter is ","), or a line
+// flattenLineBreaks). A cell is enclosed in double quotes, and its double quotes doubled, when it
+// holds a double quote, the delimiter, a ";" or TAB (unless the delimiter is ","), or a line
 // break. The first row sets the column count; a shorter row is written with empty cells. Rows
-// are joined by CR LF and the whole text is trimmed.
+// are joined by CR LF and the whole text is trimmed, but for delimiting TABs.
 String SaveStrMatrixToCSVStr(const TvrDynTypeStringStringArray& matrix, Char delimiter,
                              bool flattenLineBreaks);
 

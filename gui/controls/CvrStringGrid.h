@@ -232,6 +232,8 @@ class TvrStringGrid : public TStringGrid {
   // Inserts the lines as new rows below the current row.
   void VRX_InsertFromCSVStr(const String& CSVStr);
   void VRX_SaveToHTMLStr_MetaCharsetUTF8(String& HTMLStr, const String& ATitle);
+  // A text file that holds what text never holds (CheckTextOfFile) is refused with
+  // EvrValueOutOfValidRangeError naming it, the grid left as it was.
   void VRX_LoadFromFile(const String& FileName);
   // False when the file could not be written; the changed flag is then kept.
   bool VRX_SaveToFile(const String& FileName, bool AResetGridChangedToFalse);

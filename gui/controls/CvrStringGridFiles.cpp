@@ -216,35 +216,37 @@ StringView AttrValue(StringView ATag, StringView ALowerAttr) {
   return ATag.substr(v, e - v);
 }
 
-// A field that starts and ends with a double quote loses both.
-String Unquote(const String& s) {
-  if (s.size() >= 2 && s.front() == u'"' && s.back() == u'"') return s.substr(1, s.size() - 2);
-  return s;
-}
+// A caption as a line names it: letter case and blanks around it do not count.
+String CaptionKey(StringView AName) { return LowerCaseStr(TrimStr(AName)); }
 
-// When every field of ALine is one of the captions (quoted or not), the line is a caption line:
-// the column each field names, a caption named a second time naming the next column of that
-// caption, or -1 when there is none.
+// When the fields of ALine name captions, and nothing else, the line is a caption line: the
+// column each field names, a caption named a second time naming the next column of that caption,
+// or -1 for an empty field or a caption with no column left. Empty fields stand where a line has
+// fewer names than its file has fields; at least one field names a caption.
 std::optional<std::vector<Integer>> ColumnsNamedBy(const std::vector<String>& ACaptions,
                                                    const std::vector<String>& ALine) {
-  std::vector<String> names;
-  names.reserve(ALine.size());
-  for (const String& field : ALine) {
-    names.push_back(Unquote(field));
-    if (std::find(ACaptions.begin(), ACaptions.end(), names.back()) == ACaptions.end()) return std::nullopt;
-  }
-  std::vector<bool> taken(ACaptions.size(), false);
+  std::vector<String> captions;
+  captions.reserve(ACaptions.size());
+  for (const String& caption : ACaptions) captions.push_back(CaptionKey(caption));
+  std::vector<bool> taken(captions.size(), false);
   std::vector<Integer> cols;
-  cols.reserve(names.size());
-  for (const String& name : names) {
+  cols.reserve(ALine.size());
+  bool named = false;
+  for (const String& field : ALine) {
+    const String name = CaptionKey(field);
     Integer col = -1;
-    for (size_t c = 0; c < ACaptions.size() && col < 0; ++c)
-      if (!taken[c] && ACaptions[c] == name) {
-        taken[c] = true;
-        col = Integer(c);
-      }
+    if (!name.empty()) {
+      if (std::find(captions.begin(), captions.end(), name) == captions.end()) return std::nullopt;
+      named = true;
+      for (size_t c = 0; c < captions.size() && col < 0; ++c)
+        if (!taken[c] && captions[c] == name) {
+          taken[c] = true;
+          col = Integer(c);
+        }
+    }
     cols.push_back(col);
   }
+  if (!named) return std::nullopt;
   return cols;
 }
 
@@ -649,7 +651,8 @@ void TvrStringGrid::VRX_SaveToCSVStr(String& CSVStr, const String& AExportToFile
   }
   if (matrix.empty() || n == 0) return;
   const Char sep = AExportToFileAsStrType_Sep.empty() ? u',' : AExportToFileAsStrType_Sep.front();
-  CSVStr = SaveStrMatrixToCSVStr(matrix, sep, true);
+  // A cell's line breaks stay inside its quotes, so that the text reads back into the same cells.
+  CSVStr = SaveStrMatrixToCSVStr(matrix, sep, false);
 }
 
 Integer TvrStringGrid::ColumnsForFields(Integer AFromCol, Integer AFields) const {
@@ -679,7 +682,7 @@ void TvrStringGrid::WriteCSVFields(Integer ARow, Integer AFromCol, const std::ve
   for (const String& field : AFields) {
     while (c < ColCount() && !Column(c).Visible) ++c;
     if (c >= ColCount()) break;  // fields beyond the visible columns are dropped
-    SetCells(c, ARow, Unquote(field));
+    SetCells(c, ARow, field);
     ++c;
   }
 }
@@ -730,7 +733,7 @@ void TvrStringGrid::LoadCSVRowsIntoColumns(const std::vector<std::vector<String>
     const auto& fields = ARows[i];
     // Fields beyond the named ones have no column.
     for (size_t j = 0; j < std::min(fields.size(), AColumns.size()); ++j)
-      if (AColumns[j] >= 0) SetCells(AColumns[j], st.StartRow + Integer(i), Unquote(fields[j]));
+      if (AColumns[j] >= 0) SetCells(AColumns[j], st.StartRow + Integer(i), fields[j]);
   }
   EndCellUpdate();
   guard.Done();
@@ -838,7 +841,8 @@ void TvrStringGrid::VRX_LoadFromFile(const String& FileName) {
     VRX_LoadFromStream(stream);
     return;
   }
-  const String text = LoadTextFile_AutoDetect(FileName, LoadTextFile_Ansi);
+  String text = LoadTextFile_AutoDetect(FileName, LoadTextFile_Ansi);
+  CheckTextOfFile(FileName, text);
   if (VRX_FileType == TvrGridFileType::gftXML)
     VRX_LoadFromXMLStr(text);
   else

@@ -29,12 +29,13 @@ bool IsAsciiLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a'
 
 bool IsControlByte(unsigned char u) { return u < 0x20 || u == 0x7F; }
 
-// Whether the bytes read as 8-bit text: valid UTF-8 or valid in the system code page, with no
-// control byte besides tabs and line and page breaks directly before one of those at an odd place.
-// 8-bit text carries an end-of-file mark, an escape or a backspace here and there, but hardly ever
-// right before a tab or a line break; in UTF-16 that pair is a letter of U+0900..U+0DFF whose low
-// byte is a control value, and those scripts are full of them.
-bool ReadsAsEightBitText(std::string_view bytes) {
+// Whether the tabs and line breaks among the bytes can be those of 8-bit text: the bytes decode as
+// UTF-8 or in the system code page, and no control byte besides tabs and line and page breaks
+// stands directly before one of those at the start of a unit. 8-bit text carries an end-of-file
+// mark, an escape or a backspace here and there, but hardly ever right before a tab or a line
+// break; in UTF-16 that pair is a letter of U+0900..U+0DFF whose low byte is a control value, and
+// those scripts are full of them.
+bool BreaksCanBeEightBitText(std::string_view bytes) {
   const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
   for (size_t i = 0; i + 1 < bytes.size(); i += 2)
     if (IsControlByte(b[i]) && !IsAllowedControl(b[i]) && IsAllowedControl(b[i + 1])) return false;
@@ -81,7 +82,7 @@ bool LooksLikeUtf16LE(std::string_view bytes) {
     if (IsAllowedControl(b[i])) ++breakUnits;
   }
   if (lowScriptUnits * 2 > units) {
-    const size_t signs = ReadsAsEightBitText(bytes) ? lowScriptUnits - breakUnits : lowScriptUnits;
+    const size_t signs = BreaksCanBeEightBitText(bytes) ? lowScriptUnits - breakUnits : lowScriptUnits;
     if (signs * 2 > units) return true;
   }
   if (DecodeCodePageStrict(CP_UTF8, bytes)) return false;

@@ -116,8 +116,9 @@ TEST(PageFilters, ImportAndExportByPageKind) {
   const TvrlDecendantFrameTypes file = DftSet(dftProjectFile), overview = DftSet(dftProjectOverview);
   String ext;
   EXPECT_EQ(PageImportFilter(CT::ctTimeSheet, ext),
-            u"Comma separated values file (*.csv; *.txt)|*.csv;*.txt|XML file (*.xml)|*.xml|"
-            u"Hourvane Timesheets (*.gtx)|*.gtx");
+            u"Comma separated values file (*.csv; *.txt)|*.csv;*.txt|Semi colon separated values file "
+            u"(*.ssv)|*.ssv|Tab separated values file (*.tsv)|*.tsv|XML file (*.xml)|*.xml|"
+            u"Hourvane Timesheets (*.gtx)|*.gtx|All files (*)|*");
   EXPECT_EQ(ext, u".csv");
   EXPECT_EQ(PageImportFilter(CT::ctNotes, ext), u"Text file (*.txt)|*.txt");
   EXPECT_EQ(ext, u".txt");

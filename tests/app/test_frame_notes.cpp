@@ -160,6 +160,38 @@ TEST_F(NotesPageTest, ImportDetectsTheEncodingAndMarksThePageChanged) {
   EXPECT_EQ(host.StatusBarUpdates, bars + 3);
 }
 
+// No encoding mark reaches the note, whichever byte order it names; a file that holds no text is
+// refused with its name and the note stays as it was.
+TEST_F(NotesPageTest, ImportLeavesTheMarkOutAndRefusesAFileThatIsNoText) {
+  page.LoadFrameContentData();
+  const struct {
+    const char* what;
+    std::string bytes;
+    String text;  // empty: refused
+  } cases[] = {
+      {"UTF-16LE", std::string("\xFF\xFEg\0r\0\xFC\0\r\0\n\0x\0", 14), u"gr\u00FC\r\nx"},
+      {"UTF-16BE", std::string("\xFE\xFF\0g\0r\0\xFC\0\r\0\n\0y", 14), u"gr\u00FC\r\ny"},
+      {"a program",
+       std::string("\x7F"
+                   "ELF\x02\x01\x01\0\0\0",
+                   10),
+       u""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    page.memNotes()->SetText(u"before");
+    const size_t errors = host.Errors.size();
+    WriteBytes(dir / u"in.txt", c.bytes);
+    dialogs.Fake().QueueChoose(dir / u"in.txt");
+    EXPECT_EQ(page.ImportFrameContentData(), !c.text.empty());
+    EXPECT_EQ(page.memNotes()->Text(), c.text.empty() ? String(u"before") : c.text);
+    ASSERT_EQ(host.Errors.size(), errors + (c.text.empty() ? 1 : 0));
+    if (c.text.empty()) {
+      EXPECT_NE(host.Errors.back().find(dir / u"in.txt"), String::npos);
+    }
+  }
+}
+
 TEST_F(NotesPageTest, PrintsItsLinesOverPages) {
   String text;
   for (Integer i = 1; i <= 150; ++i) text += u"line " + IntToStr(i) + u"\r\n";

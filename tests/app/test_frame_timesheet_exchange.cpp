@@ -11,7 +11,6 @@
 #include "base/UvrSysExceptions.h"
 #include "gui/controls/CvrStringGrid.h"
 #include "gui/controls/UvrControls.h"
-#include "platform/os/AppFolders.h"
 #include "platform/os/Files.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/DateTime.h"
@@ -19,8 +18,10 @@
 #include "platform/rtl/Utf.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/FileDialog.h"
+#include "platform/ui/IdleNotifier.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Printer.h"
+#include "tests/app/program_fixture.h"
 #include "tests/support/PdfPrinter.h"
 #include "tests/support/ScratchDir.h"
 #include "tests/support/ServiceSwap.h"
@@ -30,10 +31,12 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPageLayout>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -47,6 +50,11 @@ namespace {
 
 using test::ScratchDir;
 using Cells = std::vector<std::vector<String>>;
+using Row = std::vector<String>;
+
+// The sheet's captions in their default order.
+const Row kCaptions = {u"Date",        u"Start", u"End",         u"Time",         u"Time @ Day", u"Units",
+                       u"Units @ Day", u"Money", u"Money @ Day", u"Task / Group", u"Comment"};
 
 const String kFixtures = AsciiToString(HV_FIXTURES_DIR "/timesheet/");
 
@@ -106,6 +114,17 @@ class SheetExchangeTest : public ::testing::Test {
       }
     }
     return out;
+  }
+
+  // Each data row's start, end, used time, task and comment.
+  std::vector<Row> PeriodRows() {
+    const TTimeSheetCore& core = page.Core();
+    std::vector<Row> rows;
+    for (Integer r = 1; r < Grid().RowCount(); ++r)
+      rows.push_back({Grid().Cells(core.F_WS_Col_Start, r), Grid().Cells(core.F_WS_Col_End, r),
+                      Grid().Cells(core.F_WS_Col_Used, r), Grid().Cells(core.F_WS_Col_Task, r),
+                      Grid().Cells(core.F_WS_Col_Comment, r)});
+    return rows;
   }
 
   bool Export(TFrameTimeSheet& APage, const String& APath) {
@@ -233,15 +252,42 @@ TEST_F(SheetExchangeTest, SsvImportUsesTheCsvReaderAndRecalculates) {
   dialogs.Fake().QueueCancel();
   EXPECT_FALSE(page.ImportFrameContentData());
   EXPECT_EQ(host.StatusBarUpdates, bars + 1);
-  EXPECT_EQ(dialogs.Fake().Shown()[0].Filter,
-            u"Comma separated values file (*.csv; *.txt)|*.csv;*.txt|XML file (*.xml)|*.xml|"
-            u"Hourvane Timesheets (*.gtx)|*.gtx");
 }
 
+// The import offers every form the export writes that can be read back (all but the HTML table),
+// the sheet files, and every file.
+TEST_F(SheetExchangeTest, TheImportDialogOffersEveryFormTheExportWritesAndAllFiles) {
+  ScratchDir::Write(dir / u"in.tsv", "3/4/2024\t3/4/2024 8:00:00 AM\t3/4/2024 9:00:00 AM\r\n");
+  ASSERT_TRUE(Import(page, dir / u"in.tsv"));
+  const String imports = dialogs.Fake().Shown().back().Filter;
+  EXPECT_TRUE(imports.ends_with(u"|Hourvane Timesheets (*.gtx)|*.gtx|All files (*)|*"))
+      << Utf16ToUtf8(imports);
+  dialogs.Fake().QueueCancel();
+  page.ExportFrameContentData();
+  const String exports = dialogs.Fake().Shown().back().Filter;
+  std::vector<String> parts;
+  for (size_t from = 0, bar; from <= exports.size(); from = bar + 1) {
+    bar = std::min(exports.find(u'|', from), exports.size());
+    parts.push_back(exports.substr(from, bar - from));
+  }
+  for (size_t i = 1; i < parts.size(); i += 2) {
+    if (parts[i].find(u"*.htm") != String::npos) continue;
+    EXPECT_NE(imports.find(u"|" + parts[i] + u"|"), String::npos) << Utf16ToUtf8(parts[i]);
+  }
+  EXPECT_EQ(Grid().Cells(page.Core().F_WS_Col_Start, 1), u"3/4/2024 8:00:00 AM");
+}
+
+// Every form the export writes that can be read gives back the same cells, also where they hold
+// separators, quotes and line breaks.
 TEST_F(SheetExchangeTest, OwnExportsImportBackWhole) {
   Fill(page);
+  const TTimeSheetCore& core = page.Core();
+  Grid().SetCells(core.F_WS_Col_Comment, 1, u"a, b; c\td");
+  Grid().SetCells(core.F_WS_Col_Task, 2, u"\"Review\"");
+  Grid().SetCells(core.F_WS_Col_Comment, 2, u"He said \"fine\", twice");
+  Grid().SetCells(core.F_WS_Col_Comment, 3, u"line one\r\nline two; \"three\"\r\n,");
   const Cells rows = CellsOf(Grid());
-  for (const char16_t* name : {u"own.csv", u"own.tsv", u"own.xml", u"own.dat"}) {
+  for (const char16_t* name : {u"own.csv", u"own.txt", u"own.ssv", u"own.tsv", u"own.xml", u"own.dat"}) {
     SCOPED_TRACE(Utf16ToUtf8(name));
     ASSERT_TRUE(Export(page, dir / name));
     TFrameTimeSheet other(host, nullptr);
@@ -289,7 +335,6 @@ TEST_F(SheetExchangeTest, ImportKeepsTheElevenColumnsWhateverTheFileHolds) {
 // without one the fields fill the shown columns in order (the date column is hidden by default, so
 // the third field lands in the computed "Time"). Either way the sheet keeps its eleven captions.
 TEST_F(SheetExchangeTest, ImportPlacesFieldsByTheHeaderOrByPosition) {
-  using Row = std::vector<String>;  // start, end, used, task, comment
   const String nine = u"12/9/2026 9:00 AM", ten = u"12/9/2026 10:00 AM";
   const Row started{nine, ten, u"01:00:00", u"", u""};
   const Row gamma{nine, ten, u"01:00:00", u"Gamma", u""};
@@ -327,23 +372,123 @@ TEST_F(SheetExchangeTest, ImportPlacesFieldsByTheHeaderOrByPosition) {
        "Start,End,Task\r\n12/9/2026 9:00 AM,12/9/2026 10:00 AM",
        {{u"Start", u"End", u"", u"", u""}, started}},
   };
-  const std::vector<String> captions = {u"Date",        u"Start",        u"End",         u"Time",
-                                        u"Time @ Day",  u"Units",        u"Units @ Day", u"Money",
-                                        u"Money @ Day", u"Task / Group", u"Comment"};
   page.UpdateShow();
-  const TTimeSheetCore& core = page.Core();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     ScratchDir::Write(dir / c.name, c.text);
     ASSERT_TRUE(Import(page, dir / c.name));
-    EXPECT_EQ(CellsOf(Grid())[0], captions);
-    std::vector<Row> rows;
-    for (Integer r = 1; r < Grid().RowCount(); ++r)
-      rows.push_back({Grid().Cells(core.F_WS_Col_Start, r), Grid().Cells(core.F_WS_Col_End, r),
-                      Grid().Cells(core.F_WS_Col_Used, r), Grid().Cells(core.F_WS_Col_Task, r),
-                      Grid().Cells(core.F_WS_Col_Comment, r)});
-    EXPECT_EQ(rows, c.rows);
+    EXPECT_EQ(CellsOf(Grid())[0], kCaptions);
+    EXPECT_EQ(PeriodRows(), c.rows);
     EXPECT_EQ(Grid().ColCount(), kTimeSheetColCount);
+  }
+}
+
+// The bytes of a text as UTF-16 with its mark, low or high byte first.
+std::string Utf16WithMark(const String& AText, bool ABigEndian) {
+  std::string bytes = ABigEndian ? "\xFE\xFF" : "\xFF\xFE";
+  for (const Char c : AText) {
+    const char low = char(c & 0xFF), high = char(c >> 8);
+    bytes += ABigEndian ? high : low;
+    bytes += ABigEndian ? low : high;
+  }
+  return bytes;
+}
+
+// Files as other programs and spreadsheets write them: each gives its cells under the sheet's
+// own captions, with no encoding mark in any cell; a file that holds no text is refused and the
+// sheet stays as it was.
+TEST_F(SheetExchangeTest, FilesOfOtherProgramsImportIntoTheirCells) {
+  const std::string head = "Start,End,Task / Group,Comment\r\n";
+  const std::string line1 = "12/1/2026 9:00 AM,12/1/2026 10:00 AM,Build,first";
+  const std::string line2 = "12/2/2026 9:00 AM,12/2/2026 9:30 AM,Plan,second";
+  const String unicodeText =
+      u"Start\tEnd\tTask / Group\tComment\r\n12/1/2026 9:00 AM\t12/1/2026 10:00 AM\t"
+      u"Build\tfirst \u263A\r\n";
+  const Row row1{u"12/1/2026 9:00 AM", u"12/1/2026 10:00 AM", u"01:00:00", u"Build", u"first"};
+  const Row row2{u"12/2/2026 9:00 AM", u"12/2/2026 9:30 AM", u"00:30:00", u"Plan", u"second"};
+  const Row smiling{u"12/1/2026 9:00 AM", u"12/1/2026 10:00 AM", u"01:00:00", u"Build", u"first \u263A"};
+  auto with = [](Row ARow, String ATask, String AComment) {
+    ARow[3] = std::move(ATask);
+    ARow[4] = std::move(AComment);
+    return ARow;
+  };
+  const std::vector<Row> before = {
+      {u"3/4/2024 8:00:00 AM", u"3/4/2024 12:15:00 PM", u"04:15:00", u"Design", u"first"},
+      {u"3/4/2024 1:00:00 PM", u"3/4/2024 5:30:00 PM", u"04:30:00", u"Review", u"second; with semicolon"},
+      {u"3/5/2024 9:00:00 AM", u"3/5/2024 11:00:00 AM", u"02:00:00", u"Design", u"third"}};
+  const std::string program =
+      "\x7F"
+      "ELF\x02\x01\x01" +
+      std::string(9, '\0') + "\x02";
+  const struct {
+    const char* what;
+    const char16_t* name;
+    std::string bytes;
+    std::vector<Row> rows;
+    bool refused;
+  } cases[] = {
+      {"UTF-8 with its mark", u"mark8.csv", "\xEF\xBB\xBF" + head + line1, {row1}, false},
+      {"UTF-8 without a mark",
+       u"plain8.csv",
+       head + line1 + " caf\xC3\xA9",
+       {with(row1, u"Build", u"first caf\u00E9")},
+       false},
+      {"UTF-16LE with its mark, tabs (a spreadsheet's Unicode text)",
+       u"unicode.txt",
+       Utf16WithMark(unicodeText, false),
+       {smiling},
+       false},
+      {"UTF-16BE with its mark", u"bigendian.tsv", Utf16WithMark(unicodeText, true), {smiling}, false},
+      {"Windows-1252, semicolons",
+       u"ansi.ssv",
+       "Start;End;Task / Group;Comment\r\n12/1/2026 9:00 AM;12/1/2026 10:00 AM;Build;Caf\xE9 \x80 5",
+       {with(row1, u"Build", u"Caf\u00E9 \u20AC 5")},
+       false},
+      {"a final end-of-file mark", u"eof.csv", head + line1 + "\r\n\x1A", {row1}, false},
+      {"the header in other letter case, blanks around the names",
+       u"case.csv",
+       " start , END,task / group ,  Comment\r\n" + line1,
+       {row1},
+       false},
+      {"a line with one field more than the header",
+       u"wider.csv",
+       head + line1 + ",extra\r\n" + line2,
+       {row1, row2},
+       false},
+      {"quoted separators, doubled quotes and line breaks",
+       u"quoted.csv",
+       head + "12/1/2026 9:00 AM,12/1/2026 10:00 AM,\"Build, test\",\"He said \"\"fine\"\", twice\"\r\n" +
+           "12/2/2026 9:00 AM,12/2/2026 9:30 AM,Plan,\"line one\nline two\"",
+       {with(row1, u"Build, test", u"He said \"fine\", twice"), with(row2, u"Plan", u"line one\r\nline two")},
+       false},
+      {"ISO 8601 date-times with T, with and without seconds",
+       u"iso.csv",
+       "Start,End,Task / Group\r\n2026-12-01T09:00:00,2026-12-01T10:00,Build",
+       {{u"2026-12-01T09:00:00", u"2026-12-01T10:00", u"01:00:00", u"Build", u""}},
+       false},
+      {"an empty file", u"empty.csv", "", before, false},
+      {"a program renamed .csv", u"program.csv", program, before, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fill(page);
+    const size_t errors = host.Errors.size();
+    ScratchDir::Write(dir / c.name, c.bytes);
+    EXPECT_EQ(Import(page, dir / c.name), !c.refused);
+    const Cells cells = CellsOf(Grid());
+    EXPECT_EQ(cells[0], kCaptions);
+    EXPECT_EQ(PeriodRows(), c.rows);
+    for (const auto& row : cells)
+      for (const String& cell : row)
+        EXPECT_EQ(cell.find_first_of(u"\uFEFF\uFFFE"), String::npos) << Utf16ToUtf8(cell);
+    EXPECT_EQ(Grid().ColCount(), kTimeSheetColCount);
+    if (c.refused) {
+      ASSERT_EQ(host.Errors.size(), errors + 1);
+      EXPECT_NE(host.Errors.back().find(dir / c.name), String::npos) << Utf16ToUtf8(host.Errors.back());
+      EXPECT_FALSE(Grid().VRX_GridChanged);
+    } else {
+      EXPECT_EQ(host.Errors.size(), errors);
+    }
   }
 }
 
@@ -683,65 +828,99 @@ TEST_F(SheetExchangeTest, PanelsFollowTheSelection) {
   }
 }
 
-TEST(SheetInMainWindow, TheStatusBarShowsTheSheetAndFollowsAnImport) {
-  ScratchDir dir;
-  auto folders = std::make_unique<TFakeAppFolders>();
-  folders->ExeName = dir / u"program/hourvane";
-  folders->Documents = dir / u"docs";
-  ForceFolders(dir / u"program");
-  ForceFolders(dir / u"docs");
-  auto previousFolders = SetAppFolders(std::move(folders));
-  auto previousClock = SetClock(std::make_unique<TFakeClock>(EncodeDate(2024, 3, 8) + 0.75));
-  TFakeMessageBoxScope boxes;
-  TFakeFileDialogScope dialogs;
-  {
-    auto module = std::make_unique<TModuleShared>(nullptr, dir / u"run/");
-    auto* front = dynamic_cast<TFormFront*>(module->Form(kFormFront));
-    ASSERT_NE(front, nullptr);
-    Application_ProcessMessages();
-    auto& sheet = dynamic_cast<TFrameTimeSheet&>(*front->Flows().ActiveContentFrame());
-    // A new project hides the date column, so the fields start with the start.
-    ScratchDir::Write(dir / u"week.csv",
-                      "3/4/2024 8:00:00 AM,3/4/2024 12:15:00 PM,,,,,,,Design,first\r\n"
-                      "3/5/2024 9:00:00 AM,3/5/2024 5:30:00 PM,,,,,,,Review,second\r\n");
-    dialogs.Fake().QueueChoose(dir / u"week.csv");
-    ASSERT_TRUE(sheet.ImportFrameContentData());
-    sheet.sgTimeSheet()->VRX_SelectCellEx(sheet.Core().F_WS_Col_Start, 2);
-    TvrStatusBar& bar = *front->stbInfo();
-    // The sheet's seven panels and the window's hint panel.
-    ASSERT_EQ(bar.PanelCount(), kTimeSheetStatusPanelCount + 1);
-    EXPECT_EQ(bar.Panels(tspWeekDay).Text, u" Tuesday ");
-    EXPECT_EQ(bar.Panels(tspDays).Text, u" Total Days: 2 ");
-    EXPECT_EQ(bar.Panels(tspHours).Text, u" Total Hours: 12:45:00 (12.75) ");
-    EXPECT_EQ(bar.Panels(tspMoney).Text.substr(0, 15), u" Total Money: $");
+// The program's main window on scratch folders, with a new project's sheet.
+class SheetInMainWindow : public RunningProgramTest {};
 
-    front->resize(1100, 420);
-    front->show();
-    Application_ProcessMessages();
-    // A click on a cell and a key press move the selection; the panels follow.
-    TvrStringGrid& grid = *sheet.sgTimeSheet();
-    const QPoint at = grid.CellRect(sheet.Core().F_WS_Col_Task, 1).center();
-    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-      QMouseEvent click(type, at, grid.viewport()->mapToGlobal(at), Qt::LeftButton,
-                        type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-      QApplication::sendEvent(grid.viewport(), &click);
-    }
-    EXPECT_EQ(bar.Panels(tspPosition).Text, u" 1 : 9 ");
-    EXPECT_EQ(bar.Panels(tspWeekDay).Text, u" Monday ");
-    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
-    QApplication::sendEvent(&grid, &down);
-    EXPECT_EQ(bar.Panels(tspPosition).Text, u" 2 : 9 ");
-    EXPECT_EQ(bar.Panels(tspWeekDay).Text, u" Tuesday ");
+TEST_F(SheetInMainWindow, TheStatusBarShowsTheSheetAndFollowsAnImport) {
+  ASSERT_NE(front, nullptr);
+  auto& sheet = dynamic_cast<TFrameTimeSheet&>(*front->Flows().ActiveContentFrame());
+  // A new project hides the date column, so the fields start with the start.
+  ScratchDir::Write(dir / u"week.csv",
+                    "3/4/2024 8:00:00 AM,3/4/2024 12:15:00 PM,,,,,,,Design,first\r\n"
+                    "3/5/2024 9:00:00 AM,3/5/2024 5:30:00 PM,,,,,,,Review,second\r\n");
+  dialogs.Fake().QueueChoose(dir / u"week.csv");
+  ASSERT_TRUE(sheet.ImportFrameContentData());
+  sheet.sgTimeSheet()->VRX_SelectCellEx(sheet.Core().F_WS_Col_Start, 2);
+  TvrStatusBar& bar = *front->stbInfo();
+  // The sheet's seven panels and the window's hint panel.
+  ASSERT_EQ(bar.PanelCount(), kTimeSheetStatusPanelCount + 1);
+  EXPECT_EQ(bar.Panels(tspWeekDay).Text, u" Tuesday ");
+  EXPECT_EQ(bar.Panels(tspDays).Text, u" Total Days: 2 ");
+  EXPECT_EQ(bar.Panels(tspHours).Text, u" Total Hours: 12:45:00 (12.75) ");
+  EXPECT_EQ(bar.Panels(tspMoney).Text.substr(0, 15), u" Total Money: $");
 
-    const QString shotFolder = QStringLiteral(HV_BUILD_DIR "/screenshots");
-    QDir().mkpath(shotFolder);
-    EXPECT_TRUE(bar.grab().toImage().save(shotFolder + QStringLiteral("/status-bar.png")));
-    EXPECT_TRUE(front->grab().toImage().save(shotFolder + QStringLiteral("/main-window-status.png")));
-    FreeForm(front);
+  front->resize(1100, 420);
+  front->show();
+  Application_ProcessMessages();
+  // A click on a cell and a key press move the selection; the panels follow.
+  TvrStringGrid& grid = *sheet.sgTimeSheet();
+  const QPoint at = grid.CellRect(sheet.Core().F_WS_Col_Task, 1).center();
+  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    QMouseEvent click(type, at, grid.viewport()->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(grid.viewport(), &click);
   }
-  SetClock(std::move(previousClock));
-  SetAppFolders(std::move(previousFolders));
-  Application_ResetTerminated();
+  EXPECT_EQ(bar.Panels(tspPosition).Text, u" 1 : 9 ");
+  EXPECT_EQ(bar.Panels(tspWeekDay).Text, u" Monday ");
+  QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+  QApplication::sendEvent(&grid, &down);
+  EXPECT_EQ(bar.Panels(tspPosition).Text, u" 2 : 9 ");
+  EXPECT_EQ(bar.Panels(tspWeekDay).Text, u" Tuesday ");
+
+  const QString shotFolder = QStringLiteral(HV_BUILD_DIR "/screenshots");
+  QDir().mkpath(shotFolder);
+  EXPECT_TRUE(bar.grab().toImage().save(shotFolder + QStringLiteral("/status-bar.png")));
+  EXPECT_TRUE(front->grab().toImage().save(shotFolder + QStringLiteral("/main-window-status.png")));
+}
+
+// File > Import, opened from the keys, of a program renamed .csv: the message box names the file,
+// and the sheet keeps its rows, its unchanged state and its stopped clock.
+TEST_F(SheetInMainWindow, TheImportCommandRefusesAFileThatIsNoTextAndTheSheetStays) {
+  ASSERT_NE(front, nullptr);
+  front->show();
+  Application_ProcessMessages();
+  auto& sheet = dynamic_cast<TFrameTimeSheet&>(*front->Flows().ActiveContentFrame());
+  TvrStringGrid& grid = *sheet.sgTimeSheet();
+  const TTimeSheetCore& core = sheet.Core();
+  grid.SetRowCount(3);
+  grid.SetCells(core.F_WS_Col_Start, 1, u"3/4/2024 8:00:00 AM");
+  grid.SetCells(core.F_WS_Col_End, 1, u"3/4/2024 12:15:00 PM");
+  grid.SetCells(core.F_WS_Col_Comment, 1, u"kept");
+  grid.SetCells(core.F_WS_Col_Start, 2, u"3/5/2024 9:00:00 AM");
+  grid.SetCells(core.F_WS_Col_End, 2, u"3/5/2024 10:00:00 AM");
+  CalculateData_NoErrors_NoFixTimes_NoExplicitUserCall(sheet.Core());
+  grid.VRX_GridChanged = false;
+  std::vector<std::vector<String>> cells;
+  for (Integer r = 0; r < grid.RowCount(); ++r) cells.push_back(grid.Rows(r));
+
+  const String path = dir / u"report.csv";
+  ScratchDir::Write(path, std::string("\x7F"
+                                      "ELF\x02\x01\x01\0\0\0\0",
+                                      11));
+  dialogs.Fake().QueueChoose(path);
+  front->activateWindow();
+  QApplication::setActiveWindow(front);
+  grid.setFocus();
+  IdleNotifier().RunIdlePass();
+  QTest::keyClick(&grid, Qt::Key_F, Qt::AltModifier);
+  ASSERT_TRUE(qobject_cast<QMenuBar*>(QApplication::focusWidget()));
+  QAction* import = front->menuBar()->findChild<QAction*>(QStringLiteral("MI_File_ImportFile"));
+  ASSERT_NE(import, nullptr);
+  ASSERT_TRUE(import->isEnabled());
+  import->trigger();
+  if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+  Application_ProcessMessages();
+  IdleNotifier().RunIdlePass();
+
+  ASSERT_EQ(boxes.Fake().Shown().size(), 1u);
+  const String told = boxes.Fake().Shown()[0].Text;
+  EXPECT_NE(told.find(u"\"" + path + u"\" holds no text"), String::npos) << Utf16ToUtf8(told);
+  for (Integer r = 0; r < grid.RowCount(); ++r) EXPECT_EQ(grid.Rows(r), cells[size_t(r)]) << r;
+  EXPECT_EQ(grid.RowCount(), Integer(cells.size()));
+  EXPECT_FALSE(grid.VRX_GridChanged);
+  EXPECT_TRUE(front->Actions().Action(faData_StartClock).Enabled());
+  EXPECT_FALSE(front->Actions().Action(faData_StopClock).Enabled());
+  EXPECT_FALSE(front->Actions().Action(faTray_StopClock).Enabled());
 }
 
 }  // namespace

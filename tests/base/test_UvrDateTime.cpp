@@ -65,7 +65,8 @@ TEST_P(UvrDateTimeLocales, StoredTextsIgnoreTheLocale) {
     EXPECT_DOUBLE_EQ(StrToDateTime_Invariant(c.text, c.kind), c.want) << Utf16ToUtf8(c.text);
 }
 
-// The stored date and time as it stands, with or without seconds; nothing around it, no ISO form.
+// The stored date and time as it stands, with or without seconds, with a blank or ISO's "T"
+// between date and time; nothing around it, no offset.
 TEST_P(UvrDateTimeLocales, StoredDateTimeReadExactly) {
   const struct {
     const char16_t* text;
@@ -73,7 +74,11 @@ TEST_P(UvrDateTimeLocales, StoredDateTimeReadExactly) {
   } cases[] = {
       {u"2014-05-06 10:20:30", EncodeDateTime(2014, 5, 6, 10, 20, 30, 0)},
       {u"2014-05-06 10:20", EncodeDateTime(2014, 5, 6, 10, 20, 0, 0)},
-      {u"2014-05-06T10:20:30", 0},
+      {u"2014-05-06T10:20:30", EncodeDateTime(2014, 5, 6, 10, 20, 30, 0)},
+      {u"2014-05-06T10:20", EncodeDateTime(2014, 5, 6, 10, 20, 0, 0)},
+      {u"2014-05-06T10:20:30+02:00", 0},
+      {u"2014-05-06T10:20:30Z", 0},
+      {u"2014-05-06X10:20", 0},
       {u"2014-05-06 10:20:30+02:00", 0},
       {u"2014-05-06 10:20:30.000", 0},
       {u" 2014-05-06 10:20", 0},

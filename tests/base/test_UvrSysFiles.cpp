@@ -1,8 +1,11 @@
 #include "base/UvrSysFiles.h"
 
+#include "base/UvrSysExceptions.h"
 #include "base/UvrSysStrXPAL.h"
 #include "platform/os/CodePages.h"
 #include "platform/os/Files.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/Utf.h"
 #include "tests/support/ScratchDir.h"
 
 #include <gtest/gtest.h>
@@ -76,14 +79,17 @@ TEST(UvrSysFiles, DetectingLoaderEdgeCases) {
   } cases[] = {
       {"empty file", "", u""},
       {"UTF-8 mark alone", "\xEF\xBB\xBF", u""},
-      {"UTF-16LE mark kept",
+      // A mark tells the encoding and is no part of the text.
+      {"UTF-16LE mark",
        std::string("\xFF\xFE"
-                   "a\0",
-                   4),
-       u"\uFEFF"
-       "a"},
-      {"UTF-16BE mark read without swapping", std::string("\xFE\xFF\0a", 4), u"\uFFFE\u6100"},
-      {"two bytes FF FE", "\xFF\xFE", u"\uFEFF"},
+                   "a\0\xE9\0\x3A\x26",
+                   8),
+       u"a\u00E9\u263A"},
+      {"UTF-16BE mark", std::string("\xFE\xFF\0a\0\xE9\x26\x3A\xD8\x3D\xDE\x00", 12),
+       u"a\u00E9\u263A\U0001F600"},
+      {"UTF-16BE, an odd last byte", std::string("\xFE\xFF\0a\0", 5), u"a"},
+      {"two bytes FF FE", "\xFF\xFE", u""},
+      {"two bytes FE FF", "\xFE\xFF", u""},
       {"Windows-1252 bytes",
        "Gr\xFC\xDF"
        "e aus K\xF6ln",
@@ -114,6 +120,51 @@ TEST(UvrSysFiles, DetectingLoaderEdgeCases) {
   EXPECT_EQ(LoadFileAsUtf8Str(f).bytes, "x\xC3\xA9");
   EXPECT_EQ(LoadTextFile_Utf8(f), u"x\u00E9");
   EXPECT_EQ(LoadTextFile_Ansi(f), u"\u00EF\u00BB\u00BFx\u00C3\u00A9");
+}
+
+// What a text file may hold: anything but U+0000, U+007F and the control characters other than
+// TAB, the line breaks and one end-of-file mark at the very end, which is dropped. A refusal names
+// the file and the line.
+TEST(UvrSysFiles, ATextThatHoldsWhatTextNeverHoldsIsRefused) {
+  const struct {
+    const char* what;
+    String text;
+    String kept;   // the text after the check, when it passes
+    Integer line;  // the line named, when it is refused
+    const char* code;
+  } cases[] = {
+      {"tab, line breaks, page break", u"a\tb\r\nc\fd\ve\rf\ng", u"a\tb\r\nc\fd\ve\rf\ng", 0, ""},
+      {"a final end-of-file mark", u"Total\r\n\x1A", u"Total\r\n", 0, ""},
+      {"empty", u"", u"", 0, ""},
+      {"two end-of-file marks", u"x\x1A\x1A", u"", 1, "001A"},
+      {"an end-of-file mark inside", u"a\r\n\x1A\r\n", u"", 2, "001A"},
+      {"NUL", String(u"a\r\nb\rc\nd\0e", 10), u"", 4, "0000"},
+      {"a program",
+       String(u"\x7F"
+              u"ELF\x02\x01\x01\0",
+              8),
+       u"", 1, "007F"},
+      {"an escape", u"x\n\x1B[0m", u"", 2, "001B"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    String text = c.text;
+    if (c.line == 0) {
+      EXPECT_EQ(FindNonTextChar(text), String::npos);
+      CheckTextOfFile(u"/d/in.csv", text);
+      EXPECT_EQ(text, c.kept);
+      continue;
+    }
+    try {
+      CheckTextOfFile(u"/d/in.csv", text);
+      ADD_FAILURE() << "not refused";
+    } catch (const EvrValueOutOfValidRangeError& E) {
+      EXPECT_EQ(E.Message(), u"The file \"/d/in.csv\" holds no text: line " + IntToStr(c.line) +
+                                 u" holds the control character U+" + AsciiToString(c.code) +
+                                 u". Nothing was read from it.");
+    }
+    EXPECT_EQ(text, c.text);
+  }
 }
 
 TEST(UvrSysFiles, WritersBytesAndFailures) {

@@ -20,13 +20,24 @@ TEST(CsvReader, DelimiterQuotesAndShape) {
       {"line 2 decides when line 1 has none", u"x\n1;2,3", {{u"x", u""}, {u"1", u"2,3"}}},
       {"quoted delimiter", u"\"x,y\",z\n1,2", {{u"x,y", u"z"}, {u"1", u"2"}}},
       {"quoted part ending in the delimiter", u"\"a,\",b", {{u"a,", u"b"}}},
-      {"every non-empty field enclosed", u"\"a\",,\"c\"", {{u"a", u"", u"c"}}},
-      {"one field not enclosed keeps the others' quotes", u"\"a\",b", {{u"\"a\"", u"b"}}},
-      {"quotes the writer puts around TAB and ';' come off",
+      {"quotes come off every quoted field", u"\"a\",b,\"c\"", {{u"a", u"b", u"c"}}},
+      {"a delimiter in quotes does not count for the choice", u"\"x;y\",z", {{u"x;y", u"z"}}},
+      {"a doubled quote is one, delimiters after it stay in the field",
+       u"\"He said \"\"fine\"\", twice\",x",
+       {{u"He said \"fine\", twice", u"x"}}},
+      {"a quoted line break stays in the field as CR LF",
+       u"a,\"one\ntwo\rthree\r\nfour\"\r\nb,c",
+       {{u"a", u"one\r\ntwo\r\nthree\r\nfour"}, {u"b", u"c"}}},
+      {"blanks around a quoted field; inside it they stay", u" \" x \" ,y", {{u" x ", u"y"}}},
+      {"text after the closing quote belongs to the field", u"\"a\"b,c", {{u"ab", u"c"}}},
+      {"a quote inside an unquoted field is a character", u"5\" pipe,x", {{u"5\" pipe", u"x"}}},
+      {"quotes come off whatever the field holds",
        u"a;b\n\"t\tu\";z\n\"x,y\";z",
-       {{u"a", u"b"}, {u"t\tu", u"z"}, {u"\"x,y\"", u"z"}}},
-      {"doubled quotes inside stay", u"\"say \"\"hi\"\"\";x", {{u"\"say \"\"hi\"\"\"", u"x"}}},
+       {{u"a", u"b"}, {u"t\tu", u"z"}, {u"x,y", u"z"}}},
       {"unclosed quote is an ordinary character", u"\"a,b\n1,2", {{u"\"a", u"b"}, {u"1", u"2"}}},
+      {"a quoted field spanning lines counts as one line for the width",
+       u"\"a\nb\",c\n1,2,3",
+       {{u"a\r\nb", u"c", u""}, {u"1", u"2", u"3"}}},
       {"later extra fields dropped, short rows padded",
        u"a,b\n1,2\n1,2,3,4\n5",
        {{u"a", u"b"}, {u"1", u"2"}, {u"1", u"2"}, {u"5", u""}}},
@@ -34,6 +45,9 @@ TEST(CsvReader, DelimiterQuotesAndShape) {
       {"fields and text trimmed, lone CR breaks", u"  a , b \r c,d\r\n\r\n", {{u"a", u"b"}, {u"c", u"d"}}},
       {"U+0000 ends the text", String(u"a,b\n1,2\0z,z", 11), {{u"a", u"b"}, {u"1", u"2"}}},
       {"trailing delimiter makes an empty last field", u"a,b,\n1", {{u"a", u"b", u""}, {u"1", u"", u""}}},
+      {"TABs that delimit empty first and last fields stay",
+       u"\tb\tc\r\nd\te\t",
+       {{u"", u"b", u"c"}, {u"d", u"e", u""}}},
       {"blank text", u" \r\n\t ", {}},
   };
   for (const auto& c : cases) {
@@ -59,25 +73,32 @@ TEST(CsvWriter, QuotingPerDelimiter) {
 }
 
 TEST(CsvWriter, CellTextRules) {
-  // A double quote is stored as two apostrophes; readers of stored files rely on it.
-  EXPECT_EQ(SaveStrMatrixToCSVStr({{u" say \"hi\" ", u"x"}}, u',', false), u"say ''hi'',x");
+  // A double quote is doubled inside the quotes of its cell.
+  EXPECT_EQ(SaveStrMatrixToCSVStr({{u" say \"hi\" ", u"x"}}, u',', false), u"\"say \"\"hi\"\"\",x");
   // Line breaks: kept as CR LF inside quotes, or flattened to two blanks without quotes.
   const Matrix breaks{{u"l1\nl2\rl3", u"x"}};
   EXPECT_EQ(SaveStrMatrixToCSVStr(breaks, u',', false), u"\"l1\r\nl2\r\nl3\",x");
   EXPECT_EQ(SaveStrMatrixToCSVStr(breaks, u',', true), u"l1  l2  l3,x");
-  // The whole text is trimmed: with TAB this drops an empty first and last cell.
-  EXPECT_EQ(SaveStrMatrixToCSVStr({{u"", u"b"}, {u"c", u""}}, u'\t', false), u"b\r\nc");
+  // The whole text is trimmed, but the TABs of an empty first and last cell stay.
+  EXPECT_EQ(SaveStrMatrixToCSVStr({{u"", u"b"}, {u"c", u""}}, u'\t', false), u"\tb\r\nc\t");
+  EXPECT_EQ(SaveStrMatrixToCSVStr({{u""}, {u"c"}, {u""}}, u';', false), u"c");
   // The first row sets the column count; a shorter row is written with empty cells.
   EXPECT_EQ(SaveStrMatrixToCSVStr({{u"a", u"b", u"c"}, {u"1"}, {u"x", u"y", u"z", u"dropped"}}, u',', false),
             u"a,b,c\r\n1,,\r\nx,y,z");
   EXPECT_EQ(SaveStrMatrixToCSVStr({}, u',', false), u"");
 }
 
-TEST(CsvRoundTrip, DelimitersInsideCellsSurvive) {
-  const Matrix m{{u"Date", u"Task", u"Comment"}, {u"2024-01-02", u"a;b", u"x, y"}, {u"", u"t\tu", u"z"}};
+// Whatever a cell holds (delimiters, quotes, line breaks), and wherever an empty cell stands, the
+// written text reads back into the same cells.
+TEST(CsvRoundTrip, EveryCellSurvives) {
+  const Matrix m{{u"", u"Task", u"Comment"},
+                 {u"2024-01-02", u"a;b", u"x, y"},
+                 {u"", u"t\tu", u"He said \"fine\", twice"},
+                 {u"\"quoted\"", u"two\r\nlines; \"and\"", u"\"\""},
+                 {u"x", u"", u""}};
   for (Char d : {u',', u';', u'\t'}) {
-    const Matrix back = LoadStrMatrixFromCSVStr(SaveStrMatrixToCSVStr(m, d, true));
-    EXPECT_EQ(back, m) << Utf16ToUtf8(String(1, d));
+    const String text = SaveStrMatrixToCSVStr(m, d, false);
+    EXPECT_EQ(LoadStrMatrixFromCSVStr(text), m) << Utf16ToUtf8(text);
   }
 }
 

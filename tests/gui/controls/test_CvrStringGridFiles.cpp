@@ -426,6 +426,33 @@ TEST(GridSeparatedText, TextAskingForMoreCellsThanItHoldsFailsBeforeTouchingTheG
     }
 }
 
+TEST(GridFiles, AFileThatHoldsNoTextIsRefusedBeforeTouchingTheGrid) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const String path = dir.path().toStdU16String() + u"/program.csv";
+  ASSERT_TRUE(SaveAnsiStrToFile(path, ByteStr(std::string("\x7F"
+                                                          "ELF\x02\x01\x01\0\0\0",
+                                                          10),
+                                              CP_ACP)));
+  for (const TvrGridFileType type : {TvrGridFileType::gftCSV, TvrGridFileType::gftXML}) {
+    TvrStringGrid g;
+    SetUpGrid(g, {u"a", u"b"}, 2);
+    g.VRX_FileType = type;
+    g.VRX_GridChanged = false;
+    const TGridSnapshot before(g);
+    try {
+      g.VRX_LoadFromFile(path);
+      ADD_FAILURE() << "not refused";
+    } catch (const EvrValueOutOfValidRangeError& E) {
+      EXPECT_NE(E.Message().find(u"\"" + path + u"\" holds no text"), String::npos)
+          << Utf16ToUtf8(E.Message());
+    }
+    EXPECT_EQ(TGridSnapshot(g), before);
+    EXPECT_FALSE(g.VRX_GridChanged);
+    EXPECT_TRUE(g.isEnabled());
+  }
+}
+
 TEST(GridSeparatedText, CaptionLineIsDroppedOrTakenAsFixedRows) {
   TvrStringGrid g;
   SetUpGrid(g, {u"date", u"task"}, 4);
@@ -455,6 +482,11 @@ TEST(GridSeparatedText, ACaptionLinePlacesTheFieldsOfEveryLine) {
       {"fewer and more fields than captions", u"c\ta\r\n1\r\n2\t3\t4", {{u"", u"", u"1"}, {u"3", u"", u"2"}}},
       {"a caption named twice", u"a,a,c\r\n1,2,3", {{u"1", u"", u"3"}}},
       {"quoted fields", u"\"c\",a\r\n\"1,5\",2", {{u"2", u"", u"1,5"}}},
+      {"captions in other letter case, blanks around them", u" C ,\" a \"\r\n1,2", {{u"2", u"", u"1"}}},
+      {"the next line wider than the captions",
+       u"c,a\r\n1,2,3\r\n4,5",
+       {{u"2", u"", u"1"}, {u"5", u"", u"4"}}},
+      {"an empty name names no column", u"c,,a\r\n1,x,2", {{u"2", u"", u"1"}}},
   };
   for (const TvrGridFileOptions options : {TvrGridFileOptions(0), TvrGridFileOptions(gfoLoadFixedCells)})
     for (const auto& k : cases) {

@@ -38,9 +38,9 @@ TEST_F(TextViewer, Utf16FileWithMarkAndLineFeedsShowsItsCharactersWithCrLf) {
   test::ScratchDir::Write(FDir / u"page.htm", bytes);
   FHost.ViewDocument(P::pdaDisk, FDir / u"page.htm");
   ASSERT_NE(Viewer(), nullptr);
-  // The reader keeps the mark's character and trimming stops at it (it is no blank), so the
-  // blanks after it stay; the text control holds no mark. The end is trimmed, breaks are CR LF.
-  EXPECT_EQ(Viewer()->GetDocumentAsStr(), u"  Zeile 1 \u00E4\u20AC\r\n<b>2</b>");
+  // The mark is no character of the text: the text is trimmed at both ends as any other, breaks
+  // are CR LF.
+  EXPECT_EQ(Viewer()->GetDocumentAsStr(), u"Zeile 1 \u00E4\u20AC\r\n<b>2</b>");
   EXPECT_FALSE(Viewer()->Memo()->isHidden());
   EXPECT_TRUE(Viewer()->NavSupports().Contains(TvrdvNavSupports::nsNextLine));
   EXPECT_FALSE(Viewer()->CanDoPrior());
