@@ -439,11 +439,14 @@ TEST_F(FrontWindowTest, TheEditMenuOpenedByKeysWorksOnTheControlThatHadTheKeys) 
 // file dialog's loop runs while a person types a name.
 class TFileDialogWithItsOwnLoop : public IFileDialogPresenter {
  public:
-  TFileDialogWithItsOwnLoop(TFakeFileDialogPresenter& AFake, QWidget* AParent) : FFake(AFake), FParent(AParent) {}
+  TFileDialogWithItsOwnLoop(TFakeFileDialogPresenter& AFake, QWidget* AParent)
+      : FFake(AFake), FParent(AParent) {}
   std::optional<String> Execute(const TFileDialogRequest& ARequest) override {
     test::RunModalDialog(FParent);
+    if (OnClosed) OnClosed();
     return FFake.Execute(ARequest);
   }
+  std::function<void()> OnClosed;
 
  private:
   TFakeFileDialogPresenter& FFake;
@@ -479,8 +482,13 @@ TEST_F(FrontWindowTest, ReopenChosenWithTheKeysSavesTheChangesThroughTheSaveAsDi
   boxes.Fake().Queue(TMessageBoxAnswer::PressButton(mbYes));
   const String named = dir / u"docs/work/april.gtx";
   dialogs.Fake().QueueChoose(named);
+  auto* fileDialog = new TFileDialogWithItsOwnLoop(dialogs.Fake(), front);
   const test::ServiceSwap<IFileDialogPresenter, SetFileDialogPresenter> loopSwap{
-      std::make_unique<TFileDialogWithItsOwnLoop>(dialogs.Fake(), front)};
+      std::unique_ptr<IFileDialogPresenter>(fileDialog)};
+  // The menu that takes the Return key is still handling it while the file dialog is open.
+  QPointer<QMenu> reopenMenu;
+  bool reopenMenuAliveAfterDialog = false;
+  fileDialog->OnClosed = [&] { reopenMenuAliveAfterDialog = !reopenMenu.isNull(); };
   front->show();
   QApplication::setActiveWindow(front);
   added.setFocus();
@@ -497,12 +505,14 @@ TEST_F(FrontWindowTest, ReopenChosenWithTheKeysSavesTheChangesThroughTheSaveAsDi
   ASSERT_NE(popup(), nullptr);
   ASSERT_NE(popup()->activeAction(), nullptr);
   EXPECT_EQ(popup()->activeAction()->text(), QStringLiteral("1 ") + ToQ(other));
-  const QPointer<QMenu> reopenMenu = popup();
+  reopenMenu = popup();
   press(Qt::Key_Return);
+  EXPECT_TRUE(reopenMenuAliveAfterDialog);
 
   EXPECT_EQ(BoxTexts(), std::vector<String>{u"Save project \"" + project + u"\" changes?"});
   EXPECT_NE(ScratchDir::Read(named).find("2024-03-06 10:30:00"), std::string::npos);
-  EXPECT_NE(ScratchDir::Read(dir / u"docs/work/march.gtx").find("Typed before the switch"), std::string::npos);
+  EXPECT_NE(ScratchDir::Read(dir / u"docs/work/march.gtx").find("Typed before the switch"),
+            std::string::npos);
   EXPECT_NE(ScratchDir::Read(project).find("april.gtx"), std::string::npos);
   EXPECT_EQ(Options().CurrentProject().ProjectPathName(), other);
   EXPECT_TRUE(front->windowTitle().endsWith(QStringLiteral(" - other.hvp")));

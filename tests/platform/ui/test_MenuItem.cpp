@@ -178,15 +178,16 @@ class MenuBarCommandTest : public ::testing::Test {
     ASSERT_NE(menu, nullptr) << "no menu open for key " << AKey;
     QTest::keyClick(menu, AKey);
   }
+  // A click on the item of the open menu, or of the menu bar when none is open.
   void Click(const QString& AText) {
-    QWidget* menu = Popup();
-    if (!menu) menu = window.menuBar();
+    QMenu* popup = Popup();
+    QWidget* menu = popup ? static_cast<QWidget*>(popup) : window.menuBar();
     QAction* action = Shown(*menu, AText);
     ASSERT_NE(action, nullptr) << AText.toStdString();
-    const QRect place = qobject_cast<QMenu*>(menu) ? Popup()->actionGeometry(action)
-                                                   : window.menuBar()->actionGeometry(action);
-    QTest::mouseMove(menu, place.center());
-    QTest::mouseClick(menu, Qt::LeftButton, {}, place.center());
+    const QPoint at =
+        (popup ? popup->actionGeometry(action) : window.menuBar()->actionGeometry(action)).center();
+    QTest::mouseMove(menu, at);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, at);
   }
   // The menu that takes the key or click choosing the command.
   void Choose(const std::function<void()>& AChoose) {
