@@ -1,7 +1,6 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 TEST_ENV = TZ=UTC LC_ALL=C.UTF-8 QT_QPA_PLATFORM=offscreen NO_PROXY='*' no_proxy='*'
-ASAN_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # WERROR=1 makes every compiler warning an error (CI builds so, since the tree has none); without it a
 # warning from another compiler does not stop a user's build. Passed on every configure, so that
 # a build folder configured with it loses it again on the next make without it.
@@ -51,12 +50,27 @@ tsan: deps
 	@cmake --build build-tsan -j $(JOBS) --target test_platform test_base
 	@cd build-tsan && $(TEST_ENV) ./tests/test_platform && $(TEST_ENV) ./tests/test_base
 
-# The platform and base tests under AddressSanitizer and UBSan, which stop at the first error;
-# not part of CI. The Qt layers are left out, as for tsan.
-asan: deps
+# Every test program under AddressSanitizer, LeakSanitizer and UBSan, one after the other, stopping
+# at the first report, and the program built the same way (build-asan/app/hourvane); `make asan-run`
+# starts it with the same options to be walked by hand (ARGS go to it). Not part of CI. The Qt
+# libraries are not instrumented, so freed memory is filled: a use after free inside them then
+# crashes with a report instead of reading what was left there. Leaks wholly inside system
+# libraries are listed, with their reasons, in scripts/lsan.supp.
+ASAN_TESTS = test_platform test_base test_gui test_app
+ASAN_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:max_free_fill_size=4096:free_fill_byte=190 \
+  LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+.PHONY: asan-configure asan-run
+asan-configure: deps
 	@cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHV_ASAN=ON $(CMAKE_WERROR) >/dev/null
-	@cmake --build build-asan -j $(JOBS) --target test_platform test_base
-	@cd build-asan && $(TEST_ENV) $(ASAN_ENV) ./tests/test_platform && $(TEST_ENV) $(ASAN_ENV) ./tests/test_base
+
+asan: asan-configure
+	@cmake --build build-asan -j $(JOBS) --target $(ASAN_TESTS) hourvane
+	@cd build-asan && for t in $(ASAN_TESTS); do echo "== $$t"; $(TEST_ENV) $(ASAN_ENV) ./tests/$$t --gtest_brief=1 || exit 1; done
+
+asan-run: asan-configure
+	@cmake --build build-asan -j $(JOBS) --target hourvane
+	@$(ASAN_ENV) build-asan/app/hourvane $(ARGS)
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -119,6 +119,41 @@ TMenuItem* TMenuItem::Find(const String& AName) const {
 
 // --- View ---
 
+namespace {
+
+// A command chosen in a menu runs inside that menu's key or mouse handler, and a dialog it opens
+// runs an event loop there, which would carry out the deferred delete of menus rebuilt meanwhile;
+// the handler then goes on in a freed menu. So the widgets of a replaced build are kept while any
+// chosen command runs, and handed to deleteLater once the outermost one has returned: Qt frees
+// them after the handler that ran it, as it never carries out a deferred delete in an event loop
+// nested inside the event that asked for it.
+Integer GCommandsRunning = 0;
+std::vector<QPointer<QObject>> GRetired;
+
+void FreeLater(QObject* AObject) {
+  if (GCommandsRunning > 0)
+    GRetired.emplace_back(AObject);
+  else
+    AObject->deleteLater();
+}
+
+// Runs a command chosen in a menu.
+void RunChosen(const std::function<void()>& ACommand) {
+  struct TRunning {
+    TRunning() { ++GCommandsRunning; }
+    ~TRunning() {
+      if (--GCommandsRunning > 0) return;
+      std::vector<QPointer<QObject>> retired;
+      retired.swap(GRetired);
+      for (auto& obj : retired)
+        if (obj) obj->deleteLater();
+    }
+  } running;
+  ACommand();
+}
+
+}  // namespace
+
 TMenuView::TMenuView(TMenuItem& ASource, QMenu& ATarget) : QObject(&ATarget), FSource(&ASource), FTarget(&ATarget) {
   connect(&ASource, &TMenuItem::Changed, this, &TMenuView::Schedule);
   Rebuild();
@@ -146,9 +181,9 @@ void TMenuView::ClearBuilt() {
   FLinked.clear();
   if (FTarget)
     for (QAction* a : FTarget->actions()) FTarget->removeAction(a);
-  // A click handler may be running inside one of these widgets: they go once it has returned.
+  // A command chosen in one of these widgets may still be running: they go once it has returned.
   for (auto& obj : FBuilt)
-    if (obj) obj->deleteLater();
+    if (obj) FreeLater(obj);
   FBuilt.clear();
 }
 
@@ -175,7 +210,12 @@ void TMenuView::Fill(QWidget& AWidget, const TMenuItem& AParent) {
       action = new QAction(&AWidget);
       if (item->ShortCut()) action->setShortcut(QKeySequence(item->ShortCut()));
       FLinked.emplace_back(item->Action(), action);
-      item->Action()->LinkMenuItem(action);
+      item->Action()->AddClient(std::make_shared<TMenuItemActionClient>(action));
+      connect(action, &QAction::triggered, this, [run = QPointer<TAction>(item->Action())] {
+        RunChosen([run] {
+          if (run) run->Execute();
+        });
+      });
     } else {
       action = new QAction(ToQ(item->Caption()), &AWidget);
       if (item->ShortCut()) action->setShortcut(QKeySequence(item->ShortCut()));
@@ -195,10 +235,12 @@ void TMenuView::Fill(QWidget& AWidget, const TMenuItem& AParent) {
       QPointer<TMenuItem> model(item);
       QPointer<QAction> shown(action);
       connect(action, &QAction::triggered, this, [model, shown] {
-        if (!model) return;
-        model->Click();
-        // The model owns the check mark: Qt's own toggle is undone unless the handler kept it.
-        if (model && shown) shown->setChecked(model->Checked());
+        RunChosen([model, shown] {
+          if (!model) return;
+          model->Click();
+          // The model owns the check mark: Qt's own toggle is undone unless the handler kept it.
+          if (model && shown) shown->setChecked(model->Checked());
+        });
       });
     }
     if (!action->isSeparator() && !item->Action()) {

@@ -123,7 +123,9 @@ class TMenuItem : public QObject {
 };
 
 // Shows the sub-items of a model item in a QMenu or a QMenuBar and keeps them up to date: a change
-// of the model rebuilds the widgets from the event loop (never inside a click on one of them).
+// of the model rebuilds the widgets from the event loop (never inside a click on one of them), and
+// the widgets it replaces live until every command chosen in a menu has returned, since a dialog
+// such a command opens runs the event loop while the menu's own handler is still running.
 class TMenuView : public QObject {
   Q_OBJECT
 

@@ -41,6 +41,7 @@
 #include "platform/ui/SleepPump.h"
 #include "platform/ui/TabControl.h"
 #include "tests/app/program_fixture.h"
+#include "tests/support/ModalLoop.h"
 #include "tests/support/MouseInput.h"
 #include "tests/support/EnvSwap.h"
 #include "tests/support/ScratchDir.h"
@@ -503,6 +504,97 @@ TEST_F(FrontWindowTest, EscapeAtTheQuestionBeforeAPageClosesKeepsThePageWithItsC
     EXPECT_TRUE(grid.VRX_GridChanged);
     grid.VRX_GridChanged = false;
   }
+
+// Answers as the fake does once a modal window's own event loop has run for a while, as the real
+// file dialog's loop runs while a person types a name.
+class TFileDialogWithItsOwnLoop : public IFileDialogPresenter {
+ public:
+  TFileDialogWithItsOwnLoop(TFakeFileDialogPresenter& AFake, QWidget* AParent)
+      : FFake(AFake), FParent(AParent) {}
+  std::optional<String> Execute(const TFileDialogRequest& ARequest) override {
+    test::RunModalDialog(FParent);
+    if (OnClosed) OnClosed();
+    return FFake.Execute(ARequest);
+  }
+  std::function<void()> OnClosed;
+
+ private:
+  TFakeFileDialogPresenter& FFake;
+  QWidget* FParent;
+};
+
+// File > Reopen chosen with the keys while the project has changes: Yes saves it, its new sheet
+// asks for a name in a file dialog, and saving rebuilds the File menu meanwhile. The menu that
+// took the Return key outlives the save, and the other project opens.
+TEST_F(FrontWindowTest, ReopenChosenWithTheKeysSavesTheChangesThroughTheSaveAsDialogAndOpensTheOtherProject) {
+  const String other = dir / u"docs/other.hvp";
+  dialogs.Fake().QueueChoose(other);
+  dialogs.Fake().QueueChoose(dir / u"docs/other/first.gtx");
+  ASSERT_TRUE(Flows().SaveProject());
+  ASSERT_TRUE(Flows().CloseProject());
+  Flows().LoadProject({}, true);
+  const String project = SaveProject();
+  const auto sheetGrid = [this](Integer ATab) -> TvrStringGrid& {
+    return *dynamic_cast<TFrameTimeSheet&>(*Flows().Tabs().Page(ATab)).sgTimeSheet();
+  };
+  const TTimeSheetCore& core = dynamic_cast<TFrameTimeSheet&>(*Flows().Tabs().Page(1)).Core();
+  sheetGrid(1).SetCells(core.F_WS_Col_Comment, 1, u"Typed before the switch");
+  sheetGrid(1).VRX_GridChanged = true;
+  Flows().NewTimeSheet();
+  ASSERT_EQ(Flows().Tabs().Count(), 3);
+  TvrStringGrid& added = sheetGrid(2);
+  added.SetRowCount(2);
+  added.SetCells(core.F_WS_Col_Start, 1, u"3/6/2024 9:00:00 AM");
+  added.SetCells(core.F_WS_Col_End, 1, u"3/6/2024 10:30:00 AM");
+  added.VRX_GridChanged = true;
+  SettleMenus();
+
+  boxes.Fake().Queue(TMessageBoxAnswer::PressButton(mbYes));
+  const String named = dir / u"docs/work/april.gtx";
+  dialogs.Fake().QueueChoose(named);
+  auto* fileDialog = new TFileDialogWithItsOwnLoop(dialogs.Fake(), front);
+  const test::ServiceSwap<IFileDialogPresenter, SetFileDialogPresenter> loopSwap{
+      std::unique_ptr<IFileDialogPresenter>(fileDialog)};
+  // The menu that takes the Return key is still handling it while the file dialog is open.
+  QPointer<QMenu> reopenMenu;
+  bool reopenMenuAliveAfterDialog = false;
+  fileDialog->OnClosed = [&] { reopenMenuAliveAfterDialog = !reopenMenu.isNull(); };
+  front->show();
+  QApplication::setActiveWindow(front);
+  added.setFocus();
+  const auto popup = [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); };
+  const auto press = [&popup](Qt::Key AKey) {
+    QMenu* menu = popup();
+    ASSERT_NE(menu, nullptr) << "no menu open for key " << AKey;
+    QTest::keyClick(menu, AKey);
+  };
+  QTest::keyClick(&added, Qt::Key_F, Qt::AltModifier);
+  press(Qt::Key_Down);
+  press(Qt::Key_Down);
+  press(Qt::Key_Right);
+  ASSERT_NE(popup(), nullptr);
+  ASSERT_NE(popup()->activeAction(), nullptr);
+  EXPECT_EQ(popup()->activeAction()->text(), QStringLiteral("1 ") + ToQ(other));
+  reopenMenu = popup();
+  press(Qt::Key_Return);
+  EXPECT_TRUE(reopenMenuAliveAfterDialog);
+
+  EXPECT_EQ(BoxTexts(), std::vector<String>{u"Save project \"" + project + u"\" changes?"});
+  EXPECT_NE(ScratchDir::Read(named).find("2024-03-06 10:30:00"), std::string::npos);
+  EXPECT_NE(ScratchDir::Read(dir / u"docs/work/march.gtx").find("Typed before the switch"),
+            std::string::npos);
+  EXPECT_NE(ScratchDir::Read(project).find("april.gtx"), std::string::npos);
+  EXPECT_EQ(Options().CurrentProject().ProjectPathName(), other);
+  EXPECT_TRUE(front->windowTitle().endsWith(QStringLiteral(" - other.hvp")));
+  SettleMenus();
+  // As the event loop does once the key has been handled.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(reopenMenu.isNull()) << "the replaced menu is freed once the key is handled";
+  QAction* reopen = front->menuBar()->findChild<QAction*>(QStringLiteral("MI_File_Reopen"));
+  ASSERT_NE(reopen, nullptr);
+  ASSERT_NE(reopen->menu(), nullptr);
+  ASSERT_EQ(reopen->menu()->actions().size(), 1);
+  EXPECT_EQ(reopen->menu()->actions()[0]->text(), QStringLiteral("1 ") + ToQ(project));
 }
 
 TEST_F(FrontWindowTest, DraggingTab3OntoTab1MakesItsPageTheFirstFilePage) {

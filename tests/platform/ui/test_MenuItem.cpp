@@ -1,14 +1,25 @@
 #include "platform/ui/MenuItem.h"
 
+#include "platform/rtl/SysUtils.h"
 #include "platform/ui/Action.h"
 #include "platform/ui/ImageList.h"
+#include "tests/support/ModalLoop.h"
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QLineEdit>
+#include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
 
 namespace hv {
 namespace {
@@ -118,6 +129,144 @@ TEST(MenuView, AnItemWithAnActionFollowsAndRunsIt) {
   EXPECT_EQ(runs, 1);
   v1.Rebuild();  // the widgets of the old build stop being clients
   EXPECT_EQ(act.Clients().size(), 2u);
+}
+
+// A window whose menu bar holds File > Reopen, a list rebuilt while the program runs, and File >
+// Save as, an action. Either command opens a modal dialog, and while the dialog waits the list is
+// rebuilt, as saving a project rebuilds its recent list.
+class MenuBarCommandTest : public ::testing::Test {
+ protected:
+  MenuBarCommandTest() {
+    TMenuItem* file = AddItem(root, u"&File", u"mniFile");
+    AddItem(*file, u"&New", u"mniNew");
+    reopen = AddItem(*file, u"&Reopen", u"mniReopen");
+    saveAs.SetCaption(u"Save &as");
+    saveAs.OnExecute = [this](TAction&) { Command(u"save as"); };
+    AddItem(*file, {}, u"mniSaveAs")->SetAction(&saveAs);
+    FillReopen({u"a.hvp", u"b.hvp"});
+    auto* edit = new QLineEdit;
+    window.setCentralWidget(edit);
+    new TMenuView(root, *window.menuBar());
+    window.show();
+  }
+  ~MenuBarCommandTest() override {
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+  }
+
+  void FillReopen(const std::vector<String>& ANames) {
+    reopen->Clear();
+    for (size_t i = 0; i < ANames.size(); ++i) {
+      TMenuItem* item = AddItem(*reopen, IntToStr(Integer(i + 1)) + u" " + ANames[i]);
+      item->SetTag(Int64(i));
+      item->OnClick = [this](TMenuItem* ASender) { Command(u"reopen " + IntToStr(ASender->Tag())); };
+    }
+  }
+  void Command(const String& AWhat) {
+    ran.push_back(AWhat);
+    test::RunModalDialog(&window, [this] { FillReopen({u"c.hvp"}); });
+    chosenInAliveAfterDialog = !chosenIn.isNull();
+  }
+
+  static QMenu* Popup() { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }
+  QAction* Shown(QWidget& AMenu, const QString& AText) {
+    for (QAction* a : AMenu.actions())
+      if (a->text() == AText) return a;
+    return nullptr;
+  }
+  void Key(Qt::Key AKey) {
+    QMenu* menu = Popup();
+    ASSERT_NE(menu, nullptr) << "no menu open for key " << AKey;
+    QTest::keyClick(menu, AKey);
+  }
+  // A click on the item of the open menu, or of the menu bar when none is open.
+  void Click(const QString& AText) {
+    QMenu* popup = Popup();
+    QWidget* menu = popup ? static_cast<QWidget*>(popup) : window.menuBar();
+    QAction* action = Shown(*menu, AText);
+    ASSERT_NE(action, nullptr) << AText.toStdString();
+    const QPoint at =
+        (popup ? popup->actionGeometry(action) : window.menuBar()->actionGeometry(action)).center();
+    QTest::mouseMove(menu, at);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, at);
+  }
+  // The menu that takes the key or click choosing the command.
+  void Choose(const std::function<void()>& AChoose) {
+    chosenIn = Popup();
+    ASSERT_NE(chosenIn, nullptr);
+    AChoose();
+  }
+
+  TMenuItem root;
+  TMenuItem* reopen = nullptr;
+  TAction saveAs{u"ALI_File_SaveProjectAs"};
+  QMainWindow window;
+  std::vector<String> ran;
+  QPointer<QMenu> chosenIn;
+  bool chosenInAliveAfterDialog = false;
+};
+
+// The menu that took the Return key or the click is still handling it when the command returns:
+// it lives until then, while the rebuilt menus are shown at once and the replaced ones go once the
+// key or click has been handled.
+TEST_F(MenuBarCommandTest, AMenuLivesUntilTheCommandChosenInItReturnsThoughItsDialogRebuiltTheMenus) {
+  const struct {
+    const char* how;
+    std::function<void()> choose;
+    String ran;
+  } cases[] = {
+      {"keys in a sub-menu",
+       [this] {
+         QTest::keyClick(window.centralWidget(), Qt::Key_F, Qt::AltModifier);
+         Key(Qt::Key_Down);
+         Key(Qt::Key_Right);
+         ASSERT_NE(Popup(), nullptr);
+         ASSERT_NE(Popup()->activeAction(), nullptr);
+         EXPECT_EQ(Popup()->activeAction()->text(), QStringLiteral("1 a.hvp"));
+         Choose([this] { Key(Qt::Key_Return); });
+       },
+       u"reopen 0"},
+      {"keys on an action",
+       [this] {
+         QTest::keyClick(window.centralWidget(), Qt::Key_F, Qt::AltModifier);
+         Key(Qt::Key_Down);
+         Key(Qt::Key_Down);
+         Choose([this] { Key(Qt::Key_Return); });
+       },
+       u"save as"},
+      {"mouse in a sub-menu",
+       [this] {
+         Click(QStringLiteral("&File"));
+         Click(QStringLiteral("&Reopen"));
+         ASSERT_NE(Popup(), nullptr);
+         ASSERT_NE(Shown(*Popup(), QStringLiteral("2 b.hvp")), nullptr);
+         Choose([this] { Click(QStringLiteral("2 b.hvp")); });
+       },
+       u"reopen 1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    FillReopen({u"a.hvp", u"b.hvp"});
+    QCoreApplication::processEvents();
+    // The keys go to the window as after a click into it (the dialog took them away).
+    QApplication::setActiveWindow(&window);
+    window.centralWidget()->setFocus();
+    ran.clear();
+    chosenInAliveAfterDialog = false;
+
+    c.choose();
+    EXPECT_EQ(ran, std::vector<String>{c.ran});
+    EXPECT_TRUE(chosenInAliveAfterDialog);
+    EXPECT_EQ(Popup(), nullptr);
+    QAction* file = Shown(*window.menuBar(), QStringLiteral("&File"));
+    ASSERT_NE(file, nullptr);
+    QAction* list = Shown(*file->menu(), QStringLiteral("&Reopen"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(list->menu(), nullptr);
+    ASSERT_EQ(list->menu()->actions().size(), 1);
+    EXPECT_EQ(list->menu()->actions()[0]->text(), QStringLiteral("1 c.hvp"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(chosenIn.isNull()) << "the replaced menu is freed";
+  }
 }
 
 }  // namespace
