@@ -24,6 +24,8 @@ constexpr TNativeText kProgramTexts[] = {
     {P, M, u"ErrorOccuredWithError", u"with error:"},
     {P, M, u"ErrorOccuredEmptyCell", u"You can not have en empty cell here"},
     {P, M, u"ErrorOccuredInvalidCell", u"Value in cell is invalid"},
+    // Before 1900 a date-time's time of day counts backwards; such a start or end is refused.
+    {P, M, u"ErrorOccuredDateBefore1900", u"Dates before 1900 can not be used"},
     {P, M, u"DidNotFindAnyMergeTime", u"Did not find any \"mergeable\" time for:"},
     {P, M, u"DidNotFindEnoughMergeTime", u"Did not enough \"mergeable\" time for:"},
     {P, M, u"ForMergeToWorkSee",

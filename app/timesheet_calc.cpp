@@ -32,6 +32,8 @@ constexpr StringView kHoursFormat = u"0.#0";
 // The start and end of a placeholder row, and how near to it a time of day counts as that.
 constexpr TDateTime kPlaceholderTime = 86399.0 / 86400.0;
 constexpr TDateTime kPlaceholderTolerance = 0.000001;
+// 1900-01-01, the first day a start or end may lie on.
+constexpr TDateTime kFirstPeriodDay = 2;
 
 // The sheet's date and date-time formats, made again only when the locale's short date changes.
 struct TSheetFormats {
@@ -107,10 +109,10 @@ void SetCellText(TvrStringGrid& AGrid, Integer ACol, Integer ARow, const String&
   if (AGrid.Cells(ACol, ARow) != AText) AGrid.VRX_SetCellValueExAtIndices(ACol, ARow, AText);
 }
 
-// The cell's date-time, 0 when empty or unreadable: a start or end is valid exactly when this is
-// not 0.
+// The cell's date-time, 0 when empty, unreadable or before 1900: a start or end is valid exactly
+// when this is not 0.
 TDateTime CellValue(const TvrStringGrid& AGrid, Integer ACol, Integer ARow) {
-  return TimeSheet_ReadDateTime(AGrid.Cells(ACol, ARow));
+  return TimeSheet_ReadPeriodDateTime(AGrid.Cells(ACol, ARow));
 }
 
 // One run of the calculation. FOpenRow is the row whose end holds "now" for this run; it is
@@ -301,9 +303,9 @@ void TCalcRun::ComputeRows() {
     const String& startText = G.Cells(S.F_WS_Col_Start, v);
     const String& endText = G.Cells(S.F_WS_Col_End, v);
     const bool noEnd = endText.empty();
-    FEnds[size_t(v)] = TimeSheet_ReadDateTime(endText);
+    FEnds[size_t(v)] = TimeSheet_ReadPeriodDateTime(endText);
     if (startText.empty()) continue;
-    const TDateTime p = TimeSheet_ReadDateTime(startText);
+    const TDateTime p = TimeSheet_ReadPeriodDateTime(startText);
     const TDateTime r = FEnds[size_t(v)];
     // A start or end that is no date-time (only the quiet run meets one) makes no period: the
     // row counts nothing, and shows nothing computed that the next valid text would not renew.
@@ -455,6 +457,11 @@ TDateTime TimeSheet_ReadDateTime(const String& AText) {
   return DateTime_TruncDays(value) == 0 ? 0 : value;
 }
 
+TDateTime TimeSheet_ReadPeriodDateTime(const String& AText) {
+  const TDateTime value = TimeSheet_ReadDateTime(AText);
+  return value >= kFirstPeriodDay ? value : 0;
+}
+
 void TimeSheet_SelectCell(TvrStringGrid& AGrid, Integer ACol, Integer ARow) {
   AGrid.SetSelection(TGridRect{ACol, ARow, ACol, ARow});
   // The cell that a message names must be in sight, however far down a long sheet it lies.
@@ -474,8 +481,10 @@ bool IsValidInputCell(TTimeSheetCore& ASheet, Integer ACol, Integer ARow, bool A
   StringView reason;
   if (text.empty())
     reason = u"ErrorOccuredEmptyCell";
-  else if (TimeSheet_ReadDateTime(text) == 0)
+  else if (const TDateTime value = TimeSheet_ReadDateTime(text); value == 0)
     reason = u"ErrorOccuredInvalidCell";
+  else if (value < kFirstPeriodDay)
+    reason = u"ErrorOccuredDateBefore1900";
   else
     return true;
   if (AMoveToErrorCell) TimeSheet_SelectCell(g, ACol, ARow);

@@ -51,8 +51,8 @@ Integer CheckAndManageRowDateTimeSpan(TTimeSheetCore& ASheet, Integer ARow);
 // The money of one period inside the project's time frames, unrounded.
 Extended CheckAndManagePhaseMoney(const TTimeSheetCore& ASheet, TDateTime ADateTimeStart, TDateTime ADateTimeEnd);
 // Checks a start, end or date cell (any other column is valid): it must hold a date-time with a
-// date, other than day 0 (1899-12-30, which a time typed alone reads as). When it does not,
-// AMoveToErrorCell selects the cell and AShowErrors shows why.
+// date in 1900 or later (which also rules out day 0, 1899-12-30, that a time typed alone reads
+// as). When it does not, AMoveToErrorCell selects the cell and AShowErrors shows why.
 bool IsValidInputCell(TTimeSheetCore& ASheet, Integer ACol, Integer ARow, bool AShowErrors, bool AMoveToErrorCell);
 // The sheet's row order for the grid's sort: by ascending start (unreadable = 0).
 Integer sgTimeSheetSortRowsCompare(const TTimeSheetCore& ASheet, TvrStringGrid* Sender, Integer ALine1,
@@ -68,6 +68,10 @@ String TimeSheet_HoursText(Extended AValue);
 String TimeSheet_DateTimeText(TDateTime AValue);
 String TimeSheet_DateText(TDateTime AValue);
 TDateTime TimeSheet_ReadDateTime(const String& AText);
+// A start or end as the calculation takes it: read as above, and 0 as well for a date before 1900.
+// Before 1899-12-30 a date-time counts its time of day away from zero, so there a later time is a
+// smaller value and every comparison, length and cut at midnight would come out reversed.
+TDateTime TimeSheet_ReadPeriodDateTime(const String& AText);
 // Selects one cell of the sheet without asking the grid's selection events, and scrolls its row
 // into view.
 void TimeSheet_SelectCell(TvrStringGrid& AGrid, Integer ACol, Integer ARow);

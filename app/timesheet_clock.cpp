@@ -145,8 +145,8 @@ void MergeEntries(TTimeSheetCore& ASheet) {
   TMergeFrames frames(ASheet.ProjectOptions());
   TMergeGroup group;  // Day 0: no group open
   for (Integer v = g.FixedRows(); v < g.RowCount(); ++v) {
-    const TDateTime s = TimeSheet_ReadDateTime(g.Cells(ASheet.F_WS_Col_Start, v));
-    const TDateTime e = s != 0 ? TimeSheet_ReadDateTime(g.Cells(ASheet.F_WS_Col_End, v)) : 0;
+    const TDateTime s = TimeSheet_ReadPeriodDateTime(g.Cells(ASheet.F_WS_Col_Start, v));
+    const TDateTime e = s != 0 ? TimeSheet_ReadPeriodDateTime(g.Cells(ASheet.F_WS_Col_End, v)) : 0;
     const bool valid = s != 0 && e != 0;
     const TDateTime d = valid ? DateOf(s) : 0;
     if (group.Day < d || !valid) {

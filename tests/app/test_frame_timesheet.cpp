@@ -479,6 +479,16 @@ class SheetInProgramTest : public RunningProgramTest {
     }
     return true;
   }
+  // Types a start into the current cell and an end into the cell right of it, each closed with
+  // Return; the end's cell stays current.
+  bool TypePeriod(const char* AStart, const char* AEnd) {
+    if (!Type(QString::fromLatin1(AStart))) return false;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    if (!Type(QString::fromLatin1(AEnd))) return false;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    return true;
+  }
   static void EnterOnNextBox() {
     QTimer::singleShot(0, [] {
       if (QWidget* box = QApplication::activeModalWidget()) QTest::keyClick(box, Qt::Key_Return);
@@ -561,6 +571,36 @@ TEST_F(SheetInProgramTest, AnUnreadableEndIsNamedAndTheCorrectionLandsInIt) {
   EXPECT_TRUE(Type(QStringLiteral("3/8/2024 12:30:00 PM")));
   EXPECT_EQ(Grid().Cells(end, 1), u"3/8/2024 12:30:00 PM");
   EXPECT_EQ(Grid().Cells(start, 1), u"3/8/2024 11:00:00 AM");
+}
+
+// What a box shows and which key answers it, from inside its own event loop.
+struct BoxAnswer {
+  QStringList texts;
+  void Answer(Qt::Key AKey, Qt::KeyboardModifiers AModifiers = Qt::NoModifier) {
+    QTimer::singleShot(0, [this, AKey, AModifiers] {
+      QWidget* box = QApplication::activeModalWidget();
+      if (!box) return;
+      for (const QLabel* label : box->findChildren<QLabel*>()) texts << label->text();
+      QTest::keyClick(box, AKey, AModifiers);
+    });
+  }
+};
+
+// Typing a year before 1900 gets the message that says so, not one about a reversed period.
+TEST_F(SheetInProgramTest, APeriodIn1899IsToldAsADateBefore1900) {
+  const Integer start = Sheet().Core().F_WS_Col_Start;
+  QTest::mouseClick(Grid().viewport(), Qt::LeftButton, {}, Grid().CellRect(start, 1).center());
+  ASSERT_TRUE(TypePeriod("1/5/1899 9:00 AM", "1/5/1899 10:00 AM"));
+
+  BoxAnswer box;
+  box.Answer(Qt::Key_Return);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier | Qt::AltModifier);
+  Application_ProcessMessages();
+  const QString told =
+      QStringLiteral("Error occured on row/col: 1/%1 with error: Dates before 1900 can not be used.")
+          .arg(Grid().VRX_GetVisibleIdxFromColIdx(start) + 1);
+  EXPECT_EQ(box.texts.filter(QStringLiteral("Error occured")), QStringList{told});
+  EXPECT_EQ(Grid().Selection(), (TGridRect{start, 1, start, 1}));
 }
 
 // At a 1000-pixel window in the 12-hour form every start and end shows whole: a two-digit hour

@@ -285,6 +285,55 @@ TEST_F(TimeSheetCalc, AStartOrEndWithoutADateIsInvalid) {
   }
 }
 
+// Before 1899-12-30 a date-time counts its time of day away from zero, so that 10:00 is a smaller
+// value than 9:00 the same day. Such a start or end is refused by name, never taken for a reversed
+// or overlapping period; from 1900-01-01 on every date is taken.
+TEST_F(TimeSheetCalc, ADateBefore1900IsRefusedAsSuchNotAsAReversedPeriod) {
+  struct Case {
+    const char* label;
+    const char16_t* start;
+    const char16_t* end;
+    const char16_t* message;  // nullptr: calculated
+  };
+  const Case cases[] = {
+      {"a period in 1899", u"1/5/1899 9:00 AM", u"1/5/1899 10:00 AM",
+       u"Error occured on row/col: 2/2 with error: Dates before 1900 can not be used."},
+      {"the stored form", u"1899-01-05 09:00:00", u"1899-01-05 10:00:00",
+       u"Error occured on row/col: 2/2 with error: Dates before 1900 can not be used."},
+      {"the last day of 1899", u"12/31/1899 11:00 PM", u"1/1/1900 1:00 AM",
+       u"Error occured on row/col: 2/2 with error: Dates before 1900 can not be used."},
+      {"an end in 1899", u"1/5/2026 9:00 AM", u"1/5/1899 10:00 AM",
+       u"Error occured on row/col: 2/3 with error: Dates before 1900 can not be used."},
+      {"the first day of 1900", u"1/1/1900 9:00 AM", u"1/1/1900 10:30 AM", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Rows({{Jan(5, 9), Jan(5, 10)}, {}, {Jan(6, 9), Jan(6, 11)}});
+    Grid().SetCells(sheet.F_WS_Col_Start, 2, c.start);
+    Grid().SetCells(sheet.F_WS_Col_End, 2, c.end);
+
+    // The quiet run counts the row only when it is taken, and says nothing either way.
+    CalculateData_NoErrors_NoFixTimes_NoExplicitUserCall(sheet);
+    EXPECT_TRUE(Shown().empty());
+    EXPECT_EQ(Grid().Cells(sheet.F_WS_Col_Used, 2), c.message ? u"" : u"01:30:00");
+    EXPECT_EQ(SheetTotals().F_WS_TotalDays, c.message ? 2 : 3);
+
+    TFakeMessageBoxScope boxes;
+    const bool ok = CalculateData(sheet, true, true);
+    EXPECT_EQ(ok, c.message == nullptr);
+    if (c.message) {
+      ASSERT_EQ(boxes.Fake().Shown().size(), 1u);
+      EXPECT_EQ(boxes.Fake().Shown()[0].Text, c.message);
+      EXPECT_EQ(Grid().Row(), 2);
+      EXPECT_EQ(Grid().Cells(sheet.F_WS_Col_Start, 2), c.start);
+    } else {
+      EXPECT_TRUE(boxes.Fake().Shown().empty());
+      EXPECT_EQ(Col(sheet.F_WS_Col_Used), (Texts{u"01:30:00", u"01:00:00", u"02:00:00"}));
+      EXPECT_DOUBLE_EQ(SheetTotals().F_WS_TotalTime, 4.5);
+    }
+  }
+}
+
 TEST_F(TimeSheetCalc, APeriodEndingAtMidnightStaysOneRowOnItsOwnDay) {
   struct Case {
     const char* label;
