@@ -296,20 +296,26 @@ void TCalcRun::ComputeRows() {
       if (!G.Cells(c, ARow).empty()) G.SetCells(c, ARow, String());
   };
 
+  // The periods that have a start; the end is empty for the running one.
+  struct TPeriodRow {
+    Integer Row;
+    bool NoEnd;
+  };
+  std::vector<TPeriodRow> periods;
   FStarts.assign(size_t(std::max(t + 1, 0)), 0);
   FEnds.assign(size_t(std::max(t + 1, 0)), 0);
   for (Integer v = first; v <= t; ++v) {
     // Read before the row is written to: a write may move the row's texts.
     const String& startText = G.Cells(S.F_WS_Col_Start, v);
     const String& endText = G.Cells(S.F_WS_Col_End, v);
+    const bool noStart = startText.empty();
     const bool noEnd = endText.empty();
-    FEnds[size_t(v)] = TimeSheet_ReadPeriodDateTime(endText);
-    if (startText.empty()) continue;
-    const TDateTime p = TimeSheet_ReadPeriodDateTime(startText);
-    const TDateTime r = FEnds[size_t(v)];
+    const TDateTime p = noStart ? 0 : TimeSheet_ReadPeriodDateTime(startText);
+    FEnds[size_t(v)] = noEnd ? 0 : TimeSheet_ReadPeriodDateTime(endText);
+    if (noStart) continue;
     // A start or end that is no date-time (only the quiet run meets one) makes no period: the
     // row counts nothing, and shows nothing computed that the next valid text would not renew.
-    if (p == 0 || (!noEnd && r == 0)) {
+    if (p == 0 || (!noEnd && FEnds[size_t(v)] == 0)) {
       clearCells(v, {S.F_WS_Col_Used, S.F_WS_Col_Time, S.F_WS_Col_Money, S.F_WS_Col_UsedDailyTotal,
                      S.F_WS_Col_TimeDailyTotal, S.F_WS_Col_MoneyDailyTotal});
       if (p == 0) {
@@ -318,11 +324,27 @@ void TCalcRun::ComputeRows() {
       }
     }
     FStarts[size_t(v)] = p;
+    periods.push_back({v, noEnd});
+  }
+  // Days and their totals are one pass over the periods in order of start, the order the explicit
+  // run sorts the rows into: rows the quiet run finds out of order (it moves none) count the same
+  // days and totals as after that sort. Periods with the same start keep their order, as the sort
+  // keeps it.
+  const auto byStart = [this](const TPeriodRow& A, const TPeriodRow& B) {
+    return FStarts[size_t(A.Row)] < FStarts[size_t(B.Row)];
+  };
+  if (!std::is_sorted(periods.begin(), periods.end(), byStart))
+    std::stable_sort(periods.begin(), periods.end(), byStart);
+
+  for (const TPeriodRow& period : periods) {
+    const Integer v = period.Row;
+    const TDateTime p = FStarts[size_t(v)];
+    const TDateTime r = FEnds[size_t(v)];
     G.SetCells(S.F_WS_Col_Date__Calc, v, FTexts.Date(DateOf(p)));
     // The sheet spans the rows that have a date, whatever rows without one stand around them.
     if (sheet.F_WS_DateStart == 0) sheet.F_WS_DateStart = p;
     sheet.F_WS_DateEnd = p;
-    if (noEnd || r == 0) continue;
+    if (period.NoEnd || r == 0) continue;
     clearCells(v, {S.F_WS_Col_UsedDailyTotal, S.F_WS_Col_TimeDailyTotal, S.F_WS_Col_MoneyDailyTotal});
     if (p > r) continue;
 

@@ -3,6 +3,7 @@
 #include "base/UvrStrLists.h"
 #include "gui/controls/CvrStrEditorDialog.h"
 #include "gui/controls/CvrStringGrid.h"
+#include "gui/controls/UvrControls.h"
 #include "gui/controls/UvrRichEdit.h"
 #include "gui/language/UvrSysLanCore.h"
 #include "platform/rtl/IniDocument.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/QtText.h"
 #include "platform/ui/TabControl.h"
 
+#include "app/status_panels.h"
 #include "tests/app/program_fixture.h"
 #include "tests/support/ScratchDir.h"
 
@@ -601,6 +603,39 @@ TEST_F(SheetInProgramTest, APeriodIn1899IsToldAsADateBefore1900) {
           .arg(Grid().VRX_GetVisibleIdxFromColIdx(start) + 1);
   EXPECT_EQ(box.texts.filter(QStringLiteral("Error occured")), QStringList{told});
   EXPECT_EQ(Grid().Selection(), (TGridRect{start, 1, start, 1}));
+}
+
+// Rows typed out of order: the status bar shows after a tab switch, which recalculates quietly, the
+// same totals as after Calculate, which sorts them first.
+TEST_F(SheetInProgramTest, TheStatusBarShowsCalculatesTotalsForRowsOutOfOrder) {
+  const Integer start = Sheet().Core().F_WS_Col_Start;
+  QTest::mouseClick(Grid().viewport(), Qt::LeftButton, {}, Grid().CellRect(start, 1).center());
+  const char* periods[][2] = {{"3/2/2024 9:00 AM", "3/2/2024 11:00 AM"},
+                              {"3/3/2024 9:00 AM", "3/3/2024 10:00 AM"},
+                              {"3/3/2024 1:00 PM", "3/3/2024 4:00 PM"},
+                              {"3/2/2024 1:00 PM", "3/2/2024 2:00 PM"}};
+  for (const auto& period : periods) {
+    ASSERT_TRUE(TypePeriod(period[0], period[1]));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+  }
+  // The row below the last period, which the keys added, goes again.
+  Grid().SetRowCount(5);
+  TTabControl& tabs = *front->tcMain();
+  QTest::mouseClick(&tabs, Qt::LeftButton, {}, tabs.tabRect(0).center());
+  QTest::mouseClick(&tabs, Qt::LeftButton, {}, tabs.tabRect(1).center());
+  ASSERT_EQ(front->Flows().Tabs().TabIndex(), 1);
+  TvrStatusBar& bar = *front->stbInfo();
+  EXPECT_EQ(bar.Panels(tspDays).Text, u" Total Days: 2 ");
+  const std::vector<String> quiet = {bar.Panels(tspDays).Text, bar.Panels(tspHours).Text,
+                                     bar.Panels(tspAverage).Text, bar.Panels(tspMoney).Text};
+
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier | Qt::AltModifier);
+  Application_ProcessMessages();
+  ASSERT_EQ(Grid().Cells(start, 2), u"3/2/2024 1:00 PM") << "sorted";
+  EXPECT_EQ((std::vector<String>{bar.Panels(tspDays).Text, bar.Panels(tspHours).Text,
+                                 bar.Panels(tspAverage).Text, bar.Panels(tspMoney).Text}),
+            quiet);
 }
 
 // At a 1000-pixel window in the 12-hour form every start and end shows whole: a two-digit hour

@@ -452,6 +452,43 @@ TEST_F(TimeSheetCalc, WithoutTimeFixingNothingMovesAndTheChangedMarkStays) {
   EXPECT_TRUE(Grid().VRX_GridChanged);
 }
 
+// The quiet run moves no row, yet its days and totals are those of the explicit run, which sorts
+// the rows by start first: pasted out of order, two days stay two days.
+TEST_F(TimeSheetCalc, TheQuietRunCountsRowsOutOfOrderAsTheSortedSheet) {
+  Frames({u"1@08:00:00@18:00:00@10@False@", u"2@08:00:00@18:00:00@20@False@"});
+  const std::vector<PeriodRow> pasted = {{Jan(5, 10), Jan(5, 12), u"A"},
+                                         {Jan(6, 9), Jan(6, 10), u"B"},
+                                         {Jan(6, 11), Jan(6, 14), u"A"},
+                                         {Jan(5, 8), Jan(5, 9), u"B"}};
+  Rows(pasted);
+  const Texts starts = Col(sheet.F_WS_Col_Start);
+  CalculateData_NoErrors_NoFixTimes_NoExplicitUserCall(sheet);
+  EXPECT_EQ(Col(sheet.F_WS_Col_Start), starts);
+  // Each day's totals stand on its latest period, where the sorted sheet shows them.
+  EXPECT_EQ(Col(sheet.F_WS_Col_UsedDailyTotal), (Texts{u"03:00:00", u"", u"04:00:00", u""}));
+  EXPECT_EQ(Col(sheet.F_WS_Col_MoneyDailyTotal), (Texts{u"30.00", u"", u"80.00", u""}));
+  const TSumTotals quiet = SheetTotals();
+  const double quietDaysA = sheet.WS_SumTotalsSheet().GetSumTotalsByTask(u"A").F_WS_TotalDays;
+  const double quietDaysB = sheet.WS_SumTotalsSheet().GetSumTotalsByTask(u"B").F_WS_TotalDays;
+  EXPECT_EQ(quiet.F_WS_TotalDays, 2);
+
+  ASSERT_TRUE(CalculateData(sheet, true, true));
+  EXPECT_NE(Col(sheet.F_WS_Col_Start), starts);
+  const TSumTotals& calc = SheetTotals();
+  EXPECT_EQ(quiet.F_WS_DateStart, calc.F_WS_DateStart);
+  EXPECT_EQ(quiet.F_WS_DateEnd, calc.F_WS_DateEnd);
+  EXPECT_EQ(quiet.F_WS_TotalDays, calc.F_WS_TotalDays);
+  EXPECT_DOUBLE_EQ(quiet.F_WS_TotalUsed, calc.F_WS_TotalUsed);
+  EXPECT_DOUBLE_EQ(quiet.F_WS_TotalTime, calc.F_WS_TotalTime);
+  EXPECT_DOUBLE_EQ(quiet.F_WS_TotalMoney, calc.F_WS_TotalMoney);
+  EXPECT_DOUBLE_EQ(quiet.F_WS_AverageUsedPerDayWorked, calc.F_WS_AverageUsedPerDayWorked);
+  EXPECT_DOUBLE_EQ(quiet.F_WS_AverageTimePerDayWorked, calc.F_WS_AverageTimePerDayWorked);
+  // B opens both days.
+  EXPECT_EQ(quietDaysA, sheet.WS_SumTotalsSheet().GetSumTotalsByTask(u"A").F_WS_TotalDays);
+  EXPECT_EQ(quietDaysB, 2);
+  EXPECT_EQ(sheet.WS_SumTotalsSheet().GetSumTotalsByTask(u"B").F_WS_TotalDays, 2);
+}
+
 TEST_F(TimeSheetCalc, TaskTotalsCountTheDaysTheyOpen) {
   Rows({{Jan(5, 9), Jan(5, 10), u"A"}, {Jan(6, 9), Jan(6, 10), u"B"}, {Jan(6, 11), Jan(6, 13), u"A"}});
   ASSERT_TRUE(CalculateData(sheet, true, true));
