@@ -3,6 +3,8 @@
 #include "base/UvrSysExceptions.h"
 #include "gui/language/UvrSysLanCore.h"
 
+#include <algorithm>
+
 namespace hv {
 
 namespace {
@@ -26,6 +28,11 @@ constexpr TNativeText kProgramTexts[] = {
     {P, M, u"ErrorOccuredInvalidCell", u"Value in cell is invalid"},
     // Before 1900 a date-time's time of day counts backwards; such a start or end is refused.
     {P, M, u"ErrorOccuredDateBefore1900", u"Dates before 1900 can not be used"},
+    // Asked before a period is cut into more day rows than a week has days.
+    {P, M, u"SplitPeriodIntoDayRows",
+     u"The period on row {dynSheetRow}, from {dynPeriodStart} to {dynPeriodEnd}, covers {dynPeriodDays} "
+     u"days. Split it into one row for each day?",
+     true},
     {P, M, u"DidNotFindAnyMergeTime", u"Did not find any \"mergeable\" time for:"},
     {P, M, u"DidNotFindEnoughMergeTime", u"Did not enough \"mergeable\" time for:"},
     {P, M, u"ForMergeToWorkSee",
@@ -91,6 +98,33 @@ String TransText(const TNativeText& AText) {
   } catch (const Exception&) {
     return native;
   }
+}
+
+String ProgramText(StringView AKey, std::initializer_list<TTextVar> AVars) {
+  const TNativeText& text = ProgramNativeText(AKey);
+  if (TvrlgLanguageController* controller = GetLanguageControllerDefault()) {
+    for (const TTextVar& var : AVars) controller->AddTemplateVar(String(var.Name), var.Value, nullptr, true);
+    return TransText(text);
+  }
+  // Without a language controller the English text, filled from the left in one pass.
+  const StringView english = text.English;
+  String out;
+  size_t at = 0;
+  for (size_t open = english.find(u'{'); open != StringView::npos; open = english.find(u'{', at)) {
+    const size_t close = english.find(u'}', open);
+    if (close == StringView::npos) break;
+    const StringView name = english.substr(open + 1, close - open - 1);
+    out += english.substr(at, open - at);
+    const TTextVar* var =
+        std::find_if(AVars.begin(), AVars.end(), [name](const TTextVar& V) { return V.Name == name; });
+    if (var != AVars.end())
+      out += var->Value;
+    else
+      out += english.substr(open, close - open + 1);
+    at = close + 1;
+  }
+  out += english.substr(std::min(at, english.size()));
+  return out;
 }
 
 const TNativeText& ProgramNativeText(StringView AKey) {

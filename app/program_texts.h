@@ -7,6 +7,7 @@
 
 #include "platform/rtl/RtlTypes.h"
 
+#include <initializer_list>
 #include <span>
 
 namespace hv {
@@ -44,5 +45,14 @@ inline String TransText(StringView AFile, StringView ASection, StringView AKey, 
 // EvrValueOutOfValidRangeError (a fault of the caller, never of the user's data).
 const TNativeText& ProgramNativeText(StringView AKey);
 inline String ProgramText(StringView AKey) { return TransText(ProgramNativeText(AKey)); }
+
+// A value for a "{name}" variable of a template text.
+struct TTextVar {
+  StringView Name;
+  String Value;
+};
+// The template row of AKey with its variables filled in one pass, so that a value which itself
+// looks like a variable (a task named "{x}") stays as it is.
+String ProgramText(StringView AKey, std::initializer_list<TTextVar> AVars);
 
 }  // namespace hv

@@ -115,6 +115,32 @@ TDateTime CellValue(const TvrStringGrid& AGrid, Integer ACol, Integer ARow) {
   return TimeSheet_ReadPeriodDateTime(AGrid.Cells(ACol, ARow));
 }
 
+// Cuts the period AStart to AEnd of ARow at each midnight (CheckAndManageRowDateTimeSpan).
+Integer SplitRow(TTimeSheetCore& ASheet, Integer ARow, TDateTime AStart, TDateTime AEnd) {
+  TvrStringGrid& g = ASheet.Grid();
+  if (AStart > AEnd) return ARow;
+  const TDateTime endDay = TimeSheet_PeriodEndDay(AStart, AEnd);
+  if (DateOf(AStart) == endDay) {
+    // A period that ends at the midnight closing its day keeps its end as typed.
+    if (DateOf(AEnd) == endDay) SetCellText(g, ASheet.F_WS_Col_End, ARow, TimeSheet_DateTimeText(AEnd));
+    return ARow;
+  }
+  const std::vector<TTimeSheetDayPart> parts = TimeSheet_SplitAtMidnight(AStart, AEnd);
+  // Every part is work on the period's task, so that the totals by task count all of it; what was
+  // done is said once, in the first part's comment.
+  const String task = g.Cells(ASheet.F_WS_Col_Task, ARow);
+  Integer row = ARow;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (i > 0) {
+      g.VRX_InsertRow(++row, true);
+      g.VRX_SetCellValueExAtIndices(ASheet.F_WS_Col_Start, row, TimeSheet_DateTimeText(parts[i].Start));
+      g.VRX_SetCellValueExAtIndices(ASheet.F_WS_Col_Task, row, task);
+    }
+    g.VRX_SetCellValueExAtIndices(ASheet.F_WS_Col_End, row, TimeSheet_DateTimeText(parts[i].End));
+  }
+  return row;
+}
+
 // One run of the calculation. FOpenRow is the row whose end holds "now" for this run; it is
 // followed through every step that moves rows, so that exactly its end is emptied again at the end.
 class TCalcRun {
@@ -122,6 +148,7 @@ class TCalcRun {
   TCalcRun(TTimeSheetCore& ASheet, TDateTime ANow) : S(ASheet), G(ASheet.Grid()), FNow(ANow) {}
 
   bool CheckRows();
+  bool ConfirmDayRows();
   void SplitRows();
   bool SortRows();
   void KeepPlaceholders();
@@ -152,7 +179,7 @@ class TCalcRun {
   const TDateTime FNow;
   Integer FOpenRow = -1;
   // The last row with data and the start and end values of the rows up to it as computed (0:
-  // empty or unreadable).
+  // empty or unreadable); before the rows are cut at midnight, those of every row.
   Integer FLastActive = -1;
   std::vector<TDateTime> FStarts, FEnds;
   Int64 FDayUsedMs = 0;
@@ -179,9 +206,23 @@ bool TCalcRun::CheckRows() {
   return true;
 }
 
+bool TCalcRun::ConfirmDayRows() {
+  FStarts.assign(size_t(G.RowCount()), 0);
+  FEnds.assign(size_t(G.RowCount()), 0);
+  for (Integer r = G.FixedRows(); r < G.RowCount(); ++r) {
+    const TDateTime s = CellValue(G, S.F_WS_Col_Start, r), e = CellValue(G, S.F_WS_Col_End, r);
+    FStarts[size_t(r)] = s;
+    FEnds[size_t(r)] = e;
+    if (s != 0 && e != 0 && !TimeSheet_ConfirmDayRows(S, r, s, e, TrimStr(G.Cells(S.F_WS_Col_End, r))))
+      return false;
+  }
+  return true;
+}
+
 void TCalcRun::SplitRows() {
+  // Upwards: cutting a row adds rows below it only, so the values read for the rows above hold.
   for (Integer r = G.RowCount() - 1; r >= G.FixedRows(); --r) {
-    const Integer lastPart = CheckAndManageRowDateTimeSpan(S, r);
+    const Integer lastPart = SplitRow(S, r, FStarts[size_t(r)], FEnds[size_t(r)]);
     if (FOpenRow == r)
       FOpenRow = lastPart;
     else
@@ -527,30 +568,22 @@ Integer sgTimeSheetSortRowsCompare(const TTimeSheetCore& ASheet, TvrStringGrid*,
 }
 
 Integer CheckAndManageRowDateTimeSpan(TTimeSheetCore& ASheet, Integer ARow) {
+  const TvrStringGrid& g = ASheet.Grid();
+  return SplitRow(ASheet, ARow, CellValue(g, ASheet.F_WS_Col_Start, ARow),
+                  CellValue(g, ASheet.F_WS_Col_End, ARow));
+}
+
+bool TimeSheet_ConfirmDayRows(TTimeSheetCore& ASheet, Integer ARow, TDateTime AStart, TDateTime AEnd,
+                              const String& AEndText) {
+  const Int64 days = TimeSheet_DayCount(AStart, AEnd);
+  if (days <= kTimeSheetDayRowsUnasked) return true;
   TvrStringGrid& g = ASheet.Grid();
-  const TDateTime s = CellValue(g, ASheet.F_WS_Col_Start, ARow);
-  const TDateTime e = CellValue(g, ASheet.F_WS_Col_End, ARow);
-  if (s > e) return ARow;
-  const TDateTime endDay = TimeSheet_PeriodEndDay(s, e);
-  if (DateOf(s) == endDay) {
-    // A period that ends at the midnight closing its day keeps its end as typed.
-    if (DateOf(e) == endDay) SetCellText(g, ASheet.F_WS_Col_End, ARow, TimeSheet_DateTimeText(e));
-    return ARow;
-  }
-  const std::vector<TTimeSheetDayPart> parts = TimeSheet_SplitAtMidnight(s, e);
-  // Every part is work on the period's task, so that the totals by task count all of it; what was
-  // done is said once, in the first part's comment.
-  const String task = g.Cells(ASheet.F_WS_Col_Task, ARow);
-  Integer row = ARow;
-  for (size_t i = 0; i < parts.size(); ++i) {
-    if (i > 0) {
-      g.VRX_InsertRow(++row, true);
-      g.VRX_SetCellValueExAtIndices(ASheet.F_WS_Col_Start, row, TimeSheet_DateTimeText(parts[i].Start));
-      g.VRX_SetCellValueExAtIndices(ASheet.F_WS_Col_Task, row, task);
-    }
-    g.VRX_SetCellValueExAtIndices(ASheet.F_WS_Col_End, row, TimeSheet_DateTimeText(parts[i].End));
-  }
-  return row;
+  TimeSheet_SelectCell(g, ASheet.F_WS_Col_End, ARow);
+  return TimeSheetMsgAsk(ProgramText(u"SplitPeriodIntoDayRows",
+                                     {{u"dynSheetRow", IntToStr(ARow)},
+                                      {u"dynPeriodStart", TrimStr(g.Cells(ASheet.F_WS_Col_Start, ARow))},
+                                      {u"dynPeriodEnd", AEndText},
+                                      {u"dynPeriodDays", IntToStr(days)}}));
 }
 
 Extended CheckAndManagePhaseMoney(const TTimeSheetCore& ASheet, TDateTime ADateTimeStart,
@@ -577,7 +610,7 @@ bool CalculateData(TTimeSheetCore& ASheet, bool AFixTimes, bool AExplicitUserCal
   TvrStringGrid& g = ASheet.Grid();
   ASheet.CalculationStarted();
   TCalcRun run(ASheet, Now());
-  ASheet.WS_SumTotalsSheet().ClearAll();
+  TSumTotalsSheet& totals = ASheet.WS_SumTotalsSheet();
   const TChangedMarkKeeper mark(g, !AExplicitUserCall);
   // The columns take the widths of the texts the run wrote (the dates, the parts after
   // midnight), once the running period is open again; a sheet off the screen gets them as it is
@@ -588,7 +621,16 @@ bool CalculateData(TTimeSheetCore& ASheet, bool AFixTimes, bool AExplicitUserCal
   // The running period stays open however the run ends, a failed or raising one included.
   const TScopeExit reopen{[&run] { run.ReopenRunningRow(); }};
 
-  if (AFixTimes && !run.CheckRows()) return false;
+  if (AFixTimes) {
+    if (!run.CheckRows()) {
+      totals.ClearAll();
+      return false;
+    }
+    // A period the user does not want cut stops the run before it changed anything: the sheet
+    // and its totals stay as they were.
+    if (!run.ConfirmDayRows()) return false;
+  }
+  totals.ClearAll();
   {
     const TTimeSheetRowsBracket bracket(g);
     if (AFixTimes) {

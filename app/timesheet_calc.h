@@ -36,7 +36,9 @@ class TTimeSheetRowsBracket {
 // and the totals are renewed and no row is added, removed or moved. AExplicitUserCall: the
 // grid's changed mark stays as the run leaves it; without it the mark is set back to its value
 // before the run. False when a start or end cell is invalid or the sort failed (the totals then
-// stay cleared). A units or money text that cannot be read back raises EConvertError.
+// stay cleared), and when the user does not want a period cut into more than a week of day rows
+// (the sheet and its totals then stay as they were). A units or money text that cannot be read
+// back raises EConvertError.
 bool CalculateData(TTimeSheetCore& ASheet, bool AFixTimes, bool AExplicitUserCall);
 // The calculation without time fixing and without the changed mark, every error dropped.
 void CalculateData_NoErrors_NoFixTimes_NoExplicitUserCall(TTimeSheetCore& ASheet);
@@ -48,6 +50,13 @@ void CalculateData__Tasks(TTimeSheetCore& ASheet);
 // below it with the period's task (the comment stays on the first part); answers the row of the
 // last part (ARow when nothing was cut). A reversed period stays as it is.
 Integer CheckAndManageRowDateTimeSpan(TTimeSheetCore& ASheet, Integer ARow);
+// A period is cut into up to this many day rows without a question.
+inline constexpr Int64 kTimeSheetDayRowsUnasked = 7;
+// Before the period of ARow, from AStart to AEnd (shown as AEndText), is cut into more day rows
+// than that (a year typed wrong makes thousands), the row's end cell is selected and the user is
+// asked, naming the row, its start and end and the days; true when the period may be cut.
+bool TimeSheet_ConfirmDayRows(TTimeSheetCore& ASheet, Integer ARow, TDateTime AStart, TDateTime AEnd,
+                              const String& AEndText);
 // The money of one period inside the project's time frames, unrounded.
 Extended CheckAndManagePhaseMoney(const TTimeSheetCore& ASheet, TDateTime ADateTimeStart, TDateTime ADateTimeEnd);
 // Checks a start, end or date cell (any other column is valid): it must hold a date-time with a

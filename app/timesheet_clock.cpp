@@ -112,7 +112,12 @@ void StopClock(TTimeSheetCore& ASheet) {
   const Integer row = selectedIsRunning ? g.Row() : ASheet.GetLastWorkSheetRowWhereTimeStartedButNotStopped();
   if (row < 0) return;
   if (!IsValidInputCell(ASheet, ASheet.F_WS_Col_Start, row, true, true)) return;
-  g.VRX_SetCellValueExAtIndices(ASheet.F_WS_Col_End, row, TimeSheet_DateTimeText(Now()));
+  const TDateTime now = Now();
+  const String end = TimeSheet_DateTimeText(now);
+  // Answered No, the clock goes on running, the end cell selected.
+  const TDateTime start = TimeSheet_ReadPeriodDateTime(g.Cells(ASheet.F_WS_Col_Start, row));
+  if (!TimeSheet_ConfirmDayRows(ASheet, row, start, now, end)) return;
+  g.VRX_SetCellValueExAtIndices(ASheet.F_WS_Col_End, row, end);
   SelectRow(g, CheckAndManageRowDateTimeSpan(ASheet, row));
 }
 

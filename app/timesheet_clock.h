@@ -17,7 +17,8 @@ class TTimeSheetCore;
 void StartClock(TTimeSheetCore& ASheet);
 // Stamps the current date-time into the end of the chosen running row, cuts the period at
 // midnight and selects its last part. Nothing happens without a running row; an invalid start
-// is reported and selected instead.
+// is reported and selected instead. A period over more than a week of days is cut only when the
+// user says so; otherwise the clock runs on with the row's end cell selected.
 void StopClock(TTimeSheetCore& ASheet);
 // Rewrites each day's periods into the mergeable frames of its weekday, packed from the first
 // frame on, each new row carrying the day's distinct comments and no task. A day that does not

@@ -605,6 +605,35 @@ TEST_F(SheetInProgramTest, APeriodIn1899IsToldAsADateBefore1900) {
   EXPECT_EQ(Grid().Selection(), (TGridRect{start, 1, start, 1}));
 }
 
+// An end a century late: Calculate asks before it cuts the period into a row per day; No leaves
+// the sheet as typed with the end cell selected.
+TEST_F(SheetInProgramTest, CalculateAsksBeforeCuttingACenturyIntoDaysAndNoChangesNothing) {
+  const Integer start = Sheet().Core().F_WS_Col_Start, end = Sheet().Core().F_WS_Col_End;
+  QTest::mouseClick(Grid().viewport(), Qt::LeftButton, {}, Grid().CellRect(start, 1).center());
+  ASSERT_TRUE(TypePeriod("1/5/2026 10:00 AM", "1/5/2126 10:00 AM"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+  TvrStatusBar& bar = *front->stbInfo();
+  const String hours = bar.Panels(tspHours).Text;
+
+  BoxAnswer box;
+  box.Answer(Qt::Key_N);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier | Qt::AltModifier);
+  Application_ProcessMessages();
+  EXPECT_EQ(
+      box.texts.filter(QStringLiteral("The period")),
+      QStringList{QStringLiteral("The period on row 1, from 1/5/2026 10:00 AM to 1/5/2126 10:00 AM, covers "
+                                 "36525 days. Split it into one row for each day?")});
+  EXPECT_EQ(Grid().RowCount(), 2);
+  EXPECT_EQ(Grid().Cells(start, 1), u"1/5/2026 10:00 AM");
+  EXPECT_EQ(Grid().Cells(end, 1), u"1/5/2126 10:00 AM");
+  EXPECT_EQ(Grid().Selection(), (TGridRect{end, 1, end, 1}));
+  EXPECT_EQ(bar.Panels(tspHours).Text, hours);
+  // The correction typed next lands in the end.
+  EXPECT_TRUE(Type(QStringLiteral("1/5/2026 11:00 AM")));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_EQ(Grid().Cells(end, 1), u"1/5/2026 11:00 AM");
+}
+
 // Rows typed out of order: the status bar shows after a tab switch, which recalculates quietly, the
 // same totals as after Calculate, which sorts them first.
 TEST_F(SheetInProgramTest, TheStatusBarShowsCalculatesTotalsForRowsOutOfOrder) {

@@ -423,6 +423,97 @@ TEST_F(TimeSheetCalc, APeriodEndingAtMidnightStaysOneRowOnItsOwnDay) {
   EXPECT_EQ(Col(sheet.F_WS_Col_Start), (Texts{Text(Jan(5, 22)), Text(Jan(6, 23, 59, 59)), Text(Jan(7, 9))}));
 }
 
+// A period over more than a week of days (a year typed wrong makes thousands of day rows) is cut
+// only after a question naming it; No stops the run with its end selected and nothing changed,
+// the totals of the last run included. The quiet run neither asks nor cuts.
+TEST_F(TimeSheetCalc, APeriodOverMoreThanAWeekIsCutOnlyAfterAQuestion) {
+  const TDateTime lastYear = EncodeDateTime(2025, 1, 5, 9, 0, 0, 0);
+  struct Case {
+    const char* label;
+    std::vector<PeriodRow> rows;
+    std::vector<TMessageBoxAnswer> answers;
+    std::vector<String> asked;
+    bool cut;  // else the run stops
+    Integer rowCount, selectedRow;
+  };
+  const Case cases[] = {
+      {"seven days: no question", {{Jan(5, 9), Jan(11, 17)}}, {}, {}, true, 8, 1},
+      {"eight days, Yes",
+       {{Jan(5, 9), Jan(12, 17)}},
+       {TMessageBoxAnswer::PressButton(mbYes)},
+       {u"The period on row 1, from 1/5/2026 9:00:00 AM to 1/12/2026 5:00:00 PM, covers 8 days. Split it "
+        u"into one row for each day?"},
+       true,
+       9,
+       1},
+      {"a century, No",
+       {{Jan(1, 9), Jan(1, 10)}, {Jan(5, 10), EncodeDateTime(2126, 1, 5, 10, 0, 0, 0)}},
+       {TMessageBoxAnswer::PressButton(mbNo)},
+       {u"The period on row 2, from 1/5/2026 10:00:00 AM to 1/5/2126 10:00:00 AM, covers 36525 days. Split "
+        u"it "
+        u"into one row for each day?"},
+       false,
+       3,
+       2},
+      {"Escape is No", {{Jan(5, 10), Jan(20, 10)}}, {TMessageBoxAnswer::PressEscape()}, {u"*"}, false, 2, 1},
+      {"the second of two, No: the first is not cut either",
+       {{Jan(1, 9), Jan(12, 17)}, {Jan(13, 9), Jan(31, 17)}},
+       {TMessageBoxAnswer::PressButton(mbYes), TMessageBoxAnswer::PressButton(mbNo)},
+       {u"*", u"*"},
+       false,
+       3,
+       2},
+      {"a clock started a year ago, No",
+       {{Jan(1, 9), Jan(1, 10)}, {lastYear}},
+       {TMessageBoxAnswer::PressButton(mbNo)},
+       {u"The period on row 2, from 1/5/2025 9:00:00 AM to 1/5/2026 12:00:00 PM, covers 366 days. Split it "
+        u"into one row for each day?"},
+       false,
+       3,
+       2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Rows(c.rows);
+    CalculateData_NoErrors_NoFixTimes_NoExplicitUserCall(sheet);
+    const double hoursBefore = SheetTotals().F_WS_TotalTime;
+    ASSERT_GT(hoursBefore, 0);
+    Grid().SetSelection(TGridRect{0, 1, 0, 1});
+    std::vector<Texts> before;
+    for (Integer col = 0; col < Grid().ColCount(); ++col) before.push_back(Col(col));
+
+    TFakeMessageBoxScope boxes;
+    for (const TMessageBoxAnswer& a : c.answers) boxes.Fake().Queue(a);
+    EXPECT_EQ(CalculateData(sheet, true, true), c.cut);
+    ASSERT_EQ(boxes.Fake().Shown().size(), c.asked.size());
+    for (size_t i = 0; i < c.asked.size(); ++i) {
+      const TMessageBox& box = boxes.Fake().Shown()[i];
+      if (c.asked[i] != u"*") {
+        EXPECT_EQ(box.Text, c.asked[i]);
+      }
+      EXPECT_EQ(box.Kind, mtConfirmation);
+      ASSERT_EQ(box.Buttons.size(), 2u);
+      EXPECT_EQ(box.Buttons[0].Kind, mbYes);
+      EXPECT_EQ(box.Buttons[1].Kind, mbNo);
+    }
+    EXPECT_EQ(Grid().RowCount(), c.rowCount);
+    if (!c.cut) {
+      EXPECT_EQ(Grid().Selection(),
+                (TGridRect{sheet.F_WS_Col_End, c.selectedRow, sheet.F_WS_Col_End, c.selectedRow}));
+      for (Integer col = 0; col < Grid().ColCount(); ++col) EXPECT_EQ(Col(col), before[size_t(col)]) << col;
+      EXPECT_FALSE(Grid().VRX_GridChanged);
+      EXPECT_DOUBLE_EQ(SheetTotals().F_WS_TotalTime, hoursBefore);
+    }
+
+    // The quiet run takes the rows as they stand.
+    const Integer rows = Grid().RowCount();
+    TFakeMessageBoxScope quiet;
+    CalculateData_NoErrors_NoFixTimes_NoExplicitUserCall(sheet);
+    EXPECT_TRUE(quiet.Fake().Shown().empty());
+    EXPECT_EQ(Grid().RowCount(), rows);
+  }
+}
+
 TEST_F(TimeSheetCalc, AFinishedPeriodSortedBelowTheRunningOneKeepsItsEnd) {
   Clock().Set(Jan(6, 10));
   Rows({{Jan(6, 14), Jan(6, 15)}, {Jan(6, 9)}});

@@ -102,6 +102,50 @@ TEST_F(TimeSheetClock, StopOverMidnightGivesARowPerDayAndSelectsTheLast) {
   }
 }
 
+// Stopping a clock whose start lies more than a week back would cut the period into a row per
+// day: it asks first; No leaves the clock running with the end cell selected.
+TEST_F(TimeSheetClock, StopAfterMoreThanAWeekAsksBeforeCuttingThePeriod) {
+  struct Case {
+    const char* label;
+    TDateTime start;
+    std::vector<TMessageBoxAnswer> answers;
+    const char16_t* asked;  // nullptr: no question
+    Integer rowCount;       // afterwards; the running row is row 2
+  };
+  const Case cases[] = {
+      {"seven days: no question", Jan(5, 9) - 6, {}, nullptr, 9},
+      {"started 280 days ago, No",
+       Jan(5, 9) - 280,
+       {TMessageBoxAnswer::PressButton(mbNo)},
+       u"The period on row 2, from 3/31/2025 9:00:00 AM to 1/5/2026 12:00:00 PM, covers 281 days. Split it "
+       u"into one row for each day?",
+       3},
+      {"started 280 days ago, Yes", Jan(5, 9) - 280, {TMessageBoxAnswer::PressButton(mbYes)}, u"*", 283},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Rows({{c.start - 1, c.start - 1 + 1.0 / 24}, {c.start}});
+    Select(1);
+    TFakeMessageBoxScope boxes;
+    for (const TMessageBoxAnswer& a : c.answers) boxes.Fake().Queue(a);
+    StopClock(sheet);
+    ASSERT_EQ(boxes.Fake().Shown().size(), c.asked ? 1u : 0u);
+    if (c.asked && String(c.asked) != u"*") {
+      EXPECT_EQ(boxes.Fake().Shown()[0].Text, c.asked);
+    }
+    EXPECT_EQ(Grid().RowCount(), c.rowCount);
+    const bool running = c.rowCount == 3;
+    EXPECT_EQ(sheet.GetLastWorkSheetRowWhereTimeStartedButNotStopped(), running ? 2 : -1);
+    if (running) {
+      EXPECT_EQ(Grid().Selection(), (TGridRect{sheet.F_WS_Col_End, 2, sheet.F_WS_Col_End, 2}));
+      EXPECT_FALSE(Grid().VRX_GridChanged);
+    } else {
+      EXPECT_EQ(Grid().Row(), c.rowCount - 1);
+      EXPECT_EQ(Grid().Cells(sheet.F_WS_Col_End, c.rowCount - 1), Text(Jan(5, 12)));
+    }
+  }
+}
+
 TEST_F(TimeSheetClock, StopWithoutARunningRowOrWithAnInvalidStartStampsNothing) {
   Rows({{Jan(5, 8), Jan(5, 9)}});
   StopClock(sheet);
