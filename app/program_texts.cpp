@@ -33,6 +33,11 @@ constexpr TNativeText kProgramTexts[] = {
      u"The period on row {dynSheetRow}, from {dynPeriodStart} to {dynPeriodEnd}, covers {dynPeriodDays} "
      u"days. Split it into one row for each day?",
      true},
+    // Asked before the periods of a day with different tasks are merged into rows without a task.
+    {P, M, u"MergeDropsTasks",
+     u"Some days have periods of different tasks; their merged rows will have no task. Tasks dropped: "
+     u"{dynMergeTasks}. Merge anyway?",
+     true},
     {P, M, u"DidNotFindAnyMergeTime", u"Did not find any \"mergeable\" time for:"},
     {P, M, u"DidNotFindEnoughMergeTime", u"Did not enough \"mergeable\" time for:"},
     {P, M, u"ForMergeToWorkSee",

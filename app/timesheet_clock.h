@@ -21,9 +21,11 @@ void StartClock(TTimeSheetCore& ASheet);
 // user says so; otherwise the clock runs on with the row's end cell selected.
 void StopClock(TTimeSheetCore& ASheet);
 // Rewrites each day's periods into the mergeable frames of its weekday, packed from the first
-// frame on, each new row carrying the day's distinct comments and no task. A day that does not
-// fit (no frames, or more work than they hold) stays as it is and is reported; without any
-// mergeable frame at all nothing happens but a message.
+// frame on, each new row carrying the day's distinct comments (its height following them) and
+// the day's task when all its periods share one. Before days of different tasks are merged into
+// rows without a task the user is asked, the tasks dropped named; No leaves the sheet as it was.
+// A day that does not fit (no frames, or more work than they hold) stays as it is and is
+// reported; without any mergeable frame at all nothing happens but a message.
 void MergeEntries(TTimeSheetCore& ASheet);
 // Fills each empty comment with the nearest comment above it; empty rows are passed over.
 void FillComments(TTimeSheetCore& ASheet);

@@ -24,6 +24,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -632,6 +633,72 @@ TEST_F(SheetInProgramTest, CalculateAsksBeforeCuttingACenturyIntoDaysAndNoChange
   EXPECT_TRUE(Type(QStringLiteral("1/5/2026 11:00 AM")));
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
   EXPECT_EQ(Grid().Cells(end, 1), u"1/5/2026 11:00 AM");
+}
+
+// Data > Merge chosen with the keys: the day's periods of two tasks are merged only after the
+// question naming the task dropped; No leaves the sheet as it was, Yes merges the day into the
+// mergeable frames with its comments on rows tall enough to show them.
+TEST_F(SheetInProgramTest, MergeChosenWithTheKeysAsksBeforeDroppingTasks) {
+  TProjectOptions& project = Options().CurrentProject();
+  project.WorkDayTimeZones().Add(u"5@08:00:00@12:00:00@10@True@");  // Fridays
+  const TTimeSheetCore& core = Sheet().Core();
+  TvrStringGrid& g = Grid();
+  g.SetRowCount(3);
+  g.SetCells(core.F_WS_Col_Start, 1, u"3/8/2024 9:00:00 AM");
+  g.SetCells(core.F_WS_Col_End, 1, u"3/8/2024 10:00:00 AM");
+  g.SetCells(core.F_WS_Col_Task, 1, u"Design");
+  g.SetCells(core.F_WS_Col_Comment, 1, u"sketches");
+  g.SetCells(core.F_WS_Col_Start, 2, u"3/8/2024 1:00:00 PM");
+  g.SetCells(core.F_WS_Col_End, 2, u"3/8/2024 2:30:00 PM");
+  g.SetCells(core.F_WS_Col_Task, 2, u"Review");
+  g.SetCells(core.F_WS_Col_Comment, 2, u"notes");
+  g.VRX_GridChanged = false;
+  QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.CellRect(core.F_WS_Col_Start, 1).center());
+  const auto cells = [&g] {
+    std::vector<String> all;
+    for (Integer r = 0; r < g.RowCount(); ++r)
+      for (Integer c = 0; c < g.ColCount(); ++c) all.push_back(g.Cells(c, r));
+    return all;
+  };
+  const std::vector<String> before = cells();
+  // Alt+D opens the Data menu; the arrows go to the merge, Return chooses it.
+  const auto chooseMerge = [] {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::AltModifier);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return false;
+    for (int i = 0; i < 10 && !(menu->activeAction() &&
+                                menu->activeAction()->objectName() == QStringLiteral("MI_Data_MergeEntries"));
+         ++i)
+      QTest::keyClick(menu, Qt::Key_Down);
+    if (!menu->activeAction() || menu->activeAction()->objectName() != QStringLiteral("MI_Data_MergeEntries"))
+      return false;
+    QTest::keyClick(menu, Qt::Key_Return);
+    Application_ProcessMessages();
+    return true;
+  };
+  const QStringList asked = {
+      QStringLiteral("Some days have periods of different tasks; their merged rows will have no task. Tasks "
+                     "dropped: \"Design\", \"Review\". Merge anyway?")};
+
+  BoxAnswer no;
+  no.Answer(Qt::Key_N);
+  ASSERT_TRUE(chooseMerge());
+  EXPECT_EQ(no.texts.filter(QStringLiteral("Tasks dropped")), asked);
+  EXPECT_EQ(cells(), before);
+  EXPECT_FALSE(g.VRX_GridChanged);
+
+  BoxAnswer yes;
+  yes.Answer(Qt::Key_Y);
+  ASSERT_TRUE(chooseMerge());
+  EXPECT_EQ(yes.texts.filter(QStringLiteral("Tasks dropped")), asked);
+  ASSERT_EQ(g.RowCount(), 2);
+  EXPECT_EQ(g.Cells(core.F_WS_Col_Start, 1), u"3/8/2024 8:00:00 AM");
+  EXPECT_EQ(g.Cells(core.F_WS_Col_End, 1), u"3/8/2024 10:30:00 AM");
+  EXPECT_EQ(g.Cells(core.F_WS_Col_Task, 1), u"");
+  EXPECT_EQ(g.Cells(core.F_WS_Col_Comment, 1), u"sketches\r\nnotes");
+  EXPECT_TRUE(g.VRX_GridChanged);
+  // Both lines of the comment show.
+  EXPECT_GE(g.RowHeights(1), 2 * g.fontMetrics().lineSpacing());
 }
 
 // Rows typed out of order: the status bar shows after a tab switch, which recalculates quietly, the
