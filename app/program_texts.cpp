@@ -3,6 +3,8 @@
 #include "base/UvrSysExceptions.h"
 #include "gui/language/UvrSysLanCore.h"
 
+#include <algorithm>
+
 namespace hv {
 
 namespace {
@@ -24,6 +26,18 @@ constexpr TNativeText kProgramTexts[] = {
     {P, M, u"ErrorOccuredWithError", u"with error:"},
     {P, M, u"ErrorOccuredEmptyCell", u"You can not have en empty cell here"},
     {P, M, u"ErrorOccuredInvalidCell", u"Value in cell is invalid"},
+    // Before 1900 a date-time's time of day counts backwards; such a start or end is refused.
+    {P, M, u"ErrorOccuredDateBefore1900", u"Dates before 1900 can not be used"},
+    // Asked before a period is cut into more day rows than a week has days.
+    {P, M, u"SplitPeriodIntoDayRows",
+     u"The period on row {dynSheetRow}, from {dynPeriodStart} to {dynPeriodEnd}, covers {dynPeriodDays} "
+     u"days. Split it into one row for each day?",
+     true},
+    // Asked before the periods of a day with different tasks are merged into rows without a task.
+    {P, M, u"MergeDropsTasks",
+     u"Some days have periods of different tasks; their merged rows will have no task. Tasks dropped: "
+     u"{dynMergeTasks}. Merge anyway?",
+     true},
     {P, M, u"DidNotFindAnyMergeTime", u"Did not find any \"mergeable\" time for:"},
     {P, M, u"DidNotFindEnoughMergeTime", u"Did not enough \"mergeable\" time for:"},
     {P, M, u"ForMergeToWorkSee",

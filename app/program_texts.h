@@ -45,6 +45,9 @@ inline String TransText(StringView AFile, StringView ASection, StringView AKey, 
 // The row of AKey among ProgramNativeTexts; a key that is no row raises
 // EvrValueOutOfValidRangeError (a fault of the caller, never of the user's data).
 const TNativeText& ProgramNativeText(StringView AKey);
-inline String ProgramText(StringView AKey) { return TransText(ProgramNativeText(AKey)); }
+// The row of AKey in the current language with its "dyn" variables AVars filled in.
+inline String ProgramText(StringView AKey, std::initializer_list<TvrlgTextVar> AVars = {}) {
+  return TransText(ProgramNativeText(AKey), AVars);
+}
 
 }  // namespace hv

@@ -32,6 +32,8 @@ constexpr StringView kHoursFormat = u"0.#0";
 // The start and end of a placeholder row, and how near to it a time of day counts as that.
 constexpr TDateTime kPlaceholderTime = 86399.0 / 86400.0;
 constexpr TDateTime kPlaceholderTolerance = 0.000001;
+// 1900-01-01, the first day a start or end may lie on.
+constexpr TDateTime kFirstPeriodDay = 2;
 
 // The sheet's date and date-time formats, made again only when the locale's short date changes.
 struct TSheetFormats {
@@ -107,10 +109,36 @@ void SetCellText(TvrStringGrid& AGrid, Integer ACol, Integer ARow, const String&
   if (AGrid.Cells(ACol, ARow) != AText) AGrid.VRX_SetCellValueExAtIndices(ACol, ARow, AText);
 }
 
-// The cell's date-time, 0 when empty or unreadable: a start or end is valid exactly when this is
-// not 0.
+// The cell's date-time, 0 when empty, unreadable or before 1900: a start or end is valid exactly
+// when this is not 0.
 TDateTime CellValue(const TvrStringGrid& AGrid, Integer ACol, Integer ARow) {
-  return TimeSheet_ReadDateTime(AGrid.Cells(ACol, ARow));
+  return TimeSheet_ReadPeriodDateTime(AGrid.Cells(ACol, ARow));
+}
+
+// Cuts the period AStart to AEnd of ARow at each midnight (CheckAndManageRowDateTimeSpan).
+Integer SplitRow(TTimeSheetCore& ASheet, Integer ARow, TDateTime AStart, TDateTime AEnd) {
+  TvrStringGrid& g = ASheet.Grid();
+  if (AStart > AEnd) return ARow;
+  const TDateTime endDay = TimeSheet_PeriodEndDay(AStart, AEnd);
+  if (DateOf(AStart) == endDay) {
+    // A period that ends at the midnight closing its day keeps its end as typed.
+    if (DateOf(AEnd) == endDay) SetCellText(g, ASheet.F_WS_Col_End, ARow, TimeSheet_DateTimeText(AEnd));
+    return ARow;
+  }
+  const std::vector<TTimeSheetDayPart> parts = TimeSheet_SplitAtMidnight(AStart, AEnd);
+  // Every part is work on the period's task, so that the totals by task count all of it; what was
+  // done is said once, in the first part's comment.
+  const String task = g.Cells(ASheet.F_WS_Col_Task, ARow);
+  Integer row = ARow;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (i > 0) {
+      g.VRX_InsertRow(++row, true);
+      g.VRX_SetCellValueExAtIndices(ASheet.F_WS_Col_Start, row, TimeSheet_DateTimeText(parts[i].Start));
+      g.VRX_SetCellValueExAtIndices(ASheet.F_WS_Col_Task, row, task);
+    }
+    g.VRX_SetCellValueExAtIndices(ASheet.F_WS_Col_End, row, TimeSheet_DateTimeText(parts[i].End));
+  }
+  return row;
 }
 
 // One run of the calculation. FOpenRow is the row whose end holds "now" for this run; it is
@@ -120,6 +148,7 @@ class TCalcRun {
   TCalcRun(TTimeSheetCore& ASheet, TDateTime ANow) : S(ASheet), G(ASheet.Grid()), FNow(ANow) {}
 
   bool CheckRows();
+  bool ConfirmDayRows();
   void SplitRows();
   bool SortRows();
   void KeepPlaceholders();
@@ -150,7 +179,7 @@ class TCalcRun {
   const TDateTime FNow;
   Integer FOpenRow = -1;
   // The last row with data and the start and end values of the rows up to it as computed (0:
-  // empty or unreadable).
+  // empty or unreadable); before the rows are cut at midnight, those of every row.
   Integer FLastActive = -1;
   std::vector<TDateTime> FStarts, FEnds;
   Int64 FDayUsedMs = 0;
@@ -177,9 +206,23 @@ bool TCalcRun::CheckRows() {
   return true;
 }
 
+bool TCalcRun::ConfirmDayRows() {
+  FStarts.assign(size_t(G.RowCount()), 0);
+  FEnds.assign(size_t(G.RowCount()), 0);
+  for (Integer r = G.FixedRows(); r < G.RowCount(); ++r) {
+    const TDateTime s = CellValue(G, S.F_WS_Col_Start, r), e = CellValue(G, S.F_WS_Col_End, r);
+    FStarts[size_t(r)] = s;
+    FEnds[size_t(r)] = e;
+    if (s != 0 && e != 0 && !TimeSheet_ConfirmDayRows(S, r, s, e, TrimStr(G.Cells(S.F_WS_Col_End, r))))
+      return false;
+  }
+  return true;
+}
+
 void TCalcRun::SplitRows() {
+  // Upwards: cutting a row adds rows below it only, so the values read for the rows above hold.
   for (Integer r = G.RowCount() - 1; r >= G.FixedRows(); --r) {
-    const Integer lastPart = CheckAndManageRowDateTimeSpan(S, r);
+    const Integer lastPart = SplitRow(S, r, FStarts[size_t(r)], FEnds[size_t(r)]);
     if (FOpenRow == r)
       FOpenRow = lastPart;
     else
@@ -294,20 +337,26 @@ void TCalcRun::ComputeRows() {
       if (!G.Cells(c, ARow).empty()) G.SetCells(c, ARow, String());
   };
 
+  // The periods that have a start; the end is empty for the running one.
+  struct TPeriodRow {
+    Integer Row;
+    bool NoEnd;
+  };
+  std::vector<TPeriodRow> periods;
   FStarts.assign(size_t(std::max(t + 1, 0)), 0);
   FEnds.assign(size_t(std::max(t + 1, 0)), 0);
   for (Integer v = first; v <= t; ++v) {
     // Read before the row is written to: a write may move the row's texts.
     const String& startText = G.Cells(S.F_WS_Col_Start, v);
     const String& endText = G.Cells(S.F_WS_Col_End, v);
+    const bool noStart = startText.empty();
     const bool noEnd = endText.empty();
-    FEnds[size_t(v)] = TimeSheet_ReadDateTime(endText);
-    if (startText.empty()) continue;
-    const TDateTime p = TimeSheet_ReadDateTime(startText);
-    const TDateTime r = FEnds[size_t(v)];
+    const TDateTime p = noStart ? 0 : TimeSheet_ReadPeriodDateTime(startText);
+    FEnds[size_t(v)] = noEnd ? 0 : TimeSheet_ReadPeriodDateTime(endText);
+    if (noStart) continue;
     // A start or end that is no date-time (only the quiet run meets one) makes no period: the
     // row counts nothing, and shows nothing computed that the next valid text would not renew.
-    if (p == 0 || (!noEnd && r == 0)) {
+    if (p == 0 || (!noEnd && FEnds[size_t(v)] == 0)) {
       clearCells(v, {S.F_WS_Col_Used, S.F_WS_Col_Time, S.F_WS_Col_Money, S.F_WS_Col_UsedDailyTotal,
                      S.F_WS_Col_TimeDailyTotal, S.F_WS_Col_MoneyDailyTotal});
       if (p == 0) {
@@ -316,11 +365,27 @@ void TCalcRun::ComputeRows() {
       }
     }
     FStarts[size_t(v)] = p;
+    periods.push_back({v, noEnd});
+  }
+  // Days and their totals are one pass over the periods in order of start, the order the explicit
+  // run sorts the rows into: rows the quiet run finds out of order (it moves none) count the same
+  // days and totals as after that sort. Periods with the same start keep their order, as the sort
+  // keeps it.
+  const auto byStart = [this](const TPeriodRow& A, const TPeriodRow& B) {
+    return FStarts[size_t(A.Row)] < FStarts[size_t(B.Row)];
+  };
+  if (!std::is_sorted(periods.begin(), periods.end(), byStart))
+    std::stable_sort(periods.begin(), periods.end(), byStart);
+
+  for (const TPeriodRow& period : periods) {
+    const Integer v = period.Row;
+    const TDateTime p = FStarts[size_t(v)];
+    const TDateTime r = FEnds[size_t(v)];
     G.SetCells(S.F_WS_Col_Date__Calc, v, FTexts.Date(DateOf(p)));
     // The sheet spans the rows that have a date, whatever rows without one stand around them.
     if (sheet.F_WS_DateStart == 0) sheet.F_WS_DateStart = p;
     sheet.F_WS_DateEnd = p;
-    if (noEnd || r == 0) continue;
+    if (period.NoEnd || r == 0) continue;
     clearCells(v, {S.F_WS_Col_UsedDailyTotal, S.F_WS_Col_TimeDailyTotal, S.F_WS_Col_MoneyDailyTotal});
     if (p > r) continue;
 
@@ -455,6 +520,11 @@ TDateTime TimeSheet_ReadDateTime(const String& AText) {
   return DateTime_TruncDays(value) == 0 ? 0 : value;
 }
 
+TDateTime TimeSheet_ReadPeriodDateTime(const String& AText) {
+  const TDateTime value = TimeSheet_ReadDateTime(AText);
+  return value >= kFirstPeriodDay ? value : 0;
+}
+
 void TimeSheet_SelectCell(TvrStringGrid& AGrid, Integer ACol, Integer ARow) {
   AGrid.SetSelection(TGridRect{ACol, ARow, ACol, ARow});
   // The cell that a message names must be in sight, however far down a long sheet it lies.
@@ -474,8 +544,10 @@ bool IsValidInputCell(TTimeSheetCore& ASheet, Integer ACol, Integer ARow, bool A
   StringView reason;
   if (text.empty())
     reason = u"ErrorOccuredEmptyCell";
-  else if (TimeSheet_ReadDateTime(text) == 0)
+  else if (const TDateTime value = TimeSheet_ReadDateTime(text); value == 0)
     reason = u"ErrorOccuredInvalidCell";
+  else if (value < kFirstPeriodDay)
+    reason = u"ErrorOccuredDateBefore1900";
   else
     return true;
   if (AMoveToErrorCell) TimeSheet_SelectCell(g, ACol, ARow);
@@ -496,30 +568,22 @@ Integer sgTimeSheetSortRowsCompare(const TTimeSheetCore& ASheet, TvrStringGrid*,
 }
 
 Integer CheckAndManageRowDateTimeSpan(TTimeSheetCore& ASheet, Integer ARow) {
+  const TvrStringGrid& g = ASheet.Grid();
+  return SplitRow(ASheet, ARow, CellValue(g, ASheet.F_WS_Col_Start, ARow),
+                  CellValue(g, ASheet.F_WS_Col_End, ARow));
+}
+
+bool TimeSheet_ConfirmDayRows(TTimeSheetCore& ASheet, Integer ARow, TDateTime AStart, TDateTime AEnd,
+                              const String& AEndText) {
+  const Int64 days = TimeSheet_DayCount(AStart, AEnd);
+  if (days <= kTimeSheetDayRowsUnasked) return true;
   TvrStringGrid& g = ASheet.Grid();
-  const TDateTime s = CellValue(g, ASheet.F_WS_Col_Start, ARow);
-  const TDateTime e = CellValue(g, ASheet.F_WS_Col_End, ARow);
-  if (s > e) return ARow;
-  const TDateTime endDay = TimeSheet_PeriodEndDay(s, e);
-  if (DateOf(s) == endDay) {
-    // A period that ends at the midnight closing its day keeps its end as typed.
-    if (DateOf(e) == endDay) SetCellText(g, ASheet.F_WS_Col_End, ARow, TimeSheet_DateTimeText(e));
-    return ARow;
-  }
-  const std::vector<TTimeSheetDayPart> parts = TimeSheet_SplitAtMidnight(s, e);
-  // Every part is work on the period's task, so that the totals by task count all of it; what was
-  // done is said once, in the first part's comment.
-  const String task = g.Cells(ASheet.F_WS_Col_Task, ARow);
-  Integer row = ARow;
-  for (size_t i = 0; i < parts.size(); ++i) {
-    if (i > 0) {
-      g.VRX_InsertRow(++row, true);
-      g.VRX_SetCellValueExAtIndices(ASheet.F_WS_Col_Start, row, TimeSheet_DateTimeText(parts[i].Start));
-      g.VRX_SetCellValueExAtIndices(ASheet.F_WS_Col_Task, row, task);
-    }
-    g.VRX_SetCellValueExAtIndices(ASheet.F_WS_Col_End, row, TimeSheet_DateTimeText(parts[i].End));
-  }
-  return row;
+  TimeSheet_SelectCell(g, ASheet.F_WS_Col_End, ARow);
+  return TimeSheetMsgAsk(ProgramText(u"SplitPeriodIntoDayRows",
+                                     {{u"dynSheetRow", IntToStr(ARow)},
+                                      {u"dynPeriodStart", TrimStr(g.Cells(ASheet.F_WS_Col_Start, ARow))},
+                                      {u"dynPeriodEnd", AEndText},
+                                      {u"dynPeriodDays", IntToStr(days)}}));
 }
 
 Extended CheckAndManagePhaseMoney(const TTimeSheetCore& ASheet, TDateTime ADateTimeStart,
@@ -546,7 +610,7 @@ bool CalculateData(TTimeSheetCore& ASheet, bool AFixTimes, bool AExplicitUserCal
   TvrStringGrid& g = ASheet.Grid();
   ASheet.CalculationStarted();
   TCalcRun run(ASheet, Now());
-  ASheet.WS_SumTotalsSheet().ClearAll();
+  TSumTotalsSheet& totals = ASheet.WS_SumTotalsSheet();
   const TChangedMarkKeeper mark(g, !AExplicitUserCall);
   // The columns take the widths of the texts the run wrote (the dates, the parts after
   // midnight), once the running period is open again; a sheet off the screen gets them as it is
@@ -557,7 +621,16 @@ bool CalculateData(TTimeSheetCore& ASheet, bool AFixTimes, bool AExplicitUserCal
   // The running period stays open however the run ends, a failed or raising one included.
   const TScopeExit reopen{[&run] { run.ReopenRunningRow(); }};
 
-  if (AFixTimes && !run.CheckRows()) return false;
+  if (AFixTimes) {
+    if (!run.CheckRows()) {
+      totals.ClearAll();
+      return false;
+    }
+    // A period the user does not want cut stops the run before it changed anything: the sheet
+    // and its totals stay as they were.
+    if (!run.ConfirmDayRows()) return false;
+  }
+  totals.ClearAll();
   {
     const TTimeSheetRowsBracket bracket(g);
     if (AFixTimes) {

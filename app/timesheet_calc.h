@@ -36,7 +36,9 @@ class TTimeSheetRowsBracket {
 // and the totals are renewed and no row is added, removed or moved. AExplicitUserCall: the
 // grid's changed mark stays as the run leaves it; without it the mark is set back to its value
 // before the run. False when a start or end cell is invalid or the sort failed (the totals then
-// stay cleared). A units or money text that cannot be read back raises EConvertError.
+// stay cleared), and when the user does not want a period cut into more than a week of day rows
+// (the sheet and its totals then stay as they were). A units or money text that cannot be read
+// back raises EConvertError.
 bool CalculateData(TTimeSheetCore& ASheet, bool AFixTimes, bool AExplicitUserCall);
 // The calculation without time fixing and without the changed mark, every error dropped.
 void CalculateData_NoErrors_NoFixTimes_NoExplicitUserCall(TTimeSheetCore& ASheet);
@@ -48,11 +50,18 @@ void CalculateData__Tasks(TTimeSheetCore& ASheet);
 // below it with the period's task (the comment stays on the first part); answers the row of the
 // last part (ARow when nothing was cut). A reversed period stays as it is.
 Integer CheckAndManageRowDateTimeSpan(TTimeSheetCore& ASheet, Integer ARow);
+// A period is cut into up to this many day rows without a question.
+inline constexpr Int64 kTimeSheetDayRowsUnasked = 7;
+// Before the period of ARow, from AStart to AEnd (shown as AEndText), is cut into more day rows
+// than that (a year typed wrong makes thousands), the row's end cell is selected and the user is
+// asked, naming the row, its start and end and the days; true when the period may be cut.
+bool TimeSheet_ConfirmDayRows(TTimeSheetCore& ASheet, Integer ARow, TDateTime AStart, TDateTime AEnd,
+                              const String& AEndText);
 // The money of one period inside the project's time frames, unrounded.
 Extended CheckAndManagePhaseMoney(const TTimeSheetCore& ASheet, TDateTime ADateTimeStart, TDateTime ADateTimeEnd);
 // Checks a start, end or date cell (any other column is valid): it must hold a date-time with a
-// date, other than day 0 (1899-12-30, which a time typed alone reads as). When it does not,
-// AMoveToErrorCell selects the cell and AShowErrors shows why.
+// date in 1900 or later (which also rules out day 0, 1899-12-30, that a time typed alone reads
+// as). When it does not, AMoveToErrorCell selects the cell and AShowErrors shows why.
 bool IsValidInputCell(TTimeSheetCore& ASheet, Integer ACol, Integer ARow, bool AShowErrors, bool AMoveToErrorCell);
 // The sheet's row order for the grid's sort: by ascending start (unreadable = 0).
 Integer sgTimeSheetSortRowsCompare(const TTimeSheetCore& ASheet, TvrStringGrid* Sender, Integer ALine1,
@@ -68,6 +77,10 @@ String TimeSheet_HoursText(Extended AValue);
 String TimeSheet_DateTimeText(TDateTime AValue);
 String TimeSheet_DateText(TDateTime AValue);
 TDateTime TimeSheet_ReadDateTime(const String& AText);
+// A start or end as the calculation takes it: read as above, and 0 as well for a date before 1900.
+// Before 1899-12-30 a date-time counts its time of day away from zero, so there a later time is a
+// smaller value and every comparison, length and cut at midnight would come out reversed.
+TDateTime TimeSheet_ReadPeriodDateTime(const String& AText);
 // Selects one cell of the sheet without asking the grid's selection events, and scrolls its row
 // into view.
 void TimeSheet_SelectCell(TvrStringGrid& AGrid, Integer ACol, Integer ARow);

@@ -12,6 +12,7 @@
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/DateTime.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <vector>
@@ -50,45 +51,147 @@ class TMergeFrames {
   std::array<std::optional<std::vector<TTimeSheetDaySpan>>, 8> FByDay;  // index: ISO weekday
 };
 
-// The consecutive valid rows of one day.
+// The consecutive valid rows of one day, and what merging makes of them.
 struct TMergeGroup {
   TDateTime Day = 0;
   Integer FirstRow = 0;
+  Integer RowAfter = 0;
   Int64 WorkMs = 0;
   String Comments;
   String LastComment;
+  std::vector<String> Tasks;  // each task once, in row order
+  TTimeSheetMergeFit Fit = TTimeSheetMergeFit::NoFrames;
+  std::vector<TTimeSheetDaySpan> Periods;
 };
 
-// Rewrites the group's rows (FirstRow up to ARowAfter) into frames; answers the row after the
-// rows that now stand for the group.
-Integer FlushGroup(TTimeSheetCore& ASheet, TMergeFrames& AFrames, const TMergeGroup& AGroup,
-                   Integer ARowAfter) {
+// The sheet's rows as they were before a merge, put back when the merge is not wanted.
+class TSheetRowsKept {
+ public:
+  explicit TSheetRowsKept(TvrStringGrid& AGrid)
+      : FGrid(AGrid),
+        FSelection(AGrid.Selection()),
+        FTopRow(AGrid.TopRow()),
+        FChanged(AGrid.VRX_GridChanged) {
+    for (Integer r = 0; r < AGrid.RowCount(); ++r) {
+      FRows.push_back(AGrid.Rows(r));
+      FHeights.push_back(AGrid.RowHeights(r));
+    }
+  }
+  void PutBack() {
+    FGrid.SetRowCount(Integer(FRows.size()));
+    for (Integer r = 0; r < FGrid.RowCount(); ++r) {
+      FGrid.SetRows(r, FRows[size_t(r)]);
+      if (FGrid.RowHeights(r) != FHeights[size_t(r)]) FGrid.SetRowHeights(r, FHeights[size_t(r)]);
+    }
+    FGrid.SetSelection(FSelection);
+    FGrid.SetTopRow(FTopRow);
+    FGrid.VRX_GridChanged = FChanged;
+    // The columns as wide as the texts put back, not as those the calculation wrote.
+    if (FGrid.isVisible()) FGrid.VRX_ResizeCols();
+  }
+
+ private:
+  TvrStringGrid& FGrid;
+  std::vector<std::vector<String>> FRows;
+  std::vector<Integer> FHeights;
+  const TGridRect FSelection;
+  const Integer FTopRow;
+  const bool FChanged;
+};
+
+// Whether the data rows hold more than one task text: only then can a merge drop one.
+bool TasksVary(const TTimeSheetCore& ASheet) {
+  const TvrStringGrid& g = ASheet.Grid();
+  for (Integer r = g.FixedRows() + 1; r < g.RowCount(); ++r)
+    if (g.Cells(ASheet.F_WS_Col_Task, r) != g.Cells(ASheet.F_WS_Col_Task, g.FixedRows())) return true;
+  return false;
+}
+
+// The days of a calculated sheet, each with the periods its work packs into.
+std::vector<TMergeGroup> MergeGroups(const TTimeSheetCore& ASheet, TMergeFrames& AFrames) {
+  const TvrStringGrid& g = ASheet.Grid();
+  std::vector<TMergeGroup> groups;
+  TMergeGroup group;  // Day 0: no group open
+  auto close = [&](Integer ARowAfter) {
+    group.RowAfter = ARowAfter;
+    group.Fit =
+        TimeSheet_PackIntoFrames(group.WorkMs, AFrames.OfWeekday(DayOfTheWeek(group.Day)), group.Periods);
+    groups.push_back(std::move(group));
+  };
+  for (Integer v = g.FixedRows(); v < g.RowCount(); ++v) {
+    const TDateTime s = TimeSheet_ReadPeriodDateTime(g.Cells(ASheet.F_WS_Col_Start, v));
+    const TDateTime e = s != 0 ? TimeSheet_ReadPeriodDateTime(g.Cells(ASheet.F_WS_Col_End, v)) : 0;
+    const bool valid = s != 0 && e != 0;
+    const TDateTime d = valid ? DateOf(s) : 0;
+    if (group.Day < d || !valid) {
+      if (group.Day != 0) close(v);
+      group = TMergeGroup();
+      if (valid) {
+        group.Day = d;
+        group.FirstRow = v;
+      }
+    }
+    if (!valid) continue;
+    const String comment = TrimStr(g.Cells(ASheet.F_WS_Col_Comment, v));
+    if (!comment.empty() && comment != group.LastComment) {
+      if (!group.Comments.empty()) group.Comments += u"\r\n";
+      group.Comments += comment;
+      group.LastComment = comment;
+    }
+    const String& task = g.Cells(ASheet.F_WS_Col_Task, v);
+    if (std::find(group.Tasks.begin(), group.Tasks.end(), task) == group.Tasks.end())
+      group.Tasks.push_back(task);
+    group.WorkMs += TimeSheet_WallMs(e) - TimeSheet_WallMs(s);
+  }
+  if (group.Day != 0 && group.WorkMs != 0) close(g.RowCount());
+  return groups;
+}
+
+// The tasks that merged days of more than one task lose, each once, in the order of the sheet.
+std::vector<String> DroppedTasks(const std::vector<TMergeGroup>& AGroups) {
+  std::vector<String> dropped;
+  for (const TMergeGroup& group : AGroups) {
+    if (group.Fit != TTimeSheetMergeFit::Fits || group.Tasks.size() < 2) continue;
+    for (const String& task : group.Tasks)
+      if (!task.empty() && std::find(dropped.begin(), dropped.end(), task) == dropped.end())
+        dropped.push_back(task);
+  }
+  return dropped;
+}
+
+// Rewrites the group's rows, moved down by AShift, into its periods, or reports the day that does
+// not fit; answers how many rows the sheet gained.
+Integer FlushGroup(TTimeSheetCore& ASheet, const TMergeGroup& AGroup, Integer AShift) {
   TvrStringGrid& g = ASheet.Grid();
-  std::vector<TTimeSheetDaySpan> periods;
-  const TTimeSheetMergeFit fit =
-      TimeSheet_PackIntoFrames(AGroup.WorkMs, AFrames.OfWeekday(DayOfTheWeek(AGroup.Day)), periods);
-  if (fit != TTimeSheetMergeFit::Fits) {
+  if (AGroup.Fit != TTimeSheetMergeFit::Fits) {
     const StringView key =
-        fit == TTimeSheetMergeFit::NoFrames ? u"DidNotFindAnyMergeTime" : u"DidNotFindEnoughMergeTime";
+        AGroup.Fit == TTimeSheetMergeFit::NoFrames ? u"DidNotFindAnyMergeTime" : u"DidNotFindEnoughMergeTime";
     TimeSheetMsgShow(ProgramText(key) + u" " + DateToStr(AGroup.Day, LibFormatSettings()) + u".",
                      mtInformation);
-    return ARowAfter;
+    return 0;
   }
+  // The day's work stays with its task when all of it was done on one.
+  const String task = AGroup.Tasks.size() == 1 ? AGroup.Tasks.front() : String();
   // The new rows go in first, so that removing the old ones never empties the sheet.
-  const Integer written = Integer(periods.size());
+  const Integer first = AGroup.FirstRow + AShift;
+  const Integer written = Integer(AGroup.Periods.size());
   for (Integer k = 0; k < written; ++k) {
-    const Integer row = AGroup.FirstRow + k;
+    const Integer row = first + k;
     g.VRX_InsertRow(row, true);
-    const TTimeSheetDaySpan& p = periods[size_t(k)];
+    const TTimeSheetDaySpan& p = AGroup.Periods[size_t(k)];
     g.VRX_SetCellValueExAtIndices(
         ASheet.F_WS_Col_Start, row,
         TimeSheet_DateTimeText(AGroup.Day + double(p.StartMs) / double(MSecsPerDay)));
     g.VRX_SetCellValueExAtIndices(ASheet.F_WS_Col_End, row,
                                   TimeSheet_DateTimeText(AGroup.Day + double(p.EndMs) / double(MSecsPerDay)));
+    if (!task.empty()) g.VRX_SetCellValueExAtIndices(ASheet.F_WS_Col_Task, row, task);
     g.VRX_SetCellValueExAtIndices(ASheet.F_WS_Col_Comment, row, AGroup.Comments);
   }
-  for (Integer r = AGroup.FirstRow; r < ARowAfter; ++r) g.VRX_DeleteRow(AGroup.FirstRow + written);
-  return AGroup.FirstRow + written;
+  const Integer old = AGroup.RowAfter - AGroup.FirstRow;
+  for (Integer r = 0; r < old; ++r) g.VRX_DeleteRow(first + written);
+  // A comment of several lines shows whole, as one typed into the cell does.
+  for (Integer k = 0; k < written; ++k) g.VRX_ResizeRows(first + k);
+  return written - old;
 }
 
 }  // namespace
@@ -112,7 +215,12 @@ void StopClock(TTimeSheetCore& ASheet) {
   const Integer row = selectedIsRunning ? g.Row() : ASheet.GetLastWorkSheetRowWhereTimeStartedButNotStopped();
   if (row < 0) return;
   if (!IsValidInputCell(ASheet, ASheet.F_WS_Col_Start, row, true, true)) return;
-  g.VRX_SetCellValueExAtIndices(ASheet.F_WS_Col_End, row, TimeSheet_DateTimeText(Now()));
+  const TDateTime now = Now();
+  const String end = TimeSheet_DateTimeText(now);
+  // Answered No, the clock goes on running, the end cell selected.
+  const TDateTime start = TimeSheet_ReadPeriodDateTime(g.Cells(ASheet.F_WS_Col_Start, row));
+  if (!TimeSheet_ConfirmDayRows(ASheet, row, start, now, end)) return;
+  g.VRX_SetCellValueExAtIndices(ASheet.F_WS_Col_End, row, end);
   SelectRow(g, CheckAndManageRowDateTimeSpan(ASheet, row));
 }
 
@@ -140,33 +248,23 @@ void MergeEntries(TTimeSheetCore& ASheet) {
   TvrStringGrid& g = ASheet.Grid();
   // Every inserted and deleted row would open a bracket of its own otherwise.
   const TTimeSheetRowsBracket bracket(g);
+  // The sheet as it was, for a merge that is not wanted once the days are known.
+  std::optional<TSheetRowsKept> kept;
+  if (TasksVary(ASheet)) kept.emplace(g);
   if (!CalculateData(ASheet, true, false)) return;
 
   TMergeFrames frames(ASheet.ProjectOptions());
-  TMergeGroup group;  // Day 0: no group open
-  for (Integer v = g.FixedRows(); v < g.RowCount(); ++v) {
-    const TDateTime s = TimeSheet_ReadDateTime(g.Cells(ASheet.F_WS_Col_Start, v));
-    const TDateTime e = s != 0 ? TimeSheet_ReadDateTime(g.Cells(ASheet.F_WS_Col_End, v)) : 0;
-    const bool valid = s != 0 && e != 0;
-    const TDateTime d = valid ? DateOf(s) : 0;
-    if (group.Day < d || !valid) {
-      if (group.Day != 0) v = FlushGroup(ASheet, frames, group, v);
-      group = TMergeGroup();
-      if (valid) {
-        group.Day = d;
-        group.FirstRow = v;
-      }
+  const std::vector<TMergeGroup> groups = MergeGroups(ASheet, frames);
+  if (const std::vector<String> dropped = DroppedTasks(groups); !dropped.empty()) {
+    String names;
+    for (const String& task : dropped) names += (names.empty() ? u"\"" : u", \"") + task + u"\"";
+    if (!TimeSheetMsgAsk(ProgramText(u"MergeDropsTasks", {{u"dynMergeTasks", names}}))) {
+      if (kept) kept->PutBack();
+      return;
     }
-    if (!valid) continue;
-    const String comment = TrimStr(g.Cells(ASheet.F_WS_Col_Comment, v));
-    if (!comment.empty() && comment != group.LastComment) {
-      if (!group.Comments.empty()) group.Comments += u"\r\n";
-      group.Comments += comment;
-      group.LastComment = comment;
-    }
-    group.WorkMs += TimeSheet_WallMs(e) - TimeSheet_WallMs(s);
   }
-  if (group.Day != 0 && group.WorkMs != 0) FlushGroup(ASheet, frames, group, g.RowCount());
+  Integer shift = 0;
+  for (const TMergeGroup& group : groups) shift += FlushGroup(ASheet, group, shift);
 
   CalculateData(ASheet, true, false);
 }

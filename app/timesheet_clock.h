@@ -17,12 +17,15 @@ class TTimeSheetCore;
 void StartClock(TTimeSheetCore& ASheet);
 // Stamps the current date-time into the end of the chosen running row, cuts the period at
 // midnight and selects its last part. Nothing happens without a running row; an invalid start
-// is reported and selected instead.
+// is reported and selected instead. A period over more than a week of days is cut only when the
+// user says so; otherwise the clock runs on with the row's end cell selected.
 void StopClock(TTimeSheetCore& ASheet);
 // Rewrites each day's periods into the mergeable frames of its weekday, packed from the first
-// frame on, each new row carrying the day's distinct comments and no task. A day that does not
-// fit (no frames, or more work than they hold) stays as it is and is reported; without any
-// mergeable frame at all nothing happens but a message.
+// frame on, each new row carrying the day's distinct comments (its height following them) and
+// the day's task when all its periods share one. Before days of different tasks are merged into
+// rows without a task the user is asked, the tasks dropped named; No leaves the sheet as it was.
+// A day that does not fit (no frames, or more work than they hold) stays as it is and is
+// reported; without any mergeable frame at all nothing happens but a message.
 void MergeEntries(TTimeSheetCore& ASheet);
 // Fills each empty comment with the nearest comment above it; empty rows are passed over.
 void FillComments(TTimeSheetCore& ASheet);

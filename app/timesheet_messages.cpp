@@ -8,12 +8,21 @@
 
 namespace hv {
 
-void TimeSheetMsgShow(const String& AText, TMsgDlgType AKind) {
+namespace {
+
+Integer ShowBox(const String& AText, TMsgDlgType AKind, TMsgDlgButtons AButtons) {
   // The box is a window of its own, and closing it need not make the sheet's window active again:
   // the keys typed next belong to the window that ran the command, at the control that had them.
   const QPointer<QWidget> active = QApplication::activeWindow();
-  MessageDlgTrans(AText, AKind, mbsOK, 0);
+  const Integer answer = MessageDlgTrans(AText, AKind, AButtons, 0);
   if (active && active->isVisible()) active->activateWindow();
+  return answer;
 }
+
+}  // namespace
+
+void TimeSheetMsgShow(const String& AText, TMsgDlgType AKind) { ShowBox(AText, AKind, mbsOK); }
+
+bool TimeSheetMsgAsk(const String& AText) { return ShowBox(AText, mtConfirmation, mbsYesNo) == mrYes; }
 
 }  // namespace hv

@@ -30,6 +30,11 @@ TDateTime TimeSheet_PeriodEndDay(TDateTime AStart, TDateTime AEnd) {
   return endMs % MSecsPerDay == 0 && endMs > TimeSheet_WallMs(AStart) ? day - 1 : day;
 }
 
+Int64 TimeSheet_DayCount(TDateTime AStart, TDateTime AEnd) {
+  if (AStart > AEnd) return 0;
+  return Int64(TimeSheet_PeriodEndDay(AStart, AEnd) - DateOf(AStart)) + 1;
+}
+
 std::vector<TTimeSheetDayPart> TimeSheet_SplitAtMidnight(TDateTime AStart, TDateTime AEnd) {
   std::vector<TTimeSheetDayPart> parts;
   if (AStart > AEnd) return parts;
@@ -37,7 +42,7 @@ std::vector<TTimeSheetDayPart> TimeSheet_SplitAtMidnight(TDateTime AStart, TDate
   const TDateTime last = TimeSheet_PeriodEndDay(AStart, AEnd);
   // The end as a date plus a time of day, so that a part never ends a rounding error away.
   const TDateTime lastEnd = DateOf(AEnd) + TimeOf(AEnd);
-  parts.reserve(size_t(std::max(0.0, last - first)) + 1);
+  parts.reserve(size_t(std::max<Int64>(1, TimeSheet_DayCount(AStart, AEnd))));
   for (TDateTime d = first; d <= last; d += 1) {
     TTimeSheetDayPart part;
     part.Start = d == first ? AStart : d;

@@ -29,6 +29,10 @@ struct TTimeSheetDayPart {
 // does not open the next one.
 TDateTime TimeSheet_PeriodEndDay(TDateTime AStart, TDateTime AEnd);
 
+// The number of calendar days the period touches, which is the number of parts it is cut into
+// at midnight; 0 when the start is after the end.
+Int64 TimeSheet_DayCount(TDateTime AStart, TDateTime AEnd);
+
 // The period cut at each midnight, one part per calendar day up to its end day: the first part
 // keeps the start, the others start at 00:00 of their day; every part but the last ends at
 // 23:59:59.999 and the last ends where the period ends (at the closing midnight for a period that

@@ -121,10 +121,14 @@ void BM_MergeYear(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     Load(b.sheet, rows);
+    // The days hold periods of several tasks: the merge asks once before it drops them.
+    b.boxes.Fake().Queue(TMessageBoxAnswer::PressButton(mbYes));
     state.ResumeTiming();
     MergeEntries(b.sheet);
   }
-  if (!b.boxes.Fake().Shown().empty()) state.SkipWithError("a message was shown");
+  const std::vector<TMessageBox>& shown = b.boxes.Fake().Shown();
+  if (std::any_of(shown.begin(), shown.end(), [](const TMessageBox& B) { return B.Kind != mtConfirmation; }))
+    state.SkipWithError("a message was shown");
   state.counters["rows_after"] = double(b.sheet.Grid().RowCount() - 1);
 }
 BENCHMARK(BM_MergeYear)->Arg(2500)->Unit(benchmark::kMillisecond)->MinWarmUpTime(1);

@@ -3,6 +3,7 @@
 #include "base/UvrStrLists.h"
 #include "gui/controls/CvrStrEditorDialog.h"
 #include "gui/controls/CvrStringGrid.h"
+#include "gui/controls/UvrControls.h"
 #include "gui/controls/UvrRichEdit.h"
 #include "gui/language/UvrSysLanCore.h"
 #include "platform/rtl/IniDocument.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/QtText.h"
 #include "platform/ui/TabControl.h"
 
+#include "app/status_panels.h"
 #include "tests/app/program_fixture.h"
 #include "tests/support/ScratchDir.h"
 
@@ -22,6 +24,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -479,6 +482,16 @@ class SheetInProgramTest : public RunningProgramTest {
     }
     return true;
   }
+  // Types a start into the current cell and an end into the cell right of it, each closed with
+  // Return; the end's cell stays current.
+  bool TypePeriod(const char* AStart, const char* AEnd) {
+    if (!Type(QString::fromLatin1(AStart))) return false;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    if (!Type(QString::fromLatin1(AEnd))) return false;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    return true;
+  }
   static void EnterOnNextBox() {
     QTimer::singleShot(0, [] {
       if (QWidget* box = QApplication::activeModalWidget()) QTest::keyClick(box, Qt::Key_Return);
@@ -561,6 +574,164 @@ TEST_F(SheetInProgramTest, AnUnreadableEndIsNamedAndTheCorrectionLandsInIt) {
   EXPECT_TRUE(Type(QStringLiteral("3/8/2024 12:30:00 PM")));
   EXPECT_EQ(Grid().Cells(end, 1), u"3/8/2024 12:30:00 PM");
   EXPECT_EQ(Grid().Cells(start, 1), u"3/8/2024 11:00:00 AM");
+}
+
+// What a box shows and which key answers it, from inside its own event loop.
+struct BoxAnswer {
+  QStringList texts;
+  void Answer(Qt::Key AKey, Qt::KeyboardModifiers AModifiers = Qt::NoModifier) {
+    QTimer::singleShot(0, [this, AKey, AModifiers] {
+      QWidget* box = QApplication::activeModalWidget();
+      if (!box) return;
+      for (const QLabel* label : box->findChildren<QLabel*>()) texts << label->text();
+      QTest::keyClick(box, AKey, AModifiers);
+    });
+  }
+};
+
+// Typing a year before 1900 gets the message that says so, not one about a reversed period.
+TEST_F(SheetInProgramTest, APeriodIn1899IsToldAsADateBefore1900) {
+  const Integer start = Sheet().Core().F_WS_Col_Start;
+  QTest::mouseClick(Grid().viewport(), Qt::LeftButton, {}, Grid().CellRect(start, 1).center());
+  ASSERT_TRUE(TypePeriod("1/5/1899 9:00 AM", "1/5/1899 10:00 AM"));
+
+  BoxAnswer box;
+  box.Answer(Qt::Key_Return);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier | Qt::AltModifier);
+  Application_ProcessMessages();
+  const QString told =
+      QStringLiteral("Error occured on row/col: 1/%1 with error: Dates before 1900 can not be used.")
+          .arg(Grid().VRX_GetVisibleIdxFromColIdx(start) + 1);
+  EXPECT_EQ(box.texts.filter(QStringLiteral("Error occured")), QStringList{told});
+  EXPECT_EQ(Grid().Selection(), (TGridRect{start, 1, start, 1}));
+}
+
+// An end a century late: Calculate asks before it cuts the period into a row per day; No leaves
+// the sheet as typed with the end cell selected.
+TEST_F(SheetInProgramTest, CalculateAsksBeforeCuttingACenturyIntoDaysAndNoChangesNothing) {
+  const Integer start = Sheet().Core().F_WS_Col_Start, end = Sheet().Core().F_WS_Col_End;
+  QTest::mouseClick(Grid().viewport(), Qt::LeftButton, {}, Grid().CellRect(start, 1).center());
+  ASSERT_TRUE(TypePeriod("1/5/2026 10:00 AM", "1/5/2126 10:00 AM"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+  TvrStatusBar& bar = *front->stbInfo();
+  const String hours = bar.Panels(tspHours).Text;
+
+  BoxAnswer box;
+  box.Answer(Qt::Key_N);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier | Qt::AltModifier);
+  Application_ProcessMessages();
+  EXPECT_EQ(
+      box.texts.filter(QStringLiteral("The period")),
+      QStringList{QStringLiteral("The period on row 1, from 1/5/2026 10:00 AM to 1/5/2126 10:00 AM, covers "
+                                 "36525 days. Split it into one row for each day?")});
+  EXPECT_EQ(Grid().RowCount(), 2);
+  EXPECT_EQ(Grid().Cells(start, 1), u"1/5/2026 10:00 AM");
+  EXPECT_EQ(Grid().Cells(end, 1), u"1/5/2126 10:00 AM");
+  EXPECT_EQ(Grid().Selection(), (TGridRect{end, 1, end, 1}));
+  EXPECT_EQ(bar.Panels(tspHours).Text, hours);
+  // The correction typed next lands in the end.
+  EXPECT_TRUE(Type(QStringLiteral("1/5/2026 11:00 AM")));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_EQ(Grid().Cells(end, 1), u"1/5/2026 11:00 AM");
+}
+
+// Data > Merge chosen with the keys: the day's periods of two tasks are merged only after the
+// question naming the task dropped; No leaves the sheet as it was, Yes merges the day into the
+// mergeable frames with its comments on rows tall enough to show them.
+TEST_F(SheetInProgramTest, MergeChosenWithTheKeysAsksBeforeDroppingTasks) {
+  TProjectOptions& project = Options().CurrentProject();
+  project.WorkDayTimeZones().Add(u"5@08:00:00@12:00:00@10@True@");  // Fridays
+  const TTimeSheetCore& core = Sheet().Core();
+  TvrStringGrid& g = Grid();
+  g.SetRowCount(3);
+  g.SetCells(core.F_WS_Col_Start, 1, u"3/8/2024 9:00:00 AM");
+  g.SetCells(core.F_WS_Col_End, 1, u"3/8/2024 10:00:00 AM");
+  g.SetCells(core.F_WS_Col_Task, 1, u"Design");
+  g.SetCells(core.F_WS_Col_Comment, 1, u"sketches");
+  g.SetCells(core.F_WS_Col_Start, 2, u"3/8/2024 1:00:00 PM");
+  g.SetCells(core.F_WS_Col_End, 2, u"3/8/2024 2:30:00 PM");
+  g.SetCells(core.F_WS_Col_Task, 2, u"Review");
+  g.SetCells(core.F_WS_Col_Comment, 2, u"notes");
+  g.VRX_GridChanged = false;
+  QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.CellRect(core.F_WS_Col_Start, 1).center());
+  const auto cells = [&g] {
+    std::vector<String> all;
+    for (Integer r = 0; r < g.RowCount(); ++r)
+      for (Integer c = 0; c < g.ColCount(); ++c) all.push_back(g.Cells(c, r));
+    return all;
+  };
+  const std::vector<String> before = cells();
+  // Alt+D opens the Data menu; the arrows go to the merge, Return chooses it.
+  const auto chooseMerge = [] {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::AltModifier);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return false;
+    for (int i = 0; i < 10 && !(menu->activeAction() &&
+                                menu->activeAction()->objectName() == QStringLiteral("MI_Data_MergeEntries"));
+         ++i)
+      QTest::keyClick(menu, Qt::Key_Down);
+    if (!menu->activeAction() || menu->activeAction()->objectName() != QStringLiteral("MI_Data_MergeEntries"))
+      return false;
+    QTest::keyClick(menu, Qt::Key_Return);
+    Application_ProcessMessages();
+    return true;
+  };
+  const QStringList asked = {
+      QStringLiteral("Some days have periods of different tasks; their merged rows will have no task. Tasks "
+                     "dropped: \"Design\", \"Review\". Merge anyway?")};
+
+  BoxAnswer no;
+  no.Answer(Qt::Key_N);
+  ASSERT_TRUE(chooseMerge());
+  EXPECT_EQ(no.texts.filter(QStringLiteral("Tasks dropped")), asked);
+  EXPECT_EQ(cells(), before);
+  EXPECT_FALSE(g.VRX_GridChanged);
+
+  BoxAnswer yes;
+  yes.Answer(Qt::Key_Y);
+  ASSERT_TRUE(chooseMerge());
+  EXPECT_EQ(yes.texts.filter(QStringLiteral("Tasks dropped")), asked);
+  ASSERT_EQ(g.RowCount(), 2);
+  EXPECT_EQ(g.Cells(core.F_WS_Col_Start, 1), u"3/8/2024 8:00:00 AM");
+  EXPECT_EQ(g.Cells(core.F_WS_Col_End, 1), u"3/8/2024 10:30:00 AM");
+  EXPECT_EQ(g.Cells(core.F_WS_Col_Task, 1), u"");
+  EXPECT_EQ(g.Cells(core.F_WS_Col_Comment, 1), u"sketches\r\nnotes");
+  EXPECT_TRUE(g.VRX_GridChanged);
+  // Both lines of the comment show.
+  EXPECT_GE(g.RowHeights(1), 2 * g.fontMetrics().lineSpacing());
+}
+
+// Rows typed out of order: the status bar shows after a tab switch, which recalculates quietly, the
+// same totals as after Calculate, which sorts them first.
+TEST_F(SheetInProgramTest, TheStatusBarShowsCalculatesTotalsForRowsOutOfOrder) {
+  const Integer start = Sheet().Core().F_WS_Col_Start;
+  QTest::mouseClick(Grid().viewport(), Qt::LeftButton, {}, Grid().CellRect(start, 1).center());
+  const char* periods[][2] = {{"3/2/2024 9:00 AM", "3/2/2024 11:00 AM"},
+                              {"3/3/2024 9:00 AM", "3/3/2024 10:00 AM"},
+                              {"3/3/2024 1:00 PM", "3/3/2024 4:00 PM"},
+                              {"3/2/2024 1:00 PM", "3/2/2024 2:00 PM"}};
+  for (const auto& period : periods) {
+    ASSERT_TRUE(TypePeriod(period[0], period[1]));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+  }
+  // The row below the last period, which the keys added, goes again.
+  Grid().SetRowCount(5);
+  TTabControl& tabs = *front->tcMain();
+  QTest::mouseClick(&tabs, Qt::LeftButton, {}, tabs.tabRect(0).center());
+  QTest::mouseClick(&tabs, Qt::LeftButton, {}, tabs.tabRect(1).center());
+  ASSERT_EQ(front->Flows().Tabs().TabIndex(), 1);
+  TvrStatusBar& bar = *front->stbInfo();
+  EXPECT_EQ(bar.Panels(tspDays).Text, u" Total Days: 2 ");
+  const std::vector<String> quiet = {bar.Panels(tspDays).Text, bar.Panels(tspHours).Text,
+                                     bar.Panels(tspAverage).Text, bar.Panels(tspMoney).Text};
+
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier | Qt::AltModifier);
+  Application_ProcessMessages();
+  ASSERT_EQ(Grid().Cells(start, 2), u"3/2/2024 1:00 PM") << "sorted";
+  EXPECT_EQ((std::vector<String>{bar.Panels(tspDays).Text, bar.Panels(tspHours).Text,
+                                 bar.Panels(tspAverage).Text, bar.Panels(tspMoney).Text}),
+            quiet);
 }
 
 // At a 1000-pixel window in the 12-hour form every start and end shows whole: a two-digit hour

@@ -504,6 +504,7 @@ TEST_F(FrontWindowTest, EscapeAtTheQuestionBeforeAPageClosesKeepsThePageWithItsC
     EXPECT_TRUE(grid.VRX_GridChanged);
     grid.VRX_GridChanged = false;
   }
+}
 
 // Answers as the fake does once a modal window's own event loop has run for a while, as the real
 // file dialog's loop runs while a person types a name.
@@ -870,14 +871,19 @@ TEST_F(FrontWindowTest, AfterSwitchingToGermanEveryMenuToolBarAndTrayTextAndEver
   QDir().mkpath(shotFolder);
   EXPECT_TRUE(front->grab().toImage().save(shotFolder + QStringLiteral("/main-window-german.png")));
 
-  // The registered message texts, those with the path variables filled in.
-  module->LanguageController()->AddTemplateVar(u"dynDirFilePathName", u"/p/x.hvp", nullptr, true);
-  module->LanguageController()->AddTemplateVar(u"dynBackupFilePathName", u"/p/x.~hvp", nullptr, true);
-  for (const TNativeText& t : ProgramNativeTexts())
-    EXPECT_EQ(TransText(t), ReplaceInStr(ReplaceInStr(German(String(t.English)), u"{dynDirFilePathName}",
-                                                      u"/p/x.hvp", rfReplaceAll),
-                                         u"{dynBackupFilePathName}", u"/p/x.~hvp", rfReplaceAll))
-        << Utf16ToUtf8(String(t.Key));
+  // The registered message texts, those with variables filled in.
+  const std::pair<const char16_t*, const char16_t*> vars[] = {
+      {u"dynDirFilePathName", u"/p/x.hvp"},   {u"dynBackupFilePathName", u"/p/x.~hvp"}, {u"dynSheetRow", u"3"},
+      {u"dynPeriodStart", u"3.1.2026 09:00"}, {u"dynPeriodEnd", u"3.1.2126 10:00"},
+      {u"dynPeriodDays", u"36525"},           {u"dynMergeTasks", u"\"A\""}};
+  for (const auto& [name, value] : vars)
+    module->LanguageController()->AddTemplateVar(name, value, nullptr, true);
+  for (const TNativeText& t : ProgramNativeTexts()) {
+    String expected = German(String(t.English));
+    for (const auto& [name, value] : vars)
+      expected = ReplaceInStr(expected, u"{" + String(name) + u"}", value, rfReplaceAll);
+    EXPECT_EQ(TransText(t), expected) << Utf16ToUtf8(String(t.Key));
+  }
   Options().SetCloseToTray(false);
   Options().RefreshDependent();
   MarkSheetChanged();

@@ -285,6 +285,55 @@ TEST_F(TimeSheetCalc, AStartOrEndWithoutADateIsInvalid) {
   }
 }
 
+// Before 1899-12-30 a date-time counts its time of day away from zero, so that 10:00 is a smaller
+// value than 9:00 the same day. Such a start or end is refused by name, never taken for a reversed
+// or overlapping period; from 1900-01-01 on every date is taken.
+TEST_F(TimeSheetCalc, ADateBefore1900IsRefusedAsSuchNotAsAReversedPeriod) {
+  struct Case {
+    const char* label;
+    const char16_t* start;
+    const char16_t* end;
+    const char16_t* message;  // nullptr: calculated
+  };
+  const Case cases[] = {
+      {"a period in 1899", u"1/5/1899 9:00 AM", u"1/5/1899 10:00 AM",
+       u"Error occured on row/col: 2/2 with error: Dates before 1900 can not be used."},
+      {"the stored form", u"1899-01-05 09:00:00", u"1899-01-05 10:00:00",
+       u"Error occured on row/col: 2/2 with error: Dates before 1900 can not be used."},
+      {"the last day of 1899", u"12/31/1899 11:00 PM", u"1/1/1900 1:00 AM",
+       u"Error occured on row/col: 2/2 with error: Dates before 1900 can not be used."},
+      {"an end in 1899", u"1/5/2026 9:00 AM", u"1/5/1899 10:00 AM",
+       u"Error occured on row/col: 2/3 with error: Dates before 1900 can not be used."},
+      {"the first day of 1900", u"1/1/1900 9:00 AM", u"1/1/1900 10:30 AM", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Rows({{Jan(5, 9), Jan(5, 10)}, {}, {Jan(6, 9), Jan(6, 11)}});
+    Grid().SetCells(sheet.F_WS_Col_Start, 2, c.start);
+    Grid().SetCells(sheet.F_WS_Col_End, 2, c.end);
+
+    // The quiet run counts the row only when it is taken, and says nothing either way.
+    CalculateData_NoErrors_NoFixTimes_NoExplicitUserCall(sheet);
+    EXPECT_TRUE(Shown().empty());
+    EXPECT_EQ(Grid().Cells(sheet.F_WS_Col_Used, 2), c.message ? u"" : u"01:30:00");
+    EXPECT_EQ(SheetTotals().F_WS_TotalDays, c.message ? 2 : 3);
+
+    TFakeMessageBoxScope boxes;
+    const bool ok = CalculateData(sheet, true, true);
+    EXPECT_EQ(ok, c.message == nullptr);
+    if (c.message) {
+      ASSERT_EQ(boxes.Fake().Shown().size(), 1u);
+      EXPECT_EQ(boxes.Fake().Shown()[0].Text, c.message);
+      EXPECT_EQ(Grid().Row(), 2);
+      EXPECT_EQ(Grid().Cells(sheet.F_WS_Col_Start, 2), c.start);
+    } else {
+      EXPECT_TRUE(boxes.Fake().Shown().empty());
+      EXPECT_EQ(Col(sheet.F_WS_Col_Used), (Texts{u"01:30:00", u"01:00:00", u"02:00:00"}));
+      EXPECT_DOUBLE_EQ(SheetTotals().F_WS_TotalTime, 4.5);
+    }
+  }
+}
+
 TEST_F(TimeSheetCalc, APeriodEndingAtMidnightStaysOneRowOnItsOwnDay) {
   struct Case {
     const char* label;
@@ -374,6 +423,97 @@ TEST_F(TimeSheetCalc, APeriodEndingAtMidnightStaysOneRowOnItsOwnDay) {
   EXPECT_EQ(Col(sheet.F_WS_Col_Start), (Texts{Text(Jan(5, 22)), Text(Jan(6, 23, 59, 59)), Text(Jan(7, 9))}));
 }
 
+// A period over more than a week of days (a year typed wrong makes thousands of day rows) is cut
+// only after a question naming it; No stops the run with its end selected and nothing changed,
+// the totals of the last run included. The quiet run neither asks nor cuts.
+TEST_F(TimeSheetCalc, APeriodOverMoreThanAWeekIsCutOnlyAfterAQuestion) {
+  const TDateTime lastYear = EncodeDateTime(2025, 1, 5, 9, 0, 0, 0);
+  struct Case {
+    const char* label;
+    std::vector<PeriodRow> rows;
+    std::vector<TMessageBoxAnswer> answers;
+    std::vector<String> asked;
+    bool cut;  // else the run stops
+    Integer rowCount, selectedRow;
+  };
+  const Case cases[] = {
+      {"seven days: no question", {{Jan(5, 9), Jan(11, 17)}}, {}, {}, true, 8, 1},
+      {"eight days, Yes",
+       {{Jan(5, 9), Jan(12, 17)}},
+       {TMessageBoxAnswer::PressButton(mbYes)},
+       {u"The period on row 1, from 1/5/2026 9:00:00 AM to 1/12/2026 5:00:00 PM, covers 8 days. Split it "
+        u"into one row for each day?"},
+       true,
+       9,
+       1},
+      {"a century, No",
+       {{Jan(1, 9), Jan(1, 10)}, {Jan(5, 10), EncodeDateTime(2126, 1, 5, 10, 0, 0, 0)}},
+       {TMessageBoxAnswer::PressButton(mbNo)},
+       {u"The period on row 2, from 1/5/2026 10:00:00 AM to 1/5/2126 10:00:00 AM, covers 36525 days. Split "
+        u"it "
+        u"into one row for each day?"},
+       false,
+       3,
+       2},
+      {"Escape is No", {{Jan(5, 10), Jan(20, 10)}}, {TMessageBoxAnswer::PressEscape()}, {u"*"}, false, 2, 1},
+      {"the second of two, No: the first is not cut either",
+       {{Jan(1, 9), Jan(12, 17)}, {Jan(13, 9), Jan(31, 17)}},
+       {TMessageBoxAnswer::PressButton(mbYes), TMessageBoxAnswer::PressButton(mbNo)},
+       {u"*", u"*"},
+       false,
+       3,
+       2},
+      {"a clock started a year ago, No",
+       {{Jan(1, 9), Jan(1, 10)}, {lastYear}},
+       {TMessageBoxAnswer::PressButton(mbNo)},
+       {u"The period on row 2, from 1/5/2025 9:00:00 AM to 1/5/2026 12:00:00 PM, covers 366 days. Split it "
+        u"into one row for each day?"},
+       false,
+       3,
+       2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Rows(c.rows);
+    CalculateData_NoErrors_NoFixTimes_NoExplicitUserCall(sheet);
+    const double hoursBefore = SheetTotals().F_WS_TotalTime;
+    ASSERT_GT(hoursBefore, 0);
+    Grid().SetSelection(TGridRect{0, 1, 0, 1});
+    std::vector<Texts> before;
+    for (Integer col = 0; col < Grid().ColCount(); ++col) before.push_back(Col(col));
+
+    TFakeMessageBoxScope boxes;
+    for (const TMessageBoxAnswer& a : c.answers) boxes.Fake().Queue(a);
+    EXPECT_EQ(CalculateData(sheet, true, true), c.cut);
+    ASSERT_EQ(boxes.Fake().Shown().size(), c.asked.size());
+    for (size_t i = 0; i < c.asked.size(); ++i) {
+      const TMessageBox& box = boxes.Fake().Shown()[i];
+      if (c.asked[i] != u"*") {
+        EXPECT_EQ(box.Text, c.asked[i]);
+      }
+      EXPECT_EQ(box.Kind, mtConfirmation);
+      ASSERT_EQ(box.Buttons.size(), 2u);
+      EXPECT_EQ(box.Buttons[0].Kind, mbYes);
+      EXPECT_EQ(box.Buttons[1].Kind, mbNo);
+    }
+    EXPECT_EQ(Grid().RowCount(), c.rowCount);
+    if (!c.cut) {
+      EXPECT_EQ(Grid().Selection(),
+                (TGridRect{sheet.F_WS_Col_End, c.selectedRow, sheet.F_WS_Col_End, c.selectedRow}));
+      for (Integer col = 0; col < Grid().ColCount(); ++col) EXPECT_EQ(Col(col), before[size_t(col)]) << col;
+      EXPECT_FALSE(Grid().VRX_GridChanged);
+      EXPECT_DOUBLE_EQ(SheetTotals().F_WS_TotalTime, hoursBefore);
+    }
+
+    // The quiet run takes the rows as they stand.
+    const Integer rows = Grid().RowCount();
+    TFakeMessageBoxScope quiet;
+    CalculateData_NoErrors_NoFixTimes_NoExplicitUserCall(sheet);
+    EXPECT_TRUE(quiet.Fake().Shown().empty());
+    EXPECT_EQ(Grid().RowCount(), rows);
+  }
+}
+
 TEST_F(TimeSheetCalc, AFinishedPeriodSortedBelowTheRunningOneKeepsItsEnd) {
   Clock().Set(Jan(6, 10));
   Rows({{Jan(6, 14), Jan(6, 15)}, {Jan(6, 9)}});
@@ -401,6 +541,43 @@ TEST_F(TimeSheetCalc, WithoutTimeFixingNothingMovesAndTheChangedMarkStays) {
   Rows({{Jan(7, 9), Jan(7, 10)}, {Jan(5, 22), Jan(6, 2)}});
   ASSERT_TRUE(CalculateData(sheet, true, true));
   EXPECT_TRUE(Grid().VRX_GridChanged);
+}
+
+// The quiet run moves no row, yet its days and totals are those of the explicit run, which sorts
+// the rows by start first: pasted out of order, two days stay two days.
+TEST_F(TimeSheetCalc, TheQuietRunCountsRowsOutOfOrderAsTheSortedSheet) {
+  Frames({u"1@08:00:00@18:00:00@10@False@", u"2@08:00:00@18:00:00@20@False@"});
+  const std::vector<PeriodRow> pasted = {{Jan(5, 10), Jan(5, 12), u"A"},
+                                         {Jan(6, 9), Jan(6, 10), u"B"},
+                                         {Jan(6, 11), Jan(6, 14), u"A"},
+                                         {Jan(5, 8), Jan(5, 9), u"B"}};
+  Rows(pasted);
+  const Texts starts = Col(sheet.F_WS_Col_Start);
+  CalculateData_NoErrors_NoFixTimes_NoExplicitUserCall(sheet);
+  EXPECT_EQ(Col(sheet.F_WS_Col_Start), starts);
+  // Each day's totals stand on its latest period, where the sorted sheet shows them.
+  EXPECT_EQ(Col(sheet.F_WS_Col_UsedDailyTotal), (Texts{u"03:00:00", u"", u"04:00:00", u""}));
+  EXPECT_EQ(Col(sheet.F_WS_Col_MoneyDailyTotal), (Texts{u"30.00", u"", u"80.00", u""}));
+  const TSumTotals quiet = SheetTotals();
+  const double quietDaysA = sheet.WS_SumTotalsSheet().GetSumTotalsByTask(u"A").F_WS_TotalDays;
+  const double quietDaysB = sheet.WS_SumTotalsSheet().GetSumTotalsByTask(u"B").F_WS_TotalDays;
+  EXPECT_EQ(quiet.F_WS_TotalDays, 2);
+
+  ASSERT_TRUE(CalculateData(sheet, true, true));
+  EXPECT_NE(Col(sheet.F_WS_Col_Start), starts);
+  const TSumTotals& calc = SheetTotals();
+  EXPECT_EQ(quiet.F_WS_DateStart, calc.F_WS_DateStart);
+  EXPECT_EQ(quiet.F_WS_DateEnd, calc.F_WS_DateEnd);
+  EXPECT_EQ(quiet.F_WS_TotalDays, calc.F_WS_TotalDays);
+  EXPECT_DOUBLE_EQ(quiet.F_WS_TotalUsed, calc.F_WS_TotalUsed);
+  EXPECT_DOUBLE_EQ(quiet.F_WS_TotalTime, calc.F_WS_TotalTime);
+  EXPECT_DOUBLE_EQ(quiet.F_WS_TotalMoney, calc.F_WS_TotalMoney);
+  EXPECT_DOUBLE_EQ(quiet.F_WS_AverageUsedPerDayWorked, calc.F_WS_AverageUsedPerDayWorked);
+  EXPECT_DOUBLE_EQ(quiet.F_WS_AverageTimePerDayWorked, calc.F_WS_AverageTimePerDayWorked);
+  // B opens both days.
+  EXPECT_EQ(quietDaysA, sheet.WS_SumTotalsSheet().GetSumTotalsByTask(u"A").F_WS_TotalDays);
+  EXPECT_EQ(quietDaysB, 2);
+  EXPECT_EQ(sheet.WS_SumTotalsSheet().GetSumTotalsByTask(u"B").F_WS_TotalDays, 2);
 }
 
 TEST_F(TimeSheetCalc, TaskTotalsCountTheDaysTheyOpen) {

@@ -102,6 +102,50 @@ TEST_F(TimeSheetClock, StopOverMidnightGivesARowPerDayAndSelectsTheLast) {
   }
 }
 
+// Stopping a clock whose start lies more than a week back would cut the period into a row per
+// day: it asks first; No leaves the clock running with the end cell selected.
+TEST_F(TimeSheetClock, StopAfterMoreThanAWeekAsksBeforeCuttingThePeriod) {
+  struct Case {
+    const char* label;
+    TDateTime start;
+    std::vector<TMessageBoxAnswer> answers;
+    const char16_t* asked;  // nullptr: no question
+    Integer rowCount;       // afterwards; the running row is row 2
+  };
+  const Case cases[] = {
+      {"seven days: no question", Jan(5, 9) - 6, {}, nullptr, 9},
+      {"started 280 days ago, No",
+       Jan(5, 9) - 280,
+       {TMessageBoxAnswer::PressButton(mbNo)},
+       u"The period on row 2, from 3/31/2025 9:00:00 AM to 1/5/2026 12:00:00 PM, covers 281 days. Split it "
+       u"into one row for each day?",
+       3},
+      {"started 280 days ago, Yes", Jan(5, 9) - 280, {TMessageBoxAnswer::PressButton(mbYes)}, u"*", 283},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Rows({{c.start - 1, c.start - 1 + 1.0 / 24}, {c.start}});
+    Select(1);
+    TFakeMessageBoxScope boxes;
+    for (const TMessageBoxAnswer& a : c.answers) boxes.Fake().Queue(a);
+    StopClock(sheet);
+    ASSERT_EQ(boxes.Fake().Shown().size(), c.asked ? 1u : 0u);
+    if (c.asked && String(c.asked) != u"*") {
+      EXPECT_EQ(boxes.Fake().Shown()[0].Text, c.asked);
+    }
+    EXPECT_EQ(Grid().RowCount(), c.rowCount);
+    const bool running = c.rowCount == 3;
+    EXPECT_EQ(sheet.GetLastWorkSheetRowWhereTimeStartedButNotStopped(), running ? 2 : -1);
+    if (running) {
+      EXPECT_EQ(Grid().Selection(), (TGridRect{sheet.F_WS_Col_End, 2, sheet.F_WS_Col_End, 2}));
+      EXPECT_FALSE(Grid().VRX_GridChanged);
+    } else {
+      EXPECT_EQ(Grid().Row(), c.rowCount - 1);
+      EXPECT_EQ(Grid().Cells(sheet.F_WS_Col_End, c.rowCount - 1), Text(Jan(5, 12)));
+    }
+  }
+}
+
 TEST_F(TimeSheetClock, StopWithoutARunningRowOrWithAnInvalidStartStampsNothing) {
   Rows({{Jan(5, 8), Jan(5, 9)}});
   StopClock(sheet);
@@ -144,10 +188,72 @@ TEST_F(TimeSheetMerge, DaysArePackedIntoTheirFramesWithTheirComments) {
   EXPECT_EQ(Col(sheet.F_WS_Col_Start), (Texts{Text(Jan(5, 8)), Text(Jan(5, 13)), Text(Jan(6, 8))}));
   EXPECT_EQ(Col(sheet.F_WS_Col_End), (Texts{Text(Jan(5, 12)), Text(Jan(5, 14, 30)), Text(Jan(6, 10))}));
   EXPECT_EQ(Col(sheet.F_WS_Col_Comment), (Texts{u"X\r\nY", u"X\r\nY", u"Z"}));
-  EXPECT_EQ(Col(sheet.F_WS_Col_Task), (Texts{u"", u"", u""}));
+  // Each day's work was done on one task, which its merged rows keep.
+  EXPECT_EQ(Col(sheet.F_WS_Col_Task), (Texts{u"T", u"T", u"T"}));
   // The final calculation filled the new rows.
   EXPECT_EQ(Col(sheet.F_WS_Col_Used), (Texts{u"04:00:00", u"01:30:00", u"02:00:00"}));
   EXPECT_TRUE(Shown().empty());
+}
+
+// A day whose periods were done on different tasks merges into rows without a task only after a
+// question naming the tasks dropped; days of one task keep it, days that do not fit are not asked
+// about. No leaves the sheet as it was before the merge, unsorted rows included.
+TEST_F(TimeSheetMerge, MergingDaysOfDifferentTasksAsksFirstAndNamesTheTasksDropped) {
+  Frames({u"1@08:00:00@12:00:00@10@True@", u"1@13:00:00@17:00:00@10@True@", u"2@08:00:00@12:00:00@10@True@"});
+  const std::vector<PeriodRow> typed = {
+      {Jan(6, 9), Jan(6, 10), u"B", u"Z"},     {Jan(5, 9), Jan(5, 11), u"A", u"X"},
+      {Jan(5, 14), Jan(5, 17, 30), u"", u"Y"}, {Jan(6, 10), Jan(6, 11), u"B", u""},
+      {Jan(7, 9), Jan(7, 10), u"C", u""},      {Jan(7, 10), Jan(7, 11), u"D", u""}};
+  const String asked =
+      u"Some days have periods of different tasks; their merged rows will have no task. Tasks dropped: "
+      u"\"A\". "
+      u"Merge anyway?";
+  const String noFrames = u"Did not find any \"mergeable\" time for: 1/7/2026.";
+  struct Case {
+    const char* label;
+    TMessageBoxAnswer answer;
+    bool merged;
+  };
+  const Case cases[] = {
+      {"Yes", TMessageBoxAnswer::PressButton(mbYes), true},
+      {"No", TMessageBoxAnswer::PressButton(mbNo), false},
+      {"Escape", TMessageBoxAnswer::PressEscape(), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Rows(typed);
+    std::vector<Texts> before;
+    for (Integer col = 0; col < Grid().ColCount(); ++col) before.push_back(Col(col));
+    TFakeMessageBoxScope boxes;
+    boxes.Fake().Queue(c.answer);
+    MergeEntries(sheet);
+    ASSERT_GE(boxes.Fake().Shown().size(), 1u);
+    EXPECT_EQ(boxes.Fake().Shown()[0].Text, asked);
+    EXPECT_EQ(boxes.Fake().Shown()[0].Kind, mtConfirmation);
+    if (c.merged) {
+      ASSERT_EQ(boxes.Fake().Shown().size(), 2u);
+      EXPECT_EQ(boxes.Fake().Shown()[1].Text, noFrames);
+      EXPECT_EQ(Col(sheet.F_WS_Col_Start), (Texts{Text(Jan(5, 8)), Text(Jan(5, 13)), Text(Jan(6, 8)),
+                                                  Text(Jan(7, 9)), Text(Jan(7, 10))}));
+      EXPECT_EQ(Col(sheet.F_WS_Col_Task), (Texts{u"", u"", u"B", u"C", u"D"}));
+      EXPECT_EQ(Col(sheet.F_WS_Col_Comment), (Texts{u"X\r\nY", u"X\r\nY", u"Z", u"", u""}));
+      // The merged comment of two lines shows whole.
+      EXPECT_GT(Grid().RowHeights(1), Grid().RowHeights(3));
+      EXPECT_EQ(Grid().RowHeights(2), Grid().RowHeights(1));
+    } else {
+      EXPECT_EQ(boxes.Fake().Shown().size(), 1u);
+      for (Integer col = 0; col < Grid().ColCount(); ++col) EXPECT_EQ(Col(col), before[size_t(col)]) << col;
+      EXPECT_FALSE(Grid().VRX_GridChanged);
+    }
+  }
+
+  // The days of different tasks that do not fit ask nothing.
+  Rows({{Jan(6, 9), Jan(6, 10), u"B"}, {Jan(7, 9), Jan(7, 10), u"C"}, {Jan(7, 10), Jan(7, 11), u"D"}});
+  TFakeMessageBoxScope boxes;
+  MergeEntries(sheet);
+  ASSERT_EQ(boxes.Fake().Shown().size(), 1u);
+  EXPECT_EQ(boxes.Fake().Shown()[0].Text, noFrames);
+  EXPECT_EQ(Col(sheet.F_WS_Col_Task), (Texts{u"B", u"C", u"D"}));
 }
 
 // Counts the grid's changes between enabled and disabled: each update bracket makes two.

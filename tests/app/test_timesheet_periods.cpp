@@ -63,7 +63,11 @@ TEST(TimeSheetPeriods, SplitAtMidnight) {
        {u"2026-01-06 00:00:00.000 2026-01-06 00:00:00.000"}},
       {"reversed", Mon(12), Mon(11), {}},
   };
-  for (const Case& c : cases) EXPECT_EQ(Texts(TimeSheet_SplitAtMidnight(c.start, c.end)), c.parts) << c.label;
+  for (const Case& c : cases) {
+    EXPECT_EQ(Texts(TimeSheet_SplitAtMidnight(c.start, c.end)), c.parts) << c.label;
+    // The day count that decides whether to ask before cutting is the number of parts.
+    EXPECT_EQ(TimeSheet_DayCount(c.start, c.end), Int64(c.parts.size())) << c.label;
+  }
 }
 
 TEST(TimeSheetPeriods, WallMillisecondsAreLinearAcrossTheEncodingsSignFlip) {
