@@ -50,6 +50,7 @@ void TvrFormGenericStruct::init() {
   OwnCreate();
   OwnCreatePost();
   FormCreate();
+  FitMinimumSizeToContents();
   FIsInitDone = true;
 }
 
@@ -84,7 +85,27 @@ QRect TvrFormGenericStruct::DefaultScreenRect() const {
   return Screens_RectOf(FormPlacement_Get(main).Normal);
 }
 
-void TvrFormGenericStruct::UpdateVisuals() { KeepOnScreen(); }
+void TvrFormGenericStruct::UpdateVisuals() {
+  FitMinimumSizeToContents();
+  KeepOnScreen();
+}
+
+void TvrFormGenericStruct::FitMinimumSizeToContents() {
+  // A minimum set on the window since the last fit is its own.
+  if (minimumSize() != FFittedMinimumSize) FOwnMinimumSize = minimumSize();
+  ensurePolished();
+  // The layout's minimum holds every label, button and title whole; the minimum the window set
+  // for itself only counts where it is larger. A window larger than its screen could not be used
+  // at all: there the screen wins.
+  QSize needed = minimumSizeHint().expandedTo(QSize(0, 0));
+  const QRect screen = DefaultScreenRect();
+  if (!screen.isEmpty()) {
+    const QMargins frame = Screens().FrameMargins(*this).Margins;
+    needed = needed.boundedTo(screen.size() - QSize(frame.left() + frame.right(), frame.top() + frame.bottom()));
+  }
+  FFittedMinimumSize = FOwnMinimumSize.expandedTo(needed);
+  if (FFittedMinimumSize != minimumSize()) setMinimumSize(FFittedMinimumSize);
+}
 
 void TvrFormGenericStruct::KeepOnScreen() {
   const std::vector<QRect> screens = Screens().ScreenRects();
@@ -151,6 +172,10 @@ bool TvrFormGenericStruct::event(QEvent* AEvent) {
     case QEvent::WindowActivate:
       Screens().NoteFrame(*this);
       KeepOnScreenOnceFramed();
+      break;
+    // A text or a control changed: what the layout needs may have too.
+    case QEvent::LayoutRequest:
+      if (FIsInitDone) FitMinimumSizeToContents();
       break;
     // A window manager reports the frame some time after the window is shown, at the latest
     // when it is first painted or activated.

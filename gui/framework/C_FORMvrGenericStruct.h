@@ -74,6 +74,11 @@ class TvrFormGenericStruct : public QMainWindow {
   // The button that Escape presses once no control of the window took the key (a Close or Cancel
   // button); none by default.
   void SetEscapeButton(QAbstractButton* AButton) { FEscapeButton = AButton; }
+  // The minimum size: the one the window set for itself (or the default of OwnCreatePost), raised
+  // to what its layout needs to show every text whole in the current language and font, but not
+  // beyond its screen. Runs at the end of init(), from UpdateVisuals and whenever the layout
+  // changes.
+  void FitMinimumSizeToContents();
 
   // --- Hooks (empty unless said otherwise) ---
   virtual void OwnCreatePre();
@@ -90,8 +95,9 @@ class TvrFormGenericStruct : public QMainWindow {
   // Called by the module right after the window was shown the first time.
   virtual void OwnCreateAfterFirstShow() {}
   virtual void UpdateWindowTitle() {}
-  // Keeps the window's frame on the screens (FormPlacement_OnScreen); a window without a position
-  // yet is left to the platform to place, only its size made to fit.
+  // Raises the minimum size to what the window's texts need (FitMinimumSizeToContents) and keeps
+  // the window's frame on the screens (FormPlacement_OnScreen); a window without a position yet is
+  // left to the platform to place, only its size made to fit.
   virtual void UpdateVisuals();
   virtual void SaveMiscGUI(const String& AIniFileNamePath) {}
   virtual void LoadMiscGUI(const String& AIniFileNamePath) {}
@@ -124,6 +130,9 @@ class TvrFormGenericStruct : public QMainWindow {
   Integer FModalResult = 0;
   QEventLoop* FModalLoop = nullptr;
   QPointer<QAbstractButton> FEscapeButton;
+  // The minimum size the window set for itself, and the one FitMinimumSizeToContents raised it to.
+  QSize FOwnMinimumSize;
+  QSize FFittedMinimumSize;
   // Placed by an estimate of the frame; checked again once the window manager framed the window.
   bool FFrameGuessed = false;
 
