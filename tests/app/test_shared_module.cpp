@@ -4,6 +4,7 @@
 
 #include "app/shared_module.h"
 
+#include "gui/controls/UvrControls.h"
 #include "gui/framework/C_SHAREDvrProgramOptions.h"
 #include "gui/windows/C_FORMvrCheckUpdates.h"
 #include "gui/windows/C_FORMvrTipOfDay.h"
@@ -159,7 +160,8 @@ std::pair<QRect, QSize> ButtonTextRoom(const QAbstractButton& AButton) {
 }
 
 // Where the window's visible texts do not show whole: a label, a button's text, a group box's
-// title or a tab narrower or lower than its text needs, or lying partly outside the window.
+// title, a panel's caption or a tab narrower or lower than its text needs, or lying partly outside
+// the window.
 std::vector<std::string> CutTexts(QWidget& AWindow) {
   std::vector<std::string> cut;
   auto check = [&](const QWidget& AWidget, const QString& AText, const QRect& AHas, const QSize& ANeeds) {
@@ -192,6 +194,11 @@ std::vector<std::string> CutTexts(QWidget& AWindow) {
       opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
       const QRect title = box->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, box);
       if (!box->rect().contains(title)) cut.push_back(Describe(*box, text, box->rect(), title.size()));
+    } else if (auto* panel = qobject_cast<TvrPanel*>(w)) {
+      // A caption painted inside a one-pixel border.
+      text = ToQ(panel->Caption());
+      if (text.isEmpty()) continue;
+      check(*panel, text, panel->rect().adjusted(1, 1, -1, -1), panel->fontMetrics().size(Qt::TextSingleLine, text));
     } else if (auto* bar = qobject_cast<QTabBar*>(w)) {
       if (qobject_cast<QTabWidget*>(bar->parentWidget())) {
         // A page control shows all its tabs: its size hint holds them whole.
