@@ -96,8 +96,9 @@ class TvrFormGenericStruct : public QMainWindow {
   virtual void OwnCreateAfterFirstShow() {}
   virtual void UpdateWindowTitle() {}
   // Raises the minimum size to what the window's texts need (FitMinimumSizeToContents) and keeps
-  // the window's frame on the screens (FormPlacement_OnScreen); a window without a position yet is
-  // left to the platform to place, only its size made to fit.
+  // the window's frame on the screens (FormPlacement_OnScreen). Every other window without a
+  // position yet goes over the middle of the main window (FormPlacement_CentredOver); the main
+  // window is left to the platform to place, only its size made to fit.
   virtual void UpdateVisuals();
   virtual void SaveMiscGUI(const String& AIniFileNamePath) {}
   virtual void LoadMiscGUI(const String& AIniFileNamePath) {}
@@ -138,6 +139,11 @@ class TvrFormGenericStruct : public QMainWindow {
 
   void KeepOnScreen();
   void KeepOnScreenOnceFramed();
+  // The main window while it is on the screen, for another window to open over and stay with.
+  QWidget* ShownMainForm() const;
+  // Makes the window the main window's transient child while the main window is shown, so that
+  // the window manager keeps it over the main window.
+  void StayWithMainForm();
 };
 
 // Makes a window (first phase only); the module runs init().
@@ -181,6 +187,11 @@ bool FormPlacement_ShowsUsablePart(const QRect& ABounds, const std::vector<QRect
                                    Integer ATitleBarHeight);
 // ABounds moved to the middle of AScreen (its size kept).
 QRect FormPlacement_Centred(const QRect& ABounds, const QRect& AScreen);
+// The client bounds of a window (client AClient, frame AFrame) whose frame is centred over the
+// frame AOwner of another window, then moved onto AScreen as far as needed to show whole; a frame
+// larger than the screen is first fitted onto it (FormPlacement_Fitted).
+QRect FormPlacement_CentredOver(const QRect& AClient, const QMargins& AFrame, const QSize& AMinimum,
+                                const QRect& AOwner, const QRect& AScreen);
 
 // The client bounds AClient of a window whose frame adds AFrame, with that frame centred on
 // AScreen; where the frame is larger than the screen the window shrinks (not below AMinimum), and

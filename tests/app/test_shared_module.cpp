@@ -37,6 +37,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -279,6 +280,7 @@ class ProgramWindowsFixture : public ProgramTest {
   }
 
   String OptionsIni() const { return dir / u"docs/Vantrel/Hourvane/config/options.ini"; }
+  static QRect FrameOf(const QWidget& AWindow) { return AWindow.geometry().marginsAdded(kFrame); }
 
   static constexpr QMargins kFrame{2, 24, 2, 2};
   std::unique_ptr<IInstalledFonts> previousFonts;
@@ -331,6 +333,43 @@ TEST_P(ProgramWindowsTest, EveryWindowOpensAtLeastAtTheSizeThatShowsItsTextsWhol
 INSTANTIATE_TEST_SUITE_P(Scales, ProgramWindowsTest,
                          ::testing::Values(TWindowScale{"One", 96, 9}, TWindowScale{"Two", 192, 18}),
                          [](const auto& AInfo) { return std::string(AInfo.param.Label); });
+
+class DialogPlacementTest : public ProgramWindowsFixture {
+ protected:
+  DialogPlacementTest() : ProgramWindowsFixture(96, 9) {}
+};
+
+TEST_F(DialogPlacementTest, DialogsOpenOverTheMainWindowAsItsOwnUnlessTheyRememberAPlace) {
+  QWidget* front = module->Form(kFormFront);
+  ASSERT_NE(front, nullptr);
+  ASSERT_TRUE(front->isVisible());
+  // Well away from the middle of the screen.
+  front->setGeometry(QRect(150, 200, 1000, 700));
+  ASSERT_TRUE(module->ProgramOptions().SaveWindowsSetup());
+  for (StringView name : {kFormProgramOptions, kFormProjectOptions, kFormAbout, kFormCheckHelp, kFormCheckUpdates,
+                          kFormTipOfDay}) {
+    SCOPED_TRACE(ToQ(name).toStdString());
+    module->CreateFormNormal(name, true, false);
+    TvrFormGenericStruct* form = module->Form(name);
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->isVisible());
+    EXPECT_EQ(FrameOf(*form).center(), FrameOf(*front).center());
+    EXPECT_EQ(form->windowType(), Qt::Dialog);
+    ASSERT_NE(form->windowHandle(), nullptr);
+    EXPECT_EQ(form->windowHandle()->transientParent(), front->windowHandle());
+
+    // Where the user put it, it opens again.
+    const QRect remembered(1700, 650, form->width(), form->height());
+    form->setGeometry(remembered);
+    FreeForm(form);
+    module->CreateFormNormal(name, true, false);
+    form = module->Form(name);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->geometry(), remembered);
+    EXPECT_EQ(form->windowHandle()->transientParent(), front->windowHandle());
+    FreeForm(form);
+  }
+}
 
 }  // namespace
 }  // namespace hv
