@@ -68,8 +68,8 @@ void TvrFormGenericStruct::OwnCreatePre() {
   // Every other window is a dialog of the main window: the window manager keeps a dialog over the
   // window it belongs to (StayWithMainForm). It can still be maximised.
   if (!FIsMainForm)
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
 }
 
 void TvrFormGenericStruct::OwnCreatePost() {
@@ -107,7 +107,8 @@ void TvrFormGenericStruct::FitMinimumSizeToContents() {
   const QRect screen = DefaultScreenRect();
   if (!screen.isEmpty()) {
     const QMargins frame = Screens().FrameMargins(*this).Margins;
-    needed = needed.boundedTo(screen.size() - QSize(frame.left() + frame.right(), frame.top() + frame.bottom()));
+    needed =
+        needed.boundedTo(screen.size() - QSize(frame.left() + frame.right(), frame.top() + frame.bottom()));
   }
   FFittedMinimumSize = FOwnMinimumSize.expandedTo(needed);
   if (FFittedMinimumSize != minimumSize()) setMinimumSize(FFittedMinimumSize);
@@ -140,8 +141,10 @@ void TvrFormGenericStruct::KeepOnScreen() {
       // Over the main window, or in the middle of its screen while the main window is not shown.
       const QWidget* shown = ShownMainForm();
       const QRect screen = DefaultScreenRect();
-      const QRect owner = shown ? shown->geometry().marginsAdded(Screens().FrameMargins(*shown).Margins) : screen;
-      placement.Normal = FormPlacement_CentredOver(placement.Normal, frame.Margins, minimumSize(), owner, screen);
+      const QRect owner =
+          shown ? shown->geometry().marginsAdded(Screens().FrameMargins(*shown).Margins) : screen;
+      placement.Normal =
+          FormPlacement_CentredOver(placement.Normal, frame.Margins, minimumSize(), owner, screen);
       FormPlacement_Set(this, placement);
       return;
     }

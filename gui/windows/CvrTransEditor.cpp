@@ -189,8 +189,9 @@ class TFileTabBar : public QTabBar {
     int widest = 0;
     for (int i = 0; i < count(); ++i) widest = std::max(widest, tabSizeHint(i).width());
     if (widest > 0)
-      size.setWidth(std::max(
-          size.width(), widest + 2 * style()->pixelMetric(QStyle::PM_TabBarScrollButtonWidth, nullptr, this)));
+      size.setWidth(
+          std::max(size.width(),
+                   widest + 2 * style()->pixelMetric(QStyle::PM_TabBarScrollButtonWidth, nullptr, this)));
     return size;
   }
 };

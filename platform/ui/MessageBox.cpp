@@ -184,7 +184,8 @@ TMessageBoxDialog::TMessageBoxDialog(const TMessageBox& ABox, QWidget* AParent) 
   text->setText(ToQ(ABox.Text));
   text->setWordWrap(true);
   text->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  text->setMinimumWidth(MessageBox_TextWidth(ToQ(ABox.Text), text->fontMetrics(), MessageBoxScreen().width()));
+  text->setMinimumWidth(
+      MessageBox_TextWidth(ToQ(ABox.Text), text->fontMetrics(), MessageBoxScreen().width()));
   body->addWidget(text, 1);
 
   auto* row = new QHBoxLayout;

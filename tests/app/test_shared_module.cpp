@@ -42,6 +42,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -125,14 +126,15 @@ TEST_F(ProgramStartTest, TipsSwitchedOffShowNoWindow) {
 // ---- The windows the module knows ----------------------------------------------------------------
 
 std::string Describe(const QWidget& AWidget, const QString& AText, const QRect& AHas, const QSize& ANeeds) {
-  return (AWidget.window()->objectName() + QStringLiteral("/") + AWidget.objectName() + QStringLiteral(" \"") +
-          AText + QStringLiteral("\" has %1x%2 at %3,%4, needs %5x%6")
-                      .arg(AHas.width())
-                      .arg(AHas.height())
-                      .arg(AHas.left())
-                      .arg(AHas.top())
-                      .arg(ANeeds.width())
-                      .arg(ANeeds.height()))
+  return (AWidget.window()->objectName() + QStringLiteral("/") + AWidget.objectName() +
+          QStringLiteral(" \"") + AText +
+          QStringLiteral("\" has %1x%2 at %3,%4, needs %5x%6")
+              .arg(AHas.width())
+              .arg(AHas.height())
+              .arg(AHas.left())
+              .arg(AHas.top())
+              .arg(ANeeds.width())
+              .arg(ANeeds.height()))
       .toStdString();
 }
 
@@ -193,13 +195,15 @@ std::vector<std::string> CutTexts(QWidget& AWindow) {
       opt.textAlignment = box->alignment();
       opt.lineWidth = 1;
       opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
-      const QRect title = box->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, box);
+      const QRect title =
+          box->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, box);
       if (!box->rect().contains(title)) cut.push_back(Describe(*box, text, box->rect(), title.size()));
     } else if (auto* panel = qobject_cast<TvrPanel*>(w)) {
       // A caption painted inside a one-pixel border.
       text = ToQ(panel->Caption());
       if (text.isEmpty()) continue;
-      check(*panel, text, panel->rect().adjusted(1, 1, -1, -1), panel->fontMetrics().size(Qt::TextSingleLine, text));
+      check(*panel, text, panel->rect().adjusted(1, 1, -1, -1),
+            panel->fontMetrics().size(Qt::TextSingleLine, text));
     } else if (auto* bar = qobject_cast<QTabBar*>(w)) {
       if (qobject_cast<QTabWidget*>(bar->parentWidget())) {
         // A page control shows all its tabs: its size hint holds them whole.
@@ -250,6 +254,8 @@ struct TWindowScale {
   Integer FontSize;
 };
 
+void PrintTo(const TWindowScale& AScale, std::ostream* AOut) { *AOut << AScale.Label; }
+
 // The program running with its windows on a known desktop (one screen, a 24-px title bar, the
 // given resolution and system font), only its main window open.
 class ProgramWindowsFixture : public ProgramTest {
@@ -264,8 +270,9 @@ class ProgramWindowsFixture : public ProgramTest {
     screens->Frame = screens->Estimate = kFrame;
     previousScreens = SetScreens(std::move(screens));
     // No window but the main one opens by itself.
-    ScratchDir::Write(OptionsIni(),
-                      "[ProgramOptions.Miscellaneous]\r\nStartupShowTips=0\r\nCheckUpdatesLast=2024-03-01 10:00:00\r\n");
+    ScratchDir::Write(
+        OptionsIni(),
+        "[ProgramOptions.Miscellaneous]\r\nStartupShowTips=0\r\nCheckUpdatesLast=2024-03-01 10:00:00\r\n");
     module = std::make_unique<TModuleShared>(nullptr, dir / u"run/");
     module->SetRootURL(u"http://127.0.0.1:9");
     Application_ProcessMessages();
@@ -314,8 +321,9 @@ TEST_P(ProgramWindowsTest, EveryWindowOpensAtLeastAtTheSizeThatShowsItsTextsWhol
       ASSERT_NE(form, nullptr);
       const String section = FromQ(form->objectName());
       FreeForm(form);
-      ScratchDir::Write(OptionsIni(), "[" + ToQ(section).toStdString() +
-                                          "]\r\nWindowState=0\r\nLeft=40\r\nTop=60\r\nWidth=60\r\nHeight=40\r\n");
+      ScratchDir::Write(OptionsIni(),
+                        "[" + ToQ(section).toStdString() +
+                            "]\r\nWindowState=0\r\nLeft=40\r\nTop=60\r\nWidth=60\r\nHeight=40\r\n");
       module->CreateFormNormal(name, false, false);
       form = module->Form(name);
       ASSERT_NE(form, nullptr);
@@ -346,8 +354,8 @@ TEST_F(DialogPlacementTest, DialogsOpenOverTheMainWindowAsItsOwnUnlessTheyRememb
   // Well away from the middle of the screen.
   front->setGeometry(QRect(150, 200, 1000, 700));
   ASSERT_TRUE(module->ProgramOptions().SaveWindowsSetup());
-  for (StringView name : {kFormProgramOptions, kFormProjectOptions, kFormAbout, kFormCheckHelp, kFormCheckUpdates,
-                          kFormTipOfDay}) {
+  for (StringView name : {kFormProgramOptions, kFormProjectOptions, kFormAbout, kFormCheckHelp,
+                          kFormCheckUpdates, kFormTipOfDay}) {
     SCOPED_TRACE(ToQ(name).toStdString());
     module->CreateFormNormal(name, true, false);
     TvrFormGenericStruct* form = module->Form(name);

@@ -139,7 +139,8 @@ TEST(FormPlacementRule, CentredOverAnotherWindowAndKeptOnTheScreen) {
     QSize Client;
     QRect Expected;
   } cases[] = {
-      {"over the middle of the owner", QRect(2020, 100, 800, 500), QSize(400, 300), QRect(2220, 211, 400, 300)},
+      {"over the middle of the owner", QRect(2020, 100, 800, 500), QSize(400, 300),
+       QRect(2220, 211, 400, 300)},
       {"larger than the owner, still over its middle", QRect(2300, 300, 200, 100), QSize(600, 400),
        QRect(2100, 161, 600, 400)},
       {"an owner at the screen's right edge: moved left onto the screen", QRect(3000, 100, 300, 300),
@@ -150,8 +151,9 @@ TEST(FormPlacementRule, CentredOverAnotherWindowAndKeptOnTheScreen) {
        QRect(1922, 24, 1276, 694)},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(FormPlacement_CentredOver(QRect(QPoint(0, 0), c.Client), frame, QSize(100, 100), c.Owner, screen),
-              c.Expected)
+    EXPECT_EQ(
+        FormPlacement_CentredOver(QRect(QPoint(0, 0), c.Client), frame, QSize(100, 100), c.Owner, screen),
+        c.Expected)
         << c.Label;
 }
 

@@ -205,8 +205,9 @@ TEST(QtMessageBox, IsAsWideAsItsTextAndTitleNeedUpToAShareOfTheScreen) {
       // The title shows whole beside the title bar's icon and buttons.
       QFont title = QApplication::font("QMdiSubWindowTitleBar");
       title.setBold(true);
-      EXPECT_GE(dialog.width(), QFontMetrics(title).horizontalAdvance(ToQ(c.Caption)) +
-                                    4 * dialog.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &dialog));
+      EXPECT_GE(dialog.width(),
+                QFontMetrics(title).horizontalAdvance(ToQ(c.Caption)) +
+                    4 * dialog.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &dialog));
       dialog.close();
     });
     TQtMessageBoxPresenter().Show(box);
