@@ -15,7 +15,8 @@ TvrDynamicHelp::TvrDynamicHelp(QWidget* AParent) : QWidget(AParent) {
   layout->setSpacing(0);
   FHeading = new TvrPanel(this);
   FHeading->setObjectName(QStringLiteral("pnlHelpHeading"));
-  FHeading->setFixedHeight(fontMetrics().height() + 8);
+  // As high as its caption in the window's font, which the window sets after building the pane.
+  FHeading->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   FHeading->OnPaint = [](TvrPanel* APanel) { Panel_PaintHeading(*APanel, APanel->Caption(), true, true); };
   layout->addWidget(FHeading);
   FMemo = new TvrMemo(this);
@@ -33,6 +34,12 @@ TvrDynamicHelp::TvrDynamicHelp(QWidget* AParent) : QWidget(AParent) {
 }
 
 TvrDynamicHelp::~TvrDynamicHelp() = default;
+
+QSize TvrDynamicHelp::minimumSizeHint() const {
+  // Narrower, the help would show a word or two a line.
+  constexpr int kMinimumChars = 20;
+  return QWidget::minimumSizeHint().expandedTo(QSize(fontMetrics().averageCharWidth() * kMinimumChars, 0));
+}
 
 void TvrDynamicHelp::SetHeadingText(const String& AText) {
   FHeading->SetCaption(AText);

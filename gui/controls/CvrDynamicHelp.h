@@ -38,6 +38,8 @@ class TvrDynamicHelp : public QWidget {
   // The text of a key; the empty key asks for the text shown when a control has no help.
   std::function<String(const String& AKey)> OnHelpText;
 
+  QSize minimumSizeHint() const override;
+
  private:
   void FocusChanged(QWidget* AOld, QWidget* ANow);
 

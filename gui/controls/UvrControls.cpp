@@ -291,7 +291,17 @@ TvrPanel::TvrPanel(QWidget* AParent) : QWidget(AParent) { setAutoFillBackground(
 
 void TvrPanel::SetCaption(const String& AValue) {
   FCaption = AValue;
+  updateGeometry();
   update();
+}
+
+QSize TvrPanel::sizeHint() const { return minimumSizeHint(); }
+
+QSize TvrPanel::minimumSizeHint() const {
+  if (FCaption.empty()) return QWidget::minimumSizeHint();
+  // The caption and a few pixels around it for the strip's border.
+  constexpr int kPadding = 4;
+  return fontMetrics().size(Qt::TextSingleLine, ToQ(FCaption)) + QSize(2 * kPadding, 2 * kPadding);
 }
 
 void TvrPanel::SetAlignment(TAlignment AValue) {

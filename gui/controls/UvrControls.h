@@ -137,7 +137,8 @@ class TvrStatusBar : public QWidget {
   QPointer<QWidget> FWatchedWindow;
 };
 
-// A panel whose painting OnPaint takes over when assigned.
+// A panel whose painting OnPaint takes over when assigned. With a caption it is at least large
+// enough to show the caption whole on one line.
 class TvrPanel : public QWidget {
   Q_OBJECT
 
@@ -152,6 +153,9 @@ class TvrPanel : public QWidget {
   QPainter* Canvas() const { return FCanvas; }
 
   std::function<void(TvrPanel* Sender)> OnPaint;
+
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
 
  protected:
   void paintEvent(QPaintEvent* AEvent) override;

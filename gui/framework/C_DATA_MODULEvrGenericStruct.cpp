@@ -158,6 +158,12 @@ TvrFormSlot& TvrDataModuleGenericStruct::RegisterFormSlot(StringView AName, TvrF
   return *FFormSlots.back();
 }
 
+std::vector<String> TvrDataModuleGenericStruct::FormNames() const {
+  std::vector<String> names;
+  for (const auto& slot : FFormSlots) names.push_back(slot->Name);
+  return names;
+}
+
 TvrFormSlot* TvrDataModuleGenericStruct::FormSlot(StringView AName) const {
   for (const auto& slot : FFormSlots)
     if (slot->Name == AName) return slot.get();

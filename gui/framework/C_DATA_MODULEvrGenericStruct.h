@@ -105,6 +105,8 @@ class TvrDataModuleGenericStruct : public QObject, public IvrDataModuleGenericSt
   TvrFormSlot* FormSlot(StringView AName) const;
   // The registered window while it exists, else nullptr.
   TvrFormGenericStruct* Form(StringView AName) const;
+  // The names of the registered windows, in the order they were registered.
+  std::vector<String> FormNames() const;
   // The creation data of a registered window, to fill in before it is made; raises
   // EvrParamWrong for an unknown name or data of another kind.
   template <class TData>

@@ -11,6 +11,7 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QWindow>
 
 #include <algorithm>
 #include <limits>
@@ -50,6 +51,7 @@ void TvrFormGenericStruct::init() {
   OwnCreate();
   OwnCreatePost();
   FormCreate();
+  FitMinimumSizeToContents();
   FIsInitDone = true;
 }
 
@@ -63,6 +65,11 @@ void TvrFormGenericStruct::OwnCreatePre() {
   FIsCreatedFully = false;
   FIsMainForm = CreatingMainForm;
   FGenericInitData = nullptr;
+  // Every other window is a dialog of the main window: the window manager keeps a dialog over the
+  // window it belongs to (StayWithMainForm). It can still be maximised.
+  if (!FIsMainForm)
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
 }
 
 void TvrFormGenericStruct::OwnCreatePost() {
@@ -84,7 +91,42 @@ QRect TvrFormGenericStruct::DefaultScreenRect() const {
   return Screens_RectOf(FormPlacement_Get(main).Normal);
 }
 
-void TvrFormGenericStruct::UpdateVisuals() { KeepOnScreen(); }
+void TvrFormGenericStruct::UpdateVisuals() {
+  FitMinimumSizeToContents();
+  KeepOnScreen();
+}
+
+void TvrFormGenericStruct::FitMinimumSizeToContents() {
+  // A minimum set on the window since the last fit is its own.
+  if (minimumSize() != FFittedMinimumSize) FOwnMinimumSize = minimumSize();
+  ensurePolished();
+  // The layout's minimum holds every label, button and title whole; the minimum the window set
+  // for itself only counts where it is larger. A window larger than its screen could not be used
+  // at all: there the screen wins.
+  QSize needed = minimumSizeHint().expandedTo(QSize(0, 0));
+  const QRect screen = DefaultScreenRect();
+  if (!screen.isEmpty()) {
+    const QMargins frame = Screens().FrameMargins(*this).Margins;
+    needed =
+        needed.boundedTo(screen.size() - QSize(frame.left() + frame.right(), frame.top() + frame.bottom()));
+  }
+  FFittedMinimumSize = FOwnMinimumSize.expandedTo(needed);
+  if (FFittedMinimumSize != minimumSize()) setMinimumSize(FFittedMinimumSize);
+}
+
+QWidget* TvrFormGenericStruct::ShownMainForm() const {
+  QWidget* main = Application_MainForm();
+  if (FIsMainForm || !main || main == this || !main->isVisible() || main->isMinimized()) return nullptr;
+  return main;
+}
+
+void TvrFormGenericStruct::StayWithMainForm() {
+  QWindow* handle = windowHandle();
+  if (!handle || FIsMainForm) return;
+  const QWidget* main = ShownMainForm();
+  QWindow* owner = main ? main->windowHandle() : nullptr;
+  if (handle->transientParent() != owner) handle->setTransientParent(owner);
+}
 
 void TvrFormGenericStruct::KeepOnScreen() {
   const std::vector<QRect> screens = Screens().ScreenRects();
@@ -94,6 +136,18 @@ void TvrFormGenericStruct::KeepOnScreen() {
   TvrFormPlacement placement = FormPlacement_Get(this);
   if (!HasPosition(*this)) {
     if (placement.State != wsNormal) return;
+    const QWidget* main = Application_MainForm();
+    if (!FIsMainForm && main && main != this) {
+      // Over the main window, or in the middle of its screen while the main window is not shown.
+      const QWidget* shown = ShownMainForm();
+      const QRect screen = DefaultScreenRect();
+      const QRect owner =
+          shown ? shown->geometry().marginsAdded(Screens().FrameMargins(*shown).Margins) : screen;
+      placement.Normal =
+          FormPlacement_CentredOver(placement.Normal, frame.Margins, minimumSize(), owner, screen);
+      FormPlacement_Set(this, placement);
+      return;
+    }
     const QSize fitted =
         FormPlacement_Fitted(placement.Normal, frame.Margins, minimumSize(), DefaultScreenRect()).size();
     if (fitted != size()) resize(fitted);
@@ -145,12 +199,19 @@ bool TvrFormGenericStruct::event(QEvent* AEvent) {
   if (AEvent->type() == QEvent::DeferredDelete) aboutToDestroy();
   const bool result = QMainWindow::event(AEvent);
   switch (AEvent->type()) {
-    // Where a window's frame appears or changes.
     case QEvent::Show:
+      // Before the window manager maps the window: it reads then whose dialog the window is.
+      StayWithMainForm();
+      [[fallthrough]];
+    // Where a window's frame appears or changes.
     case QEvent::Move:
     case QEvent::WindowActivate:
       Screens().NoteFrame(*this);
       KeepOnScreenOnceFramed();
+      break;
+    // A text or a control changed: what the layout needs may have too.
+    case QEvent::LayoutRequest:
+      if (FIsInitDone) FitMinimumSizeToContents();
       break;
     // A window manager reports the frame some time after the window is shown, at the latest
     // when it is first painted or activated.
@@ -236,6 +297,18 @@ QRect FormPlacement_Centred(const QRect& ABounds, const QRect& AScreen) {
   r.moveTo(AScreen.left() + (AScreen.width() - r.width()) / 2,
            AScreen.top() + (AScreen.height() - r.height()) / 2);
   return r;
+}
+
+QRect FormPlacement_CentredOver(const QRect& AClient, const QMargins& AFrame, const QSize& AMinimum,
+                                const QRect& AOwner, const QRect& AScreen) {
+  QRect frame = FormPlacement_Fitted(AClient, AFrame, AMinimum, AScreen).marginsAdded(AFrame);
+  frame = FormPlacement_Centred(frame, AOwner);
+  auto onScreen = [](Integer AStart, Integer ALength, Integer AScreenStart, Integer AScreenLength) {
+    return std::max(AScreenStart, std::min(AStart, AScreenStart + AScreenLength - ALength));
+  };
+  frame.moveTo(onScreen(frame.left(), frame.width(), AScreen.left(), AScreen.width()),
+               onScreen(frame.top(), frame.height(), AScreen.top(), AScreen.height()));
+  return frame.marginsRemoved(AFrame);
 }
 
 QRect FormPlacement_Fitted(const QRect& AClient, const QMargins& AFrame, const QSize& AMinimum,

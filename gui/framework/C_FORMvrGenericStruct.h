@@ -74,6 +74,11 @@ class TvrFormGenericStruct : public QMainWindow {
   // The button that Escape presses once no control of the window took the key (a Close or Cancel
   // button); none by default.
   void SetEscapeButton(QAbstractButton* AButton) { FEscapeButton = AButton; }
+  // The minimum size: the one the window set for itself (or the default of OwnCreatePost), raised
+  // to what its layout needs to show every text whole in the current language and font, but not
+  // beyond its screen. Runs at the end of init(), from UpdateVisuals and whenever the layout
+  // changes.
+  void FitMinimumSizeToContents();
 
   // --- Hooks (empty unless said otherwise) ---
   virtual void OwnCreatePre();
@@ -90,8 +95,10 @@ class TvrFormGenericStruct : public QMainWindow {
   // Called by the module right after the window was shown the first time.
   virtual void OwnCreateAfterFirstShow() {}
   virtual void UpdateWindowTitle() {}
-  // Keeps the window's frame on the screens (FormPlacement_OnScreen); a window without a position
-  // yet is left to the platform to place, only its size made to fit.
+  // Raises the minimum size to what the window's texts need (FitMinimumSizeToContents) and keeps
+  // the window's frame on the screens (FormPlacement_OnScreen). Every other window without a
+  // position yet goes over the middle of the main window (FormPlacement_CentredOver); the main
+  // window is left to the platform to place, only its size made to fit.
   virtual void UpdateVisuals();
   virtual void SaveMiscGUI(const String& AIniFileNamePath) {}
   virtual void LoadMiscGUI(const String& AIniFileNamePath) {}
@@ -124,11 +131,19 @@ class TvrFormGenericStruct : public QMainWindow {
   Integer FModalResult = 0;
   QEventLoop* FModalLoop = nullptr;
   QPointer<QAbstractButton> FEscapeButton;
+  // The minimum size the window set for itself, and the one FitMinimumSizeToContents raised it to.
+  QSize FOwnMinimumSize;
+  QSize FFittedMinimumSize;
   // Placed by an estimate of the frame; checked again once the window manager framed the window.
   bool FFrameGuessed = false;
 
   void KeepOnScreen();
   void KeepOnScreenOnceFramed();
+  // The main window while it is on the screen, for another window to open over and stay with.
+  QWidget* ShownMainForm() const;
+  // Makes the window the main window's transient child while the main window is shown, so that
+  // the window manager keeps it over the main window.
+  void StayWithMainForm();
 };
 
 // Makes a window (first phase only); the module runs init().
@@ -172,6 +187,11 @@ bool FormPlacement_ShowsUsablePart(const QRect& ABounds, const std::vector<QRect
                                    Integer ATitleBarHeight);
 // ABounds moved to the middle of AScreen (its size kept).
 QRect FormPlacement_Centred(const QRect& ABounds, const QRect& AScreen);
+// The client bounds of a window (client AClient, frame AFrame) whose frame is centred over the
+// frame AOwner of another window, then moved onto AScreen as far as needed to show whole; a frame
+// larger than the screen is first fitted onto it (FormPlacement_Fitted).
+QRect FormPlacement_CentredOver(const QRect& AClient, const QMargins& AFrame, const QSize& AMinimum,
+                                const QRect& AOwner, const QRect& AScreen);
 
 // The client bounds AClient of a window whose frame adds AFrame, with that frame centred on
 // AScreen; where the frame is larger than the screen the window shrinks (not below AMinimum), and

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QVBoxLayout>
 
 namespace hv {
 
@@ -59,10 +60,15 @@ void TvrFormCheckUpdates::BuildFooter(QHBoxLayout& ALayout) {
                   u"Updates are always free. For upgrades it can vary. (Compared to version 1.0.0 then "
                   u"1.9.9 = update and 2.0.0 = upgrade.)");
   FHighlight->setChecked(true);
-  ALayout.addWidget(FDaysLabel);
-  ALayout.addWidget(FDays);
-  ALayout.addSpacing(12);
-  ALayout.addWidget(FHighlight);
+  // The days above the check box: side by side the two long texts would make the window wide.
+  auto* days = new QHBoxLayout;
+  days->addWidget(FDaysLabel);
+  days->addWidget(FDays);
+  days->addStretch(1);
+  auto* rows = new QVBoxLayout;
+  rows->addLayout(days);
+  rows->addWidget(FHighlight);
+  ALayout.addLayout(rows);
 }
 
 void TvrFormCheckUpdates::FormCreate() {

@@ -25,10 +25,13 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTabBar>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace hv {
 
@@ -175,6 +178,24 @@ namespace hv {
 
 namespace {
 
+// The editor's file tabs scroll, as document tabs do; the bar is at least as wide as the widest tab
+// beside the scroll buttons, so the tab at hand always shows whole.
+class TFileTabBar : public QTabBar {
+ public:
+  using QTabBar::QTabBar;
+
+  QSize minimumSizeHint() const override {
+    QSize size = QTabBar::minimumSizeHint();
+    int widest = 0;
+    for (int i = 0; i < count(); ++i) widest = std::max(widest, tabSizeHint(i).width());
+    if (widest > 0)
+      size.setWidth(
+          std::max(size.width(),
+                   widest + 2 * style()->pixelMetric(QStyle::PM_TabBarScrollButtonWidth, nullptr, this)));
+    return size;
+  }
+};
+
 struct TActionRow {
   TAction* TvrTransEditor::*Member;
   const Char* Name;
@@ -286,7 +307,7 @@ TvrTransEditor::TvrTransEditor(QWidget* AParent) : QWidget(AParent) {
     AHeadingRef = new QLineEdit(this);
     AHeadingRef->setObjectName(QString::fromUtf8(AHeading));
     AHeadingRef->setReadOnly(true);
-    ATabsRef = new QTabBar(this);
+    ATabsRef = new TFileTabBar(this);
     ATabsRef->setObjectName(QString::fromUtf8(ATabs));
     ATabsRef->setExpanding(false);
     AEditRef = new TvrRichEdit(this);

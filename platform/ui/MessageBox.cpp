@@ -1,6 +1,7 @@
 #include "platform/ui/MessageBox.h"
 
 #include "platform/rtl/ServiceSlot.h"
+#include "platform/ui/Screens.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -12,6 +13,8 @@
 #include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace hv {
 
@@ -50,6 +53,12 @@ Integer FirstPresent(const TMessageBox& ABox, std::initializer_list<TMsgDlgBtn> 
     if (i >= 0) return i;
   }
   return -1;
+}
+
+// The screen a box shows on: the active window's, else the primary one.
+QRect MessageBoxScreen() {
+  if (const QWidget* active = QApplication::activeWindow()) return Screens_RectOf(active->frameGeometry());
+  return Screens_PrimaryRect();
 }
 
 }  // namespace
@@ -116,6 +125,23 @@ std::unique_ptr<IMessageBoxPresenter> SetMessageBoxPresenter(
 
 // --- Qt ------------------------------------------------------------------------------------------
 
+int MessageBox_TextWidth(const QString& AText, const QFontMetrics& AMetrics, int AScreenWidth) {
+  int natural = 0;
+  for (const QString& line : AText.split(QLatin1Char('\n')))
+    natural = std::max(natural, AMetrics.horizontalAdvance(line));
+  const int readable = AMetrics.averageCharWidth() * kMessageBoxLineChars;
+  const int share = AScreenWidth > 0 ? AScreenWidth * 2 / 3 : readable;
+  return std::min(natural, std::min(readable, share));
+}
+
+int MessageBox_TitleWidth(const QString& ATitle, const QWidget& ABox) {
+  // Window managers tend to draw titles in bold; the bold face is never narrower.
+  QFont font = QApplication::font("QMdiSubWindowTitleBar");
+  font.setBold(true);
+  const int bar = ABox.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &ABox);
+  return QFontMetrics(font).horizontalAdvance(ATitle) + kMessageBoxTitleBarButtons * bar;
+}
+
 Integer TQtMessageBoxPresenter::Show(const TMessageBox& ABox) {
   TMessageBoxDialog dialog(ABox);
   return Integer(dialog.exec());
@@ -158,6 +184,8 @@ TMessageBoxDialog::TMessageBoxDialog(const TMessageBox& ABox, QWidget* AParent) 
   text->setText(ToQ(ABox.Text));
   text->setWordWrap(true);
   text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  text->setMinimumWidth(
+      MessageBox_TextWidth(ToQ(ABox.Text), text->fontMetrics(), MessageBoxScreen().width()));
   body->addWidget(text, 1);
 
   auto* row = new QHBoxLayout;
@@ -180,6 +208,9 @@ TMessageBoxDialog::TMessageBoxDialog(const TMessageBox& ABox, QWidget* AParent) 
   main->addLayout(body);
   main->addLayout(row);
   main->setSizeConstraint(QLayout::SetFixedSize);
+  // The window manager draws the title; a box narrower than it needs would cut it.
+  const int titleShortBy = MessageBox_TitleWidth(windowTitle(), *this) - main->totalMinimumSize().width();
+  if (titleShortBy > 0) text->setMinimumWidth(text->minimumWidth() + titleShortBy);
 
   if (ABox.DefaultButton >= 0 && size_t(ABox.DefaultButton) < FButtons.size())
     FButtons[ABox.DefaultButton]->setFocus();

@@ -17,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+class QFontMetrics;
 class QPushButton;
 
 namespace hv {
@@ -110,7 +111,18 @@ IMessageBoxPresenter& MessageBoxPresenter();
 std::unique_ptr<IMessageBoxPresenter> SetMessageBoxPresenter(
     std::unique_ptr<IMessageBoxPresenter> APresenter);
 
-// Shows boxes as Qt dialogs centred on the screen.
+// How wide the text of a box is laid out: as wide as its longest line, but at most
+// kMessageBoxLineChars average characters (longer lines are hard to read) and two thirds of the
+// screen's width; a longer text wraps.
+inline constexpr int kMessageBoxLineChars = 90;
+int MessageBox_TextWidth(const QString& AText, const QFontMetrics& AMetrics, int AScreenWidth);
+// The width a window titled ATitle needs for the title bar to show the title whole: the title in
+// the title bar's font (bold, as window managers tend to draw it) and room for the window's icon,
+// its buttons and the bar's ends, kMessageBoxTitleBarButtons title bar heights.
+inline constexpr int kMessageBoxTitleBarButtons = 5;
+int MessageBox_TitleWidth(const QString& ATitle, const QWidget& ABox);
+
+// Shows boxes as Qt dialogs centred on the screen, as wide as their texts and titles need.
 class TQtMessageBoxPresenter : public IMessageBoxPresenter {
  public:
   Integer Show(const TMessageBox& ABox) override;

@@ -130,6 +130,33 @@ TEST(FormPlacementRule, AUsablePartShowsOnOneScreen) {
     EXPECT_EQ(FormPlacement_ShowsUsablePart(c.Bounds, screens, 24), c.Usable) << c.Label;
 }
 
+TEST(FormPlacementRule, CentredOverAnotherWindowAndKeptOnTheScreen) {
+  const QMargins frame(2, 24, 2, 2);
+  const QRect screen(1920, 0, 1280, 720);
+  const struct {
+    const char* Label;
+    QRect Owner;  // the other window's frame
+    QSize Client;
+    QRect Expected;
+  } cases[] = {
+      {"over the middle of the owner", QRect(2020, 100, 800, 500), QSize(400, 300),
+       QRect(2220, 211, 400, 300)},
+      {"larger than the owner, still over its middle", QRect(2300, 300, 200, 100), QSize(600, 400),
+       QRect(2100, 161, 600, 400)},
+      {"an owner at the screen's right edge: moved left onto the screen", QRect(3000, 100, 300, 300),
+       QSize(400, 300), QRect(3200 - 2 - 400, 111, 400, 300)},
+      {"an owner hanging over the top: moved down to show the title bar", QRect(2400, -400, 300, 300),
+       QSize(400, 300), QRect(2350, 24, 400, 300)},
+      {"larger than the screen: fitted onto it", QRect(2400, 200, 300, 300), QSize(1500, 900),
+       QRect(1922, 24, 1276, 694)},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(
+        FormPlacement_CentredOver(QRect(QPoint(0, 0), c.Client), frame, QSize(100, 100), c.Owner, screen),
+        c.Expected)
+        << c.Label;
+}
+
 TEST_F(FormBaseTest, PlacementIsWrittenInItsOrderAndReadBack) {
   ScratchDir dir;
   const String ini = dir / u"options.ini";

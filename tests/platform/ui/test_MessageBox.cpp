@@ -1,13 +1,20 @@
 #include "platform/ui/MessageBox.h"
 
+#include "platform/ui/QtText.h"
+#include "platform/ui/Screens.h"
+#include "tests/support/ServiceSwap.h"
+
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace hv {
@@ -154,6 +161,59 @@ TEST(QtMessageBox, KeysPressTheDefaultAndEscapeButtons) {
   EXPECT_EQ(pressLetter(mbsYesNo, Qt::Key_N), mrNo);
   EXPECT_EQ(pressLetter(mbsYesNoCancel, Qt::Key_Y), mrYes);
   EXPECT_EQ(pressLetter(mbsYesNo, Qt::Key_Q), mrCancel);
+}
+
+TEST(QtMessageBox, IsAsWideAsItsTextAndTitleNeedUpToAShareOfTheScreen) {
+  const String sentence =
+      u"The project file \"work.hvp\" could not be saved because the disk is full; free some room and "
+      u"try again.";
+  String longText = sentence;
+  for (int i = 0; i < 11; ++i) longText += u" " + sentence;
+  const struct {
+    const char* Label;
+    String Caption;
+    String Text;
+    int ScreenWidth;
+    int MaxLines;
+  } cases[] = {
+      {"one sentence", u"Error", sentence, 1920, 2},
+      {"a long text", u"Error", longText, 1920, 30},
+      {"a long text on a narrow screen", u"Error", longText, 600, 60},
+      {"a long title", u"Save the changes made to the project before closing it", u"Save?", 1920, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Label);
+    auto screens = std::make_unique<TFakeScreens>();
+    screens->Rects = {QRect(0, 0, c.ScreenWidth, 1080)};
+    test::ServiceSwap<IScreens, SetScreens> screenSwap(std::move(screens));
+    TMessageBox box = CreateMessageBox(c.Text, mtError, mbsOK, 0);
+    box.Caption = c.Caption;
+    OnModalBox([&](TMessageBoxDialog& dialog) {
+      QLabel* text = nullptr;
+      for (QLabel* label : dialog.findChildren<QLabel*>())
+        if (label->text() == ToQ(c.Text)) text = label;
+      ASSERT_NE(text, nullptr);
+      const QFontMetrics fm = text->fontMetrics();
+      // All of the text shows, in as few lines as the width allows.
+      EXPECT_GE(text->height(), text->heightForWidth(text->width()));
+      EXPECT_LE(text->heightForWidth(text->width()) / fm.lineSpacing(), c.MaxLines);
+      // A line is never longer than a reader can follow nor wider than two thirds of the screen,
+      // and a long text takes nearly all of that.
+      const int widest = std::min(fm.averageCharWidth() * 90, c.ScreenWidth * 2 / 3);
+      EXPECT_LE(text->width(), widest);
+      if (c.Text == longText) {
+        EXPECT_GE(text->width(), widest * 9 / 10);
+      }
+      // The title shows whole beside the title bar's icon and buttons.
+      QFont title = QApplication::font("QMdiSubWindowTitleBar");
+      title.setBold(true);
+      EXPECT_GE(dialog.width(),
+                QFontMetrics(title).horizontalAdvance(ToQ(c.Caption)) +
+                    4 * dialog.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &dialog));
+      dialog.close();
+    });
+    TQtMessageBoxPresenter().Show(box);
+  }
 }
 
 }  // namespace
