@@ -380,13 +380,12 @@ TEST_F(TimeSheetTypingTest, LeavingTheCellBeingEditedKeepsTheTextAndClosesTheEdi
 
 // Scrolled sideways and down in a small window, the sheet comes back whole when the window grows.
 TEST_F(TimeSheetTypingTest, GrowingTheWindowBringsBackWhatWasScrolledAway) {
-  const Integer start = Sheet().F_WS_Col_Start, task = Sheet().F_WS_Col_Task;
+  const Integer start = Sheet().F_WS_Col_Start;
   Grid().SetRowCount(25);
   window.resize(500, 400);
   QApplication::processEvents();
-  Press(Qt::Key_Right, task - start);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
-  ASSERT_EQ(Grid().Col(), task);
+  ASSERT_EQ(Grid().Col(), Sheet().F_WS_Col_Comment);
   ASSERT_EQ(Grid().Row(), 24);
   ASSERT_TRUE(Grid().CellRect(start, 24).isEmpty());
   ASSERT_GT(Grid().TopRow(), 1);
@@ -454,6 +453,27 @@ TEST_F(TimeSheetTypingTest, ASheetShownForTheFirstTimeTakesTypingInTheFirstStart
   EXPECT_EQ(g.Col(), s.F_WS_Col_End);
   host.ProjectOptions().SetSheets_ColVisi_Start(true);
   added->UpdateShow();
+}
+
+// Ctrl+Home and Ctrl+End go to the sheet's first and last shown cells: the date column before
+// Start is hidden.
+TEST_F(TimeSheetTypingTest, CtrlHomeAndCtrlEndReachTheFirstAndLastShownCells) {
+  ASSERT_FALSE(Grid().VRX_Columns().GetItem(Sheet().F_WS_Col_Date__Calc)->Visible);
+  Grid().SetRowCount(6);
+  ClickCell(Sheet().F_WS_Col_Task, 3);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home, Qt::ControlModifier);
+  EXPECT_EQ(Grid().Col(), Sheet().F_WS_Col_Start);
+  EXPECT_EQ(Grid().Row(), 1);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+  EXPECT_EQ(Grid().Col(), Sheet().F_WS_Col_Comment);
+  EXPECT_EQ(Grid().Row(), 5);
+  // The comment column last: Ctrl+End stops at Task, the last one shown.
+  host.ProjectOptions().SetSheets_ColVisi_Comments(false);
+  page->UpdateShow();
+  ClickCell(Sheet().F_WS_Col_End, 2);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+  EXPECT_EQ(Grid().Col(), Sheet().F_WS_Col_Task);
+  EXPECT_EQ(Grid().Row(), 5);
 }
 
 // The running program with the real message box, answered with Enter as soon as it shows.
