@@ -19,6 +19,7 @@
 #include "tests/support/ScratchDir.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +29,8 @@
 #include <QVBoxLayout>
 
 #include <filesystem>
+#include <functional>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -474,6 +477,53 @@ TEST_F(TimeSheetTypingTest, CtrlHomeAndCtrlEndReachTheFirstAndLastShownCells) {
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
   EXPECT_EQ(Grid().Col(), Sheet().F_WS_Col_Task);
   EXPECT_EQ(Grid().Row(), 5);
+}
+
+// The menu key and Shift+F10 open the sheet menu at the current cell, as does the request the
+// system sends for the menu key; in the cell editor they are the editor's.
+TEST_F(TimeSheetTypingTest, MenuKeysOpenTheSheetMenuAtTheCurrentCell) {
+  Grid().SetRowCount(40);
+  ClickCell(Sheet().F_WS_Col_Task, 2);
+  host.Popups.clear();
+  const auto atCell = [this] {
+    const QRect cell = Grid().CellRect(Grid().Col(), Grid().Row());
+    EXPECT_FALSE(cell.isEmpty());
+    return Grid().viewport()->mapToGlobal(cell.center());
+  };
+  const auto keyboardRequest = [] {
+    QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(0, 0), QPoint(0, 0));
+    QApplication::sendEvent(QApplication::focusWidget(), &request);
+  };
+  const auto menuKey = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Menu); };
+  const auto shiftF10 = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10, Qt::ShiftModifier); };
+  const std::pair<const char*, std::function<void()>> ways[] = {
+      {"menu key", menuKey}, {"Shift+F10", shiftF10}, {"keyboard request", keyboardRequest}};
+  for (const auto& [name, open] : ways) {
+    SCOPED_TRACE(name);
+    host.Popups.clear();
+    open();
+    ASSERT_EQ(host.Popups.size(), 1u);
+    EXPECT_EQ(host.Popups[0], atCell());
+  }
+
+  // A current cell scrolled out of view is brought back first.
+  Grid().SetTopRow(30);
+  ASSERT_TRUE(Grid().CellRect(Grid().Col(), 2).isEmpty());
+  host.Popups.clear();
+  shiftF10();
+  ASSERT_EQ(host.Popups.size(), 1u);
+  EXPECT_EQ(host.Popups[0], atCell());
+  EXPECT_EQ(Grid().Row(), 2);
+
+  // F10 alone, and the keys in the open cell editor, open nothing.
+  host.Popups.clear();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
+  Type(QStringLiteral("Design"));
+  ASSERT_TRUE(EditorOpen());
+  shiftF10();
+  menuKey();
+  EXPECT_TRUE(host.Popups.empty());
+  EXPECT_TRUE(EditorOpen());
 }
 
 // The running program with the real message box, answered with Enter as soon as it shows.
