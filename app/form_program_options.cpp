@@ -191,6 +191,7 @@ void TFormProgramOptions::BuildUserInterface() {
   outer->addLayout(body, 1);
 
   pgcOptions = named(new QTabWidget(central), "pgcOptions");
+  PageControl_SwitchPagesByKeys(*pgcOptions);
   body->addWidget(pgcOptions, 3);
   auto page = [&](const char* AName, const char* ACaption) {
     QWidget* sheet = named(new QWidget, AName);

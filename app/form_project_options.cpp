@@ -12,6 +12,7 @@
 #include "gui/controls/CvrDynamicHelp.h"
 #include "gui/controls/CvrMemo.h"
 #include "gui/controls/UvrActions.h"
+#include "gui/controls/UvrComponents.h"
 #include "gui/framework/C_SHAREDvrProgramOptions.h"
 #include "gui/language/UvrSysLanComEx.h"
 #include "gui/language/UvrSysLanControls.h"
@@ -327,6 +328,7 @@ void TFormProjectOptions::BuildUserInterface() {
 
   pgcOptions = new QTabWidget(central);
   pgcOptions->setObjectName(QStringLiteral("pgcOptions"));
+  PageControl_SwitchPagesByKeys(*pgcOptions);
   left->addWidget(pgcOptions, 1);
   auto page = [this](const char* AName, const QString& ACaption) {
     auto* w = new QWidget;

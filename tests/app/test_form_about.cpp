@@ -28,6 +28,7 @@
 #include "platform/ui/ShortCut.h"
 #include "platform/ui/PrintDialog.h"
 #include "tests/support/PdfPrinter.h"
+#include "tests/support/PageKeys.h"
 #include "tests/support/ScratchDir.h"
 #include "tests/support/TestSupport.h"
 
@@ -49,6 +50,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace hv {
 namespace {
@@ -423,6 +426,30 @@ TEST_F(AboutWindowTest, EditorCommandsTakeTheirTextsAndShortcutsFromTheLanguageF
   EXPECT_EQ(save->toolTip(), QStringLiteral("Save translated language file"));
   EXPECT_EQ(ed.ALI_File_Update->Hint(), u"Update shown program translation");
   EXPECT_EQ(ed.ALI_File_Save->ShortCut(), TextToShortCut(u"Ctrl+S"));
+}
+
+// Ctrl+Tab and Ctrl+PgDn show the next tab, Ctrl+Shift+Tab and Ctrl+PgUp the one before, from
+// every control of every tab: the editors, the translation's tool bar and tabs, the data grid.
+TEST_F(AboutWindowTest, CtrlTabAndCtrlPageKeysSwitchTabsFromEveryControl) {
+  TvrFormAbout& about = Open();
+  QTabWidget& pages = *about.pgcAbout;
+  for (int page = 0; page < pages.count(); ++page) {
+    pages.setCurrentIndex(page);
+    const std::vector<QWidget*> controls = test::TabStops(*pages.widget(page));
+    ASSERT_GE(controls.size(), 1u);
+    for (QWidget* control : controls) {
+      for (const test::TPageKey& key : test::kPageKeys) {
+        SCOPED_TRACE(std::string(key.Name) + " in " + control->metaObject()->className() + " " +
+                     control->objectName().toStdString() + " on tab " + std::to_string(page));
+        pages.setCurrentIndex(page);
+        QApplication::setActiveWindow(&about);
+        control->setFocus();
+        ASSERT_TRUE(control->hasFocus());
+        QTest::keyClick(control, Qt::Key(key.Key), key.Modifiers);
+        EXPECT_EQ(pages.currentIndex(), test::PageAfter(pages, page, key));
+      }
+    }
+  }
 }
 
 TEST_F(AboutWindowTest, PicturesOfTheCreditsAndDataTabs) {

@@ -25,6 +25,7 @@
 #include "platform/ui/Timer.h"
 #include "platform/ui/TrayIcon.h"
 #include "tests/app/program_fixture.h"
+#include "tests/support/PageKeys.h"
 #include "tests/support/ScratchDir.h"
 
 #include <QApplication>
@@ -43,6 +44,8 @@
 
 #include <csignal>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace hv {
 namespace {
@@ -282,6 +285,37 @@ TEST_F(ProgramOptionsDialogTest, EscapeClosesTheOpenListFirstAndOnlyThenCancels)
   Application_ProcessMessages();
   EXPECT_EQ(module->Form(kFormProgramOptions), nullptr);
   EXPECT_EQ(Options().SheetRecColorSys(), u"OneColor");
+}
+
+// The page keys switch pages from every control as in the other windows with pages; only the
+// hot-key field keeps Ctrl+PgDn and Ctrl+PgUp, as the combination typed into it.
+TEST_F(ProgramOptionsDialogTest, CtrlTabAndCtrlPageKeysSwitchPagesFromEveryControl) {
+  TFormProgramOptions* d = Open();
+  ASSERT_NE(d, nullptr);
+  QTabWidget& pages = *d->pgcOptions;
+  for (int page = 0; page < pages.count(); ++page) {
+    pages.setCurrentIndex(page);
+    std::vector<QWidget*> controls = test::TabStops(*pages.widget(page));
+    ASSERT_GE(controls.size(), 1u);
+    controls.push_back(d->btnCancel);
+    for (QWidget* control : controls) {
+      for (const test::TPageKey& key : test::kPageKeys) {
+        SCOPED_TRACE(std::string(key.Name) + " in " + control->objectName().toStdString());
+        pages.setCurrentIndex(page);
+        QApplication::setActiveWindow(d);
+        control->setFocus();
+        ASSERT_TRUE(control->hasFocus());
+        QTest::keyClick(control, Qt::Key(key.Key), key.Modifiers);
+        const bool typedHotKey =
+            control == d->hkProgramActivateShortCutPB && key.Key != Qt::Key_Tab && key.Key != Qt::Key_Backtab;
+        EXPECT_EQ(pages.currentIndex(), typedHotKey ? page : test::PageAfter(pages, page, key));
+        if (typedHotKey) {
+          EXPECT_EQ(d->hkProgramActivateShortCutPB->HotKey(),
+                    QKeyCombination(key.Modifiers, Qt::Key(key.Key)).toCombined());
+        }
+      }
+    }
+  }
 }
 
 TEST_F(ProgramOptionsDialogTest, EnteringAndLeavingTheHotKeyFieldKeepsTheShortcutAndTheHotKey) {

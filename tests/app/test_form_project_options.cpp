@@ -26,6 +26,7 @@
 #include "platform/rtl/Utf.h"
 #include "gui/language/UvrSysLanCore.h"
 #include "tests/app/program_fixture.h"
+#include "tests/support/PageKeys.h"
 #include "tests/support/ScratchDir.h"
 #include "tests/support/SpinUntil.h"
 #include "tests/support/TestSupport.h"
@@ -44,6 +45,9 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace hv {
 namespace {
@@ -478,6 +482,37 @@ TEST_F(ProjectOptionsDialogTest, EscapeClosesAnOpenListFirstAndOnlyThenCancels) 
   ExpectFreed();
   EXPECT_EQ(Project().GetProjectFileText(), before);
   EXPECT_FALSE(Project().ProjectConfigurationChanged);
+}
+
+// Ctrl+Tab and Ctrl+PgDn go to the next page, Ctrl+Shift+Tab and Ctrl+PgUp to the one before,
+// from every control of every page and from the buttons below the pages; the new page's first
+// control takes the keys.
+TEST_F(ProjectOptionsDialogTest, CtrlTabAndCtrlPageKeysSwitchPagesFromEveryControl) {
+  Project().WorkDayTimeZones().Add(u"1@08:00:00@12:00:00@10@False@");
+  TFormProjectOptions& d = Open(TFormProjectOptions::pgProject);
+  QTabWidget& pages = *d.pgcOptions;
+  for (int page = 0; page < pages.count(); ++page) {
+    pages.setCurrentIndex(page);
+    std::vector<QWidget*> controls = test::TabStops(*pages.widget(page));
+    ASSERT_GE(controls.size(), 1u);
+    for (QWidget* below : {static_cast<QWidget*>(d.chkDefault), static_cast<QWidget*>(d.btnOK)})
+      controls.push_back(below);
+    for (QWidget* control : controls) {
+      for (const test::TPageKey& key : test::kPageKeys) {
+        SCOPED_TRACE(std::string(key.Name) + " in " + control->objectName().toStdString() + " on page " +
+                     std::to_string(page));
+        pages.setCurrentIndex(page);
+        QApplication::setActiveWindow(&d);
+        control->setFocus();
+        ASSERT_TRUE(control->hasFocus());
+        QTest::keyClick(control, Qt::Key(key.Key), key.Modifiers);
+        EXPECT_EQ(pages.currentIndex(), test::PageAfter(pages, page, key));
+        EXPECT_TRUE(pages.currentWidget()->isAncestorOf(QApplication::focusWidget()));
+      }
+    }
+  }
+  EXPECT_EQ(module->Form(kFormProjectOptions), &d);
+  EXPECT_EQ(Project().WorkDayTimeZones().Count(), 1);
 }
 
 // Cancel's underlined letter is its accelerator, also from the tasks memo, which takes letters.
