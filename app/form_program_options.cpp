@@ -28,12 +28,10 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
-#include <QShortcut>
 #include <QSlider>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -285,9 +283,7 @@ void TFormProgramOptions::BuildUserInterface() {
 
   connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
   connect(btnCancel, &QPushButton::clicked, this, [this] { btnCancelClick(); });
-  // Escape presses Cancel; the button's own shortcut is its caption's accelerator.
-  connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, btnCancel,
-          &QPushButton::click);
+  SetEscapeButton(btnCancel);
   connect(pgcOptions, &QTabWidget::currentChanged, this, [this] { FocusFirstControlOfPage(); });
   connect(edtReopenListSizeGP, &QLineEdit::textEdited, this,
           [this] { EdtLinked_EditChanged(edtReopenListSizeGP, tbrReopenListSizeGP); });

@@ -30,12 +30,10 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QShortcut>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTimeEdit>
@@ -542,9 +540,7 @@ void TFormProjectOptions::BuildUserInterface() {
 
   connect(btnOK, &QPushButton::clicked, this, [this] { Guarded(this, [this] { btnOKClick(); }); });
   connect(btnCancel, &QPushButton::clicked, this, [this] { btnCancelClick(); });
-  // Escape presses Cancel; the button keeps its caption's accelerator as its own shortcut.
-  connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, btnCancel,
-          &QPushButton::click);
+  SetEscapeButton(btnCancel);
   connect(btn_S_Add, &QPushButton::clicked, this, [this] { Guarded(this, [this] { btn_S_AddClick(); }); });
   connect(btn_S_Update, &QPushButton::clicked, this,
           [this] { Guarded(this, [this] { btn_S_UpdateClick(); }); });
