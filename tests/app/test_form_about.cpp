@@ -482,23 +482,9 @@ TEST_F(AboutWindowTest, SyncAndUpdateAreReachedWithTheKeys) {
 TEST_F(AboutWindowTest, CtrlTabAndCtrlPageKeysSwitchTabsFromEveryControl) {
   TvrFormAbout& about = Open();
   QTabWidget& pages = *about.pgcAbout;
-  for (int page = 0; page < pages.count(); ++page) {
-    pages.setCurrentIndex(page);
-    const std::vector<QWidget*> controls = test::TabStops(*pages.widget(page));
-    ASSERT_GE(controls.size(), 1u);
-    for (QWidget* control : controls) {
-      for (const test::TPageKey& key : test::kPageKeys) {
-        SCOPED_TRACE(std::string(key.Name) + " in " + control->metaObject()->className() + " " +
-                     control->objectName().toStdString() + " on tab " + std::to_string(page));
-        pages.setCurrentIndex(page);
-        QApplication::setActiveWindow(&about);
-        control->setFocus();
-        ASSERT_TRUE(control->hasFocus());
-        QTest::keyClick(control, Qt::Key(key.Key), key.Modifiers);
-        EXPECT_EQ(pages.currentIndex(), test::PageAfter(pages, page, key));
-      }
-    }
-  }
+  test::PressPageKeysEverywhere(pages, {}, [&pages](int APage, QWidget*, const test::TPageKey& AKey) {
+    EXPECT_EQ(pages.currentIndex(), test::PageAfter(pages, APage, AKey));
+  });
 }
 
 TEST_F(AboutWindowTest, PicturesOfTheCreditsAndDataTabs) {

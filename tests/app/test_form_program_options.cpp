@@ -293,29 +293,16 @@ TEST_F(ProgramOptionsDialogTest, CtrlTabAndCtrlPageKeysSwitchPagesFromEveryContr
   TFormProgramOptions* d = Open();
   ASSERT_NE(d, nullptr);
   QTabWidget& pages = *d->pgcOptions;
-  for (int page = 0; page < pages.count(); ++page) {
-    pages.setCurrentIndex(page);
-    std::vector<QWidget*> controls = test::TabStops(*pages.widget(page));
-    ASSERT_GE(controls.size(), 1u);
-    controls.push_back(d->btnCancel);
-    for (QWidget* control : controls) {
-      for (const test::TPageKey& key : test::kPageKeys) {
-        SCOPED_TRACE(std::string(key.Name) + " in " + control->objectName().toStdString());
-        pages.setCurrentIndex(page);
-        QApplication::setActiveWindow(d);
-        control->setFocus();
-        ASSERT_TRUE(control->hasFocus());
-        QTest::keyClick(control, Qt::Key(key.Key), key.Modifiers);
-        const bool typedHotKey =
-            control == d->hkProgramActivateShortCutPB && key.Key != Qt::Key_Tab && key.Key != Qt::Key_Backtab;
-        EXPECT_EQ(pages.currentIndex(), typedHotKey ? page : test::PageAfter(pages, page, key));
+  test::PressPageKeysEverywhere(
+      pages, {d->btnCancel}, [&](int APage, QWidget* AControl, const test::TPageKey& AKey) {
+        const bool typedHotKey = AControl == d->hkProgramActivateShortCutPB && AKey.Key != Qt::Key_Tab &&
+                                 AKey.Key != Qt::Key_Backtab;
+        EXPECT_EQ(pages.currentIndex(), typedHotKey ? APage : test::PageAfter(pages, APage, AKey));
         if (typedHotKey) {
           EXPECT_EQ(d->hkProgramActivateShortCutPB->HotKey(),
-                    QKeyCombination(key.Modifiers, Qt::Key(key.Key)).toCombined());
+                    QKeyCombination(AKey.Modifiers, Qt::Key(AKey.Key)).toCombined());
         }
-      }
-    }
-  }
+      });
 }
 
 TEST_F(ProgramOptionsDialogTest, EnteringAndLeavingTheHotKeyFieldKeepsTheShortcutAndTheHotKey) {

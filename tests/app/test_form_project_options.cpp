@@ -491,26 +491,11 @@ TEST_F(ProjectOptionsDialogTest, CtrlTabAndCtrlPageKeysSwitchPagesFromEveryContr
   Project().WorkDayTimeZones().Add(u"1@08:00:00@12:00:00@10@False@");
   TFormProjectOptions& d = Open(TFormProjectOptions::pgProject);
   QTabWidget& pages = *d.pgcOptions;
-  for (int page = 0; page < pages.count(); ++page) {
-    pages.setCurrentIndex(page);
-    std::vector<QWidget*> controls = test::TabStops(*pages.widget(page));
-    ASSERT_GE(controls.size(), 1u);
-    for (QWidget* below : {static_cast<QWidget*>(d.chkDefault), static_cast<QWidget*>(d.btnOK)})
-      controls.push_back(below);
-    for (QWidget* control : controls) {
-      for (const test::TPageKey& key : test::kPageKeys) {
-        SCOPED_TRACE(std::string(key.Name) + " in " + control->objectName().toStdString() + " on page " +
-                     std::to_string(page));
-        pages.setCurrentIndex(page);
-        QApplication::setActiveWindow(&d);
-        control->setFocus();
-        ASSERT_TRUE(control->hasFocus());
-        QTest::keyClick(control, Qt::Key(key.Key), key.Modifiers);
-        EXPECT_EQ(pages.currentIndex(), test::PageAfter(pages, page, key));
+  test::PressPageKeysEverywhere(
+      pages, {d.chkDefault, d.btnOK}, [&pages](int APage, QWidget*, const test::TPageKey& AKey) {
+        EXPECT_EQ(pages.currentIndex(), test::PageAfter(pages, APage, AKey));
         EXPECT_TRUE(pages.currentWidget()->isAncestorOf(QApplication::focusWidget()));
-      }
-    }
-  }
+      });
   EXPECT_EQ(module->Form(kFormProjectOptions), &d);
   EXPECT_EQ(Project().WorkDayTimeZones().Count(), 1);
 }
