@@ -28,12 +28,10 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
-#include <QShortcut>
 #include <QSlider>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -191,6 +189,7 @@ void TFormProgramOptions::BuildUserInterface() {
   outer->addLayout(body, 1);
 
   pgcOptions = named(new QTabWidget(central), "pgcOptions");
+  PageControl_SwitchPagesByKeys(*pgcOptions);
   body->addWidget(pgcOptions, 3);
   auto page = [&](const char* AName, const char* ACaption) {
     QWidget* sheet = named(new QWidget, AName);
@@ -284,9 +283,7 @@ void TFormProgramOptions::BuildUserInterface() {
 
   connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
   connect(btnCancel, &QPushButton::clicked, this, [this] { btnCancelClick(); });
-  // Escape presses Cancel; the button's own shortcut is its caption's accelerator.
-  connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, btnCancel,
-          &QPushButton::click);
+  SetEscapeButton(btnCancel);
   connect(pgcOptions, &QTabWidget::currentChanged, this, [this] { FocusFirstControlOfPage(); });
   connect(edtReopenListSizeGP, &QLineEdit::textEdited, this,
           [this] { EdtLinked_EditChanged(edtReopenListSizeGP, tbrReopenListSizeGP); });

@@ -12,6 +12,7 @@
 #include "gui/controls/CvrDynamicHelp.h"
 #include "gui/controls/CvrMemo.h"
 #include "gui/controls/UvrActions.h"
+#include "gui/controls/UvrComponents.h"
 #include "gui/framework/C_SHAREDvrProgramOptions.h"
 #include "gui/language/UvrSysLanComEx.h"
 #include "gui/language/UvrSysLanControls.h"
@@ -29,12 +30,10 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QShortcut>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTimeEdit>
@@ -327,6 +326,7 @@ void TFormProjectOptions::BuildUserInterface() {
 
   pgcOptions = new QTabWidget(central);
   pgcOptions->setObjectName(QStringLiteral("pgcOptions"));
+  PageControl_SwitchPagesByKeys(*pgcOptions);
   left->addWidget(pgcOptions, 1);
   auto page = [this](const char* AName, const QString& ACaption) {
     auto* w = new QWidget;
@@ -540,9 +540,7 @@ void TFormProjectOptions::BuildUserInterface() {
 
   connect(btnOK, &QPushButton::clicked, this, [this] { Guarded(this, [this] { btnOKClick(); }); });
   connect(btnCancel, &QPushButton::clicked, this, [this] { btnCancelClick(); });
-  // Escape presses Cancel; the button keeps its caption's accelerator as its own shortcut.
-  connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, btnCancel,
-          &QPushButton::click);
+  SetEscapeButton(btnCancel);
   connect(btn_S_Add, &QPushButton::clicked, this, [this] { Guarded(this, [this] { btn_S_AddClick(); }); });
   connect(btn_S_Update, &QPushButton::clicked, this,
           [this] { Guarded(this, [this] { btn_S_UpdateClick(); }); });

@@ -22,8 +22,12 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Printer.h"
 
+#include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace hv {
 
@@ -92,10 +96,12 @@ TFrameTimeSheet::TFrameTimeSheet(IPageHost& AHost, QWidget* AOwner) : TFrameAnce
       return sgTimeSheetColumnsStartEndOnGetAutoWidth(c);
     };
   FGrid->viewport()->installEventFilter(this);
+  FGrid->installEventFilter(this);
 }
 
 TFrameTimeSheet::~TFrameTimeSheet() {
   FGrid->viewport()->removeEventFilter(this);
+  FGrid->removeEventFilter(this);
   FGrid->OnSelectCell = nullptr;
   FGrid->OnAfterSelectCell = nullptr;
   FCore.reset();
@@ -315,11 +321,36 @@ String TFrameTimeSheet::sgTimeSheetColumnsStartEndOnGetAutoWidth(Integer AGridCo
 
 QWidget* TFrameTimeSheet::FirstFocusControl() const { return FGrid; }
 
+void TFrameTimeSheet::PopupSheetMenuAtCurrentCell() {
+  const Integer col = FGrid->Col(), row = FGrid->Row();
+  FGrid->ScrollIntoView(col, row);
+  const QRect view = FGrid->viewport()->rect();
+  const QPoint centre = FGrid->CellRect(col, row).center();
+  const QPoint at(std::clamp(centre.x(), view.left(), view.right()),
+                  std::clamp(centre.y(), view.top(), view.bottom()));
+  Host().PopupSheetMenu(FGrid->viewport()->mapToGlobal(at));
+}
+
 bool TFrameTimeSheet::eventFilter(QObject* AWatched, QEvent* AEvent) {
   if (AWatched == FGrid->viewport() && AEvent->type() == QEvent::MouseButtonPress) {
     auto* mouse = static_cast<QMouseEvent*>(AEvent);
     if (mouse->button() == Qt::RightButton) {
       sgTimeSheetMouseDown(mouse->button(), mouse->position().toPoint(), mouse->globalPosition().toPoint());
+      return true;
+    }
+  }
+  // Keys typed into the cell editor keep their own meaning there (its menu holds cut and paste).
+  if (AWatched == FGrid && FGrid->hasFocus()) {
+    bool menuKeys = false;
+    if (AEvent->type() == QEvent::KeyPress) {
+      const auto* key = static_cast<QKeyEvent*>(AEvent);
+      menuKeys = (key->key() == Qt::Key_Menu && key->modifiers() == Qt::NoModifier) ||
+                 (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier);
+    } else if (AEvent->type() == QEvent::ContextMenu) {
+      menuKeys = static_cast<QContextMenuEvent*>(AEvent)->reason() == QContextMenuEvent::Keyboard;
+    }
+    if (menuKeys) {
+      PopupSheetMenuAtCurrentCell();
       return true;
     }
   }

@@ -58,6 +58,9 @@ class TFrameTimeSheet : public TFrameAncestor {
   void sgTimeSheetAfterSelectCell();
   // A right press selects the data cell under AClientPos and opens the sheet menu at AScreenPos.
   void sgTimeSheetMouseDown(Qt::MouseButton AButton, const QPoint& AClientPos, const QPoint& AScreenPos);
+  // The menu key, Shift+F10 or the system's keyboard request open the sheet menu at the current
+  // cell, brought into view.
+  void PopupSheetMenuAtCurrentCell();
   String sgTimeSheetColumnsDateGetAutoWidth(Integer AGridColumnIdx);
   String sgTimeSheetColumnsStartEndOnGetAutoWidth(Integer AGridColumnIdx);
 

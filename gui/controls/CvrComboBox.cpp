@@ -10,8 +10,6 @@
 #include <QAbstractItemDelegate>
 #include <QAbstractItemView>
 #include <QFocusEvent>
-#include <QKeyEvent>
-#include <QKeySequence>
 #include <QLineEdit>
 #include <QPainter>
 #include <QStyleOptionComboBox>
@@ -700,17 +698,7 @@ void TvrComboBox::showPopup() {
     const Integer w = CalcDropDownWidth();
     view()->setMinimumWidth(width() < w ? w : 0);
   }
-  view()->installEventFilter(this);
   QComboBox::showPopup();
-}
-
-bool TvrComboBox::eventFilter(QObject* AWatched, QEvent* AEvent) {
-  if (AWatched == view() && AEvent->type() == QEvent::ShortcutOverride &&
-      static_cast<QKeyEvent*>(AEvent)->matches(QKeySequence::Cancel)) {
-    AEvent->accept();
-    return true;
-  }
-  return QComboBox::eventFilter(AWatched, AEvent);
 }
 
 void TvrComboBox::hidePopup() {

@@ -240,9 +240,6 @@ class TvrComboBox : public QComboBox {
   void hidePopup() override;
 
  protected:
-  // While the list is open, Escape belongs to it: a window's Escape shortcut (a dialog's Cancel)
-  // must not see the key first, or it would close the window with the list.
-  bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
   void changeEvent(QEvent* AEvent) override;
   void focusOutEvent(QFocusEvent* AEvent) override;
   void paintEvent(QPaintEvent* AEvent) override;

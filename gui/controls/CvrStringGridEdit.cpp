@@ -196,13 +196,12 @@ bool TvrStringGrid::VRX_SelectCellEx(Integer ACol, Integer ARow) {
         const bool back = FKeyDownInfo.Key == Qt::Key_Backtab || (FKeyDownInfo.Shift & Qt::ShiftModifier);
         dir = back ? -1 : 1;
         if (rtl) dir = -dir;
+      } else if (FKeyDownInfo.Key == Qt::Key_Home || FKeyDownInfo.Key == Qt::Key_End) {
+        // Home and End (with Ctrl in the first or last row) ask for the first or last column:
+        // when that one is hidden, the nearest shown column inward is the edge.
+        dir = FKeyDownInfo.Key == Qt::Key_Home ? 1 : -1;
       } else if (r != Row()) {
         dir = r > Row() ? 1 : -1;
-      } else if ((FKeyDownInfo.Key == Qt::Key_Home || FKeyDownInfo.Key == Qt::Key_End) &&
-                 !(FKeyDownInfo.Shift & Qt::ControlModifier)) {
-        // Home and End ask for the row's first or last column: when that one is hidden, the
-        // nearest shown column inward is the row's edge.
-        dir = FKeyDownInfo.Key == Qt::Key_Home ? 1 : -1;
       } else if (c != Col()) {
         dir = c > Col() ? 1 : -1;
       }

@@ -92,6 +92,10 @@ using TvrDynControlsArray2D = std::vector<TvrDynControlsArray>;
 void TabControl_SetTabIndexEx(TTabControl& ATabControl, Integer ANewIndex, QObject* ASender);
 // The pages stay, their tabs are no longer shown (the current page is kept).
 void PageControl_HideTabs(QTabWidget& APageControl);
+// Ctrl+Tab and Ctrl+PgDn show the next page, Ctrl+Shift+Tab and Ctrl+PgUp the one before (round
+// from the last to the first and back, passing over disabled and hidden pages), wherever the keys
+// are in the page control's window: also in the controls that take these keys for themselves.
+void PageControl_SwitchPagesByKeys(QTabWidget& APageControl);
 // No frame and no margins.
 void WinControl_ClearBorders(QWidget& AControl);
 TvrDynControlsArray ControlsArr_FromOpenArray(std::initializer_list<QWidget*> AControls);

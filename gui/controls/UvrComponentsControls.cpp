@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QShortcut>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace hv {
 namespace {
@@ -53,6 +55,28 @@ void PageControl_HideTabs(QTabWidget& APageControl) {
   APageControl.setDocumentMode(true);
   APageControl.tabBar()->hide();
   APageControl.setCurrentIndex(current);
+}
+
+void PageControl_SwitchPagesByKeys(QTabWidget& APageControl) {
+  // Shortcuts come before the focused control: a time field, a list or a memo would otherwise
+  // use the keys to move within itself.
+  const std::pair<QKeyCombination, int> keys[] = {{Qt::CTRL | Qt::Key_Tab, 1},
+                                                  {Qt::CTRL | Qt::Key_PageDown, 1},
+                                                  {Qt::CTRL | Qt::SHIFT | Qt::Key_Tab, -1},
+                                                  {Qt::CTRL | Qt::Key_PageUp, -1}};
+  for (const auto& [key, step] : keys) {
+    auto* shortcut = new QShortcut(QKeySequence(key), &APageControl);
+    QObject::connect(shortcut, &QShortcut::activated, &APageControl, [&APageControl, step = step] {
+      const int count = APageControl.count();
+      for (int i = 1; i < count; ++i) {
+        const int page = ((APageControl.currentIndex() + step * i) % count + count) % count;
+        if (APageControl.isTabEnabled(page) && APageControl.isTabVisible(page)) {
+          APageControl.setCurrentIndex(page);
+          return;
+        }
+      }
+    });
+  }
 }
 
 void WinControl_ClearBorders(QWidget& AControl) {

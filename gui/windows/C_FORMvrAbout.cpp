@@ -172,6 +172,7 @@ void TvrFormAbout::BuildUserInterface() {
 
   pgcAbout = new QTabWidget(central);
   pgcAbout->setObjectName(QStringLiteral("pgcAbout"));
+  PageControl_SwitchPagesByKeys(*pgcAbout);
   auto page = [this](QWidget*& ARef, const char* AName, const char* ACaption) {
     ARef = new QWidget(pgcAbout);
     ARef->setObjectName(QString::fromUtf8(AName));

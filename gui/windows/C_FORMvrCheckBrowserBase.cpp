@@ -349,7 +349,14 @@ void TvrFormCheckBrowserBase::ViewAndWait(TvrPathDataAccessType AKind, const Str
   QPointer<TvrFormCheckBrowserBase> self(this);
   if (auto* viewer = dynamic_cast<TvrdvViewerIE*>(FHost.ActiveViewer()))
     viewer->Bonus__WaitUntilReady(kWaitMaxMs);
-  if (self) FWaitingOnBrowser = false;
+  if (!self) return;
+  FWaitingOnBrowser = false;
+  // Keys pressed during the wait's pause arrive only while it still runs: an Escape (or a click on
+  // Close or the frame's button) then is not lost but closes the window after the check's steps.
+  if (FCloseAfterWait) {
+    FCloseAfterWait = false;
+    Application_PostGuarded(this, [this] { close(); });
+  }
 }
 
 bool TvrFormCheckBrowserBase::event(QEvent* AEvent) {
@@ -374,6 +381,7 @@ void TvrFormCheckBrowserBase::showEvent(QShowEvent* AEvent) {
 
 void TvrFormCheckBrowserBase::closeEvent(QCloseEvent* AEvent) {
   if (FWaitingOnBrowser) {
+    FCloseAfterWait = true;
     AEvent->ignore();
     return;
   }

@@ -112,7 +112,9 @@ class TvrFormCheckBrowserBase : public TvrFormGenericStructEx {
   virtual void BuildFooter(QHBoxLayout& ALayout) {}
   void FormDestroy() override;
 
-  // Views AAddress while the window waits; the wait is bounded by 7500 counted ms.
+  // Views AAddress while the window waits; the wait is bounded by 7500 counted ms. The window
+  // refuses to close while it waits; a close asked for meanwhile follows once the caller's step
+  // has ended.
   void ViewAndWait(TvrPathDataAccessType AKind, const String& AAddress);
   TvrDataModuleGenericStruct* Module() const;
   TvrSharedProgramOptions* Options() const;
@@ -130,6 +132,7 @@ class TvrFormCheckBrowserBase : public TvrFormGenericStructEx {
 
   TvrdvHost FHost;
   bool FWaitingOnBrowser = false;
+  bool FCloseAfterWait = false;
   bool FFirstShown = false;
   std::vector<TvrBrowserKind> FBrowsers;
   Integer FStatusWidth0;

@@ -235,7 +235,7 @@ TvrTransEditor::TvrTransEditor(QWidget* AParent) : QWidget(AParent) {
       {&TvrTransEditor::ALI_File_Open, u"ALI_File_Open", u"Open", u"Edit an existing language", u"Ctrl+O"},
       {&TvrTransEditor::ALI_File_Save, u"ALI_File_Save", u"Save", u"Save translated language file",
        u"Ctrl+S"},
-      {&TvrTransEditor::ALI_File_Update, u"ALI_File_Update", u"Update", u"Update shown program translation",
+      {&TvrTransEditor::ALI_File_Update, u"ALI_File_Update", u"&Update", u"Update shown program translation",
        u""},
       {&TvrTransEditor::ALI_Edit_Cut, u"ALI_Edit_Cut", u"Cut", u"", u"Ctrl+X"},
       {&TvrTransEditor::ALI_Edit_Copy, u"ALI_Edit_Copy", u"Copy", u"", u"Ctrl+C"},
@@ -247,7 +247,7 @@ TvrTransEditor::TvrTransEditor(QWidget* AParent) : QWidget(AParent) {
       {&TvrTransEditor::ALI_Edit_Search_FindNext, u"ALI_Edit_Search_FindNext", u"Next", u"", u"F3"},
       {&TvrTransEditor::ALI_Edit_Search_ReplaceOpen, u"ALI_Edit_Search_ReplaceOpen", u"Replace", u"",
        u"Ctrl+R"},
-      {&TvrTransEditor::ALI_Edit_Sync, u"ALI_Edit_Sync", u"Sync", u"", u""},
+      {&TvrTransEditor::ALI_Edit_Sync, u"ALI_Edit_Sync", u"&Sync", u"", u""},
   };
   ActionListTrans = new TActionList(this);
   ActionListTrans->setObjectName(QStringLiteral("ActionListTrans"));
@@ -292,8 +292,9 @@ TvrTransEditor::TvrTransEditor(QWidget* AParent) : QWidget(AParent) {
     auto* button = new QToolButton(tbTranslation);
     button->setObjectName(ToQ(u"TB_" + a->Name().substr(4)));
     button->setAutoRaise(true);
-    // A click leaves the focus in the edit the command works on.
-    button->setFocusPolicy(Qt::NoFocus);
+    // Tab reaches the buttons; a click leaves the focus in the edit the command works on. The two
+    // commands without a shortcut (Update, Sync) have the access key of their caption.
+    button->setFocusPolicy(Qt::TabFocus);
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     connect(button, &QToolButton::clicked, a, [a] { a->Execute(); });
     a->AddClient(std::make_shared<TEditorToolButtonClient>(

@@ -12,7 +12,22 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <initializer_list>
+
 namespace hv {
+
+namespace {
+
+// Puts the controls one after the other in the Tab order, so that Tab follows the layout.
+void ChainTabs(std::initializer_list<QWidget*> AControls) {
+  QWidget* previous = nullptr;
+  for (QWidget* control : AControls) {
+    if (previous) QWidget::setTabOrder(previous, control);
+    previous = control;
+  }
+}
+
+}  // namespace
 
 // ---- TFindDialog ----
 
@@ -55,6 +70,8 @@ TFindDialog::TFindDialog(QWidget* AParent) : QDialog(AParent) {
   auto* top = new QHBoxLayout(this);
   top->addLayout(left, 1);
   top->addLayout(FButtons);
+
+  ChainTabs({FFindEdit, FWholeWord, FMatchCase, FUp, FDown, FFindNext, FCancel});
 
   connect(FFindEdit, &QLineEdit::textChanged, this, [this] { UpdateButtons(); });
   connect(FFindNext, &QPushButton::clicked, this, [this] {
@@ -129,6 +146,8 @@ TReplaceDialog::TReplaceDialog(QWidget* AParent) : TFindDialog(AParent) {
   FReplaceAllButton = new QPushButton(this);
   FButtons->insertWidget(1, FReplace);
   FButtons->insertWidget(2, FReplaceAllButton);
+  ChainTabs({FFindEdit, FReplaceEdit});
+  ChainTabs({FFindNext, FReplace, FReplaceAllButton});
   FReplace->setEnabled(FFindNext->isEnabled());
   FReplaceAllButton->setEnabled(FFindNext->isEnabled());
   const auto raise = [this](bool AAll) {

@@ -1036,17 +1036,14 @@ void TStringGrid::KeyDown(int& Key, Qt::KeyboardModifiers Shift) {
     case Qt::Key_Right: cur.rx() += UseRightToLeftAlignment() ? -1 : 1; break;
     case Qt::Key_PageUp: cur.ry() -= std::max(1, VisibleRowCount()); break;
     case Qt::Key_PageDown: cur.ry() += std::max(1, VisibleRowCount()); break;
+    // Home and End go to the row's first or last cell; with Ctrl to the grid's first or last one.
     case Qt::Key_Home:
-      if (ctrl)
-        cur.setY(FFixedRows);
-      else
-        cur.setX(FFixedCols);
+      cur.setX(FFixedCols);
+      if (ctrl) cur.setY(FFixedRows);
       break;
     case Qt::Key_End:
-      if (ctrl)
-        cur.setY(RowCount() - 1);
-      else
-        cur.setX(FColCount - 1);
+      cur.setX(FColCount - 1);
+      if (ctrl) cur.setY(RowCount() - 1);
       break;
     case Qt::Key_Tab:
     case Qt::Key_Backtab:

@@ -177,6 +177,8 @@ class TStringGrid : public QAbstractScrollArea {
   QRect CellRect(int ACol, int ARow) const;
   // The cell under a client point, or (-1, -1).
   QPoint MouseCoord(int X, int Y) const;
+  // Scrolls as little as needed for the cell to show whole (where the view is large enough).
+  void ScrollIntoView(int ACol, int ARow);
 
   // --- editor ------------------------------------------------------------------------------
   bool EditorMode() const { return FEditorMode; }
@@ -277,7 +279,6 @@ class TStringGrid : public QAbstractScrollArea {
   int FixedRowsHeight() const;
   int FixedColsWidth() const;
   void MoveCurrent(int ACol, int ARow, bool AMoveAnchor, bool AShow);
-  void ScrollIntoView(int ACol, int ARow);
   void HideEdit();
   bool EditorShown() const;
   void CellWritten(int ACol, int ARow);

@@ -28,12 +28,15 @@
 #include "platform/ui/ShortCut.h"
 #include "platform/ui/PrintDialog.h"
 #include "tests/support/PdfPrinter.h"
+#include "tests/support/PageKeys.h"
 #include "tests/support/ScratchDir.h"
+#include "tests/support/SpinUntil.h"
 #include "tests/support/TestSupport.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -49,6 +52,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace hv {
 namespace {
@@ -423,6 +429,62 @@ TEST_F(AboutWindowTest, EditorCommandsTakeTheirTextsAndShortcutsFromTheLanguageF
   EXPECT_EQ(save->toolTip(), QStringLiteral("Save translated language file"));
   EXPECT_EQ(ed.ALI_File_Update->Hint(), u"Update shown program translation");
   EXPECT_EQ(ed.ALI_File_Save->ShortCut(), TextToShortCut(u"Ctrl+S"));
+}
+
+// Sync and Update, which have no shortcut, are reached from the keyboard: by their access keys from
+// the editor, and by Tab, which stops at the tool buttons, with Space to press them.
+TEST_F(AboutWindowTest, SyncAndUpdateAreReachedWithTheKeys) {
+  TvrFormAbout& about = Open();
+  ClickTab(about.pgcAbout->tabBar(), 1);
+  TvrTransEditor& ed = *about.TransEditor;
+  ForceFolders(AppDirTrans + u"de");
+  dialogs.Fake().QueueChoose(AppDirTrans + u"de/");
+  ed.ALI_File_Open->Execute();
+  ed.UpdateActions();
+  ASSERT_TRUE(ed.ALI_Edit_Sync->Enabled());
+  QToolButton* sync = ToolButton(ed, ed.ALI_Edit_Sync);
+  QToolButton* update = ToolButton(ed, ed.ALI_File_Update);
+  ASSERT_NE(sync, nullptr);
+  ASSERT_NE(update, nullptr);
+  EXPECT_EQ(sync->text(), QStringLiteral("&Sync"));
+  EXPECT_EQ(update->text(), QStringLiteral("&Update"));
+  const String english = TrimStr(Utf8ToUtf16(kEnglishProgram));
+  // A pressed access key shows the button down for a moment before it acts.
+  const auto pressAccessKey = [&](Qt::Key AKey, const std::function<bool()>& ADone) {
+    QApplication::setActiveWindow(&about);
+    ed.reTranslationNew->setFocus();
+    QTest::keyClick(ed.reTranslationNew, AKey, Qt::AltModifier);
+    EXPECT_TRUE(test::SpinUntil([&] {
+      Application_ProcessMessages();
+      return ADone();
+    }));
+  };
+
+  pressAccessKey(Qt::Key_S, [&] { return ed.reTranslationNew->Text() == english; });
+  ed.reTranslationNew->SetText(u"");
+  // Shift+Tab from the heading below the tool bar lands on its last button, Sync.
+  ed.edtTranslationHeadingNative->setFocus();
+  QTest::keyClick(ed.edtTranslationHeadingNative, Qt::Key_Backtab, Qt::ShiftModifier);
+  ASSERT_EQ(QApplication::focusWidget(), sync);
+  QTest::keyClick(sync, Qt::Key_Space);
+  EXPECT_EQ(ed.reTranslationNew->Text(), english);
+  // Shift+Tab goes on to the buttons before it, Update among them.
+  for (int i = 0; i < 20 && QApplication::focusWidget() != update; ++i)
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+  ASSERT_EQ(QApplication::focusWidget(), update);
+
+  pressAccessKey(Qt::Key_U, [&] { return module->ProgramOptions().LanguageCulture() == u"de"; });
+  EXPECT_TRUE(FileExists(AppDirTrans + u"de/UTF8_program.ini"));
+}
+
+// Ctrl+Tab and Ctrl+PgDn show the next tab, Ctrl+Shift+Tab and Ctrl+PgUp the one before, from
+// every control of every tab: the editors, the translation's tool bar and tabs, the data grid.
+TEST_F(AboutWindowTest, CtrlTabAndCtrlPageKeysSwitchTabsFromEveryControl) {
+  TvrFormAbout& about = Open();
+  QTabWidget& pages = *about.pgcAbout;
+  test::PressPageKeysEverywhere(pages, {}, [&pages](int APage, QWidget*, const test::TPageKey& AKey) {
+    EXPECT_EQ(pages.currentIndex(), test::PageAfter(pages, APage, AKey));
+  });
 }
 
 TEST_F(AboutWindowTest, PicturesOfTheCreditsAndDataTabs) {

@@ -25,6 +25,7 @@
 #include "platform/ui/Timer.h"
 #include "platform/ui/TrayIcon.h"
 #include "tests/app/program_fixture.h"
+#include "tests/support/PageKeys.h"
 #include "tests/support/ScratchDir.h"
 
 #include <QApplication>
@@ -43,6 +44,8 @@
 
 #include <csignal>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace hv {
 namespace {
@@ -282,6 +285,24 @@ TEST_F(ProgramOptionsDialogTest, EscapeClosesTheOpenListFirstAndOnlyThenCancels)
   Application_ProcessMessages();
   EXPECT_EQ(module->Form(kFormProgramOptions), nullptr);
   EXPECT_EQ(Options().SheetRecColorSys(), u"OneColor");
+}
+
+// The page keys switch pages from every control as in the other windows with pages; only the
+// hot-key field keeps Ctrl+PgDn and Ctrl+PgUp, as the combination typed into it.
+TEST_F(ProgramOptionsDialogTest, CtrlTabAndCtrlPageKeysSwitchPagesFromEveryControl) {
+  TFormProgramOptions* d = Open();
+  ASSERT_NE(d, nullptr);
+  QTabWidget& pages = *d->pgcOptions;
+  test::PressPageKeysEverywhere(
+      pages, {d->btnCancel}, [&](int APage, QWidget* AControl, const test::TPageKey& AKey) {
+        const bool typedHotKey = AControl == d->hkProgramActivateShortCutPB && AKey.Key != Qt::Key_Tab &&
+                                 AKey.Key != Qt::Key_Backtab;
+        EXPECT_EQ(pages.currentIndex(), typedHotKey ? APage : test::PageAfter(pages, APage, AKey));
+        if (typedHotKey) {
+          EXPECT_EQ(d->hkProgramActivateShortCutPB->HotKey(),
+                    QKeyCombination(AKey.Modifiers, Qt::Key(AKey.Key)).toCombined());
+        }
+      });
 }
 
 TEST_F(ProgramOptionsDialogTest, EnteringAndLeavingTheHotKeyFieldKeepsTheShortcutAndTheHotKey) {

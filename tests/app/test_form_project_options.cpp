@@ -26,6 +26,7 @@
 #include "platform/rtl/Utf.h"
 #include "gui/language/UvrSysLanCore.h"
 #include "tests/app/program_fixture.h"
+#include "tests/support/PageKeys.h"
 #include "tests/support/ScratchDir.h"
 #include "tests/support/SpinUntil.h"
 #include "tests/support/TestSupport.h"
@@ -44,6 +45,9 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace hv {
 namespace {
@@ -478,6 +482,22 @@ TEST_F(ProjectOptionsDialogTest, EscapeClosesAnOpenListFirstAndOnlyThenCancels) 
   ExpectFreed();
   EXPECT_EQ(Project().GetProjectFileText(), before);
   EXPECT_FALSE(Project().ProjectConfigurationChanged);
+}
+
+// Ctrl+Tab and Ctrl+PgDn go to the next page, Ctrl+Shift+Tab and Ctrl+PgUp to the one before,
+// from every control of every page and from the buttons below the pages; the new page's first
+// control takes the keys.
+TEST_F(ProjectOptionsDialogTest, CtrlTabAndCtrlPageKeysSwitchPagesFromEveryControl) {
+  Project().WorkDayTimeZones().Add(u"1@08:00:00@12:00:00@10@False@");
+  TFormProjectOptions& d = Open(TFormProjectOptions::pgProject);
+  QTabWidget& pages = *d.pgcOptions;
+  test::PressPageKeysEverywhere(
+      pages, {d.chkDefault, d.btnOK}, [&pages](int APage, QWidget*, const test::TPageKey& AKey) {
+        EXPECT_EQ(pages.currentIndex(), test::PageAfter(pages, APage, AKey));
+        EXPECT_TRUE(pages.currentWidget()->isAncestorOf(QApplication::focusWidget()));
+      });
+  EXPECT_EQ(module->Form(kFormProjectOptions), &d);
+  EXPECT_EQ(Project().WorkDayTimeZones().Count(), 1);
 }
 
 // Cancel's underlined letter is its accelerator, also from the tasks memo, which takes letters.

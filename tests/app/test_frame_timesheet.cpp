@@ -21,6 +21,7 @@
 #include "tests/support/ScratchDir.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,6 +32,8 @@
 #include <QVBoxLayout>
 
 #include <filesystem>
+#include <functional>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -383,13 +386,12 @@ TEST_F(TimeSheetTypingTest, LeavingTheCellBeingEditedKeepsTheTextAndClosesTheEdi
 
 // Scrolled sideways and down in a small window, the sheet comes back whole when the window grows.
 TEST_F(TimeSheetTypingTest, GrowingTheWindowBringsBackWhatWasScrolledAway) {
-  const Integer start = Sheet().F_WS_Col_Start, task = Sheet().F_WS_Col_Task;
+  const Integer start = Sheet().F_WS_Col_Start;
   Grid().SetRowCount(25);
   window.resize(500, 400);
   QApplication::processEvents();
-  Press(Qt::Key_Right, task - start);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
-  ASSERT_EQ(Grid().Col(), task);
+  ASSERT_EQ(Grid().Col(), Sheet().F_WS_Col_Comment);
   ASSERT_EQ(Grid().Row(), 24);
   ASSERT_TRUE(Grid().CellRect(start, 24).isEmpty());
   ASSERT_GT(Grid().TopRow(), 1);
@@ -457,6 +459,74 @@ TEST_F(TimeSheetTypingTest, ASheetShownForTheFirstTimeTakesTypingInTheFirstStart
   EXPECT_EQ(g.Col(), s.F_WS_Col_End);
   host.ProjectOptions().SetSheets_ColVisi_Start(true);
   added->UpdateShow();
+}
+
+// Ctrl+Home and Ctrl+End go to the sheet's first and last shown cells: the date column before
+// Start is hidden.
+TEST_F(TimeSheetTypingTest, CtrlHomeAndCtrlEndReachTheFirstAndLastShownCells) {
+  ASSERT_FALSE(Grid().VRX_Columns().GetItem(Sheet().F_WS_Col_Date__Calc)->Visible);
+  Grid().SetRowCount(6);
+  ClickCell(Sheet().F_WS_Col_Task, 3);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home, Qt::ControlModifier);
+  EXPECT_EQ(Grid().Col(), Sheet().F_WS_Col_Start);
+  EXPECT_EQ(Grid().Row(), 1);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+  EXPECT_EQ(Grid().Col(), Sheet().F_WS_Col_Comment);
+  EXPECT_EQ(Grid().Row(), 5);
+  // The comment column last: Ctrl+End stops at Task, the last one shown.
+  host.ProjectOptions().SetSheets_ColVisi_Comments(false);
+  page->UpdateShow();
+  ClickCell(Sheet().F_WS_Col_End, 2);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+  EXPECT_EQ(Grid().Col(), Sheet().F_WS_Col_Task);
+  EXPECT_EQ(Grid().Row(), 5);
+}
+
+// The menu key and Shift+F10 open the sheet menu at the current cell, as does the request the
+// system sends for the menu key; in the cell editor they are the editor's.
+TEST_F(TimeSheetTypingTest, MenuKeysOpenTheSheetMenuAtTheCurrentCell) {
+  Grid().SetRowCount(40);
+  ClickCell(Sheet().F_WS_Col_Task, 2);
+  host.Popups.clear();
+  const auto atCell = [this] {
+    const QRect cell = Grid().CellRect(Grid().Col(), Grid().Row());
+    EXPECT_FALSE(cell.isEmpty());
+    return Grid().viewport()->mapToGlobal(cell.center());
+  };
+  const auto keyboardRequest = [] {
+    QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(0, 0), QPoint(0, 0));
+    QApplication::sendEvent(QApplication::focusWidget(), &request);
+  };
+  const auto menuKey = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Menu); };
+  const auto shiftF10 = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10, Qt::ShiftModifier); };
+  const std::pair<const char*, std::function<void()>> ways[] = {
+      {"menu key", menuKey}, {"Shift+F10", shiftF10}, {"keyboard request", keyboardRequest}};
+  for (const auto& [name, open] : ways) {
+    SCOPED_TRACE(name);
+    host.Popups.clear();
+    open();
+    ASSERT_EQ(host.Popups.size(), 1u);
+    EXPECT_EQ(host.Popups[0], atCell());
+  }
+
+  // A current cell scrolled out of view is brought back first.
+  Grid().SetTopRow(30);
+  ASSERT_TRUE(Grid().CellRect(Grid().Col(), 2).isEmpty());
+  host.Popups.clear();
+  shiftF10();
+  ASSERT_EQ(host.Popups.size(), 1u);
+  EXPECT_EQ(host.Popups[0], atCell());
+  EXPECT_EQ(Grid().Row(), 2);
+
+  // F10 alone, and the keys in the open cell editor, open nothing.
+  host.Popups.clear();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
+  Type(QStringLiteral("Design"));
+  ASSERT_TRUE(EditorOpen());
+  shiftF10();
+  menuKey();
+  EXPECT_TRUE(host.Popups.empty());
+  EXPECT_TRUE(EditorOpen());
 }
 
 // The running program with the real message box, answered with Enter as soon as it shows.

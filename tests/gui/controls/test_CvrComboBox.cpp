@@ -7,7 +7,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
-#include <QShortcut>
 #include <QTest>
 #include <QAbstractItemView>
 
@@ -204,29 +203,6 @@ TEST(ComboBox, AChoiceFromTheOpenListFollowsTheCloseUpRules) {
   QApplication::processEvents();
   combo.setCurrentIndex(0);  // a change that is not a close-up
   EXPECT_EQ(changes, 1);
-}
-
-// A window whose Escape is a shortcut (a dialog's Cancel): Escape on the open list closes only the
-// list, and the next Escape reaches the window.
-TEST(ComboBox, EscapeOnTheOpenListIsTheLists) {
-  QWidget window;
-  TvrComboBox combo(&window);
-  combo.addItems({QStringLiteral("one"), QStringLiteral("two")});
-  int cancels = 0;
-  QObject::connect(new QShortcut(QKeySequence(Qt::Key_Escape), &window), &QShortcut::activated,
-                   [&] { ++cancels; });
-  window.show();
-  QApplication::setActiveWindow(&window);
-  combo.setFocus();
-  QTest::keyClick(&combo, Qt::Key_Down, Qt::AltModifier);
-  QWidget* list = QApplication::activePopupWidget();
-  ASSERT_NE(list, nullptr);
-  QTest::keyClick(list->focusWidget(), Qt::Key_Escape);
-  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
-  EXPECT_EQ(cancels, 0);
-  QApplication::setActiveWindow(&window);
-  QTest::keyClick(&combo, Qt::Key_Escape);
-  EXPECT_EQ(cancels, 1);
 }
 
 void Type(QWidget* AWidget, const QString& AText) {

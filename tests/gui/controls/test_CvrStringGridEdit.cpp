@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace hv {
 namespace {
 
@@ -291,6 +293,44 @@ TEST(GridSelection, HiddenCellsAreSkippedByKeysMouseAndProgram) {
   EXPECT_EQ(g.Row(), 3);
   EXPECT_FALSE(g.VRX_SelectCellEx(0, 0));  // fixed
   EXPECT_FALSE(g.SelectCellInfo().Active);
+}
+
+// Home and End go to the edges of the row, with Ctrl to the first and the last cell of the grid;
+// a hidden column at the edge leaves the nearest shown column as the edge.
+TEST(GridSelection, HomeAndEndReachTheShownEdgesWithAndWithoutCtrl) {
+  struct Case {
+    const char* name;
+    int key;
+    Qt::KeyboardModifiers mods;
+    int col, row;  // where the key is pressed
+    int wantRow;
+  };
+  const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+  const Case cases[] = {
+      {"Home", Qt::Key_Home, {}, 3, 2, 2},        {"End", Qt::Key_End, {}, 2, 2, 2},
+      {"Ctrl+Home", Qt::Key_Home, ctrl, 3, 3, 1}, {"Ctrl+Home in the first row", Qt::Key_Home, ctrl, 3, 1, 1},
+      {"Ctrl+End", Qt::Key_End, ctrl, 1, 1, 4},   {"Ctrl+End in the last row", Qt::Key_End, ctrl, 2, 4, 4},
+  };
+  for (const bool edgesHidden : {true, false}) {
+    const int first = edgesHidden ? 1 : 0, last = edgesHidden ? 3 : 4;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (edgesHidden ? ", edge columns hidden" : ", every column shown"));
+      TSizedGrid s;
+      TvrStringGrid& g = *s.g;
+      SetUpGrid(g, {u"a", u"b", u"c", u"d", u"e"}, 4);
+      g.SetOptions(g.Options() & ~TGridOptions(goRangeSelect));
+      if (edgesHidden) {
+        g.SetColWidths(0, -1);
+        g.SetColWidths(4, -1);
+      }
+      g.SetCol(c.col);
+      g.SetRow(c.row);
+      PressKey(&g, c.key, c.mods);
+      EXPECT_EQ(g.Col(), c.key == Qt::Key_Home ? first : last);
+      EXPECT_EQ(g.Row(), c.wantRow);
+      EXPECT_FALSE(g.SelectCellInfo().Active);
+    }
+  }
 }
 
 TEST(GridSelection, DownOnTheLastUsedRowAddsARow) {

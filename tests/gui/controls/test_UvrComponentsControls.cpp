@@ -5,13 +5,64 @@
 #include "tests/support/ServiceSwap.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimeEdit>
 #include <QToolBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace hv {
 namespace {
+
+// The page keys go round from the last page to the first and back, past pages that are disabled
+// or hidden, also from a control outside the pages and from a time field, which uses Ctrl+Tab.
+TEST(PageKeys, GoRoundPastDisabledAndHiddenPagesFromAnyControlOfTheWindow) {
+  QWidget window;
+  auto* layout = new QVBoxLayout(&window);
+  auto* pages = new QTabWidget(&window);
+  PageControl_SwitchPagesByKeys(*pages);
+  for (const char* name : {"a", "b", "c", "d", "e"})
+    pages->addTab(new QLabel(QString::fromLatin1(name)), name);
+  auto* time = new QTimeEdit(pages->widget(0));
+  auto* outside = new QTimeEdit(&window);
+  layout->addWidget(pages);
+  layout->addWidget(outside);
+  pages->setTabEnabled(1, false);
+  pages->setTabVisible(3, false);
+  window.show();
+  QApplication::setActiveWindow(&window);
+  const struct {
+    int Key;
+    Qt::KeyboardModifiers Modifiers;
+    std::vector<int> Pages;  // from page 0, one key after the other
+  } cases[] = {
+      {Qt::Key_Tab, Qt::ControlModifier, {2, 4, 0, 2}},
+      {Qt::Key_PageDown, Qt::ControlModifier, {2, 4, 0}},
+      {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, {4, 2, 0}},
+      {Qt::Key_PageUp, Qt::ControlModifier, {4, 2, 0, 4}},
+  };
+  for (const auto& c : cases) {
+    for (QWidget* keys : {static_cast<QWidget*>(time), static_cast<QWidget*>(outside)}) {
+      pages->setCurrentIndex(0);
+      keys->setFocus();
+      std::vector<int> shown;
+      for (size_t i = 0; i < c.Pages.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window, Qt::Key(c.Key),
+                        c.Modifiers);
+        shown.push_back(pages->currentIndex());
+      }
+      EXPECT_EQ(shown, c.Pages)
+          << QKeySequence(QKeyCombination(c.Modifiers, Qt::Key(c.Key))).toString().toStdString();
+    }
+  }
+}
 
 TEST(ArrangeSideBySide, EqualColumnsFromTheMarginsVisibleOnesOnly) {
   QWidget panel;

@@ -1,5 +1,6 @@
 #include "gui/framework/C_FORMvrGenericStruct.h"
 
+#include "gui/controls/CvrComboBox.h"
 #include "gui/framework/C_SHAREDvrGenericStruct.h"
 #include "gui/framework/C_SHAREDvrProgramOptions.h"
 #include "platform/os/InstanceEndpoint.h"
@@ -8,8 +9,15 @@
 #include "tests/support/ScratchDir.h"
 #include "tests/support/ServiceSwap.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +25,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace hv {
 namespace {
@@ -500,6 +509,57 @@ TEST_F(FormBaseTest, ShowModalAnswersTheModalResult) {
 
   QTimer::singleShot(0, form.get(), [&] { form->close(); });
   EXPECT_EQ(form->ShowModal(), mrCancel);
+}
+
+// Escape presses the window's Escape button wherever the keys are, once no control used the key:
+// an open drop-down list takes the first Escape and closes, the next one presses the button.
+TEST_F(FormBaseTest, EscapePressesTheEscapeButtonOnceNoControlTookTheKey) {
+  auto form = MakeForm();
+  auto* central = new QWidget;
+  auto* layout = new QVBoxLayout(central);
+  auto* list = new TvrComboBox;
+  auto* editable = new TvrComboBox;
+  editable->setEditable(true);
+  for (TvrComboBox* combo : {list, editable}) combo->addItems({QStringLiteral("one"), QStringLiteral("two")});
+  auto* cancel = new QPushButton(QStringLiteral("Cancel"));
+  const std::vector<QWidget*> controls = {new QLineEdit, new QSpinBox, new QPlainTextEdit,
+                                          list,          editable,     cancel};
+  for (QWidget* control : controls) layout->addWidget(control);
+  form->setCentralWidget(central);
+  int cancels = 0;
+  QObject::connect(cancel, &QPushButton::clicked, [&cancels] { ++cancels; });
+  form->show();
+  const auto escape = [&form](QWidget* AControl) {
+    QApplication::setActiveWindow(form.get());
+    AControl->setFocus();
+    QTest::keyClick(AControl, Qt::Key_Escape);
+  };
+
+  for (QWidget* control : controls) escape(control);
+  EXPECT_EQ(cancels, 0) << "no Escape button named";
+
+  form->SetEscapeButton(cancel);
+  for (QWidget* control : controls) {
+    SCOPED_TRACE(control->metaObject()->className());
+    const int before = cancels;
+    escape(control);
+    EXPECT_EQ(cancels, before + 1);
+  }
+  for (TvrComboBox* combo : {list, editable}) {
+    SCOPED_TRACE(combo->isEditable() ? "editable list" : "list");
+    const int before = cancels;
+    QApplication::setActiveWindow(form.get());
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Down, Qt::AltModifier);
+    QWidget* popup = QApplication::activePopupWidget();
+    ASSERT_NE(popup, nullptr);
+    QTest::keyClick(popup->focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_FALSE(combo->view()->isVisible());
+    EXPECT_EQ(cancels, before) << "only the list closed";
+    escape(combo);
+    EXPECT_EQ(cancels, before + 1);
+  }
 }
 
 TEST_F(FormBaseTest, DeletedLaterRunsTheDestroyHooksOnce) {

@@ -21,6 +21,7 @@
 #include <QTextBrowser>
 
 #include <set>
+#include <string>
 
 namespace hv {
 namespace {
@@ -170,33 +171,72 @@ TEST_F(HelpWindow, ABrowserThatDoesNotStartIsToldByItsName) {
   }
 }
 
-// Escape closes the window as its Close button does, wherever the keys are in it; with the list
-// of addresses open, the first Escape closes only the list.
-TEST_F(HelpWindow, EscapeClosesTheWindowAsItsCloseButtonDoesAnOpenListFirst) {
+// Escape closes the window as its Close button does, wherever the keys are in it and every time:
+// with the list of addresses open the first Escape closes only the list, and an Escape that comes
+// while the window still waits for its page (keys pressed during the wait's pause arrive then)
+// closes it as soon as the wait has ended.
+TEST_F(HelpWindow, EscapeClosesTheWindowWhereverTheKeysAreAnOpenListFirst) {
   ShipHelp();
-  Pump->OnSleep = [this](Integer) { Settle(); };
-  for (bool inViewer : {true, false}) {
-    SCOPED_TRACE(inViewer ? "keys in the page" : "keys in the address bar");
-    TvrFormCheckHelp* form = Open();
-    ASSERT_NE(form, nullptr);
-    QApplication::setActiveWindow(form);
-    QWidget* keys =
-        inViewer ? form->Host().ActiveViewerControl() : form->cbWebsiteSavedOutput_Nav_Addr()->lineEdit();
-    ASSERT_NE(keys, nullptr);
+  enum class TKeysIn { Page, TypedAddress, CloseButton, OpenList };
+  const struct {
+    const char* Name;
+    TKeysIn KeysIn;
+    bool DuringWait;
+  } cases[] = {
+      {"keys in the page", TKeysIn::Page, false},
+      {"keys in the address bar after typing", TKeysIn::TypedAddress, false},
+      {"keys on the Close button", TKeysIn::CloseButton, false},
+      {"list of addresses open", TKeysIn::OpenList, false},
+      {"keys in the address bar while the page is awaited", TKeysIn::TypedAddress, true},
+      {"keys in the page while the page is awaited", TKeysIn::Page, true},
+  };
+  // Puts the keys where the case says and answers the control Escape goes to.
+  const auto placeKeys = [](TvrFormCheckHelp& AForm, TKeysIn AKeysIn) -> QWidget* {
+    QApplication::setActiveWindow(&AForm);
+    TvrComboBox& addresses = *AForm.cbWebsiteSavedOutput_Nav_Addr();
+    QWidget* keys = AKeysIn == TKeysIn::Page          ? AForm.Host().ActiveViewerControl()
+                    : AKeysIn == TKeysIn::CloseButton ? static_cast<QWidget*>(AForm.btnClose())
+                                                      : &addresses;
     keys->setFocus();
-    if (!inViewer) {
-      TvrComboBox& addresses = *form->cbWebsiteSavedOutput_Nav_Addr();
-      ASSERT_GE(addresses.count(), 1);
+    if (AKeysIn == TKeysIn::TypedAddress) {
+      QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("h"));
+      EXPECT_TRUE(addresses.currentText().endsWith(QStringLiteral("index.htmlh")));
+    }
+    if (AKeysIn == TKeysIn::OpenList) {
       addresses.showPopup();
-      ASSERT_TRUE(addresses.view()->isVisible());
+      EXPECT_TRUE(addresses.view()->isVisible());
       QTest::keyClick(addresses.view(), Qt::Key_Escape);
       QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
       EXPECT_FALSE(addresses.view()->isVisible());
-      ASSERT_EQ(Module->Help(), form) << "only the list closed";
+      EXPECT_TRUE(AForm.isVisible()) << "only the list closed";
     }
-    QTest::keyClick(keys, Qt::Key_Escape);
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(Module->Help(), nullptr) << "closed";
+    return QApplication::focusWidget();
+  };
+  for (int round = 1; round <= 3; ++round) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.Name) + ", round " + std::to_string(round));
+      bool pressed = false;
+      Pump->OnSleep = [&](Integer) {
+        Settle();
+        TvrFormCheckHelp* waiting = Form();
+        if (!c.DuringWait || pressed || !waiting || !waiting->WaitingOnBrowser()) return;
+        pressed = true;
+        QTest::keyClick(placeKeys(*waiting, c.KeysIn), Qt::Key_Escape);
+        EXPECT_EQ(Module->Help(), waiting) << "a window waiting for its page stays meanwhile";
+      };
+      TvrFormCheckHelp* form = Open();
+      ASSERT_NE(form, nullptr);
+      if (c.DuringWait) {
+        ASSERT_TRUE(pressed);
+      } else {
+        QWidget* keys = placeKeys(*form, c.KeysIn);
+        ASSERT_NE(keys, nullptr);
+        QTest::keyClick(keys, Qt::Key_Escape);
+      }
+      QApplication::processEvents();
+      QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      ASSERT_EQ(Module->Help(), nullptr) << "closed";
+    }
   }
 }
 

@@ -253,17 +253,46 @@ TEST_F(UpdateWindow, EscapeClosesTheWindowAsItsCloseButtonDoes) {
   EXPECT_EQ(Module->Options.CheckUpdatesInterval(), 30);
 }
 
-TEST_F(UpdateWindow, AWindowWaitingForThePageRefusesToClose) {
-  test::TestHttpServer server({Page("<p>History</p>")});
-  Module->SetRootURL(Utf8ToUtf16(server.Url("/")));
-  bool closedWhileWaiting = true;
-  Pump->OnSleep = [&](Integer) {
-    if (Form() && Form()->WaitingOnBrowser()) closedWhileWaiting = Form()->close();
-    Settle();
-  };
-  ASSERT_NE(Open(), nullptr);
-  EXPECT_FALSE(closedWhileWaiting);
-  EXPECT_NE(Module->Updates(), nullptr);
+// A window waiting for its page refuses to close; the close asked for meanwhile (its frame's
+// button, or Escape typed into the address bar during the wait's pause) follows once the check
+// has ended, and the check's time and the typed days are kept.
+TEST_F(UpdateWindow, AWindowWaitingForThePageClosesOnlyOnceTheCheckEnded) {
+  for (const bool escape : {false, true}) {
+    SCOPED_TRACE(escape ? "Escape in the address bar" : "the frame's close button");
+    test::TestHttpServer server({Page("<p>History</p>")});
+    Module->SetRootURL(Utf8ToUtf16(server.Url("/")));
+    Module->Options.SetCheckUpdatesLast(0);
+    bool closedWhileWaiting = true;
+    Pump->OnSleep = [&](Integer) {
+      TvrFormCheckUpdates* form = Form();
+      if (form && form->WaitingOnBrowser() && closedWhileWaiting) {
+        if (escape) {
+          QApplication::setActiveWindow(form);
+          form->seCheckUpdatesDays()->setValue(12);
+          form->cbWebsiteSavedOutput_Nav_Addr()->setFocus();
+          QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("h"));
+          QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+          closedWhileWaiting = !form->isVisible();
+        } else {
+          closedWhileWaiting = form->close();
+        }
+      }
+      Settle();
+    };
+    Module->CreateFormCheckUpdates_AfterAppRun();
+    ASSERT_NE(Form(), nullptr);
+    ASSERT_TRUE(test::SpinUntil([&] {
+      QApplication::processEvents();
+      QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      return Module->Updates() == nullptr;
+    })) << "closed after the wait";
+    EXPECT_FALSE(closedWhileWaiting);
+    EXPECT_EQ(server.Requests().size(), 1u);
+    EXPECT_DOUBLE_EQ(Module->Options.CheckUpdatesLast(), test::kStandardWindowsNow);
+    if (escape) {
+      EXPECT_EQ(Module->Options.CheckUpdatesInterval(), 12);
+    }
+  }
 }
 
 TEST_F(UpdateWindow, AHiddenWindowFetchesThePageAsTextWithTheIdentity) {
