@@ -20,6 +20,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/PrintDialog.h"
 #include "platform/ui/Printer.h"
 #include "tests/support/PdfPrinter.h"
 #include "tests/support/ScratchDir.h"
@@ -34,6 +35,7 @@
 #include <QPageLayout>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -752,21 +754,30 @@ TEST_F(SheetExchangeTest, PanelsFollowTheSelection) {
   }
 }
 
-TEST(SheetInMainWindow, TheStatusBarShowsTheSheetAndFollowsAnImport) {
-  ScratchDir dir;
-  auto folders = std::make_unique<TFakeAppFolders>();
-  folders->ExeName = dir / u"program/hourvane";
-  folders->Documents = dir / u"docs";
-  ForceFolders(dir / u"program");
-  ForceFolders(dir / u"docs");
-  auto previousFolders = SetAppFolders(std::move(folders));
-  auto previousClock = SetClock(std::make_unique<TFakeClock>(EncodeDate(2024, 3, 8) + 0.75));
-  TFakeMessageBoxScope boxes;
-  TFakeFileDialogScope dialogs;
-  {
-    auto module = std::make_unique<TModuleShared>(nullptr, dir / u"run/");
-    auto* front = dynamic_cast<TFormFront*>(module->Form(kFormFront));
-    ASSERT_NE(front, nullptr);
+// The program's main window on a new project, its time sheet filled with two periods through
+// File > Import.
+class SheetInMainWindow : public ::testing::Test {
+ protected:
+  SheetInMainWindow() {
+    auto folders = std::make_unique<TFakeAppFolders>();
+    folders->ExeName = dir / u"program/hourvane";
+    folders->Documents = dir / u"docs";
+    ForceFolders(dir / u"program");
+    ForceFolders(dir / u"docs");
+    previousFolders = SetAppFolders(std::move(folders));
+    previousClock = SetClock(std::make_unique<TFakeClock>(EncodeDate(2024, 3, 8) + 0.75));
+    module = std::make_unique<TModuleShared>(nullptr, dir / u"run/");
+    front = dynamic_cast<TFormFront*>(module->Form(kFormFront));
+  }
+  ~SheetInMainWindow() override {
+    if (front) FreeForm(front);
+    module.reset();
+    SetClock(std::move(previousClock));
+    SetAppFolders(std::move(previousFolders));
+    Application_ResetTerminated();
+  }
+  // The sheet after the import.
+  TFrameTimeSheet& ImportTwoPeriods() {
     Application_ProcessMessages();
     auto& sheet = dynamic_cast<TFrameTimeSheet&>(*front->Flows().ActiveContentFrame());
     // A new project hides the date column, so the fields start with the start.
@@ -774,43 +785,84 @@ TEST(SheetInMainWindow, TheStatusBarShowsTheSheetAndFollowsAnImport) {
                       "3/4/2024 8:00:00 AM,3/4/2024 12:15:00 PM,,,,,,,Design,first\r\n"
                       "3/5/2024 9:00:00 AM,3/5/2024 5:30:00 PM,,,,,,,Review,second\r\n");
     dialogs.Fake().QueueChoose(dir / u"week.csv");
-    ASSERT_TRUE(sheet.ImportFrameContentData());
-    sheet.sgTimeSheet()->VRX_SelectCellEx(sheet.Core().F_WS_Col_Start, 2);
-    TvrStatusBar& bar = *front->stbInfo();
-    // The sheet's seven panels and the window's hint panel.
-    ASSERT_EQ(bar.PanelCount(), kTimeSheetStatusPanelCount + 1);
-    EXPECT_EQ(bar.Panels(tspWeekDay).Text, u" Tuesday ");
-    EXPECT_EQ(bar.Panels(tspDays).Text, u" Total Days: 2 ");
-    EXPECT_EQ(bar.Panels(tspHours).Text, u" Total Hours: 12:45:00 (12.75) ");
-    EXPECT_EQ(bar.Panels(tspMoney).Text.substr(0, 15), u" Total Money: $");
-
-    front->resize(1100, 420);
-    front->show();
-    Application_ProcessMessages();
-    // A click on a cell and a key press move the selection; the panels follow.
-    TvrStringGrid& grid = *sheet.sgTimeSheet();
-    const QPoint at = grid.CellRect(sheet.Core().F_WS_Col_Task, 1).center();
-    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-      QMouseEvent click(type, at, grid.viewport()->mapToGlobal(at), Qt::LeftButton,
-                        type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-      QApplication::sendEvent(grid.viewport(), &click);
-    }
-    EXPECT_EQ(bar.Panels(tspPosition).Text, u" 1 : 9 ");
-    EXPECT_EQ(bar.Panels(tspWeekDay).Text, u" Monday ");
-    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
-    QApplication::sendEvent(&grid, &down);
-    EXPECT_EQ(bar.Panels(tspPosition).Text, u" 2 : 9 ");
-    EXPECT_EQ(bar.Panels(tspWeekDay).Text, u" Tuesday ");
-
-    const QString shotFolder = QStringLiteral(HV_BUILD_DIR "/screenshots");
-    QDir().mkpath(shotFolder);
-    EXPECT_TRUE(bar.grab().toImage().save(shotFolder + QStringLiteral("/status-bar.png")));
-    EXPECT_TRUE(front->grab().toImage().save(shotFolder + QStringLiteral("/main-window-status.png")));
-    FreeForm(front);
+    EXPECT_TRUE(sheet.ImportFrameContentData());
+    return sheet;
   }
-  SetClock(std::move(previousClock));
-  SetAppFolders(std::move(previousFolders));
-  Application_ResetTerminated();
+
+  ScratchDir dir;
+  std::unique_ptr<IAppFolders> previousFolders;
+  std::unique_ptr<IClock> previousClock;
+  TFakeMessageBoxScope boxes;
+  TFakeFileDialogScope dialogs;
+  std::unique_ptr<TModuleShared> module;
+  TFormFront* front = nullptr;
+};
+
+TEST_F(SheetInMainWindow, TheStatusBarShowsTheSheetAndFollowsAnImport) {
+  ASSERT_NE(front, nullptr);
+  TFrameTimeSheet& sheet = ImportTwoPeriods();
+  sheet.sgTimeSheet()->VRX_SelectCellEx(sheet.Core().F_WS_Col_Start, 2);
+  TvrStatusBar& bar = *front->stbInfo();
+  // The sheet's seven panels and the window's hint panel.
+  ASSERT_EQ(bar.PanelCount(), kTimeSheetStatusPanelCount + 1);
+  EXPECT_EQ(bar.Panels(tspWeekDay).Text, u" Tuesday ");
+  EXPECT_EQ(bar.Panels(tspDays).Text, u" Total Days: 2 ");
+  EXPECT_EQ(bar.Panels(tspHours).Text, u" Total Hours: 12:45:00 (12.75) ");
+  EXPECT_EQ(bar.Panels(tspMoney).Text.substr(0, 15), u" Total Money: $");
+
+  front->resize(1100, 420);
+  front->show();
+  Application_ProcessMessages();
+  // A click on a cell and a key press move the selection; the panels follow.
+  TvrStringGrid& grid = *sheet.sgTimeSheet();
+  const QPoint at = grid.CellRect(sheet.Core().F_WS_Col_Task, 1).center();
+  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    QMouseEvent click(type, at, grid.viewport()->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(grid.viewport(), &click);
+  }
+  EXPECT_EQ(bar.Panels(tspPosition).Text, u" 1 : 9 ");
+  EXPECT_EQ(bar.Panels(tspWeekDay).Text, u" Monday ");
+  QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+  QApplication::sendEvent(&grid, &down);
+  EXPECT_EQ(bar.Panels(tspPosition).Text, u" 2 : 9 ");
+  EXPECT_EQ(bar.Panels(tspWeekDay).Text, u" Tuesday ");
+
+  const QString shotFolder = QStringLiteral(HV_BUILD_DIR "/screenshots");
+  QDir().mkpath(shotFolder);
+  EXPECT_TRUE(bar.grab().toImage().save(shotFolder + QStringLiteral("/status-bar.png")));
+  EXPECT_TRUE(front->grab().toImage().save(shotFolder + QStringLiteral("/main-window-status.png")));
+}
+
+// A sheet is calculated for its printout: after Ctrl+P the status bar shows the totals printed,
+// an hour typed since the last calculation included.
+TEST_F(SheetInMainWindow, AfterPrintingTheStatusBarShowsTheTotalsPrinted) {
+  ASSERT_NE(front, nullptr);
+  TFrameTimeSheet& sheet = ImportTwoPeriods();
+  TvrStatusBar& bar = *front->stbInfo();
+  ASSERT_EQ(bar.Panels(tspHours).Text, u" Total Hours: 12:45:00 (12.75) ");
+  auto dialog = std::make_unique<TFakePrintDialogPresenter>();
+  TFakePrintDialogPresenter& printDialog = *dialog;
+  const test::ServiceSwap<IPrintDialogPresenter, SetPrintDialogPresenter> dialogSwap(std::move(dialog));
+  const test::ServiceSwap<TPrinter, SetPrinter> printerSwap(std::make_unique<TImagePrinter>(QSize(900, 1200), 96));
+  printDialog.QueuePrint({TPrintRange::prSelection, 1, 1});
+
+  front->resize(1100, 420);
+  front->show();
+  front->activateWindow();
+  QApplication::setActiveWindow(front);
+  TvrStringGrid& grid = *sheet.sgTimeSheet();
+  grid.setFocus();
+  Application_ProcessMessages();
+  grid.SetCells(sheet.Core().F_WS_Col_End, 2, u"3/5/2024 6:30:00 PM");
+  Application_ProcessMessages();
+  ASSERT_EQ(bar.Panels(tspHours).Text, u" Total Hours: 12:45:00 (12.75) ");  // not calculated yet
+
+  QTest::keyClick(&grid, Qt::Key_P, Qt::ControlModifier);
+  ASSERT_EQ(printDialog.Shown().size(), 1u);
+  EXPECT_FALSE(Printer().Printing());
+  EXPECT_EQ(bar.Panels(tspHours).Text, u" Total Hours: 13:45:00 (13.75) ");
+  EXPECT_EQ(bar.Panels(tspDays).Text, u" Total Days: 2 ");
 }
 
 }  // namespace

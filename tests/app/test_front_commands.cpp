@@ -277,9 +277,7 @@ TEST_F(FrontCommandsTest, PrintingSeveralTabsToAFileMakesOneDocumentWithATabPerS
     logged.clear();
     const size_t boxesBefore = Boxes().Shown().size();
     printDialog->QueuePrint(c.answer);
-    const Integer statusBarUpdates = host.StatusBarUpdates;
     EXPECT_EQ(C().PrintPages(), !c.fails) << c.label;
-    EXPECT_GT(host.StatusBarUpdates, statusBarUpdates) << c.label << ": the totals a sheet printed show";
     ASSERT_EQ(pdf.Pages(), int(c.tabs.size())) << c.label << "\n" << pdf.Text().toStdString();
     for (size_t k = 0; k < c.tabs.size(); ++k) {
       const QString page = pdf.PageText(int(k) + 1).simplified();
