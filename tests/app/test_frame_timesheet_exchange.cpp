@@ -22,6 +22,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/PrintDialog.h"
 #include "platform/ui/Printer.h"
+#include "tests/app/program_fixture.h"
 #include "tests/support/PdfPrinter.h"
 #include "tests/support/ScratchDir.h"
 #include "tests/support/ServiceSwap.h"
@@ -756,29 +757,10 @@ TEST_F(SheetExchangeTest, PanelsFollowTheSelection) {
 
 // The program's main window on a new project, its time sheet filled with two periods through
 // File > Import.
-class SheetInMainWindow : public ::testing::Test {
+class SheetInMainWindow : public RunningProgramTest {
  protected:
-  SheetInMainWindow() {
-    auto folders = std::make_unique<TFakeAppFolders>();
-    folders->ExeName = dir / u"program/hourvane";
-    folders->Documents = dir / u"docs";
-    ForceFolders(dir / u"program");
-    ForceFolders(dir / u"docs");
-    previousFolders = SetAppFolders(std::move(folders));
-    previousClock = SetClock(std::make_unique<TFakeClock>(EncodeDate(2024, 3, 8) + 0.75));
-    module = std::make_unique<TModuleShared>(nullptr, dir / u"run/");
-    front = dynamic_cast<TFormFront*>(module->Form(kFormFront));
-  }
-  ~SheetInMainWindow() override {
-    if (front) FreeForm(front);
-    module.reset();
-    SetClock(std::move(previousClock));
-    SetAppFolders(std::move(previousFolders));
-    Application_ResetTerminated();
-  }
   // The sheet after the import.
   TFrameTimeSheet& ImportTwoPeriods() {
-    Application_ProcessMessages();
     auto& sheet = dynamic_cast<TFrameTimeSheet&>(*front->Flows().ActiveContentFrame());
     // A new project hides the date column, so the fields start with the start.
     ScratchDir::Write(dir / u"week.csv",
@@ -788,14 +770,6 @@ class SheetInMainWindow : public ::testing::Test {
     EXPECT_TRUE(sheet.ImportFrameContentData());
     return sheet;
   }
-
-  ScratchDir dir;
-  std::unique_ptr<IAppFolders> previousFolders;
-  std::unique_ptr<IClock> previousClock;
-  TFakeMessageBoxScope boxes;
-  TFakeFileDialogScope dialogs;
-  std::unique_ptr<TModuleShared> module;
-  TFormFront* front = nullptr;
 };
 
 TEST_F(SheetInMainWindow, TheStatusBarShowsTheSheetAndFollowsAnImport) {
