@@ -25,6 +25,7 @@
 #include <QTextEdit>
 
 #include <algorithm>
+#include <vector>
 
 namespace hv {
 
@@ -111,32 +112,39 @@ bool TFrontCommands::PrintPages() {
       last = std::min(answer->ToPage, count) - 1;
       break;
   }
-  String failed;
-  const auto fail = [&failed, &pages](Integer APage) {
-    failed += u"\r\n" + pages[size_t(APage)]->RepresentGUI().ShownTitle;
-  };
+  std::vector<bool> failed(pages.size(), false);
   {
     // One document for the whole command, each page from a new sheet: printed to a file, every
     // page lands in that one file.
-    const TSharedPrintDoc document;
+    TSharedPrintDoc document;
+    // Every chosen page failed; the printer's reason, when it gives one, goes to the log.
+    const auto allFailed = [&](const String& AText) {
+      const String& why = Printer().LastError();
+      if (OnLogException) OnLogException(EvrOperationNotPossible(why.empty() ? AText : AText + u": " + why));
+      std::fill(failed.begin() + first, failed.begin() + last + 1, true);
+    };
     if (!document.Started()) {
-      if (OnLogException) OnLogException(EvrOperationNotPossible(u"The printer could not start a print job"));
-      for (Integer i = first; i <= last; ++i) fail(i);
+      allFailed(u"The printer could not start a print job");
     } else {
       for (Integer i = first; i <= last; ++i) {
         try {
           pages[size_t(i)]->PrintFrame();
         } catch (const Exception& E) {
           if (OnLogException) OnLogException(E);
-          fail(i);
+          failed[size_t(i)] = true;
         }
       }
+      // A document that did not reach its printer or file whole holds none of the pages.
+      if (!document.End()) allFailed(u"The printout could not be finished");
     }
   }
   // A sheet is calculated for its printout: the status bar shows the totals it printed.
   FHost.UpdateStatusBar();
-  if (failed.empty()) return true;
-  TimeSheetMsgShow(ProgramText(kPrintPagesFailed) + failed, mtError);
+  String titles;
+  for (size_t i = 0; i < pages.size(); ++i)
+    if (failed[i]) titles += u"\r\n" + pages[i]->RepresentGUI().ShownTitle;
+  if (titles.empty()) return true;
+  TimeSheetMsgShow(ProgramText(kPrintPagesFailed) + titles, mtError);
   return false;
 }
 

@@ -288,15 +288,20 @@ class TvrStringGrid : public TStringGrid {
   void VRX_MaintainColumnsFromColCount(bool ACaptionsFromCells, bool AResize, Integer ACount);
   void VRX_InitRowCellsFromList(bool AAppend);
   void AddRowUnbracketed();
+  // A column's width rule read from its item (see TvrCollectionGridColumn), after its width
+  // callback was asked: hidden; a fixed width (an empty rule keeps the width the column has); as
+  // wide as its widest text, at least Number; or a share of the room the others leave, Number its
+  // weight. The screen and the printed page size columns by the same rules.
+  struct TWidthRule {
+    enum TKind : uint8_t { Hidden, Fixed, Auto, Share } Kind;
+    Integer Number;
+  };
+  TWidthRule ColumnWidthRule(Integer ACol);
   void ResizeColsUnbracketed();
   // Sizes the columns of the printing copy for a page APageWidth pixels wide and answers the width
   // the copy then needs, wider than the page when its columns cannot be narrowed enough.
   int LayOutColumnsForPage(int APageWidth);
-  // The widest word (text between blanks and line breaks) of a column's cells, fixed rows included.
-  int ColumnWidestWord(Integer ACol);
-  // The widest of a column's cells, fixed rows included, each broken at a blank into two lines
-  // as even as can be.
-  int ColumnWidestOnTwoLines(Integer ACol);
+  class TPaperLayout;
   void ResizeRowsUnbracketed(Integer ARowIdx);
   Integer MeasureRowHeight(Integer ARow, Integer ADefault);
   // The measured extents of texts in the grid's font. Columns and rows are sized from every cell,

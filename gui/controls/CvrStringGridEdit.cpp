@@ -325,7 +325,7 @@ Integer TvrStringGrid::VRX_GetWidestStrDrawCol(Integer ACol, const std::vector<S
   for (const String& s : AExtraChecks)
     if (!s.empty()) widest = std::max(widest, TextWidth(s));
   if (ACol >= 0 && ACol < ColCount()) widest = std::max(widest, ColumnWidest(ACol));
-  return widest + 8;
+  return widest + kColumnTextAllowance;
 }
 
 int TvrStringGrid::FixedRowsWidest(Integer ACol) {
@@ -389,72 +389,66 @@ int TvrStringGrid::TextWrappedHeight(const String& AText, int AWidth) {
   return e.WrapHeight;
 }
 
+std::vector<Integer> ShareOutRoom(Integer AFree, const std::vector<Integer>& AWeights) {
+  std::vector<Integer> parts(AWeights.size(), 0);
+  Integer total = 0;
+  for (Integer w : AWeights) total += std::max<Integer>(0, w);
+  if (AFree <= 0 || total <= 0) return parts;
+  Integer sum = 0;
+  size_t last = 0;
+  for (size_t i = 0; i < AWeights.size(); ++i) {
+    if (AWeights[i] <= 0) continue;
+    parts[i] = std::max<Integer>(0, Integer(Round(Extended(AWeights[i]) / Extended(total) * Extended(AFree))));
+    sum += parts[i];
+    last = i;
+  }
+  if (sum > AFree) parts[last] = std::max<Integer>(0, parts[last] - (sum - AFree));
+  return parts;
+}
+
+TvrStringGrid::TWidthRule TvrStringGrid::ColumnWidthRule(Integer ACol) {
+  TvrCollectionGridColumn& col = Column(ACol);
+  if (col.OnGetAutoWidth) col.AutoWidth = col.OnGetAutoWidth(ACol);
+  if (!col.Visible) return {TWidthRule::Hidden, 0};
+  const String rule = TrimStr(col.AutoWidth);
+  if (rule.empty()) return {TWidthRule::Fixed, std::max<Integer>(0, ColWidths(ACol))};
+  if (rule.back() == u'%') return {TWidthRule::Share, std::max<Integer>(0, RuleNumber(rule, rule.size() - 1))};
+  if (rule.back() == u'+') return {TWidthRule::Auto, RuleNumber(rule, rule.size() - 1)};
+  return {TWidthRule::Fixed, RuleNumber(rule, rule.size())};
+}
+
 void TvrStringGrid::ResizeColsUnbracketed() {
-  enum class Kind { Fixed, Share, Hidden };
-  struct Plan {
-    Kind kind = Kind::Fixed;
-    Integer value = 0;
-    Integer least = 0;  // a share column's narrowest width
-  };
-  const Integer count = ColCount();
-  std::vector<Integer> widths(static_cast<size_t>(count));
-  for (Integer i = 0; i < count; ++i) widths[size_t(i)] = ColWidths(i);
-
-  std::vector<Plan> plans(static_cast<size_t>(FVRX_Columns->Count()));
-  for (Integer i = 0; i < FVRX_Columns->Count(); ++i) {
-    TvrCollectionGridColumn& col = Column(i);
-    if (col.OnGetAutoWidth) col.AutoWidth = col.OnGetAutoWidth(i);
-    const String rule = TrimStr(col.AutoWidth);
-    Plan& p = plans[size_t(i)];
-    if (!col.Visible) {
-      p.kind = Kind::Hidden;
-    } else if (rule.empty()) {
-      p.value = i < count ? std::max(0, widths[size_t(i)]) : 0;
-    } else if (rule.back() == u'%') {
-      p.kind = Kind::Share;
-      p.value = RuleNumber(rule, rule.size() - 1);
-      if (col.KeepsCaptionWidth && i < count) p.least = FixedRowsWidest(i) + 8;
-    } else if (rule.back() == u'+') {
-      p.value = std::max(RuleNumber(rule, rule.size() - 1), i < count ? VRX_GetWidestStrDrawCol(i, {}) : 0);
-    } else {
-      p.value = RuleNumber(rule, rule.size());
+  const Integer count = ColCount(), lw = GridLineWidth();
+  const Integer ruled = std::min(count, FVRX_Columns->Count());
+  // A column without an item in the collection gets no width.
+  std::vector<Integer> widths(static_cast<size_t>(count), 0), weights(static_cast<size_t>(count), 0);
+  std::vector<Integer> least(static_cast<size_t>(count), 0);  // a share column's narrowest width
+  std::vector<bool> share(static_cast<size_t>(count), false);
+  Integer hidden = 0, used = 0;
+  for (Integer i = 0; i < ruled; ++i) {
+    const TWidthRule rule = ColumnWidthRule(i);
+    switch (rule.Kind) {
+      case TWidthRule::Hidden:
+        widths[size_t(i)] = -lw;  // the column and its line disappear
+        ++hidden;
+        continue;
+      case TWidthRule::Share:
+        share[size_t(i)] = true;
+        weights[size_t(i)] = rule.Number;
+        if (Column(i).KeepsCaptionWidth) least[size_t(i)] = FixedRowsWidest(i) + kColumnTextAllowance;
+        continue;
+      case TWidthRule::Auto:
+        widths[size_t(i)] = std::max(rule.Number, VRX_GetWidestStrDrawCol(i, {}));
+        break;
+      case TWidthRule::Fixed:
+        widths[size_t(i)] = rule.Number;
+        break;
     }
+    if (widths[size_t(i)] >= 1) used += widths[size_t(i)];
   }
-
-  const Integer lw = GridLineWidth();
-  Integer hidden = 0, used = 0, shareTotal = 0;
-  std::fill(widths.begin(), widths.end(), 0);
-  for (Integer i = 0; i < count && i < Integer(plans.size()); ++i) {
-    const Plan& p = plans[size_t(i)];
-    if (p.kind == Kind::Hidden) {
-      widths[size_t(i)] = -lw;  // the column and its line disappear
-      ++hidden;
-    } else if (p.kind == Kind::Share) {
-      shareTotal += p.value;
-    } else {
-      widths[size_t(i)] = p.value;
-      if (p.value >= 1) used += p.value;
-    }
-  }
-  const Integer free = ClientWidth() - lw * (count - hidden + 1) - used;
-  if (free > 0 && shareTotal > 0) {
-    Integer lastShare = -1, sum = 0;
-    for (Integer i = 0; i < count && i < Integer(plans.size()); ++i) {
-      const Plan& p = plans[size_t(i)];
-      if (p.kind != Kind::Share) continue;
-      Integer w = Integer(Round(Extended(p.value) / Extended(shareTotal) * Extended(free)));
-      if (w < 1) w = 0;
-      widths[size_t(i)] = w;
-      sum += w;
-      lastShare = i;
-    }
-    if (lastShare >= 0 && sum > free)
-      widths[size_t(lastShare)] = std::max(0, widths[size_t(lastShare)] - (sum - free));
-  }
-  for (Integer i = 0; i < count && i < Integer(plans.size()); ++i) {
-    const Plan& p = plans[size_t(i)];
-    if (p.kind == Kind::Share) widths[size_t(i)] = std::max(widths[size_t(i)], p.least);
-  }
+  const std::vector<Integer> parts = ShareOutRoom(ClientWidth() - lw * (count - hidden + 1) - used, weights);
+  for (Integer i = 0; i < ruled; ++i)
+    if (share[size_t(i)]) widths[size_t(i)] = std::max(parts[size_t(i)], least[size_t(i)]);
   for (Integer i = 0; i < count; ++i)
     if (ColWidths(i) != widths[size_t(i)]) SetColWidths(i, widths[size_t(i)]);
 }
@@ -470,7 +464,7 @@ Integer TvrStringGrid::MeasureRowHeight(Integer ARow, Integer ADefault) {
     if (FPrintLayout) {
       // As wide as a cell's text is drawn.
       if (ColWidths(c) >= 1)
-        need = std::max(need, TextWrappedHeight(String(trimmed), ColWidths(c) - 4) + 2 * lw + 2);
+        need = std::max(need, TextWrappedHeight(String(trimmed), CellTextWidth(ColWidths(c))) + RowTextAllowance(lw));
       continue;
     }
     const int width = ColWidths(c) - 1;
@@ -481,7 +475,7 @@ Integer TvrStringGrid::MeasureRowHeight(Integer ARow, Integer ADefault) {
       if (text.find_first_of(u"\r\n") != String::npos || TextWidth(text) > width)
         h = TextWrappedHeight(text, width);
     }
-    need = std::max(need, h + 2 * lw + 2);
+    need = std::max(need, h + RowTextAllowance(lw));
   }
   return need;
 }
@@ -594,7 +588,7 @@ void TvrStringGrid::DrawCell(QPainter& ACanvas, int ACol, int ARow, const QRect&
     shown = QString(qsizetype(GetStrLenChars(raw)), QChar(col.ValuePasswordChar));
   }
   ACanvas.fillRect(ARect, back);
-  const QRect textRect = ARect.adjusted(2, 1, -2, -1);
+  const QRect textRect = ARect.adjusted(kCellTextInsetX, kCellTextInsetY, -kCellTextInsetX, -kCellTextInsetY);
   const Qt::Alignment horz = Alignment_ToQt(fixed ? col.FixedAlignmentHorz : col.ValueAlignmentHorz);
   const bool wrap = !fixed && col.MultiLine;
 

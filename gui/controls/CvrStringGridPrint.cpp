@@ -14,6 +14,8 @@
 #include <QFontMetrics>
 
 #include <algorithm>
+#include <climits>
+#include <vector>
 
 namespace hv {
 
@@ -73,156 +75,272 @@ struct TPageScale {
 // What a comment or other share column needs on paper to be read: about this many characters on a
 // line (a 90-character comment then takes four or five lines).
 constexpr int kReadableChars = 24;
-// A layout a little wider than the page is fitted onto it down to this size of text, in points,
-// before its columns take more lines; and it never makes text smaller than the least size while
-// columns can give way.
-constexpr double kComfortablePrintedPoints = 8.0;
+// A layout wider than the page is fitted onto it with its text made smaller, down to this size in
+// points; only a layout wider still makes its columns take more lines.
 constexpr double kLeastPrintedPoints = 7.0;
 
-bool IsWordBreak(Char c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
+bool IsLineBreak(Char c) { return c == u'\r' || c == u'\n'; }
+bool IsWordBreak(Char c) { return c == u' ' || c == u'\t' || IsLineBreak(c); }
 
 }  // namespace
 
-int TvrStringGrid::ColumnWidestWord(Integer ACol) {
-  int widest = 0;
-  for (Integer r = 0; r < RowCount(); ++r) {
-    const String& s = Cells(ACol, r);
-    for (size_t i = 0; i < s.size();) {
-      if (IsWordBreak(s[i])) {
-        ++i;
-        continue;
-      }
-      size_t j = i;
-      while (j < s.size() && !IsWordBreak(s[j])) ++j;
-      widest = std::max(widest, TextWidth(s.substr(i, j - i)));
-      i = j;
-    }
-  }
-  return widest;
-}
+// The columns of the printing copy laid out for its page. On paper a column needs no more than its
+// texts: an auto column starts as wide as its widest text, a share column ("50%") as wide as reads
+// well, a fixed one at its width. While the layout is wider than the page, columns are narrowed
+// where that adds no line to a data row, the one that gains most first: captions onto two lines,
+// then cells onto two lines (a date above its time) in rows that are taller already. A layout
+// still wider is fitted onto the page with smaller text, as long as the text stays at least
+// kLeastPrintedPoints large: a line more in every row costs more paper than smaller text saves.
+// Only a layout wider still makes cells take lines of their own: onto two lines where that
+// lengthens fewest rows, then down to their widest word; and at last share columns give way
+// towards their widest word. Room left on the page goes to the share columns, and a share column
+// whose cells still wrap also takes the room the captions beside it give by going onto two lines.
+class TvrStringGrid::TPaperLayout {
+ public:
+  TPaperLayout(TvrStringGrid& AGrid, int APageWidth);
+  // Sizes the grid's columns; answers the width the copy then needs.
+  int Apply();
 
-int TvrStringGrid::ColumnWidestOnTwoLines(Integer ACol) {
-  int widest = 0;
-  for (Integer r = 0; r < RowCount(); ++r) {
-    const String& s = Cells(ACol, r);
-    if (s.empty()) continue;
-    // The blanks nearest the middle, by characters, give the even splits.
-    std::vector<size_t> blanks;
-    for (size_t i = 0; i < s.size(); ++i)
-      if (IsWordBreak(s[i])) blanks.push_back(i);
-    int best = TextWidth(s);
-    const auto middle = std::lower_bound(blanks.begin(), blanks.end(), s.size() / 2);
-    for (auto it = middle == blanks.begin() ? middle : middle - 1; it != blanks.end() && it <= middle; ++it)
-      best = std::min(best, std::max(TextWidth(s.substr(0, *it)), TextWidth(s.substr(*it + 1))));
-    widest = std::max(widest, best);
-  }
-  return widest;
-}
-
-// On paper a column may take more lines than on screen: the page is narrower than a window, and a
-// wide layout fitted onto it makes its text too small to read. Every column starts at its width on
-// screen ("N+" as wide as its widest text), a share column ("50%") at a width it can be read in.
-// While the layout is wider than the page allows, the column that gains the most is narrowed: to
-// two lines a cell (a date above its time), then to its widest word. Share columns take what is
-// left of the page. A layout still wider than the page is fitted onto it, and share columns give
-// way towards their widest word rather than let the text fall below the least printed size.
-int TvrStringGrid::LayOutColumnsForPage(int APageWidth) {
-  PrepareTextExtents();
-  struct TPlan {
-    bool Share = false;
+ private:
+  // The widths an auto column can be narrowed to, in the order it takes them.
+  enum TNarrowing : uint8_t { nCaptionLines, nTwoLines, nWidestWord, nNarrowings };
+  struct TColumn {
+    Integer Index = 0;
+    TWidthRule::TKind Kind = TWidthRule::Fixed;
     Integer Weight = 0;
     int Width = 0;
-    int TwoLines = 0;  // each cell on two lines at most
-    int Least = 0;     // no word broken
+    int Least = 0;       // as wide as its widest word: no word broken
+    int WidestData = 0;  // the widest line of a data cell
+    int Narrower[nNarrowings] = {};
+    int Next = nNarrowings;  // the narrowing it takes next
+    // Each data cell's text on one line; INT_MAX for one that holds a line break.
+    std::vector<int> Cells;
   };
-  const Integer count = ColCount(), lw = GridLineWidth();
-  const int border = width() - ClientWidth();
-  const int readable = kReadableChars * QFontMetrics(font()).averageCharWidth() + 8;
-  std::vector<TPlan> plans(static_cast<size_t>(count));
-  std::vector<Integer> shown;
+
+  void Measure(TColumn& C);
+  int Total() const;
+  // Whether data row ARow's cell takes more than one line in C made AWidth wide.
+  static bool TakesLines(const TColumn& C, size_t ARow, int AWidth) {
+    return C.Cells[ARow] > CellTextWidth(AWidth);
+  }
+  // The narrowing C takes next, nNarrowings when it has none left.
+  static int NextNarrowing(TColumn& C);
+  // The data rows C's next narrowing would make taller: where a cell of C takes a second line
+  // and no other cell of the row takes more than one.
+  Integer RowsLengthened(const TColumn& C) const;
+  void Narrow(TColumn& C);
+  // Whether a share column's text would still wrap with ASpare pixels shared out.
+  bool ShareWraps(int ASpare) const;
+  std::vector<Integer> ShareWeights() const;
+  TColumn* BestNarrowing(bool AFree, bool ACaptionsOnly);
+
+  TvrStringGrid& FGrid;
+  std::vector<TColumn> FColumns;  // the shown ones, left to right
+  std::vector<Integer> FLongCells;  // by data row: how many of its cells take more than one line
+  int FRoom = 0;                    // the page's width less the lines between the columns
+  int FFitted = 0;                  // the widest layout the page takes at the least printed size
+};
+
+TvrStringGrid::TPaperLayout::TPaperLayout(TvrStringGrid& AGrid, int APageWidth) : FGrid(AGrid) {
+  const Integer count = FGrid.ColCount(), lw = FGrid.GridLineWidth();
+  const int readable = kReadableChars * QFontMetrics(FGrid.font()).averageCharWidth() + kColumnTextAllowance;
+  FLongCells.assign(size_t(std::max<Integer>(0, FGrid.RowCount() - FGrid.FixedRows())), 0);
   for (Integer i = 0; i < count; ++i) {
-    TvrCollectionGridColumn& col = Column(i);
-    if (col.OnGetAutoWidth) col.AutoWidth = col.OnGetAutoWidth(i);
-    TPlan& p = plans[size_t(i)];
-    if (!col.Visible) {
-      p.Width = p.TwoLines = p.Least = -lw;  // the column and its line disappear
+    const TWidthRule rule = FGrid.ColumnWidthRule(i);
+    if (rule.Kind == TWidthRule::Hidden) continue;
+    TColumn& c = FColumns.emplace_back();
+    c.Index = i;
+    c.Kind = rule.Kind;
+    Measure(c);
+    if (rule.Kind == TWidthRule::Fixed) {
+      c.Width = rule.Number;
+    } else if (rule.Kind == TWidthRule::Share) {
+      c.Weight = rule.Number;
+      c.Width = std::max(c.Least, std::min(c.Width, readable));
+    }
+    for (size_t r = 0; r < c.Cells.size(); ++r) FLongCells[r] += TakesLines(c, r, c.Width);
+  }
+  const int lines = FGrid.width() - FGrid.ClientWidth() + lw * Integer(FColumns.size());
+  FRoom = APageWidth - lines;
+  const QFont& f = FGrid.font();
+  const double points = f.pixelSize() > 0 ? f.pixelSize() * 72.0 / FGrid.logicalDpiY() : f.pointSizeF();
+  FFitted = int(APageWidth * std::max(1.0, points / kLeastPrintedPoints)) - lines;
+}
+
+// One pass over the column's cells: their widths on one line, as words, and broken into two lines.
+void TvrStringGrid::TPaperLayout::Measure(TColumn& C) {
+  const Integer fixed = FGrid.FixedRows(), rows = FGrid.RowCount();
+  const bool words = C.Kind != TWidthRule::Fixed, twoLines = C.Kind == TWidthRule::Auto;
+  int caption = 0, captionTwoLines = 0, captionWord = 0, dataWord = 0, dataTwoLines = 0;
+  C.Cells.assign(size_t(std::max<Integer>(0, rows - fixed)), 0);
+  String trimmedCopy;
+  for (Integer r = 0; r < rows; ++r) {
+    const String& raw = FGrid.Cells(C.Index, r);
+    const StringView view = TrimView(raw);
+    if (view.empty()) continue;
+    if (view.size() != raw.size()) trimmedCopy.assign(view);
+    const String& s = view.size() == raw.size() ? raw : trimmedCopy;
+    const bool data = r >= fixed;
+    // The widest line, and the widest word.
+    int widestLine = 0, widestWord = 0;
+    bool breaks = false, blanks = false;
+    for (size_t i = 0; i < s.size();) {
+      size_t j = i;
+      while (j < s.size() && !IsLineBreak(s[j])) ++j;
+      if (j < s.size()) breaks = true;
+      const int line = i == 0 && j == s.size() ? FGrid.TextWidth(s) : FGrid.TextWidth(s.substr(i, j - i));
+      widestLine = std::max(widestLine, line);
+      if (words)
+        for (size_t k = i; k < j;) {
+          if (IsWordBreak(s[k])) {
+            blanks = true;
+            ++k;
+            continue;
+          }
+          size_t e = k;
+          while (e < j && !IsWordBreak(s[e])) ++e;
+          widestWord = std::max(widestWord, k == i && e == j ? line : FGrid.TextWidth(s.substr(k, e - k)));
+          k = e;
+        }
+      i = j;
+      while (i < s.size() && IsLineBreak(s[i])) ++i;
+    }
+    // On two lines: broken at one of the blanks nearest the middle, by characters, which give
+    // the even splits.
+    int onTwoLines = widestLine;
+    if (twoLines && blanks && !breaks) {
+      std::vector<size_t> at;
+      for (size_t i = 0; i < s.size(); ++i)
+        if (IsWordBreak(s[i])) at.push_back(i);
+      const auto middle = std::lower_bound(at.begin(), at.end(), s.size() / 2);
+      for (auto it = middle == at.begin() ? middle : middle - 1; it != at.end() && it <= middle; ++it)
+        onTwoLines =
+            std::min(onTwoLines, std::max(FGrid.TextWidth(s.substr(0, *it)), FGrid.TextWidth(s.substr(*it + 1))));
+    }
+    if (!data) {
+      caption = std::max(caption, widestLine);
+      captionTwoLines = std::max(captionTwoLines, onTwoLines);
+      captionWord = std::max(captionWord, widestWord);
       continue;
     }
-    shown.push_back(i);
-    const String rule = TrimStr(col.AutoWidth);
-    const Integer number = rule.empty() ? 0 : StrToIntDef(StringView(rule).substr(0, rule.size() - 1), 0);
-    if (rule.empty()) {
-      p.Width = p.TwoLines = p.Least = std::max(0, ColWidths(i));
-    } else if (rule.back() == u'%') {
-      p.Share = true;
-      p.Weight = std::max<Integer>(0, number);
-      p.Least = ColumnWidestWord(i) + 8;
-      p.Width = p.TwoLines = std::max(p.Least, std::min(ColumnWidest(i) + 8, readable));
-    } else if (rule.back() == u'+') {
-      p.Width = std::max<int>(number, ColumnWidest(i) + 8);
-      p.TwoLines = std::min(ColumnWidestOnTwoLines(i) + 8, p.Width);
-      p.Least = std::min(ColumnWidestWord(i) + 8, p.TwoLines);
-    } else {
-      p.Width = p.TwoLines = p.Least = StrToIntDef(rule, 0);  // a fixed width stays
-    }
+    C.Cells[size_t(r - fixed)] = breaks ? INT_MAX : widestLine;
+    C.WidestData = std::max(C.WidestData, widestLine);
+    dataTwoLines = std::max(dataTwoLines, onTwoLines);
+    dataWord = std::max(dataWord, widestWord);
   }
-  const int lines = border + lw * Integer(shown.size());
-  const int room = APageWidth - lines;
-  const auto total = [&] {
-    int sum = 0;
-    for (Integer i : shown) sum += plans[size_t(i)].Width;
-    return sum;
-  };
-  const QFont& f = font();
-  const double points = f.pixelSize() > 0 ? f.pixelSize() * 72.0 / logicalDpiY() : f.pointSizeF();
-  // The widest layout fitted onto the page with its text at least APoints large.
-  const auto widestFitted = [&](double APoints) {
-    return int(APageWidth * std::max(1.0, points / APoints)) - lines;
-  };
+  C.Least = std::max(captionWord, dataWord) + kColumnTextAllowance;
+  C.Width = std::max(caption, C.WidestData) + kColumnTextAllowance;
+  if (!twoLines) return;
+  // Captions keep to two lines until the cells break into words.
+  const int steps[nNarrowings] = {std::max(C.WidestData, captionTwoLines), std::max(dataTwoLines, captionTwoLines),
+                                  std::max(dataWord, captionWord)};
+  int last = C.Width;
+  for (int n = 0; n < nNarrowings; ++n) last = C.Narrower[n] = std::min(last, steps[n] + kColumnTextAllowance);
+  C.Next = nCaptionLines;
+}
 
-  const int comfortable = widestFitted(kComfortablePrintedPoints);
-  for (int TPlan::*narrower : {&TPlan::TwoLines, &TPlan::Least}) {
-    std::vector<Integer> order;
-    for (Integer i : shown)
-      if (!plans[size_t(i)].Share) order.push_back(i);
-    std::stable_sort(order.begin(), order.end(), [&](Integer a, Integer b) {
-      const TPlan &pa = plans[size_t(a)], &pb = plans[size_t(b)];
-      return pa.Width - pa.*narrower > pb.Width - pb.*narrower;
-    });
-    for (Integer i : order) {
-      if (total() <= comfortable) break;
-      plans[size_t(i)].Width = std::min(plans[size_t(i)].Width, plans[size_t(i)].*narrower);
-    }
-  }
+int TvrStringGrid::TPaperLayout::Total() const {
+  int sum = 0;
+  for (const TColumn& c : FColumns) sum += c.Width;
+  return sum;
+}
 
-  Integer weights = 0;
-  for (Integer i : shown)
-    if (plans[size_t(i)].Share) weights += plans[size_t(i)].Weight;
-  const int spare = room - total();
-  if (spare > 0 && weights > 0) {
-    int given = 0, last = 0;
-    for (Integer i : shown) {
-      TPlan& p = plans[size_t(i)];
-      if (!p.Share || p.Weight == 0) continue;
-      const int more = int(Round(Extended(p.Weight) / Extended(weights) * Extended(spare)));
-      p.Width += more;
-      given += more;
-      last = i;
-    }
-    plans[size_t(last)].Width += spare - given;  // what rounding left over
+int TvrStringGrid::TPaperLayout::NextNarrowing(TColumn& C) {
+  while (C.Next < nNarrowings && C.Narrower[C.Next] >= C.Width) ++C.Next;
+  return C.Next;
+}
+
+Integer TvrStringGrid::TPaperLayout::RowsLengthened(const TColumn& C) const {
+  const int narrower = C.Narrower[C.Next];
+  Integer n = 0;
+  for (size_t r = 0; r < C.Cells.size(); ++r)
+    n += FLongCells[r] == 0 && TakesLines(C, r, narrower) && !TakesLines(C, r, C.Width);
+  return n;
+}
+
+void TvrStringGrid::TPaperLayout::Narrow(TColumn& C) {
+  const int narrower = C.Narrower[C.Next++];
+  for (size_t r = 0; r < C.Cells.size(); ++r)
+    FLongCells[r] += Integer(TakesLines(C, r, narrower)) - Integer(TakesLines(C, r, C.Width));
+  C.Width = narrower;
+}
+
+std::vector<Integer> TvrStringGrid::TPaperLayout::ShareWeights() const {
+  std::vector<Integer> weights;
+  for (const TColumn& c : FColumns) weights.push_back(c.Kind == TWidthRule::Share ? c.Weight : 0);
+  return weights;
+}
+
+bool TvrStringGrid::TPaperLayout::ShareWraps(int ASpare) const {
+  const std::vector<Integer> parts = ShareOutRoom(ASpare, ShareWeights());
+  for (size_t i = 0; i < FColumns.size(); ++i) {
+    const TColumn& c = FColumns[i];
+    if (c.Weight > 0 && c.WidestData > CellTextWidth(c.Width + parts[i])) return true;
   }
-  int excess = total() - widestFitted(kLeastPrintedPoints);
-  for (Integer i : shown) {
-    TPlan& p = plans[size_t(i)];
+  return false;
+}
+
+// AFree: of the narrowings that add no line to a data row (only captions going onto two lines with
+// ACaptionsOnly), captions first, the one that gains most. Else: onto two lines where that
+// lengthens fewest rows and gains most, then down to the widest word where that gains most.
+TvrStringGrid::TPaperLayout::TColumn* TvrStringGrid::TPaperLayout::BestNarrowing(bool AFree, bool ACaptionsOnly) {
+  TColumn* best = nullptr;
+  int bestStep = nNarrowings, bestGain = 0;
+  Integer bestCost = 0;
+  for (TColumn& c : FColumns) {
+    const int step = NextNarrowing(c);
+    if (step == nNarrowings || (ACaptionsOnly && step != nCaptionLines)) continue;
+    const Integer cost = step == nTwoLines ? RowsLengthened(c) : 0;
+    if (AFree && (step == nWidestWord || cost > 0)) continue;
+    const int gain = c.Width - c.Narrower[step];
+    if (!best || step < bestStep || (step == bestStep && (cost < bestCost || (cost == bestCost && gain > bestGain)))) {
+      best = &c;
+      bestStep = step;
+      bestCost = cost;
+      bestGain = gain;
+    }
+  }
+  return best;
+}
+
+int TvrStringGrid::TPaperLayout::Apply() {
+  for (;;) {
+    const int total = Total();
+    const bool tooWide = total > FRoom;
+    if (!tooWide && !ShareWraps(FRoom - total)) break;
+    if (TColumn* c = BestNarrowing(true, !tooWide)) {
+      Narrow(*c);
+      continue;
+    }
+    if (total <= FFitted) break;
+    if (TColumn* c = BestNarrowing(false, false)) {
+      Narrow(*c);
+      continue;
+    }
+    break;
+  }
+  int excess = Total() - FFitted;
+  for (TColumn& c : FColumns) {
     if (excess <= 0) break;
-    if (!p.Share) continue;
-    const int give = std::min(excess, p.Width - p.Least);
-    p.Width -= give;
+    if (c.Kind != TWidthRule::Share) continue;
+    const int give = std::max(0, std::min(excess, c.Width - c.Least));
+    c.Width -= give;
     excess -= give;
   }
+  const std::vector<Integer> parts = ShareOutRoom(FRoom - Total(), ShareWeights());
+  for (size_t i = 0; i < FColumns.size(); ++i) FColumns[i].Width += parts[i];
+
+  const Integer count = FGrid.ColCount(), lw = FGrid.GridLineWidth();
+  std::vector<int> widths(size_t(count), -lw);  // a hidden column and its line disappear
+  for (const TColumn& c : FColumns) widths[size_t(c.Index)] = c.Width;
   for (Integer i = 0; i < count; ++i)
-    if (ColWidths(i) != plans[size_t(i)].Width) SetColWidths(i, plans[size_t(i)].Width);
-  return VRX_GetColsExtent(0, count - 1) + border;
+    if (FGrid.ColWidths(i) != widths[size_t(i)]) FGrid.SetColWidths(i, widths[size_t(i)]);
+  return FGrid.VRX_GetColsExtent(0, count - 1) + FGrid.width() - FGrid.ClientWidth();
+}
+
+int TvrStringGrid::LayOutColumnsForPage(int APageWidth) {
+  PrepareTextExtents();
+  return TPaperLayout(*this, APageWidth).Apply();
 }
 
 void TvrStringGrid::VRX_PrintGridInDoc() {

@@ -75,8 +75,10 @@ int OpenForReading(const String& path, Fd& fd, struct stat& st) {
 
 const String& LastFileError() { return LastError(); }
 
-void SetLastFileError(const String& path, int err) {
-  LastError() = path + u": " + Utf8ToUtf16(std::generic_category().message(err));
+void SetLastFileError(const String& path, int err) { LastError() = FileErrorText(path, err); }
+
+String FileErrorText(const String& path, int err) {
+  return path + u": " + Utf8ToUtf16(std::generic_category().message(err));
 }
 
 bool ReadFileBytes(const String& path, std::string& bytes) {

@@ -39,6 +39,8 @@ bool CopyFileAtomic(const String& source, const String& target);
 const String& LastFileError();
 // Records the system error `err` (an errno value) for `path` as the thread's last file error.
 void SetLastFileError(const String& path, int err);
+// The file's name and the system's message for `err`, as LastFileError words it.
+String FileErrorText(const String& path, int err);
 
 bool FileExists(const String& path);       // a regular file (links followed)
 bool DirectoryExists(const String& path);  // a folder (links followed)

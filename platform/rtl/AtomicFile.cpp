@@ -73,40 +73,64 @@ void SyncFolderOf(const std::string& path) {
 
 }  // namespace
 
-int ReplaceFileAtomically(const std::string& path, const std::function<bool(int fd)>& fill,
-                          bool* createFailed) {
-  if (createFailed) *createFailed = true;
-  if (path.empty() || fs::path(path).filename().empty()) return EISDIR;
-  const std::string target = ResolveTarget(path);
+TFileReplacement::TFileReplacement(const std::string& APath) {
+  if (APath.empty() || fs::path(APath).filename().empty()) {
+    FError = EISDIR;
+    return;
+  }
+  FTarget = ResolveTarget(APath);
   struct stat old {};
-  const bool hadOld = ::stat(target.c_str(), &old) == 0;
-  if (hadOld && !S_ISREG(old.st_mode)) return EISDIR;
+  FHadOld = ::stat(FTarget.c_str(), &old) == 0;
+  if (FHadOld && !S_ISREG(old.st_mode)) {
+    FError = EISDIR;
+    return;
+  }
+  FOldMode = old.st_mode & 07777;
+  FOldUid = old.st_uid;
+  FOldGid = old.st_gid;
+  FFd.Reset(CreateTempBeside(FTarget, FTemp));
+  if (!FFd.Valid()) {
+    FError = errno ? errno : EIO;
+    FTemp.clear();
+  }
+}
 
-  std::string temp;
-  TFileDescriptor fd(CreateTempBeside(target, temp));
-  if (!fd.Valid()) return errno ? errno : EIO;
-  if (createFailed) *createFailed = false;
+TFileReplacement::~TFileReplacement() {
+  FFd.Close();
+  if (!FTemp.empty()) ::unlink(FTemp.c_str());
+}
 
+int TFileReplacement::Commit() {
+  if (FError) return FError;
+  if (FTemp.empty()) return EINVAL;  // committed already
   int err = 0;
   auto step = [&err](bool ok) {
     if (!ok && err == 0) err = errno ? errno : EIO;
     return ok;
   };
-  bool ok = step(fill(fd.Get()));
-  if (ok && hadOld) {
-    ok = step(::fchmod(fd.Get(), old.st_mode & 07777) == 0);
+  bool ok = true;
+  if (FHadOld) {
+    ok = step(::fchmod(FFd.Get(), FOldMode) == 0);
     // Keeping the owner only works for a privileged process; losing it is no failure.
-    if (ok) (void)!::fchown(fd.Get(), old.st_uid, old.st_gid);
+    if (ok) (void)!::fchown(FFd.Get(), FOldUid, FOldGid);
   }
-  ok = ok && step(::fsync(fd.Get()) == 0);
-  ok = step(fd.Close()) && ok;
-  ok = ok && step(::rename(temp.c_str(), target.c_str()) == 0);
-  if (!ok) {
-    ::unlink(temp.c_str());
-    return err;
-  }
-  SyncFolderOf(target);
+  ok = ok && step(::fsync(FFd.Get()) == 0);
+  ok = step(FFd.Close()) && ok;
+  ok = ok && step(::rename(FTemp.c_str(), FTarget.c_str()) == 0);
+  if (!ok) return err;  // the temporary file goes with the replacement
+  FTemp.clear();
+  SyncFolderOf(FTarget);
   return 0;
+}
+
+int ReplaceFileAtomically(const std::string& path, const std::function<bool(int fd)>& fill,
+                          bool* createFailed) {
+  TFileReplacement file(path);
+  if (createFailed) *createFailed = file.Error() != 0;
+  if (file.Error()) return file.Error();
+  errno = 0;
+  if (!fill(file.Fd())) return errno ? errno : EIO;
+  return file.Commit();
 }
 
 }  // namespace hv

@@ -1,17 +1,93 @@
 #include "platform/ui/Printer.h"
 
+#include "platform/os/Files.h"
+#include "platform/ui/QtText.h"
+
 #include <QCoreApplication>
+#include <QFile>
 #include <QFontMetrics>
 #include <QPageLayout>
 #include <QPrinter>
 
 #include <algorithm>
+#include <charconv>
+#include <fstream>
+#include <string>
+#include <string_view>
 
 namespace hv {
 
 namespace {
-QString ToQ(const String& s) { return QString::fromUtf16(s.data(), qsizetype(s.size())); }
+
+// The blank-separated words of a text, one after the other from a position.
+class TWordReader {
+ public:
+  TWordReader(std::string_view AText, size_t APos) : FText(AText), FPos(std::min(APos, AText.size())) {}
+  std::string_view Word() {
+    const auto blank = [this] {
+      const char c = FText[FPos];
+      return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f';
+    };
+    while (FPos < FText.size() && blank()) ++FPos;
+    const size_t start = FPos;
+    while (FPos < FText.size() && !blank()) ++FPos;
+    return FText.substr(start, FPos - start);
+  }
+  bool Number(size_t& AValue) {
+    const std::string_view w = Word();
+    const auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), AValue);
+    return !w.empty() && ec == std::errc() && end == w.data() + w.size();
+  }
+
+ private:
+  std::string_view FText;
+  size_t FPos;
+};
+
 }  // namespace
+
+// A write that failed part-way leaves the file cut short, or shifts what follows the gap.
+bool PdfWrittenWhole(const std::string& APath) {
+  std::ifstream in(APath, std::ios::binary);
+  if (!in) return false;
+  const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string_view pdf(file);
+  if (in.bad() || !pdf.starts_with("%PDF-")) return false;
+  const size_t last = pdf.find_last_not_of(" \t\r\n");
+  if (last == std::string_view::npos || last < 4 || pdf.substr(last - 4, 5) != "%%EOF") return false;
+  const size_t start = pdf.rfind("startxref");
+  if (start == std::string_view::npos) return false;
+  TWordReader trailer(pdf.substr(0, last - 4), start + 9);
+  size_t table = 0;
+  if (!trailer.Number(table) || !trailer.Word().empty() || table >= start) return false;
+  // "N G obj" from an offset on, not a byte before or after it.
+  const auto objectAt = [pdf](size_t AOffset, size_t ANumber) {
+    if (AOffset >= pdf.size() || pdf[AOffset] < '0' || pdf[AOffset] > '9') return false;
+    TWordReader head(pdf, AOffset);
+    size_t number = 0, generation = 0;
+    return head.Number(number) && number == ANumber && head.Number(generation) && head.Word() == "obj";
+  };
+  TWordReader xref(pdf.substr(0, start), table);
+  if (!pdf.substr(table).starts_with("xref") || xref.Word() != "xref") {
+    // A cross-reference stream, an object of its own.
+    TWordReader object(pdf, table);
+    size_t number = 0;
+    return object.Number(number) && objectAt(table, number);
+  }
+  for (;;) {
+    size_t first = 0, count = 0;
+    TWordReader section = xref;
+    if (!section.Number(first) || !section.Number(count)) return xref.Word() == "trailer";
+    xref = section;
+    for (size_t i = 0; i < count; ++i) {
+      size_t offset = 0, generation = 0;
+      const bool entry = xref.Number(offset) && xref.Number(generation);
+      const std::string_view kind = xref.Word();
+      if (!entry || (kind != "n" && kind != "f")) return false;
+      if (kind == "n" && (offset >= table || !objectAt(offset, first + i))) return false;
+    }
+  }
+}
 
 // --- canvas ----------------------------------------------------------------------------------
 
@@ -48,10 +124,11 @@ void TPrinter::OpenPainter() {
 }
 
 bool TPrinter::OpenDoc() {
+  FLastError.clear();
   if (!DoBeginDoc()) return false;
   OpenPainter();
   if (!FCanvas.FPainter.isActive()) {
-    DoEndDoc();
+    DoEndDoc(false);
     return false;
   }
   FPrinting = true;
@@ -61,10 +138,10 @@ bool TPrinter::OpenDoc() {
   return true;
 }
 
-void TPrinter::CloseDoc() {
-  FCanvas.FPainter.end();
-  DoEndDoc();
+bool TPrinter::CloseDoc() {
+  const bool painted = FCanvas.FPainter.end();
   FPrinting = false;
+  return DoEndDoc(painted);
 }
 
 bool TPrinter::BeginDoc() {
@@ -94,10 +171,10 @@ void TPrinter::NewPage() {
   if (OnNewPage) OnNewPage(FPageNumber);
 }
 
-void TPrinter::EndDoc() {
-  if (!FPrinting) return;
+bool TPrinter::EndDoc() {
+  if (!FPrinting) return true;
   if (FJobDepth > 0) --FJobDepth;
-  if (FJobDepth == 0 && FSharedDepth == 0) CloseDoc();
+  return FJobDepth > 0 || FSharedDepth > 0 || CloseDoc();
 }
 
 bool TPrinter::BeginSharedDoc() {
@@ -106,10 +183,10 @@ bool TPrinter::BeginSharedDoc() {
   return true;
 }
 
-void TPrinter::EndSharedDoc() {
-  if (FSharedDepth == 0) return;
+bool TPrinter::EndSharedDoc() {
+  if (FSharedDepth == 0) return true;
   --FSharedDepth;
-  if (FSharedDepth == 0 && FJobDepth == 0 && FPrinting) CloseDoc();
+  return FSharedDepth > 0 || FJobDepth > 0 || !FPrinting || CloseDoc();
 }
 
 // --- QPrinter --------------------------------------------------------------------------------
@@ -129,7 +206,7 @@ int TQtPrinter::PageHeight() const {
 
 QPoint TQtPrinter::Dpi() const { return QPoint(FPrinter->logicalDpiX(), FPrinter->logicalDpiY()); }
 
-QPaintDevice* TQtPrinter::Device() { return FPrinter.get(); }
+QPaintDevice* TQtPrinter::Device() { return FFilePrinter ? FFilePrinter.get() : FPrinter.get(); }
 
 void TQtPrinter::KeepMinMargins() {
   const QMarginsF m = FPrinter->pageLayout().margins(QPageLayout::Millimeter);
@@ -138,15 +215,54 @@ void TQtPrinter::KeepMinMargins() {
   if (kept != m) FPrinter->setPageMargins(kept, QPageLayout::Millimeter);
 }
 
-// The painter opens the job; the dialog may have set the page up anew since the last one.
+// The painter opens the job; the dialog may have set the page up anew since the last one. A
+// document to a file goes to a printer of its own, set up as this one is and writing into the
+// temporary file: once one of its writes failed, Qt's PDF writer drops every later write of the
+// printer, so a failed printout would leave every later one empty.
 bool TQtPrinter::DoBeginDoc() {
   KeepMinMargins();
+  FFilePrinter.reset();
+  FFile.reset();
+  const QString target = FPrinter->outputFileName();
+  if (target.isEmpty()) return true;
+  auto file = std::make_unique<TFileReplacement>(QFile::encodeName(target).toStdString());
+  if (const int err = file->Error()) {
+    FLastError = FileErrorText(FromQ(target), err);
+    return false;
+  }
+  FFilePrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  QPrinter& p = *FFilePrinter;
+  p.setOutputFormat(QPrinter::PdfFormat);
+  p.setResolution(FPrinter->resolution());
+  p.setFullPage(FPrinter->fullPage());
+  p.setPageLayout(FPrinter->pageLayout());
+  p.setColorMode(FPrinter->colorMode());
+  p.setPdfVersion(FPrinter->pdfVersion());
+  p.setDocName(FPrinter->docName());
+  p.setCreator(FPrinter->creator());
+  p.setOutputFileName(QFile::decodeName(QByteArray::fromStdString(file->TempPath())));
+  FFile = std::move(file);
   return true;
 }
 
-bool TQtPrinter::DoNewPage() { return FPrinter->newPage(); }
+bool TQtPrinter::DoNewPage() { return static_cast<QPrinter*>(Device())->newPage(); }
 
-void TQtPrinter::DoEndDoc() {}  // closing the painter ends the job
+// Closing the painter has ended the job; a file is checked and put in place.
+bool TQtPrinter::DoEndDoc(bool APainted) {
+  FFilePrinter.reset();
+  if (!FFile) return APainted;
+  const std::unique_ptr<TFileReplacement> file = std::move(FFile);
+  const String target = FromQ(FPrinter->outputFileName());
+  if (!APainted || !PdfWrittenWhole(file->TempPath())) {
+    FLastError = target + u": the printout could not be written whole";
+    return false;
+  }
+  if (const int err = file->Commit()) {
+    FLastError = FileErrorText(target, err);
+    return false;
+  }
+  return true;
+}
 
 // --- image pages -----------------------------------------------------------------------------
 
@@ -173,9 +289,10 @@ bool TImagePrinter::DoNewPage() {
   return true;
 }
 
-void TImagePrinter::DoEndDoc() {
+bool TImagePrinter::DoEndDoc(bool APainted) {
   FPages.push_back(FCurrent);
   FCurrent = QImage();
+  return APainted;
 }
 
 // --- the installed printer -------------------------------------------------------------------

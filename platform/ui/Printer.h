@@ -2,9 +2,11 @@
 // The printer: one replaceable service with a document life cycle (begin, new page, end), the
 // printable page size and resolution in printer dots, and a canvas with a font and a pen position.
 // Several print jobs can go into one document (one file when printing to a file): while a shared
-// document is open, each job joins it on a sheet of its own. The program prints through QPrinter;
-// tests install a fake that renders each page into an image.
+// document is open, each job joins it on a sheet of its own. Ending a document tells whether it
+// was finished whole. The program prints through QPrinter; tests install a fake that renders each
+// page into an image.
 
+#include "platform/rtl/AtomicFile.h"
 #include "platform/rtl/RtlTypes.h"
 
 #include <QFont>
@@ -15,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class QPrinter;
@@ -53,12 +56,17 @@ class TPrinter {
   // left and the one-to-one mapping, and its EndDoc leaves the document open.
   bool BeginDoc();
   void NewPage();
-  void EndDoc();
+  // Ends the job; false when this ended the document and the document could not be finished
+  // whole (LastError says why).
+  bool EndDoc();
   // Opens a document that the jobs begun until EndSharedDoc join (one print command printing
   // several pages); false when the device cannot be opened. The document ends when the shared
   // document and every job in it have ended.
   bool BeginSharedDoc();
-  void EndSharedDoc();
+  bool EndSharedDoc();
+  // Why the last document could not be begun or finished, when the device tells (a file's name
+  // and the reason); empty otherwise.
+  const String& LastError() const { return FLastError; }
   bool Printing() const { return FPrinting; }
   // 1-based number of the page being drawn.
   int PageNumber() const { return FPageNumber; }
@@ -81,14 +89,18 @@ class TPrinter {
   virtual bool DoBeginDoc() = 0;
   // Ends the current page and prepares the next one.
   virtual bool DoNewPage() = 0;
-  virtual void DoEndDoc() = 0;
+  // Ends the document, APainted telling whether the painter finished it; false when it did not
+  // reach the device whole.
+  virtual bool DoEndDoc(bool APainted) = 0;
   // Whether the painter has to be reopened after DoNewPage (devices that are one image per page).
   virtual bool PainterPerPage() const { return false; }
+  // Why the document could not be begun or finished, as the device tells; cleared at each begin.
+  String FLastError;
 
  private:
   void OpenPainter();
   bool OpenDoc();
-  void CloseDoc();
+  bool CloseDoc();
   TPrinterCanvas FCanvas;
   bool FPrinting = false;
   int FPageNumber = 0;
@@ -99,7 +111,10 @@ class TPrinter {
 
 // The system printer (or a PDF file, when an output file name is set on the QPrinter). Each
 // document keeps at least kMinMarginMm on every side of the sheet, whatever the page set-up
-// asked: a PDF file has no unprintable edge, but the printer it ends up on has.
+// asked: a PDF file has no unprintable edge, but the printer it ends up on has. A file is written
+// as every file of the program is: into a temporary file beside it, which replaces it only once it
+// was checked to hold the whole document (the PDF writer does not tell a failed write); until
+// then the file keeps its earlier content.
 class TQtPrinter : public TPrinter {
  public:
   static constexpr double kMinMarginMm = 10.0;
@@ -116,11 +131,14 @@ class TQtPrinter : public TPrinter {
  protected:
   bool DoBeginDoc() override;
   bool DoNewPage() override;
-  void DoEndDoc() override;
+  bool DoEndDoc(bool APainted) override;
 
  private:
   void KeepMinMargins();
   std::unique_ptr<QPrinter> FPrinter;
+  // While a document goes to a file: the printer writing it, and the file it replaces.
+  std::unique_ptr<QPrinter> FFilePrinter;
+  std::unique_ptr<TFileReplacement> FFile;
 };
 
 // A printer that renders every page into an image of the given size and resolution.
@@ -139,7 +157,7 @@ class TImagePrinter : public TPrinter {
  protected:
   bool DoBeginDoc() override;
   bool DoNewPage() override;
-  void DoEndDoc() override;
+  bool DoEndDoc(bool APainted) override;
   bool PainterPerPage() const override { return true; }
 
  private:
@@ -150,6 +168,10 @@ class TImagePrinter : public TPrinter {
   std::vector<QImage> FPages;
 };
 
+// Whether the PDF file at APath (a native path) holds a whole document: it begins as a PDF, ends
+// with its trailer, and every object its cross-reference table lists stands where the table says.
+bool PdfWrittenWhole(const std::string& APath);
+
 // The installed printer (the system printer unless replaced).
 TPrinter& Printer();
 // Installs `printer` (nullptr restores the system printer); answers the previous one.
@@ -158,21 +180,27 @@ std::unique_ptr<TPrinter> SetPrinter(std::unique_ptr<TPrinter> printer);
 // Begins on the installed printer at its start and ends at its end, also when the scope is left by
 // an exception: a job that failed part-way never keeps a shared document from ending or a later
 // job from starting afresh.
-template <bool (TPrinter::*Begin)(), void (TPrinter::*End)()>
+template <bool (TPrinter::*Begin)(), bool (TPrinter::*Finish)()>
 class TPrinterScope {
  public:
   TPrinterScope() : FPrinter(Printer()), FStarted((FPrinter.*Begin)()) {}
-  ~TPrinterScope() {
-    if (FStarted) (FPrinter.*End)();
-  }
+  ~TPrinterScope() { End(); }
   TPrinterScope(const TPrinterScope&) = delete;
   TPrinterScope& operator=(const TPrinterScope&) = delete;
   // Whether the document could be opened (nothing is printed otherwise).
   bool Started() const { return FStarted; }
+  // Ends now rather than with the scope; false when this ended the document and it could not be
+  // finished whole (the printer's LastError says why).
+  bool End() {
+    if (!FStarted || FEnded) return true;
+    FEnded = true;
+    return (FPrinter.*Finish)();
+  }
 
  private:
   TPrinter& FPrinter;
   bool FStarted;
+  bool FEnded = false;
 };
 
 // One print job for as long as it lives.

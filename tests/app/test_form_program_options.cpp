@@ -25,6 +25,7 @@
 #include "platform/ui/Timer.h"
 #include "platform/ui/TrayIcon.h"
 #include "tests/app/program_fixture.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/PageKeys.h"
 #include "tests/support/ScratchDir.h"
 
@@ -40,9 +41,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
-#include <csignal>
 #include <functional>
 #include <string>
 #include <vector>
@@ -369,28 +367,7 @@ TEST_F(ProgramOptionsDialogTest, ASettingsFileThatCannotBeWrittenIsToldAndTheDia
   EXPECT_NE(OptionsIniText().find(u"LoadLastProject=1"), String::npos);
 }
 
-// Files larger than ABytes cannot be written while it lives: a disk that is full at that size.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(size_t ABytes) : FOldHandler(std::signal(SIGXFSZ, SIG_IGN)) {
-    ::getrlimit(RLIMIT_FSIZE, &FSaved);
-    rlimit small = FSaved;
-    small.rlim_cur = rlim_t(ABytes);
-    FSet = ::setrlimit(RLIMIT_FSIZE, &small) == 0;
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &FSaved);
-    std::signal(SIGXFSZ, FOldHandler);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-  bool Set() const { return FSet; }
-
- private:
-  rlimit FSaved{};
-  void (*FOldHandler)(int);
-  bool FSet = false;
-};
+using test::FileSizeLimit;
 
 // OK writes the settings with the dialog's placement and page in one go: on a disk with room for
 // the settings alone the user hears of it, and the dialog stays until everything is on disk.

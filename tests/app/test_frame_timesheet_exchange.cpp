@@ -20,6 +20,7 @@
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/IdleNotifier.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/PrintDialog.h"
 #include "platform/ui/Printer.h"
 #include "tests/app/program_fixture.h"
 #include "tests/support/PdfPrinter.h"
@@ -40,6 +41,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -600,6 +602,30 @@ TEST_F(SheetExchangeTest, PrintsTheGridThenOnlyTheTotals) {
   printed.save(QStringLiteral(HV_BUILD_DIR "/timesheet-printout.png"));
 }
 
+// ARows periods of an hour and a half, two a day from 1/1/2024, each of task Design with the
+// comment AComment gives it.
+void FillPeriods(TFrameTimeSheet& ASheet, Integer ARows, const std::function<String(Integer ARow)>& AComment) {
+  TvrStringGrid& grid = *ASheet.sgTimeSheet();
+  const TTimeSheetCore& core = ASheet.Core();
+  grid.SetRowCount(1 + ARows);
+  for (Integer r = 1; r <= ARows; ++r) {
+    const Integer day = (r - 1) / 2, hour = 8 + 2 * ((r - 1) % 2);
+    const String date = IntToStr(1 + day / 28) + u"/" + IntToStr(1 + day % 28) + u"/2024 ";
+    grid.SetCells(core.F_WS_Col_Start, r, date + IntToStr(hour) + u":00:00 AM");
+    grid.SetCells(core.F_WS_Col_End, r, date + IntToStr(hour + 1) + u":30:00 AM");
+    grid.SetCells(core.F_WS_Col_Task, r, u"Design");
+    grid.SetCells(core.F_WS_Col_Comment, r, AComment(r));
+  }
+}
+
+// A printed word's box is its font's line height; text of 7 points in the sheet's font makes a box
+// this tall.
+double LeastPrintedBox() {
+  const QFont font = QApplication::font();
+  const QFontMetricsF metrics(font);
+  return 7.0 * (metrics.ascent() + metrics.descent()) / font.pixelSize();
+}
+
 // On a real printer (A4 portrait, the printer's own resolution): every visible column's caption
 // on every page, the comment column included, every cell whole, the totals below the grid in the
 // size of the text above them, all inside a printable margin; a sheet of one row and of many.
@@ -608,16 +634,7 @@ TEST_F(SheetExchangeTest, PrintedToAPdfEveryColumnAndTheTotalsReadBack) {
     SCOPED_TRACE(rows);
     TFrameTimeSheet sheet{host, nullptr};
     TvrStringGrid& grid = *sheet.sgTimeSheet();
-    const TTimeSheetCore& core = sheet.Core();
-    grid.SetRowCount(1 + rows);
-    for (Integer r = 1; r <= rows; ++r) {
-      const Integer day = (r - 1) / 2, hour = 8 + 2 * ((r - 1) % 2);
-      const String date = IntToStr(1 + day / 28) + u"/" + IntToStr(1 + day % 28) + u"/2024 ";
-      grid.SetCells(core.F_WS_Col_Start, r, date + IntToStr(hour) + u":00:00 AM");
-      grid.SetCells(core.F_WS_Col_End, r, date + IntToStr(hour + 1) + u":30:00 AM");
-      grid.SetCells(core.F_WS_Col_Task, r, u"Design");
-      grid.SetCells(core.F_WS_Col_Comment, r, u"note" + IntToStr(r));
-    }
+    FillPeriods(sheet, rows, [](Integer r) { return u"note" + IntToStr(r); });
     test::PdfPrinter pdf;
     sheet.PrintFrame();
 
@@ -632,11 +649,8 @@ TEST_F(SheetExchangeTest, PrintedToAPdfEveryColumnAndTheTotalsReadBack) {
     for (int p = 1; p <= pages; ++p) {
       const QString text = pdf.PageText(p);
       EXPECT_FALSE(text.contains(QChar(0x2026))) << "page " << p;  // nothing shortened
-      // A caption may take two lines.
-      const QStringList read = text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
-      for (const QString& caption : captions)
-        for (const QString& word : caption.split(QChar(u' ')))
-          EXPECT_TRUE(read.contains(word)) << caption.toStdString() << " page " << p;
+      // Each caption whole in a cell of its own, in the columns' order; it may take two lines.
+      EXPECT_EQ(test::FirstRowCells(pdf, p), captions) << "page " << p;
     }
     const QString all = pdf.Text();
     for (Integer r : {Integer(1), rows / 2 + 1, rows})
@@ -697,10 +711,7 @@ TEST_F(SheetExchangeTest, LongCommentsAndTasksPrintWholeAndReadableOnA4) {
   const auto wordsOf = [](const String& AText) {
     return QString::fromUtf16(AText.data(), qsizetype(AText.size())).split(QChar(u' '), Qt::SkipEmptyParts);
   };
-  // A word's box is its font's line height; 7 points of the sheet's font make a box this tall.
-  const QFont font = QApplication::font();
-  const QFontMetricsF metrics(font);
-  const double leastBox = 7.0 * (metrics.ascent() + metrics.descent()) / font.pixelSize();
+  const double leastBox = LeastPrintedBox();
 
   for (const auto orientation : {QPageLayout::Portrait, QPageLayout::Landscape}) {
     SCOPED_TRACE(orientation == QPageLayout::Portrait ? "portrait" : "landscape");
@@ -785,6 +796,65 @@ TEST_F(SheetExchangeTest, LongCommentsAndTasksPrintWholeAndReadableOnA4) {
   }
 }
 
+// The date-times printed on one line: a date followed on its line by a time, a blank apart.
+int DateTimesOnOneLine(const std::vector<test::PdfPrinter::Word>& AWords) {
+  static const QRegularExpression kDate(QStringLiteral("^\\d+/\\d+/\\d{4}$"));
+  static const QRegularExpression kTime(QStringLiteral("^\\d+:\\d\\d:\\d\\d$"));
+  int n = 0;
+  for (const auto& d : AWords) {
+    if (!kDate.match(d.Text).hasMatch()) continue;
+    for (const auto& t : AWords)
+      if (t.Page == d.Page && kTime.match(t.Text).hasMatch() && qAbs(t.Box.top() - d.Box.top()) < 0.5 &&
+          t.Box.left() > d.Box.right() && t.Box.left() - d.Box.right() < d.Box.height()) {
+        ++n;
+        break;
+      }
+  }
+  return n;
+}
+
+// A sheet of 400 short periods prints on few sheets of paper: its text smaller rather than every
+// date-time on two lines, never below 7 points. Long comments print on fewer sheets in landscape,
+// where the comment column takes the room the wide page gives, than in portrait.
+TEST_F(SheetExchangeTest, ASheetPrintsOnLittlePaperAndLongCommentsOnLessInLandscape) {
+  const String longComments[] = {
+      u"Abstimmungsgespräch zum Kundenportal mit Frau Weber: Freigabe aller Schnittstellen im Mai.",
+      u"Kundenportal: Fehlerbehebung beim Anmelden, Rückfragen der Buchhaltung und neue Testfälle."};
+  const struct {
+    const char* label;
+    std::function<String(Integer)> comment;
+    QPageLayout::Orientation orientation;
+    int mostPages;       // 0: no limit
+    bool dateTimesWhole;  // every date-time on one line
+  } cases[] = {
+      {"short, portrait", [](Integer r) { return u"note" + IntToStr(r); }, QPageLayout::Portrait, 8, true},
+      {"short, landscape", [](Integer r) { return u"note" + IntToStr(r); }, QPageLayout::Landscape, 0, true},
+      {"long, portrait", [&](Integer r) { return longComments[r % 2]; }, QPageLayout::Portrait, 0, false},
+      {"long, landscape", [&](Integer r) { return longComments[r % 2]; }, QPageLayout::Landscape, 0, true},
+  };
+  const Integer rows = 400;
+  std::map<std::string, int> pages;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    TFrameTimeSheet sheet{host, nullptr};
+    FillPeriods(sheet, rows, c.comment);
+    test::PdfPrinter pdf(c.orientation);
+    sheet.PrintFrame();
+    pages[c.label] = pdf.Pages();
+    if (c.mostPages > 0) {
+      EXPECT_LE(pdf.Pages(), c.mostPages);
+    }
+    const std::vector<test::PdfPrinter::Word> words = pdf.Words();
+    double smallest = 1e9;
+    for (const auto& w : words) smallest = std::min(smallest, w.Box.height());
+    EXPECT_GE(smallest, LeastPrintedBox());
+    if (c.dateTimesWhole) {
+      EXPECT_EQ(DateTimesOnOneLine(words), 2 * rows);  // every start and end
+    }
+  }
+  EXPECT_LT(pages["long, landscape"], pages["long, portrait"]);
+}
+
 TEST_F(SheetExchangeTest, ThePrintJobEndsAlsoWhenAPageRaises) {
   Fill(page);
   Grid().SetRowCount(200);
@@ -828,18 +898,26 @@ TEST_F(SheetExchangeTest, PanelsFollowTheSelection) {
   }
 }
 
-// The program's main window on scratch folders, with a new project's sheet.
-class SheetInMainWindow : public RunningProgramTest {};
+// The program's main window on a new project, its time sheet filled with two periods through
+// File > Import.
+class SheetInMainWindow : public RunningProgramTest {
+ protected:
+  // The sheet after the import.
+  TFrameTimeSheet& ImportTwoPeriods() {
+    auto& sheet = dynamic_cast<TFrameTimeSheet&>(*front->Flows().ActiveContentFrame());
+    // A new project hides the date column, so the fields start with the start.
+    ScratchDir::Write(dir / u"week.csv",
+                      "3/4/2024 8:00:00 AM,3/4/2024 12:15:00 PM,,,,,,,Design,first\r\n"
+                      "3/5/2024 9:00:00 AM,3/5/2024 5:30:00 PM,,,,,,,Review,second\r\n");
+    dialogs.Fake().QueueChoose(dir / u"week.csv");
+    EXPECT_TRUE(sheet.ImportFrameContentData());
+    return sheet;
+  }
+};
 
 TEST_F(SheetInMainWindow, TheStatusBarShowsTheSheetAndFollowsAnImport) {
   ASSERT_NE(front, nullptr);
-  auto& sheet = dynamic_cast<TFrameTimeSheet&>(*front->Flows().ActiveContentFrame());
-  // A new project hides the date column, so the fields start with the start.
-  ScratchDir::Write(dir / u"week.csv",
-                    "3/4/2024 8:00:00 AM,3/4/2024 12:15:00 PM,,,,,,,Design,first\r\n"
-                    "3/5/2024 9:00:00 AM,3/5/2024 5:30:00 PM,,,,,,,Review,second\r\n");
-  dialogs.Fake().QueueChoose(dir / u"week.csv");
-  ASSERT_TRUE(sheet.ImportFrameContentData());
+  TFrameTimeSheet& sheet = ImportTwoPeriods();
   sheet.sgTimeSheet()->VRX_SelectCellEx(sheet.Core().F_WS_Col_Start, 2);
   TvrStatusBar& bar = *front->stbInfo();
   // The sheet's seven panels and the window's hint panel.
@@ -921,6 +999,37 @@ TEST_F(SheetInMainWindow, TheImportCommandRefusesAFileThatIsNoTextAndTheSheetSta
   EXPECT_TRUE(front->Actions().Action(faData_StartClock).Enabled());
   EXPECT_FALSE(front->Actions().Action(faData_StopClock).Enabled());
   EXPECT_FALSE(front->Actions().Action(faTray_StopClock).Enabled());
+}
+
+// A sheet is calculated for its printout: after Ctrl+P the status bar shows the totals printed,
+// an hour typed since the last calculation included.
+TEST_F(SheetInMainWindow, AfterPrintingTheStatusBarShowsTheTotalsPrinted) {
+  ASSERT_NE(front, nullptr);
+  TFrameTimeSheet& sheet = ImportTwoPeriods();
+  TvrStatusBar& bar = *front->stbInfo();
+  ASSERT_EQ(bar.Panels(tspHours).Text, u" Total Hours: 12:45:00 (12.75) ");
+  auto dialog = std::make_unique<TFakePrintDialogPresenter>();
+  TFakePrintDialogPresenter& printDialog = *dialog;
+  const test::ServiceSwap<IPrintDialogPresenter, SetPrintDialogPresenter> dialogSwap(std::move(dialog));
+  const test::ServiceSwap<TPrinter, SetPrinter> printerSwap(std::make_unique<TImagePrinter>(QSize(900, 1200), 96));
+  printDialog.QueuePrint({TPrintRange::prSelection, 1, 1});
+
+  front->resize(1100, 420);
+  front->show();
+  front->activateWindow();
+  QApplication::setActiveWindow(front);
+  TvrStringGrid& grid = *sheet.sgTimeSheet();
+  grid.setFocus();
+  Application_ProcessMessages();
+  grid.SetCells(sheet.Core().F_WS_Col_End, 2, u"3/5/2024 6:30:00 PM");
+  Application_ProcessMessages();
+  ASSERT_EQ(bar.Panels(tspHours).Text, u" Total Hours: 12:45:00 (12.75) ");  // not calculated yet
+
+  QTest::keyClick(&grid, Qt::Key_P, Qt::ControlModifier);
+  ASSERT_EQ(printDialog.Shown().size(), 1u);
+  EXPECT_FALSE(Printer().Printing());
+  EXPECT_EQ(bar.Panels(tspHours).Text, u" Total Hours: 13:45:00 (13.75) ");
+  EXPECT_EQ(bar.Panels(tspDays).Text, u" Total Days: 2 ");
 }
 
 }  // namespace

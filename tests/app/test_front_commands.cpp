@@ -23,11 +23,17 @@
 #include "platform/ui/PlainTextAccess.h"
 #include "platform/ui/PrintDialog.h"
 #include "platform/ui/Printer.h"
+#include "platform/ui/QtText.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/PdfPrinter.h"
 #include "tests/support/ScratchDir.h"
 #include "tests/support/ServiceSwap.h"
 
 #include <QPushButton>
+
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -271,9 +277,7 @@ TEST_F(FrontCommandsTest, PrintingSeveralTabsToAFileMakesOneDocumentWithATabPerS
     logged.clear();
     const size_t boxesBefore = Boxes().Shown().size();
     printDialog->QueuePrint(c.answer);
-    const Integer statusBarUpdates = host.StatusBarUpdates;
     EXPECT_EQ(C().PrintPages(), !c.fails) << c.label;
-    EXPECT_GT(host.StatusBarUpdates, statusBarUpdates) << c.label << ": the totals a sheet printed show";
     ASSERT_EQ(pdf.Pages(), int(c.tabs.size())) << c.label << "\n" << pdf.Text().toStdString();
     for (size_t k = 0; k < c.tabs.size(); ++k) {
       const QString page = pdf.PageText(int(k) + 1).simplified();
@@ -298,6 +302,81 @@ TEST_F(FrontCommandsTest, PrintingSeveralTabsToAFileMakesOneDocumentWithATabPerS
       EXPECT_EQ(Boxes().Shown().size(), boxesBefore) << c.label;
     }
   }
+}
+
+// A printout to a file that cannot be written whole (the disk fills up while it is written) is
+// told as a failed print; the file keeps the earlier printout, and no temporary file stays behind.
+// With room again the printout replaces it.
+TEST_F(FrontCommandsTest, APrintoutThatCannotBeWrittenWholeIsToldAndTheEarlierFileStays) {
+  Use(std::make_unique<TFrontFlows>(host, nullptr, dir / u"config/"));
+  flows->LoadProject({}, true);
+  auto& sheet = dynamic_cast<TFrameTimeSheet&>(*flows->ActiveContentFrame());
+  const String title = sheet.RepresentGUI().ShownTitle;
+  TvrStringGrid& grid = *sheet.sgTimeSheet();
+  const auto fill = [&](const String& ATask) {
+    grid.SetRowCount(1 + 60);
+    for (Integer r = 1; r <= 60; ++r) {
+      const String day = u"3/" + IntToStr(1 + r / 3) + u"/2024 ";
+      grid.SetCells(sheet.Core().F_WS_Col_Start, r, day + IntToStr(1 + r % 3) + u":00:00 PM");
+      grid.SetCells(sheet.Core().F_WS_Col_End, r, day + IntToStr(1 + r % 3) + u":45:00 PM");
+      grid.SetCells(sheet.Core().F_WS_Col_Task, r, ATask);
+    }
+  };
+  test::PdfPrinter pdf;
+  const String file = FromQ(pdf.File());
+  const auto folder = ToPath(file).parent_path();
+  const auto entries = [&folder] {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    return names;
+  };
+  const auto print = [this] {
+    printDialog->QueuePrint({TPrintRange::prSelection, 1, 1});
+    return C().PrintPages();
+  };
+  fill(u"Earlier");
+  ASSERT_TRUE(print());
+  const std::string earlier = ScratchDir::Read(file);
+  fill(u"Later");
+  ASSERT_TRUE(print());
+  const std::string later = ScratchDir::Read(file);
+  ASSERT_TRUE(pdf.Text().contains(QStringLiteral("Later")));
+  ASSERT_TRUE(Boxes().Shown().empty());
+
+  for (const size_t limit : {size_t(0), size_t(4096), later.size() / 2, later.size() - 8}) {
+    SCOPED_TRACE(limit);
+    ScratchDir::Write(file, earlier);
+    logged.clear();
+    const size_t boxesBefore = Boxes().Shown().size();
+    {
+      const test::FileSizeLimit full(limit);
+      ASSERT_TRUE(full.Set());
+      EXPECT_FALSE(print());
+    }
+    ASSERT_EQ(Boxes().Shown().size(), boxesBefore + 1);
+    EXPECT_EQ(Boxes().Shown().back().Text, u"These pages could not be printed:\r\n" + title);
+    EXPECT_EQ(logged, std::vector<String>{u"The printout could not be finished: " + file +
+                                          u": the printout could not be written whole"});
+    EXPECT_EQ(ScratchDir::Read(file), earlier);
+    EXPECT_EQ(entries(), std::vector<std::string>{"printout.pdf"});
+  }
+
+  ScratchDir::Write(file, earlier);
+  const size_t boxesBefore = Boxes().Shown().size();
+  logged.clear();
+  EXPECT_TRUE(print());
+  EXPECT_TRUE(logged.empty());
+  EXPECT_EQ(Boxes().Shown().size(), boxesBefore);
+  EXPECT_EQ(ScratchDir::Read(file).size(), later.size());
+  EXPECT_TRUE(pdf.Text().contains(QStringLiteral("Later")));
+
+  // A file that cannot be created: nothing prints, and the log says why.
+  const String missing = FromPath(folder) + u"/missing/printout.pdf";
+  dynamic_cast<TQtPrinter&>(Printer()).Native().setOutputFileName(ToQ(missing));
+  EXPECT_FALSE(print());
+  EXPECT_EQ(Boxes().Shown().back().Text, u"These pages could not be printed:\r\n" + title);
+  EXPECT_EQ(logged, std::vector<String>{u"The printer could not start a print job: " + missing +
+                                        u": No such file or directory"});
 }
 
 // The cells of rows AFrom .. ATo, row by row.

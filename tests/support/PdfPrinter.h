@@ -163,6 +163,46 @@ inline std::vector<int> VerticalRules(const QImage& APage, int ATop, int ABottom
   return rules;
 }
 
+// Runs of neighbouring values (the pixels of one thick line) each given by their middle.
+inline std::vector<int> LineMiddles(const std::vector<int>& APixels) {
+  std::vector<int> lines;
+  for (size_t i = 0; i < APixels.size();) {
+    size_t j = i;
+    while (j + 1 < APixels.size() && APixels[j + 1] == APixels[j] + 1) ++j;
+    lines.push_back((APixels[i] + APixels[j]) / 2);
+    i = j + 1;
+  }
+  return lines;
+}
+
+// The texts of the first row of the table on page APage, cell by cell from left to right: the
+// words whose boxes lie inside a cell's lines, in reading order, joined by blanks.
+inline std::vector<QString> FirstRowCells(const PdfPrinter& APdf, int APage) {
+  const int dpi = 72;
+  const QImage image = APdf.Render(APage, dpi);
+  const std::vector<int> rules = LineMiddles(HorizontalRules(image));
+  if (rules.size() < 2) return {};
+  const std::vector<int> edges = LineMiddles(VerticalRules(image, rules[0] + 2, rules[1] - 2));
+  std::vector<std::vector<PdfPrinter::Word>> cells(edges.size() > 1 ? edges.size() - 1 : 0);
+  for (const auto& w : APdf.Words(APage)) {
+    const QPointF centre = w.Box.center() * dpi / 72;
+    if (centre.y() <= rules[0] || centre.y() >= rules[1]) continue;
+    for (size_t c = 0; c < cells.size(); ++c)
+      if (centre.x() > edges[c] && centre.x() < edges[c + 1]) cells[c].push_back(w);
+  }
+  std::vector<QString> texts;
+  for (auto& words : cells) {
+    std::sort(words.begin(), words.end(), [](const PdfPrinter::Word& a, const PdfPrinter::Word& b) {
+      const int la = int(a.Box.center().y()), lb = int(b.Box.center().y());
+      return la != lb ? la < lb : a.Box.left() < b.Box.left();
+    });
+    QStringList parts;
+    for (const auto& w : words) parts << w.Text;
+    texts.push_back(parts.join(QChar(u' ')));
+  }
+  return texts;
+}
+
 // Whether the ink of a page keeps a margin of at least AMm millimetres from every edge of the sheet.
 inline void ExpectMargins(const QImage& APage, int ADpi, double AMm, int AThreshold = 200) {
   const QRect ink = InkBox(APage, AThreshold);

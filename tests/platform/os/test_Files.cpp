@@ -1,13 +1,12 @@
 #include "platform/os/Files.h"
 
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -61,15 +60,12 @@ TEST(Files, FailedWriteAnswersFalseAndLeavesTheOldFileWhole) {
   // A file-size limit makes the write itself fail half-way.
   const String f = d / u"old.txt";
   ScratchDir::Write(f, "the old content");
-  rlimit saved{};
-  ::getrlimit(RLIMIT_FSIZE, &saved);
-  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = saved;
-  small.rlim_cur = 4096;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  const bool ok = WriteFileAtomic(f, std::string(100000, 'n'));
-  ::setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, oldHandler);
+  bool ok = true;
+  {
+    const test::FileSizeLimit limit(4096);
+    ASSERT_TRUE(limit.Set());
+    ok = WriteFileAtomic(f, std::string(100000, 'n'));
+  }
   EXPECT_FALSE(ok);
   EXPECT_EQ(LastFileError(), f + u": File too large");
   EXPECT_EQ(ScratchDir::Read(f), "the old content");

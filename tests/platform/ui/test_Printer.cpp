@@ -1,10 +1,22 @@
 #include "platform/ui/Printer.h"
 
+#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/Utf.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/ScratchDir.h"
 #include "tests/support/ServiceSwap.h"
+
+#include <QPrinter>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
 
 namespace hv {
 namespace {
@@ -95,6 +107,112 @@ TEST(ImagePrinter, JobsJoinASharedDocumentEachOnANewSheet) {
   }
   EXPECT_FALSE(p.Printing());
   EXPECT_EQ(p.Pages().size(), 1u);
+}
+
+// The names in a folder.
+std::vector<std::string> Entries(const std::filesystem::path& AFolder) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(AFolder)) names.push_back(e.path().filename().string());
+  return names;
+}
+
+// A printer writing a PDF file, and a document of a few pages of text for it.
+class PdfFilePrinter : public ::testing::Test {
+ protected:
+  PdfFilePrinter() {
+    auto qt = std::make_unique<TQtPrinter>();
+    printer = qt.get();
+    printer->Native().setOutputFormat(QPrinter::PdfFormat);
+    SetFile(target);
+    swap = std::make_unique<test::ServiceSwap<TPrinter, SetPrinter>>(std::move(qt));
+  }
+  void SetFile(const String& AFile) {
+    printer->Native().setOutputFileName(QString::fromUtf16(AFile.data(), qsizetype(AFile.size())));
+  }
+  // Prints AText on twenty pages; answers what the end of the document answered.
+  bool Print(const String& AText) {
+    if (!printer->BeginDoc()) return false;
+    for (int page = 0; page < 20; ++page) {
+      if (page > 0) printer->NewPage();
+      for (int line = 0; line < 40; ++line) printer->Canvas().TextOut(0, line * 100, AText + IntToStr(line));
+    }
+    return printer->EndDoc();
+  }
+
+  test::ScratchDir dir;
+  const String target = dir / u"printout.pdf";
+  TQtPrinter* printer = nullptr;
+  std::unique_ptr<test::ServiceSwap<TPrinter, SetPrinter>> swap;
+};
+
+// A printout to a file goes into a temporary file beside it that replaces the file only when it
+// holds the whole document: a disk that fills up at any point while it is written leaves the
+// earlier printout as it was, no temporary file behind, and the printer able to print again.
+TEST_F(PdfFilePrinter, ReplacesTheFileOnlyWithAWholePrintout) {
+  ASSERT_TRUE(Print(u"Earlier"));
+  const std::string earlier = test::ScratchDir::Read(target);
+  ASSERT_TRUE(PdfWrittenWhole(Utf16ToUtf8(target)));
+  ASSERT_EQ(::chmod(Utf16ToUtf8(target).c_str(), 0640), 0);
+  ASSERT_TRUE(Print(u"Later"));
+  const std::string later = test::ScratchDir::Read(target);
+  EXPECT_NE(later, earlier);
+  EXPECT_EQ(printer->LastError(), u"");
+  EXPECT_EQ(std::filesystem::status(dir.Path() / "printout.pdf").permissions(),
+            std::filesystem::perms(0640));  // the earlier file's permissions are kept
+  EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"printout.pdf"});
+
+  for (const size_t limit : {size_t(0), size_t(1), size_t(4096), later.size() / 2, later.size() - 8}) {
+    SCOPED_TRACE(limit);
+    test::ScratchDir::Write(target, earlier);
+    bool printed = true;
+    {
+      const test::FileSizeLimit full(limit);
+      ASSERT_TRUE(full.Set());
+      printed = Print(u"Later");
+    }
+    EXPECT_FALSE(printed);
+    EXPECT_EQ(printer->LastError(), target + u": the printout could not be written whole");
+    EXPECT_FALSE(printer->Printing());
+    EXPECT_EQ(test::ScratchDir::Read(target), earlier);
+    EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"printout.pdf"});
+    EXPECT_EQ(printer->Native().outputFileName().toStdString(), Utf16ToUtf8(target));
+  }
+  ASSERT_TRUE(Print(u"Later"));
+  EXPECT_EQ(test::ScratchDir::Read(target).size(), later.size());
+
+  // A file that cannot even be created starts no document.
+  SetFile(dir / u"missing/printout.pdf");
+  EXPECT_FALSE(printer->BeginDoc());
+  EXPECT_FALSE(printer->Printing());
+  EXPECT_EQ(printer->LastError(), dir / u"missing/printout.pdf: No such file or directory");
+}
+
+// What a cut or a lost or added byte does to a PDF file: the check finds each, and only those.
+TEST_F(PdfFilePrinter, TheCheckFindsAFileCutOrWithBytesLostOrAdded) {
+  ASSERT_TRUE(Print(u"Whole"));
+  const std::string whole = test::ScratchDir::Read(target);
+  const size_t middle = whole.size() / 2, table = whole.rfind("xref\n");
+  ASSERT_NE(table, std::string::npos);
+  const struct {
+    const char* label;
+    std::function<std::string(std::string)> change;
+    bool whole;
+  } cases[] = {
+      {"as written", [](std::string s) { return s; }, true},
+      {"with blank lines after its end", [](std::string s) { return s + "\r\n\n"; }, true},
+      {"empty", [](std::string) { return std::string(); }, false},
+      {"cut after its header", [](std::string s) { return s.substr(0, 9); }, false},
+      {"cut in the middle", [&](std::string s) { return s.substr(0, middle); }, false},
+      {"cut inside its end mark", [](std::string s) { return s.substr(0, s.rfind("%%EOF") + 3); }, false},
+      {"a byte lost in the middle", [&](std::string s) { return s.erase(middle, 1); }, false},
+      {"a byte added in the middle", [&](std::string s) { return s.insert(middle, 1, ' '); }, false},
+      {"its table moved", [&](std::string s) { return s.insert(table, 1, 'x'); }, false},
+  };
+  for (const auto& c : cases) {
+    test::ScratchDir::Write(dir / u"check.pdf", c.change(whole));
+    EXPECT_EQ(PdfWrittenWhole(Utf16ToUtf8(dir / u"check.pdf")), c.whole) << c.label;
+  }
+  EXPECT_FALSE(PdfWrittenWhole(Utf16ToUtf8(dir / u"none.pdf")));
 }
 
 }  // namespace
