@@ -78,9 +78,16 @@ bool TvrStrEditorDialog::eventFilter(QObject* AWatched, QEvent* AEvent) {
   return QDialog::eventFilter(AWatched, AEvent);
 }
 
+void TvrStrEditorDialog::done(int AResult) {
+  FAnswered = true;
+  QDialog::done(AResult);
+}
+
 bool TvrStrEditorDialog::event(QEvent* AEvent) {
-  // Another window taking the focus closes the editor; what was typed stays unconfirmed.
-  if (AEvent->type() == QEvent::WindowDeactivate && isVisible()) {
+  // Another window taking the focus closes the editor; what was typed stays unconfirmed. The
+  // window closing after OK or Cancel loses the focus too, while it still counts as shown: that
+  // answer stands.
+  if (AEvent->type() == QEvent::WindowDeactivate && isVisible() && !FAnswered) {
     const bool handled = QDialog::event(AEvent);
     QDialog::reject();
     return handled;
@@ -90,6 +97,7 @@ bool TvrStrEditorDialog::event(QEvent* AEvent) {
 
 void TvrStrEditorDialog::showEvent(QShowEvent* AEvent) {
   QDialog::showEvent(AEvent);
+  FAnswered = false;
   if (!FPlaceCentred) return;
   FPlaceCentred = false;
   QWidget* main = parentWidget() ? parentWidget()->window() : QApplication::activeWindow();

@@ -32,6 +32,7 @@ class TvrStrEditorDialog : public QDialog {
  public slots:
   // Cancel: the start text goes back into the editor before the window closes.
   void reject() override;
+  void done(int AResult) override;
 
  protected:
   bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
@@ -41,6 +42,7 @@ class TvrStrEditorDialog : public QDialog {
  private:
   String FStartStr;
   bool FPlaceCentred = true;
+  bool FAnswered = false;  // OK or Cancel (or a lost activation) has closed the window shown last
   TvrRichEdit* FEditor = nullptr;
   QPushButton* FOK = nullptr;
   QPushButton* FCancel = nullptr;

@@ -5,6 +5,9 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -48,6 +51,28 @@ TEST(StrEditorDialog, LosingActivationClosesAndTabsStayInTheText) {
   QApplication::sendEvent(&dlg, &deactivate);
   EXPECT_FALSE(dlg.isVisible());
   EXPECT_EQ(dlg.result(), QDialog::Rejected);
+}
+
+TEST(StrEditorDialog, OkStaysTheAnswerWhenTheClosingWindowLosesActivation) {
+  QWidget main;
+  main.show();
+  TvrStrEditorDialog dlg(&main, -1, -1, u"Edit Cell", u"&OK", u"&Cancel", u"", QFont());
+  // Under X11 the activation leaves the window while it is being unmapped, before Qt counts it
+  // as hidden: its window handle is already invisible, the widget not yet.
+  bool deactivated = false;
+  QTimer::singleShot(0, &dlg, [&] {
+    QObject::connect(dlg.windowHandle(), &QWindow::visibleChanged, &dlg, [&](bool AVisible) {
+      if (AVisible || deactivated) return;
+      deactivated = true;
+      QEvent deactivate(QEvent::WindowDeactivate);
+      QApplication::sendEvent(&dlg, &deactivate);
+    });
+    QTest::keyClicks(dlg.memEditor(), QStringLiteral("typed"));
+    QTest::keyClick(dlg.btnOK(), Qt::Key_Space);
+  });
+  EXPECT_EQ(dlg.exec(), QDialog::Accepted);
+  EXPECT_TRUE(deactivated);
+  EXPECT_EQ(dlg.EditorText(), u"typed");
 }
 
 TEST(StrEditorDialog, PlacedWhereAskedOrCentredOnTheMainWindow) {
