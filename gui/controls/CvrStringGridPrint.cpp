@@ -48,7 +48,15 @@ bool TvrStringGrid::VRX_SortEditCells(TvrGridSortBasedOn AGridSortBasedOn) {
   const std::vector<Integer> order = StableSortOrder(FixedRows(), RowCount() - FixedRows(),
                                                      [&](Integer a, Integer b) { return compare(a, b) < 0; });
   if (FLastSortOK) {
+    // A row is as tall as its texts need (a comment of several lines): its height goes with them.
+    std::vector<Integer> heights;
+    heights.reserve(order.size());
+    for (const Integer from : order) heights.push_back(RowHeights(from));
     PermuteRowCells(FixedRows(), order, FixedCols());
+    for (size_t i = 0; i < heights.size(); ++i) {
+      const Integer row = FixedRows() + Integer(i);
+      if (RowHeights(row) != heights[i]) SetRowHeights(row, heights[i]);
+    }
     VRX_GridChanged = true;
   }
   return FLastSortOK;

@@ -523,6 +523,18 @@ TEST_F(TimeSheetCalc, AFinishedPeriodSortedBelowTheRunningOneKeepsItsEnd) {
   EXPECT_EQ(Col(sheet.F_WS_Col_Used), (Texts{u"01:00:00", u"01:00:00"}));
 }
 
+TEST_F(TimeSheetCalc, ARowSortedElsewhereKeepsTheHeightOfItsComment) {
+  Rows({{Jan(6, 9), Jan(6, 10), u"", u"first\r\nsecond\r\nthird"}, {Jan(5, 9), Jan(5, 10), u"", u"one"}});
+  TvrStringGrid& g = Grid();
+  g.VRX_ResizeRows(-1);
+  const Integer tall = g.RowHeights(1), plain = g.RowHeights(2);
+  ASSERT_GE(tall, 3 * g.fontMetrics().lineSpacing());
+  ASSERT_TRUE(CalculateData(sheet, true, true));
+  EXPECT_EQ(Col(sheet.F_WS_Col_Comment), (Texts{u"one", u"first\r\nsecond\r\nthird"}));
+  EXPECT_EQ(g.RowHeights(1), plain);
+  EXPECT_EQ(g.RowHeights(2), tall);
+}
+
 TEST_F(TimeSheetCalc, WithoutTimeFixingNothingMovesAndTheChangedMarkStays) {
   Frames({u"1@22:00:00@23:00:00@10@False@", u"2@00:00:00@01:00:00@20@False@"});
   Rows({{Jan(7, 9), Jan(7, 10)}, {Jan(5, 22), Jan(6, 2)}});

@@ -43,6 +43,7 @@ TEST(GridSort, OrdersDataRowsByTheOwnersComparison) {
     g.SetCells(0, i + 1, u"k" + IntToStr(i + 1));
     g.SetCells(1, i + 1, names[i]);
     g.SetObjects(2, i + 1, &objs[i]);
+    g.SetRowHeights(i + 1, 20 + i);
   }
   g.VRX_OnSortRowsCompare = ByColumn1;
   EXPECT_TRUE(g.VRX_SortEditCells(TvrGridSortBasedOn::gsboRows));
@@ -53,6 +54,8 @@ TEST(GridSort, OrdersDataRowsByTheOwnersComparison) {
     EXPECT_EQ(g.Cells(0, i + 1), u"k" + IntToStr(i + 1));  // fixed-column cells stay
   }
   EXPECT_EQ(g.Objects(2, 1), &objs[1]);  // objects travel with their row
+  const int heights[] = {21, 23, 22, 20};  // and so do their heights
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(g.RowHeights(i + 1), heights[i]);
   EXPECT_EQ(g.Cells(2, 4), u"note1");
   EXPECT_TRUE(g.VRX_GridChanged);
   EXPECT_TRUE(g.isEnabled());
