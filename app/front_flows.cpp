@@ -458,6 +458,8 @@ void TFrontFlows::OpenPageFromView(const String& AName) {
   }
   UpdateOpenAddProjectFile(AName, true);
   UpdateScanForProjectFiles();
+  // The page chosen takes the keys typed next, as one whose tab is clicked does.
+  if (FActiveContentFrame) FActiveContentFrame->FocusFirstControl();
 }
 
 void TFrontFlows::UpdateReopenProjects(bool ACheckCurrent) {

@@ -663,6 +663,52 @@ TEST_F(FrontWindowTest, APageWhoseTabIsClickedTakesTheKeysTypedNext) {
   EXPECT_EQ(dynamic_cast<TFrameNotes&>(*Flows().Tabs().Page(3)).memNotes()->Text(), u"xyz");
 }
 
+// Chosen with the keys from View > Notes and View > Time Sheets, a page already open takes the keys
+// typed next, as a clicked tab's page does; none of them go to the tab bar.
+TEST_F(FrontWindowTest, APageChosenFromTheViewMenuTakesTheKeysTypedNext) {
+  SaveProject();
+  Flows().NewNotes();
+  dynamic_cast<TFrameNotes&>(*Flows().Tabs().Page(2)).memNotes()->SetText(u"Client: ");
+  dialogs.Fake().QueueChoose(dir / u"docs/work/client.nrt");
+  ASSERT_TRUE(Flows().SaveProject());
+  front->show();
+  QApplication::setActiveWindow(front);
+  SettleMenus();
+  auto& sheet = dynamic_cast<TFrameTimeSheet&>(*Flows().Tabs().Page(1));
+  auto& notes = dynamic_cast<TFrameNotes&>(*Flows().Tabs().Page(2));
+  const auto press = [](Qt::Key AKey, Qt::KeyboardModifiers AModifiers = {}) {
+    QWidget* target = QApplication::activePopupWidget();
+    if (!target) target = QApplication::focusWidget();
+    ASSERT_NE(target, nullptr) << "nothing takes key " << AKey;
+    QTest::keyClick(target, AKey, AModifiers);
+  };
+  const auto type = [](const char* AText) {
+    for (const char* ch = AText; *ch; ++ch)
+      if (QWidget* focus = QApplication::focusWidget()) QTest::keyClick(focus, *ch);
+  };
+
+  Flows().SelectTab(1);
+  sheet.sgTimeSheet()->setFocus();
+  press(Qt::Key_V, Qt::AltModifier);
+  press(Qt::Key_Right);  // Notes > client.nrt
+  press(Qt::Key_Return);
+  ASSERT_EQ(Flows().ActiveContentFrame(), &notes);
+  press(Qt::Key_End, Qt::ControlModifier);
+  type("xyz");
+  EXPECT_EQ(notes.memNotes()->Text(), u"Client: xyz");
+
+  press(Qt::Key_V, Qt::AltModifier);
+  press(Qt::Key_Down);  // Time Sheets > march.gtx
+  press(Qt::Key_Right);
+  press(Qt::Key_Return);
+  ASSERT_EQ(Flows().ActiveContentFrame(), &sheet);
+  TvrStringGrid& grid = *sheet.sgTimeSheet();
+  const Integer col = grid.Col(), row = grid.Row();
+  type("abc");
+  press(Qt::Key_Return);
+  EXPECT_EQ(grid.Cells(col, row), u"abc");
+}
+
 TEST_F(FrontWindowTest, TheStatusBarHoldsThePagePanelsThenTheHintPanel) {
   Flows().SelectTab(1);
   TvrStatusBar pageOnly;
