@@ -226,14 +226,18 @@ void StopClock(TTimeSheetCore& ASheet) {
 
 void FillComments(TTimeSheetCore& ASheet) {
   TvrStringGrid& g = ASheet.Grid();
+  const TTimeSheetRowsBracket bracket(g);
   String remembered;
   for (Integer r = g.FixedRows(); r < g.RowCount(); ++r) {
     if (g.VRX_IsRowEmpty(r, true, TvrGridCheckRowEmptyLevel::gcrelAllRowCellsEmptyWhenTrimmed)) continue;
     String comment = TrimStr(g.Cells(ASheet.F_WS_Col_Comment, r));
-    if (!comment.empty() || remembered.empty())
+    if (!comment.empty() || remembered.empty()) {
       remembered = std::move(comment);
-    else
+    } else {
       g.VRX_SetCellValueExAtIndices(ASheet.F_WS_Col_Comment, r, remembered);
+      // A repeated comment of several lines shows whole, as one typed into the cell does.
+      g.VRX_ResizeRows(r);
+    }
   }
 }
 

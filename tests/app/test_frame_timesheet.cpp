@@ -562,6 +562,18 @@ class SheetInProgramTest : public RunningProgramTest {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     return true;
   }
+  // Alt+D opens the Data menu; Down goes to the item named AName, Return chooses it.
+  static bool ChooseFromDataMenu(const QString& AName) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::AltModifier);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return false;
+    for (int i = 0; i < 10 && !(menu->activeAction() && menu->activeAction()->objectName() == AName); ++i)
+      QTest::keyClick(menu, Qt::Key_Down);
+    if (!menu->activeAction() || menu->activeAction()->objectName() != AName) return false;
+    QTest::keyClick(menu, Qt::Key_Return);
+    Application_ProcessMessages();
+    return true;
+  }
   static void EnterOnNextBox() {
     QTimer::singleShot(0, [] {
       if (QWidget* box = QApplication::activeModalWidget()) QTest::keyClick(box, Qt::Key_Return);
@@ -731,21 +743,7 @@ TEST_F(SheetInProgramTest, MergeChosenWithTheKeysAsksBeforeDroppingTasks) {
     return all;
   };
   const std::vector<String> before = cells();
-  // Alt+D opens the Data menu; the arrows go to the merge, Return chooses it.
-  const auto chooseMerge = [] {
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::AltModifier);
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    if (!menu) return false;
-    for (int i = 0; i < 10 && !(menu->activeAction() &&
-                                menu->activeAction()->objectName() == QStringLiteral("MI_Data_MergeEntries"));
-         ++i)
-      QTest::keyClick(menu, Qt::Key_Down);
-    if (!menu->activeAction() || menu->activeAction()->objectName() != QStringLiteral("MI_Data_MergeEntries"))
-      return false;
-    QTest::keyClick(menu, Qt::Key_Return);
-    Application_ProcessMessages();
-    return true;
-  };
+  const auto chooseMerge = [] { return ChooseFromDataMenu(QStringLiteral("MI_Data_MergeEntries")); };
   const QStringList asked = {
       QStringLiteral("Some days have periods of different tasks; their merged rows will have no task. Tasks "
                      "dropped: \"Design\", \"Review\". Merge anyway?")};
@@ -769,6 +767,37 @@ TEST_F(SheetInProgramTest, MergeChosenWithTheKeysAsksBeforeDroppingTasks) {
   EXPECT_TRUE(g.VRX_GridChanged);
   // Both lines of the comment show.
   EXPECT_GE(g.RowHeights(1), 2 * g.fontMetrics().lineSpacing());
+}
+
+// Calculate sorts whole rows and Repeat comments writes comments in: each row is then as tall as
+// its own comment, both lines of a two-line comment show and a row of one line is not left tall.
+TEST_F(SheetInProgramTest, RowsStayAsTallAsTheirCommentsAfterCalculateAndRepeatComments) {
+  const TTimeSheetCore& core = Sheet().Core();
+  TvrStringGrid& g = Grid();
+  const char16_t* periods[][3] = {{u"3/8/2024 1:00:00 PM", u"3/8/2024 2:00:00 PM", u"two\r\nlines"},
+                                  {u"3/8/2024 9:00:00 AM", u"3/8/2024 10:00:00 AM", u"one"},
+                                  {u"3/8/2024 3:00:00 PM", u"3/8/2024 4:00:00 PM", u""}};
+  g.SetRowCount(4);
+  for (Integer r = 1; r <= 3; ++r) {
+    g.SetCells(core.F_WS_Col_Start, r, periods[r - 1][0]);
+    g.SetCells(core.F_WS_Col_End, r, periods[r - 1][1]);
+    g.SetCells(core.F_WS_Col_Comment, r, periods[r - 1][2]);
+  }
+  g.VRX_ResizeRows(-1);
+  const int twoLines = 2 * g.fontMetrics().lineSpacing();
+  ASSERT_GE(g.RowHeights(1), twoLines);
+  ASSERT_LT(g.RowHeights(2), twoLines);
+  QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.CellRect(core.F_WS_Col_Start, 1).center());
+
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier | Qt::AltModifier);
+  Application_ProcessMessages();
+  ASSERT_EQ(g.Cells(core.F_WS_Col_Comment, 1), u"one") << "sorted";
+  EXPECT_LT(g.RowHeights(1), twoLines);
+  EXPECT_GE(g.RowHeights(2), twoLines);
+
+  ASSERT_TRUE(ChooseFromDataMenu(QStringLiteral("MI_Data_FillComments")));
+  ASSERT_EQ(g.Cells(core.F_WS_Col_Comment, 3), u"two\r\nlines");
+  EXPECT_GE(g.RowHeights(3), twoLines);
 }
 
 // Rows typed out of order: the status bar shows after a tab switch, which recalculates quietly, the
