@@ -23,7 +23,7 @@ class IProgramDependents {
   virtual void SetApplicationHotKey(TShortCut AShortCut) = 0;
   // Off while the options dialog's shortcut field has the focus, so that the key can be typed there.
   virtual void SetHotKeyActive(bool AActive) = 0;
-  // Redraws the active page when it is a time sheet.
+  // Redraws the active page when it is a time sheet, and the status bar's totals with it.
   virtual void UpdateActiveSheetShow() = 0;
   virtual void SetTrayIconVisible(bool AVisible) = 0;
 };

@@ -388,7 +388,12 @@ void TFormFront::HandleException(const std::exception& E) {
 }
 
 void TFormFront::UpdateActiveSheetShow() {
-  if (auto* sheet = dynamic_cast<TFrameTimeSheet*>(ActiveContentFrame())) sheet->UpdateShow();
+  auto* sheet = dynamic_cast<TFrameTimeSheet*>(ActiveContentFrame());
+  if (!sheet) return;
+  sheet->UpdateShow();
+  // The redraw recalculated the sheet under the new settings (frames, rates, the money symbol):
+  // the totals shown below it are those of the new calculation.
+  UpdateStatusBar();
 }
 
 void TFormFront::SetTrayIconVisible(bool AVisible) {

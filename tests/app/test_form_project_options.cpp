@@ -7,11 +7,13 @@
 #include "app/frame_timesheet.h"
 #include "app/front_form.h"
 #include "app/front_services.h"
+#include "app/status_panels.h"
 #include "app/timesheet_periods.h"
 #include "gui/controls/CvrComboBox.h"
 #include "gui/controls/CvrDynamicHelp.h"
 #include "gui/controls/CvrMemo.h"
 #include "gui/controls/CvrStringGrid.h"
+#include "gui/controls/UvrControls.h"
 #include "gui/framework/C_SHAREDvrGenericStruct.h"
 #include "platform/os/AppFolders.h"
 #include "platform/os/Files.h"
@@ -398,6 +400,29 @@ TEST_F(ProjectOptionsDialogTest, OkWithChangedColumnsRedrawsTheOpenSheet) {
   EXPECT_FALSE(column(u"comment")->Visible);
   EXPECT_EQ(grid.VRX_Columns().GetItemIdxByNameID(u"comment"), 0);
   EXPECT_EQ(grid.VRX_Columns().GetItemIdxByNameID(u"date"), 10);
+}
+
+// OK with a new rate: the open sheet is calculated at it and its status bar shows the money at
+// once, not the totals of before.
+TEST_F(ProjectOptionsDialogTest, OkWithANewRateShowsTheNewTotalsInTheStatusBar) {
+  auto* sheet = dynamic_cast<TFrameTimeSheet*>(front->ActiveContentFrame());
+  ASSERT_NE(sheet, nullptr);
+  TvrStringGrid& grid = *sheet->sgTimeSheet();
+  const TTimeSheetCore& core = sheet->Core();
+  grid.SetCells(core.F_WS_Col_Start, 1, u"3/4/2024 9:00:00 AM");  // a Monday
+  grid.SetCells(core.F_WS_Col_End, 1, u"3/4/2024 11:00:00 AM");
+  sheet->UpdateShow();
+  front->UpdateStatusBar();
+  TvrStatusBar& bar = *front->stbInfo();
+  ASSERT_EQ(bar.Panels(tspMoney).Text, u" Total Money: $0.00 (USD) ");
+
+  TFormProjectOptions& d = Open(TFormProjectOptions::pgWork);
+  AddFrameByKeys(d, QStringLiteral("080000"), QStringLiteral("120000"), QStringLiteral("50"));
+  QTest::mouseClick(d.btnOK, Qt::LeftButton);
+  ExpectFreed();
+  EXPECT_EQ(grid.Cells(core.F_WS_Col_Money, 1), u"100.00");
+  EXPECT_EQ(bar.Panels(tspMoney).Text, u" Total Money: $100.00 (USD) ");
+  EXPECT_EQ(bar.Panels(tspHours).Text, u" Total Hours: 02:00:00 (2.00) ");
 }
 
 TEST_F(ProjectOptionsDialogTest, AllOpenCalculatesTheOpenSheetsQuietly) {
