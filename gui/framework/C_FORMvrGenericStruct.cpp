@@ -11,6 +11,7 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QPushButton>
 #include <QWindow>
 
 #include <algorithm>
@@ -234,11 +235,28 @@ void TvrFormGenericStruct::hideEvent(QHideEvent* AEvent) {
   if (FModalLoop) FModalLoop->quit();
 }
 
-// A key reaches the window only when none of its controls used it: an open list closes first.
+// A key reaches the window only when none of its controls used it: an open list closes first, a
+// text of several lines takes Return as a new line.
 void TvrFormGenericStruct::keyPressEvent(QKeyEvent* AEvent) {
   if (FEscapeButton && AEvent->key() == Qt::Key_Escape && AEvent->modifiers() == Qt::NoModifier) {
     FEscapeButton->click();
     return;
+  }
+  const bool enter = AEvent->key() == Qt::Key_Return || AEvent->key() == Qt::Key_Enter;
+  if (enter && (AEvent->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    // As in a dialog: the button that has the focus, else the window's default button (OK).
+    auto* button = qobject_cast<QPushButton*>(focusWidget());
+    if (!button || !button->isEnabled()) {
+      const QList<QPushButton*> buttons = findChildren<QPushButton*>();
+      const auto found = std::find_if(buttons.begin(), buttons.end(), [](const QPushButton* AButton) {
+        return AButton->isDefault() && AButton->isVisible() && AButton->isEnabled();
+      });
+      button = found == buttons.end() ? nullptr : *found;
+    }
+    if (button) {
+      button->click();
+      return;
+    }
   }
   QMainWindow::keyPressEvent(AEvent);
 }

@@ -72,7 +72,8 @@ class TvrFormGenericStruct : public QMainWindow {
   void SetModalResult(Integer AValue);
   bool IsShownModal() const { return FModalLoop != nullptr; }
   // The button that Escape presses once no control of the window took the key (a Close or Cancel
-  // button); none by default.
+  // button); none by default. Return and Enter left by the controls press the focused push
+  // button, else the shown push button marked default.
   void SetEscapeButton(QAbstractButton* AButton) { FEscapeButton = AButton; }
   // The minimum size: the one the window set for itself (or the default of OwnCreatePost), raised
   // to what its layout needs to show every text whole in the current language and font, but not

@@ -525,6 +525,23 @@ TEST_F(ProjectOptionsDialogTest, CtrlTabAndCtrlPageKeysSwitchPagesFromEveryContr
   EXPECT_EQ(Project().WorkDayTimeZones().Count(), 1);
 }
 
+// Return in a field is OK, the dialog's default button; on Cancel it cancels.
+TEST_F(ProjectOptionsDialogTest, ReturnIsOkFromTheFieldsAndCancelOnCancel) {
+  TFormProjectOptions& d = Open(TFormProjectOptions::pgWork);
+  Type(d.edt_M_Symbol, QStringLiteral("EUR "));
+  d.btnCancel->setFocus();
+  QTest::keyClick(d.btnCancel, Qt::Key_Return);
+  ExpectFreed();
+  EXPECT_EQ(Project().MoneySymbol(), u"$");
+
+  TFormProjectOptions& again = Open(TFormProjectOptions::pgWork);
+  Type(again.edt_M_Symbol, QStringLiteral("EUR "));
+  QTest::keyClick(again.edt_M_Symbol, Qt::Key_Return);
+  ExpectFreed();
+  EXPECT_EQ(Project().MoneySymbol(), u"EUR ");
+  EXPECT_TRUE(Project().ProjectConfigurationChanged);
+}
+
 // Cancel's underlined letter is its accelerator, also from the tasks memo, which takes letters.
 TEST_F(ProjectOptionsDialogTest, AltCIsCancel) {
   Project().Tasks().Add(u"Design");

@@ -11,11 +11,13 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimeEdit>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -560,6 +562,54 @@ TEST_F(FormBaseTest, EscapePressesTheEscapeButtonOnceNoControlTookTheKey) {
     escape(combo);
     EXPECT_EQ(cancels, before + 1);
   }
+}
+
+// Return and Enter that no control used press the button with the focus, else the default one
+// (OK), as in a dialog; a text of several lines keeps them for its new lines.
+TEST_F(FormBaseTest, ReturnPressesTheFocusedButtonOrElseTheDefaultOne) {
+  auto form = MakeForm();
+  auto* central = new QWidget;
+  auto* layout = new QVBoxLayout(central);
+  auto* list = new TvrComboBox;
+  list->addItems({QStringLiteral("one"), QStringLiteral("two")});
+  auto* memo = new QPlainTextEdit;
+  auto* ok = new QPushButton(QStringLiteral("OK"));
+  auto* cancel = new QPushButton(QStringLiteral("Cancel"));
+  const std::vector<QWidget*> controls = {new QLineEdit, new QSpinBox, new QTimeEdit,
+                                          new QCheckBox(QStringLiteral("Box")), list};
+  for (QWidget* control : controls) layout->addWidget(control);
+  for (QWidget* control : {static_cast<QWidget*>(memo), static_cast<QWidget*>(ok), static_cast<QWidget*>(cancel)})
+    layout->addWidget(control);
+  form->setCentralWidget(central);
+  int oks = 0, cancels = 0;
+  QObject::connect(ok, &QPushButton::clicked, [&oks] { ++oks; });
+  QObject::connect(cancel, &QPushButton::clicked, [&cancels] { ++cancels; });
+  form->show();
+  const auto press = [&form](QWidget* AControl, Qt::Key AKey, Qt::KeyboardModifiers AModifiers = {}) {
+    QApplication::setActiveWindow(form.get());
+    AControl->setFocus();
+    QTest::keyClick(AControl, AKey, AModifiers);
+  };
+
+  for (QWidget* control : controls) press(control, Qt::Key_Return);
+  EXPECT_EQ(oks + cancels, 0) << "no default button";
+
+  ok->setDefault(true);
+  for (QWidget* control : controls) {
+    SCOPED_TRACE(control->metaObject()->className());
+    const int before = oks;
+    press(control, Qt::Key_Return);
+    press(control, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(oks, before + 2);
+  }
+  press(memo, Qt::Key_Return);
+  EXPECT_EQ(memo->toPlainText(), QStringLiteral("\n"));
+  press(cancel, Qt::Key_Return);
+  EXPECT_EQ(cancels, 1);
+  EXPECT_EQ(oks, 2 * int(controls.size())) << "neither in the text nor on Cancel";
+  ok->setEnabled(false);
+  press(controls.front(), Qt::Key_Return);
+  EXPECT_EQ(oks + cancels, 2 * int(controls.size()) + 1) << "a disabled OK is not pressed";
 }
 
 TEST_F(FormBaseTest, DeletedLaterRunsTheDestroyHooksOnce) {
