@@ -71,6 +71,17 @@ bool VersionBelow(const String& AVersion, StringView ATest) {
   return CompareVersionStr(AVersion, String(ATest)) == 0;
 }
 
+// The version whose layout AText's grid has. A grid without the whole trailer counts as the first
+// version, unless it names its columns: only the eleven-column layout does. Such a grid is the
+// sheet's own XML export, which carries no trailer, or a file cut short after its grid, whose cells
+// would otherwise be moved as in the old layouts and written back moved at the next save.
+String GtxVersionOfGrid(const String& AText) {
+  String version = GtxVersionOfText(AText);
+  if (version == kVersionFirst && FindNoCase(AText, kLowerColsOpen, 0) != StringView::npos)
+    version = String(ProgramVersionConst);
+  return version;
+}
+
 // Loads AText into the sheet's grid with the cell hook reading cells as AVersion wrote them. The
 // grid keeps its eleven columns whatever the text held.
 void LoadGridText(TTimeSheetCore& ASheet, const String& AText, const String& AVersion) {
@@ -280,7 +291,7 @@ void GtxLoadFile(TTimeSheetCore& ASheet, const String& APath) {
       FindNoCase(text, kLowerGridOpen, 0) == StringView::npos)
     RaiseErrorClassWithMsg(EvrValueOutOfValidRangeError::StaticClass(),
                            u"The file \"" + APath + u"\" is not a time sheet: it holds no grid");
-  const String version = GtxVersionOfText(text);
+  const String version = GtxVersionOfGrid(text);
   LoadGridText(ASheet, text, version);
   ASheet.F_GD_VersionSaved = version;
   ASheet.FDiskStamp = stamp;
@@ -293,12 +304,7 @@ void GtxImportText(TTimeSheetCore& ASheet, const String& AText) {
   if (FindNoCase(AText, kLowerGridOpen, 0) == StringView::npos)
     RaiseErrorClassWithMsg(EvrValueOutOfValidRangeError::StaticClass(),
                            u"The text is not a time sheet: it holds no grid");
-  String version = GtxVersionOfText(AText);
-  // A grid without the trailer is a file of the first version, unless it names its columns: only
-  // the eleven-column layout does, and the sheet's own XML export carries no trailer.
-  if (version == kVersionFirst && FindNoCase(AText, kLowerColsOpen, 0) != StringView::npos)
-    version = String(ProgramVersionConst);
-  LoadGridText(ASheet, AText, version);
+  LoadGridText(ASheet, AText, GtxVersionOfGrid(AText));
   ASheet.Grid().VRX_GridChanged = true;
 }
 

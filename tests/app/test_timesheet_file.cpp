@@ -152,6 +152,34 @@ TEST_F(GtxFileTest, OldVersionsLoadIntoTheCurrentColumns) {
   }
 }
 
+// A file cut short after its grid keeps every cell: the grid names its columns, which only the
+// eleven-column layout does, so no cell is moved as in the files before it, and nothing is rewritten.
+TEST_F(GtxFileTest, FileCutShortInItsTrailerLoadsEveryCellIntoItsColumn) {
+  const std::string whole = ReadBytes(kFixtures + "v233.gtx");
+  const size_t gridEnd = whole.find("</grid>") + 7;
+  const struct {
+    const char* Label;
+    size_t Keep;
+  } cases[] = {
+      {"after the grid", gridEnd},
+      {"inside the begin marker", whole.find("VRHV_DATA_BEGIN") + 4},
+      {"inside the version", whole.find("Version=") + 10},
+      {"inside the end marker", whole.size() - 6},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Label);
+    const String path = dir / u"cut.gtx";
+    WriteBytes(path, whole.substr(0, c.Keep));
+    TTimeSheetCore s{host};
+    GtxLoadFile(s, path);
+    const TvrStringGrid& g = s.Grid();
+    EXPECT_EQ(g.Cells(s.F_WS_Col_Start, 1), u"3/5/2024 8:15:00 AM");
+    EXPECT_EQ(g.Cells(s.F_WS_Col_End, 1), u"3/5/2024 12:00:00 PM");
+    EXPECT_EQ(g.Cells(s.F_WS_Col_Task, 1), u"Café");
+    EXPECT_FALSE(g.VRX_GridChanged);
+  }
+}
+
 TEST_F(GtxFileTest, MissingFileLoadsEmptyAndCountsAsChanged) {
   GtxLoadFile(sheet, dir / u"none.gtx");
   EXPECT_EQ(sheet.F_GD_VersionSaved, u"1.05");
