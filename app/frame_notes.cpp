@@ -66,16 +66,17 @@ void TFrameNotes::LoadFrameContentData() {
   FMemo->SetText(text);
   FContentChanged = false;
   FContentLoadedDisk = text;
+  FContentLoadedPath = path;
 }
 
 bool TFrameNotes::SaveFrameContentData() {
-  if (ProjectFileData().Name.empty()) FContentLoadedDisk.clear();
   if (!TFrameAncestor::SaveFrameContentData()) return false;
   const String path = PageFilePath();
   const String disk = LoadFileAsUnicodeStr(path);
   const String text = FMemo->Text();
   bool result = true;
-  if (FileExists(path) && disk != FContentLoadedDisk) {
+  // A file the page never read or wrote (another page's, or one put there since) is not its own.
+  if (FileExists(path) && disk != (FContentLoadedPath == path ? FContentLoadedDisk : String())) {
     const String question = ProgramText(u"DiskFileChangedOverwrite");
     result = MessageDlgTrans(question, mtError, mbsYesNo, 0) == mrYes;
   }
@@ -86,6 +87,7 @@ bool TFrameNotes::SaveFrameContentData() {
   if (result) {
     FContentChanged = false;
     FContentLoadedDisk = text;
+    FContentLoadedPath = path;
   }
   return result;
 }

@@ -49,6 +49,8 @@ class TFrameNotes : public TFrameAncestor {
 
   TvrMemo* FMemo;
   String FContentLoadedDisk;
+  // The file FContentLoadedDisk was read from or written to; it says nothing about any other.
+  String FContentLoadedPath;
   bool FContentChanged = false;
 };
 

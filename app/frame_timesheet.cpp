@@ -200,7 +200,6 @@ bool TFrameTimeSheet::ExportFrameContentData() {
 }
 
 bool TFrameTimeSheet::SaveFrameContentData() {
-  if (ProjectFileData().Name.empty()) FCore->FDiskStamp = TGtxDiskStamp();
   if (!TFrameAncestor::SaveFrameContentData()) return false;
   return GtxSaveFile(*FCore, PageFilePath());
 }

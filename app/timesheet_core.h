@@ -123,8 +123,10 @@ class TTimeSheetCore {
   Integer& ColIndexField(TTimeSheetDefaultCol ACol);
   void UpdateColumnsIndices();
 
-  // The file as last read from or written to disk.
+  // The file as last read from or written to disk, and which file that was: the stamp tells whether
+  // that file was changed by another since, and says nothing about any other file.
   TGtxDiskStamp FDiskStamp;
+  String FDiskPath;
   // The format version of the file being loaded; empty on a sheet that never loaded one.
   String F_GD_VersionSaved;
   // The last save wrote the main file but not its twin: the next save writes both again even

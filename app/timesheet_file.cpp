@@ -295,6 +295,7 @@ void GtxLoadFile(TTimeSheetCore& ASheet, const String& APath) {
   LoadGridText(ASheet, text, version);
   ASheet.F_GD_VersionSaved = version;
   ASheet.FDiskStamp = stamp;
+  ASheet.FDiskPath = APath;
   // Older files are rewritten in the current form at the next save.
   ASheet.Grid().VRX_GridChanged = VersionBelow(version, kVersionInvariant);
 }
@@ -320,7 +321,9 @@ bool GtxSaveFile(TTimeSheetCore& ASheet, const String& APath) {
     return false;
   }
   bool result = true;
-  if (FileExists(APath) && ASheet.FDiskStamp != disk) {
+  // A file the sheet never read or wrote (another sheet's, or one put there since) is not its own.
+  const TGtxDiskStamp own = ASheet.FDiskPath == APath ? ASheet.FDiskStamp : TGtxDiskStamp();
+  if (FileExists(APath) && own != disk) {
     const String question = ProgramText(u"DiskFileChangedOverwrite");
     result = MessageDlgTrans(question, mtError, mbsYesNo, 0) == mrYes;
   }
@@ -331,7 +334,10 @@ bool GtxSaveFile(TTimeSheetCore& ASheet, const String& APath) {
     ASheet.FTwinWriteFailed = written && !SaveStrToFile_Ansi(twin, text);
     if (!written || ASheet.FTwinWriteFailed) {
       // The main file holds the text now, so the next save does not take it for another's change.
-      if (written) ASheet.FDiskStamp = mine;
+      if (written) {
+        ASheet.FDiskStamp = mine;
+        ASheet.FDiskPath = APath;
+      }
       result = false;
       ASheet.Host().HandleException(
           EFCreateError(u"Cannot write file \"" + (written ? twin : APath) + u"\""));
@@ -340,6 +346,7 @@ bool GtxSaveFile(TTimeSheetCore& ASheet, const String& APath) {
   if (result) {
     ASheet.Grid().VRX_GridChanged = false;
     ASheet.FDiskStamp = mine;
+    ASheet.FDiskPath = APath;
   }
   return result;
 }

@@ -339,6 +339,57 @@ TEST_F(FrontFlowsTest, SaveFileAndRenameNeedANamedPageOfAProjectWithADataFolder)
   ExpectTabsMatchFilesOpen();
 }
 
+// What a page last read or wrote tells whether its file was changed by someone else; a save under
+// another name that was cancelled, or that chose the same name, leaves the page's own file its own.
+TEST_F(FrontFlowsTest, SaveFileAsCancelledOrOntoItsOwnFileAsksNothingWhenTheFileIsSavedNext) {
+  MakeSavedProject();
+  const auto edit = [this](Integer ATab, const String& AText) {
+    if (auto* sheet = dynamic_cast<TFrameTimeSheet*>(F().Tabs().Page(ATab))) {
+      TvrStringGrid& grid = *sheet->sgTimeSheet();
+      grid.SetCells(grid.ColCount() - 1, 1, AText);
+      grid.VRX_GridChanged = true;
+    } else {
+      dynamic_cast<TFrameNotes&>(*F().Tabs().Page(ATab)).memNotes()->SetText(AText);
+    }
+  };
+  // Sheets are stored as UTF-8, notes as UTF-16LE.
+  const auto holds = [](const String& APath, const std::string& AAscii) {
+    std::string wide;
+    for (char c : AAscii) wide += {c, '\0'};
+    const std::string bytes = ScratchDir::Read(APath);
+    return bytes.find(AAscii) != std::string::npos || bytes.find(wide) != std::string::npos;
+  };
+  for (Integer tab : {1, 3}) {
+    SCOPED_TRACE(tab == 1 ? "time sheet" : "notes");
+    F().SelectTab(tab);
+    const String own = dir / (u"p/" + F().Tabs().Page(tab)->ProjectFileData().Name);
+    edit(tab, u"first words");
+    EXPECT_TRUE(F().SaveFile());
+
+    Dialogs().QueueCancel();
+    EXPECT_FALSE(F().SaveFileAs());
+    edit(tab, u"after a cancelled save as");
+    EXPECT_TRUE(F().SaveFile());
+    EXPECT_EQ(TakeBoxTexts(), std::vector<String>{});
+    EXPECT_TRUE(holds(own, "after a cancelled save as"));
+
+    edit(tab, u"saved as itself");
+    Dialogs().QueueChoose(own);
+    EXPECT_TRUE(F().SaveFileAs());
+    EXPECT_EQ(TakeBoxTexts(), std::vector<String>{});
+    EXPECT_TRUE(holds(own, "saved as itself"));
+  }
+  // Another page's file is not the page's own: writing over it still asks first.
+  F().SelectTab(1);
+  edit(1, u"over b");
+  Answer(mbNo);
+  Dialogs().QueueChoose(dir / u"p/b.gtx");
+  EXPECT_FALSE(F().SaveFileAs());
+  EXPECT_EQ(TakeBoxTexts(), std::vector<String>{u"File on disk changed since loaded - overwrite anyway?"});
+  EXPECT_FALSE(holds(dir / u"p/b.gtx", "over b"));
+  ExpectTabsMatchFilesOpen();
+}
+
 TEST_F(FrontFlowsTest, RenameWritesTheNewFileBeforeDeletingTheOldOne) {
   MakeSavedProject();
   F().SelectTab(1);
