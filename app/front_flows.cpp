@@ -609,6 +609,8 @@ bool TFrontFlows::SaveProjectToFile(const String& AFileName) {
       return false;
     }
   }
+  // The backup copy holds the last whole project; an incomplete file is kept apart instead.
+  bool renewBackup = true;
   if (!FIncompleteProjectFile.empty() && AFileName == FIncompleteProjectFile) {
     // Only with the user's yes, and only once the incomplete file is safe beside it.
     const String copy = IncompleteProjectCopyName(AFileName);
@@ -622,8 +624,9 @@ bool TFrontFlows::SaveProjectToFile(const String& AFileName) {
       return false;
     }
     FIncompleteProjectFile.clear();
+    renewBackup = false;
   }
-  BackupFile(AFileName, false);
+  if (renewBackup) BackupFile(AFileName, false);
   if (!DirectoryExists(target)) ForceFolders(target);
   const bool pagesSaved = UpdateSaveProject(true, saveAsMode);
   project.SetProjectModifiedDT(Now());

@@ -490,7 +490,8 @@ TEST_F(FrontFlowsTest, AFileThatHoldsNoProjectIsRefusedAndANewProjectStarts) {
 }
 
 // A project file cut short opens with what it holds and says so. It is not replaced unless the
-// user agrees, and then only once it is kept beside, where no later save's backup reaches it.
+// user agrees, and then only once it is kept beside, where no save's backup reaches it; the
+// backup copy keeps the last whole project.
 TEST_F(FrontFlowsTest, AProjectFileCutShortIsToldAndReplacedOnlyWithAYesItsCopyKept) {
   const String project = MakeSavedProject();
   P().WorkDayTimeZones().Add(u"1@08:00:00@12:00:00@37.5@True@");
@@ -525,6 +526,9 @@ TEST_F(FrontFlowsTest, AProjectFileCutShortIsToldAndReplacedOnlyWithAYesItsCopyK
     SCOPED_TRACE(c.label);
     const std::string cut = whole.substr(0, c.length);
     ScratchDir::Write(project, cut);
+    const String backup = dir / u"p.~hvp";
+    const std::string lastWhole = ScratchDir::Read(backup);
+    ASSERT_NE(lastWhole.find("[GUI]"), std::string::npos);
     F().LoadProject(project, false);
     ASSERT_EQ(TakeBoxTexts(), std::vector<String>{opened});
     EXPECT_EQ(Boxes().Shown().back().Kind, mtWarning);
@@ -557,6 +561,8 @@ TEST_F(FrontFlowsTest, AProjectFileCutShortIsToldAndReplacedOnlyWithAYesItsCopyK
     EXPECT_TRUE(F().SaveProject());
     EXPECT_EQ(TakeBoxTexts(), std::vector<String>{replace(copy)});
     EXPECT_EQ(ScratchDir::Read(copy), cut);
+    // The backup copy still holds the last whole project, not a second copy of the cut one.
+    EXPECT_EQ(ScratchDir::Read(backup), lastWhole);
     MarkChanged(1);
     EXPECT_TRUE(F().SaveProject());
     EXPECT_TRUE(F().SaveProject());
