@@ -152,7 +152,8 @@ bool TFrameTimeSheet::ImportFrameContentData() {
       const auto keep = KeepFileFormat(*FGrid);
       FGrid->VRX_FileType = TvrGridFileType::gftCSV;
       FGrid->VRX_FileOptions = 0;
-      FGrid->VRX_LoadFromFile(path);
+      // A file without a line (empty, or a mark alone) leaves the sheet as it was, unchanged.
+      if (!FGrid->VRX_LoadFromFile(path)) return true;
       // Without a caption line the fields fill the shown columns in order, so a file of another
       // shape leaves the grid wider or narrower than the sheet; the sheet's columns are exactly
       // its eleven, and a column the reader dropped comes back with an empty caption cell.

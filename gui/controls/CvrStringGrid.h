@@ -228,13 +228,15 @@ class TvrStringGrid : public TStringGrid {
   void VRX_LoadFromXMLStr(const String& XMLStr);
   void VRX_SaveToCSVStr(String& CSVStr, const String& AExportToFileAsStrType_Sep, Integer AOverrideRowStart,
                         Integer AOverrideRowEnd);
-  void VRX_LoadFromCSVStr(const String& CSVStr);
+  // False, the grid untouched, when the text holds no line.
+  bool VRX_LoadFromCSVStr(const String& CSVStr);
   // Inserts the lines as new rows below the current row.
   void VRX_InsertFromCSVStr(const String& CSVStr);
   void VRX_SaveToHTMLStr_MetaCharsetUTF8(String& HTMLStr, const String& ATitle);
   // A text file that holds what text never holds (CheckTextOfFile) is refused with
-  // EvrValueOutOfValidRangeError naming it, the grid left as it was.
-  void VRX_LoadFromFile(const String& FileName);
+  // EvrValueOutOfValidRangeError naming it, the grid left as it was. False, the grid untouched,
+  // for a missing file and a separated text without a line.
+  bool VRX_LoadFromFile(const String& FileName);
   // False when the file could not be written; the changed flag is then kept.
   bool VRX_SaveToFile(const String& FileName, bool AResetGridChangedToFalse);
 

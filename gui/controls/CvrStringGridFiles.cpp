@@ -687,17 +687,17 @@ void TvrStringGrid::WriteCSVFields(Integer ARow, Integer AFromCol, const std::ve
   }
 }
 
-void TvrStringGrid::VRX_LoadFromCSVStr(const String& CSVStr) {
+bool TvrStringGrid::VRX_LoadFromCSVStr(const String& CSVStr) {
   CheckSeparatedTextShape(CSVStr, 0);
   TvrDynTypeStringStringArray rows = LoadStrMatrixFromCSVStr(CSVStr);
-  if (rows.empty()) return;
+  if (rows.empty()) return false;
   const size_t firstWidth = rows.front().size();
   if (Int64(firstWidth) > kMaxColumns) Damaged(u"field count");
   if (FixedRows() > 0) {
     if (const auto named = ColumnsNamedBy(TStringGrid::Rows(0), rows.front())) {
       rows.erase(rows.begin());
       LoadCSVRowsIntoColumns(rows, *named, CSVStr.size());
-      return;
+      return true;
     }
   }
   TLoadState st;
@@ -719,6 +719,7 @@ void TvrStringGrid::VRX_LoadFromCSVStr(const String& CSVStr) {
   EndCellUpdate();
   if (fixedFromText) VRX_MaintainColumnsFromColCount(true, true, ColCount());
   guard.Done();
+  return true;
 }
 
 void TvrStringGrid::LoadCSVRowsIntoColumns(const std::vector<std::vector<String>>& ARows,
@@ -832,21 +833,20 @@ void TvrStringGrid::VRX_SaveToHTMLStr_MetaCharsetUTF8(String& HTMLStr, const Str
 
 // --- files -----------------------------------------------------------------------------------
 
-void TvrStringGrid::VRX_LoadFromFile(const String& FileName) {
+bool TvrStringGrid::VRX_LoadFromFile(const String& FileName) {
   if (VRX_FileType == TvrGridFileType::gftHTML)
     RaiseErrorClassWithMsg(EvrValueOutOfValidRangeError::StaticClass(), u"HTML tables cannot be loaded");
-  if (!FileExists(FileName)) return;
+  if (!FileExists(FileName)) return false;
   if (VRX_FileType == TvrGridFileType::gftBin) {
     TFileStream stream(FileName, fmOpenRead | fmShareDenyWrite);
     VRX_LoadFromStream(stream);
-    return;
+    return true;
   }
   String text = LoadTextFile_AutoDetect(FileName, LoadTextFile_Ansi);
   CheckTextOfFile(FileName, text);
-  if (VRX_FileType == TvrGridFileType::gftXML)
-    VRX_LoadFromXMLStr(text);
-  else
-    VRX_LoadFromCSVStr(text);
+  if (VRX_FileType != TvrGridFileType::gftXML) return VRX_LoadFromCSVStr(text);
+  VRX_LoadFromXMLStr(text);
+  return true;
 }
 
 bool TvrStringGrid::VRX_SaveToFile(const String& FileName, bool AResetGridChangedToFalse) {

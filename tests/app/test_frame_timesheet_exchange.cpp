@@ -469,6 +469,7 @@ TEST_F(SheetExchangeTest, FilesOfOtherProgramsImportIntoTheirCells) {
        {{u"2026-12-01T09:00:00", u"2026-12-01T10:00", u"01:00:00", u"Build", u""}},
        false},
       {"an empty file", u"empty.csv", "", before, false},
+      {"an encoding mark alone", u"markonly.csv", "\xEF\xBB\xBF", before, false},
       {"a program renamed .csv", u"program.csv", program, before, true},
   };
   for (const auto& c : cases) {
@@ -484,10 +485,11 @@ TEST_F(SheetExchangeTest, FilesOfOtherProgramsImportIntoTheirCells) {
       for (const String& cell : row)
         EXPECT_EQ(cell.find_first_of(u"\uFEFF\uFFFE"), String::npos) << Utf16ToUtf8(cell);
     EXPECT_EQ(Grid().ColCount(), kTimeSheetColCount);
+    // A file that changed no cell leaves the sheet unchanged, so closing it asks nothing.
+    EXPECT_EQ(Grid().VRX_GridChanged, c.rows != before);
     if (c.refused) {
       ASSERT_EQ(host.Errors.size(), errors + 1);
       EXPECT_NE(host.Errors.back().find(dir / c.name), String::npos) << Utf16ToUtf8(host.Errors.back());
-      EXPECT_FALSE(Grid().VRX_GridChanged);
     } else {
       EXPECT_EQ(host.Errors.size(), errors);
     }

@@ -408,9 +408,10 @@ TEST(GridSeparatedText, TextAskingForMoreCellsThanItHoldsFailsBeforeTouchingTheG
   } texts[] = {{"5,000 fields", wide}, {"delimiters then line breaks", square}};
   const struct {
     const char* what;
-    void (TvrStringGrid::*read)(const String&);
-  } readers[] = {{"load", &TvrStringGrid::VRX_LoadFromCSVStr},
-                 {"paste", &TvrStringGrid::VRX_InsertFromCSVStr}};
+    void (*read)(TvrStringGrid&, const String&);
+  } readers[] = {
+      {"load", [](TvrStringGrid& AGrid, const String& AText) { AGrid.VRX_LoadFromCSVStr(AText); }},
+      {"paste", [](TvrStringGrid& AGrid, const String& AText) { AGrid.VRX_InsertFromCSVStr(AText); }}};
   for (const auto& t : texts)
     for (const auto& k : readers) {
       SCOPED_TRACE(std::string(t.what) + " / " + k.what);
@@ -419,7 +420,7 @@ TEST(GridSeparatedText, TextAskingForMoreCellsThanItHoldsFailsBeforeTouchingTheG
       g.VRX_FileOptions = 0;
       g.VRX_GridChanged = false;
       const TGridSnapshot before(g);
-      EXPECT_THROW((g.*k.read)(t.text), EvrValueOutOfValidRangeError);
+      EXPECT_THROW(k.read(g, t.text), EvrValueOutOfValidRangeError);
       EXPECT_EQ(TGridSnapshot(g), before);
       EXPECT_FALSE(g.VRX_GridChanged);
       EXPECT_TRUE(g.isEnabled());
