@@ -86,6 +86,10 @@ constexpr int kReadableChars = 24;
 // A layout wider than the page is fitted onto it with its text made smaller, down to this size in
 // points; only a layout wider still makes its columns take more lines.
 constexpr double kLeastPrintedPoints = 7.0;
+// Text made smaller to fit the page is made at least this small, whatever size the screen shows
+// it in: a layout just too wide for the page would otherwise print barely smaller than the screen,
+// a sheet of paper more for every few hundred rows.
+constexpr double kLargestPrintedPoints = 8.0;
 
 bool IsLineBreak(Char c) { return c == u'\r' || c == u'\n'; }
 bool IsWordBreak(Char c) { return c == u' ' || c == u'\t' || IsLineBreak(c); }
@@ -97,8 +101,10 @@ bool IsWordBreak(Char c) { return c == u' ' || c == u'\t' || IsLineBreak(c); }
 // well, a fixed one at its width. While the layout is wider than the page, columns are narrowed
 // where that adds no line to a data row, the one that gains most first: captions onto two lines,
 // then cells onto two lines (a date above its time) in rows that are taller already. A layout
-// still wider is fitted onto the page with smaller text, as long as the text stays at least
-// kLeastPrintedPoints large: a line more in every row costs more paper than smaller text saves.
+// still wider is fitted onto the page with smaller text: no larger than kLargestPrintedPoints (it
+// is laid out for a page as much wider as the grid's text is larger, and fitted onto the paper),
+// and as long as the text stays at least kLeastPrintedPoints large: a line more in every row costs
+// more paper than smaller text saves.
 // Only a layout wider still makes cells take lines of their own: onto two lines where that
 // lengthens fewest rows, then down to their widest word; and at last share columns give way
 // towards their widest word. Room left on the page goes to the share columns, and a share column
@@ -146,6 +152,7 @@ class TvrStringGrid::TPaperLayout {
   std::vector<TColumn> FColumns;  // the shown ones, left to right
   std::vector<Integer> FLongCells;  // by data row: how many of its cells take more than one line
   int FRoom = 0;                    // the page's width less the lines between the columns
+  int FSmaller = 0;  // the same at the largest printed size of smaller text: the room once it is made smaller
   int FFitted = 0;                  // the widest layout the page takes at the least printed size
 };
 
@@ -172,6 +179,7 @@ TvrStringGrid::TPaperLayout::TPaperLayout(TvrStringGrid& AGrid, int APageWidth) 
   FRoom = APageWidth - lines;
   const QFont& f = FGrid.font();
   const double points = f.pixelSize() > 0 ? f.pixelSize() * 72.0 / FGrid.logicalDpiY() : f.pointSizeF();
+  FSmaller = int(APageWidth * std::max(1.0, points / kLargestPrintedPoints)) - lines;
   FFitted = int(APageWidth * std::max(1.0, points / kLeastPrintedPoints)) - lines;
 }
 
@@ -318,6 +326,10 @@ int TvrStringGrid::TPaperLayout::Apply() {
     if (!tooWide && !ShareWraps(FRoom - total)) break;
     if (TColumn* c = BestNarrowing(true, !tooWide)) {
       Narrow(*c);
+      continue;
+    }
+    if (tooWide && FRoom < FSmaller) {
+      FRoom = FSmaller;
       continue;
     }
     if (total <= FFitted) break;

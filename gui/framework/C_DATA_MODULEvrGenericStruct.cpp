@@ -384,6 +384,8 @@ void TvrDataModuleGenericStruct::LanguageCulture_SetNativeOnce_Module() {
       {kModuleMixed, u"SelectOutputDir", u"Select output directory"},
       {kModuleMixed, u"NoHelpAvailableTopic", u"No help available for this topic."},
       {kModuleMixed, u"OpenExternalBrowserWindow", u"This will open an external browser window."},
+      // A printout that failed, followed by what it was to print.
+      {kModuleMixed, u"PrintPagesFailed", u"These pages could not be printed:"},
   };
   for (const auto& [section, key, text] : texts)
     lan->Set_TransResStr_Native(kTransID_Shared, String(section), String(key), String(text), {});

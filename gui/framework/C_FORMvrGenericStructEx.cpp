@@ -2,10 +2,13 @@
 
 #include "base/UvrSysExceptions.h"
 #include "base/UvrSysStrXPAL.h"
+#include "gui/controls/UvrComponents.h"
+#include "gui/framework/C_DATA_MODULEvrGenericStruct.h"
 #include "gui/framework/C_SHAREDvrGenericStruct.h"
 #include "gui/framework/UvrOpenExternal.h"
 #include "gui/language/UvrSysLanCore.h"
 #include "gui/language/UvrSysLan_TransCore_Dialogs_Vcl.h"
+#include "platform/ui/Printer.h"
 
 #include <QDir>
 #include <QEvent>
@@ -60,6 +63,42 @@ String Module_SharedMixedText(IvrDataModuleGenericStruct* AModule, const String&
   if (!controller) return ANative;
   const String text = controller->Get_TransResStr(kTransID_Shared, u"__MixedText__Module", AKey, ANative, true);
   return text.empty() ? ANative : text;
+}
+
+bool Module_PrintTold(IvrDataModuleGenericStruct* AModule, const String& ATitle, const std::function<void()>& APrint) {
+  auto* module = dynamic_cast<TvrDataModuleGenericStruct*>(AModule);
+  TvrLogging* log = module ? module->vrLoggingProgram() : nullptr;
+  const auto logged = [log](const Exception& E) {
+    if (log) log->Log(nullptr, &E, {}, {});
+  };
+  const auto printerFailed = [&logged](const String& AText) {
+    const String& why = Printer().LastError();
+    logged(EvrOperationNotPossible(why.empty() ? AText : AText + u": " + why));
+  };
+  bool whole = false;
+  {
+    TPrintJob job;
+    if (!job.Started()) {
+      printerFailed(u"The printer could not start a print job");
+    } else {
+      whole = true;
+      try {
+        APrint();
+      } catch (const Exception& E) {
+        logged(E);
+        whole = false;
+      }
+      if (!job.End()) {
+        printerFailed(u"The printout could not be finished");
+        whole = false;
+      }
+    }
+  }
+  if (!whole) {
+    const String failed = Module_SharedMixedText(AModule, u"PrintPagesFailed", u"These pages could not be printed:");
+    MessageDlgTrans(failed + u"\r\n" + ATitle, mtError, mbsOK, 0);
+  }
+  return whole;
 }
 
 TvrViewerLinkKind ViewerLink_Classify(const String& AURL, const std::vector<String>& AProgramFolders,

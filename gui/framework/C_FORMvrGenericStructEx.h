@@ -6,6 +6,8 @@
 
 #include "gui/framework/C_FORMvrGenericStruct.h"
 
+#include <functional>
+
 namespace hv {
 
 class TvrFormGenericStructEx : public TvrFormGenericStruct {
@@ -50,5 +52,11 @@ TvrViewerLinkKind ViewerLink_Classify(const String& AURL, const std::vector<Stri
 // A text of the module's section "__MixedText__Module" of "UTF8_shared.ini" in the current
 // language; ANative before the module has a controller or when the controller has none.
 String Module_SharedMixedText(IvrDataModuleGenericStruct* AModule, const String& AKey, const String& ANative);
+
+// Prints one document on the installed printer with what APrint draws; answers whether it was
+// printed whole. When the document cannot be begun, APrint raises, or the document cannot be
+// finished whole (a printout to a file then leaves the earlier file as it was), the reason goes to
+// AModule's program log and an error box tells that ATitle could not be printed.
+bool Module_PrintTold(IvrDataModuleGenericStruct* AModule, const String& ATitle, const std::function<void()>& APrint);
 
 }  // namespace hv

@@ -370,10 +370,10 @@ void TvrFormAbout::btnSaveClick() {
 
 void TvrFormAbout::btnPrintClick() {
   if (!PrintDialogPresenter().ExecutePrint(TPrintDialogRequest{})) return;
-  const TPrintJob job;
-  if (!job.Started()) return;
-  Printer().Canvas().MoveTo(0, 0);
-  sgData->VRX_PrintGridInDoc();
+  Module_PrintTold(DataModule(), FromQ(pgcAbout->tabText(pgcAbout->indexOf(tsData))), [this] {
+    Printer().Canvas().MoveTo(0, 0);
+    sgData->VRX_PrintGridInDoc();
+  });
 }
 
 void TvrFormAbout::btnCollectDataClick() {

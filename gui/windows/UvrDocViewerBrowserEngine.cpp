@@ -3,6 +3,8 @@
 #include "base/UvrSysNet.h"
 #include "base/UvrSysStr.h"
 #include "base/UvrSysStrXPAL.h"
+#include "gui/framework/C_FORMvrGenericStructEx.h"
+#include "gui/framework/C_SHAREDvrGenericStruct.h"
 #include "gui/language/UvrSysLanCore.h"
 #include "gui/windows/MvrWebSiteUtilities.h"
 #include "platform/rtl/ServiceSlot.h"
@@ -245,18 +247,21 @@ class TTextBrowserEngine : public IvrdvBrowserEngine {
     const QSizeF page(printer.PageWidth() / scale, printer.PageHeight() / scale);
     if (page.width() <= 0 || page.height() <= 0) return;
     doc->setPageSize(page);
-    const TPrintJob job;
-    if (!job.Started()) return;
-    const int pages = doc->pageCount();
-    for (int i = 0; i < pages; ++i) {
-      if (i > 0) printer.NewPage();
-      QPainter& painter = printer.Canvas().Painter();
-      painter.save();
-      painter.scale(scale, scale);
-      painter.translate(0, -i * page.height());
-      doc->drawContents(&painter, QRectF(0, i * page.height(), page.width(), page.height()));
-      painter.restore();
-    }
+    // A page is named by its title, else by its address.
+    const QString title = FView->documentTitle();
+    const String name = !title.isEmpty() || FHistoryIndex < 0 ? FromQ(title) : FHistory[size_t(FHistoryIndex)].URL;
+    Module_PrintTold(ModuleGlobal, name, [&] {
+      const int pages = doc->pageCount();
+      for (int i = 0; i < pages; ++i) {
+        if (i > 0) printer.NewPage();
+        QPainter& painter = printer.Canvas().Painter();
+        painter.save();
+        painter.scale(scale, scale);
+        painter.translate(0, -i * page.height());
+        doc->drawContents(&painter, QRectF(0, i * page.height(), page.width(), page.height()));
+        painter.restore();
+      }
+    });
   }
 
   bool HasDocument() override { return FSourceShown; }

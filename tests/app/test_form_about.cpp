@@ -27,6 +27,7 @@
 #include "platform/ui/QtText.h"
 #include "platform/ui/ShortCut.h"
 #include "platform/ui/PrintDialog.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/PdfPrinter.h"
 #include "tests/support/PageKeys.h"
 #include "tests/support/ScratchDir.h"
@@ -313,6 +314,31 @@ TEST_F(AboutWindowTest, PrintedToAPdfEveryDataRowReadsBack) {
     ++words;
   }
   EXPECT_GT(words, 20);
+}
+
+// A printout to a file that cannot be written whole (the disk fills up while it is written) is
+// told as the main window tells it, and the file keeps the earlier printout.
+TEST_F(AboutWindowTest, APrintoutThatCannotBeWrittenWholeIsToldAndTheEarlierFileStays) {
+  TvrFormAbout& about = Open();
+  auto dialog = std::make_unique<TFakePrintDialogPresenter>();
+  TFakePrintDialogPresenter& printDialog = *dialog;
+  test::ServiceSwap<IPrintDialogPresenter, SetPrintDialogPresenter> dialogSwap(std::move(dialog));
+  test::PdfPrinter pdf;
+  printDialog.QueuePrint(TPrintDialogAnswer{});
+  QTest::mouseClick(about.btnPrint, Qt::LeftButton);
+  ASSERT_TRUE(boxes.Fake().Shown().empty());
+  const std::string earlier = ScratchDir::Read(FromQ(pdf.File()));
+  ASSERT_GT(earlier.size(), 1000u);
+
+  printDialog.QueuePrint(TPrintDialogAnswer{});
+  {
+    const test::FileSizeLimit full(earlier.size() / 2);
+    ASSERT_TRUE(full.Set());
+    QTest::mouseClick(about.btnPrint, Qt::LeftButton);
+  }
+  ASSERT_EQ(boxes.Fake().Shown().size(), 1u);
+  EXPECT_EQ(boxes.Fake().Shown()[0].Text, u"These pages could not be printed:\r\nData");
+  EXPECT_EQ(ScratchDir::Read(FromQ(pdf.File())), earlier);
 }
 
 TEST_F(AboutWindowTest, ALargeLogIsShownWithoutColouringASmallOneColoured) {

@@ -1,12 +1,15 @@
 #include "gui/windows/UvrDocViewerBrowser.h"
 
 #include "gui/windows/UvrDocViewerBrowserEngine.h"
+#include "support/FileSizeLimit.h"
 #include "support/LoopbackServer.h"
+#include "support/PdfPrinter.h"
 #include "support/ScratchDir.h"
 #include "support/ServiceSwap.h"
 #include "support/SpinUntil.h"
 
 #include "platform/rtl/Utf.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/Printer.h"
 #include "platform/ui/QtText.h"
 #include "platform/ui/SleepPump.h"
@@ -407,6 +410,31 @@ TEST_F(BrowserViewerReal, LocalPageReadsLocalPicturesAndReachesNoServer) {
   for (int y = 0; y < 200 && !red; ++y)
     for (int x = 0; x < 200 && !red; ++x) red = printer->Pages()[0].pixelColor(x, y) == QColor(Qt::red);
   EXPECT_TRUE(red) << "the page's picture is printed";
+}
+
+// A printout to a file that cannot be written whole (the disk fills up while it is written) is
+// told, naming the page, and the file keeps the earlier printout.
+TEST_F(BrowserViewerReal, APrintoutThatCannotBeWrittenWholeIsToldAndTheEarlierFileStays) {
+  test::ScratchDir dir;
+  std::string body;
+  for (int i = 0; i < 200; ++i) body += "<p>Line " + std::to_string(i) + " of the help page.</p>";
+  test::ScratchDir::Write(dir / u"page.htm", "<html><head><title>Clock</title></head><body>" + body + "</body></html>");
+  ASSERT_TRUE(LoadAndWait(P::pdaDisk, dir / u"page.htm"));
+  TFakeMessageBoxScope boxes;
+  test::PdfPrinter pdf;
+  Viewer()->Print();
+  ASSERT_TRUE(boxes.Fake().Shown().empty());
+  const std::string earlier = test::ScratchDir::Read(FromQ(pdf.File()));
+  ASSERT_TRUE(pdf.Text().contains(QStringLiteral("Line 199")));
+
+  {
+    const test::FileSizeLimit full(earlier.size() / 2);
+    ASSERT_TRUE(full.Set());
+    Viewer()->Print();
+  }
+  ASSERT_EQ(boxes.Fake().Shown().size(), 1u);
+  EXPECT_EQ(boxes.Fake().Shown()[0].Text, u"These pages could not be printed:\r\nClock");
+  EXPECT_EQ(test::ScratchDir::Read(FromQ(pdf.File())), earlier);
 }
 
 TEST_F(BrowserViewerReal, StopEndsATransferThatNeverFinishes) {
