@@ -87,6 +87,9 @@ TFrameTimeSheet::TFrameTimeSheet(IPageHost& AHost, QWidget* AOwner) : TFrameAnce
     sgTimeSheetSelectCell(ACol, ARow, CanSelect);
   };
   FGrid->OnAfterSelectCell = [this](QObject*) { sgTimeSheetAfterSelectCell(); };
+  // A start or end typed into the selected row changes what the clock commands act on and what
+  // the status bar says of the row, as selecting another row does.
+  FGrid->OnEditorDone = [this](QObject*) { sgTimeSheetAfterSelectCell(); };
   TvrCollectionGridColumns& cols = FGrid->VRX_Columns();
   cols.GetItemByNameID(String(kTSColDate))->OnGetAutoWidth = [this](Integer c) {
     return sgTimeSheetColumnsDateGetAutoWidth(c);
@@ -104,6 +107,7 @@ TFrameTimeSheet::~TFrameTimeSheet() {
   FGrid->removeEventFilter(this);
   FGrid->OnSelectCell = nullptr;
   FGrid->OnAfterSelectCell = nullptr;
+  FGrid->OnEditorDone = nullptr;
   FCore.reset();
 }
 

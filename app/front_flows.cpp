@@ -394,6 +394,9 @@ void TFrontFlows::UpdateOpenAddProjectFile(const String& AFileName, bool ASelect
       }
     }
     page->LanguageCulture_LoadCurrent_GUI();
+    // Made ready as for showing (the project's columns and look), so that a page whose tab is
+    // never chosen prints as it would show.
+    page->UpdateShow();
     select = page->RepresentGUI().ShownTitle;
     FTabs.Add(select, page.get());
     FFilePages.push_back(std::move(page));

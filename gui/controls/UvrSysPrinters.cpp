@@ -1,5 +1,6 @@
 #include "gui/controls/UvrSysPrinters.h"
 
+#include "base/UvrSysStrXPAL.h"
 #include "gui/controls/UvrGraphics.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -83,11 +84,13 @@ void Printer_PrintStrings(const TStrings& AStrings, const QFont& AFont) {
   const int step = canvas.TextHeight(u"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789") +
                    Font_HeightQuarter(QFont(font, prn.Device()));
   // A line that would run past the page end starts the next page, so none is printed cut; a
-  // line taller than a whole page still gets a page of its own.
+  // line taller than a whole page still gets a page of its own. Blank lines there start no page:
+  // a text ending in blank lines would otherwise end on a page of blank paper.
   int y = 0;
   for (Integer i = 0; i < AStrings.Count(); ++i)
     for (const String& line : WrappedLines(canvas, prn.Device(), AStrings[i], prn.PageWidth())) {
       if (y > 0 && y + step > prn.PageHeight()) {
+        if (TrimView(line).empty()) continue;
         prn.NewPage();
         y = 0;
       }

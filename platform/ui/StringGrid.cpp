@@ -980,6 +980,7 @@ void TStringGrid::EditorKeyPressed(QKeyEvent* AEvent) {
   if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && !HasOption(goTabs)) {
     // Without cell tabbing Tab leaves the grid, from the editor as from the grid itself.
     HideEditor();
+    if (OnEditorDone) OnEditorDone(this);
     focusNextPrevChild(key == Qt::Key_Tab && !(AEvent->modifiers() & Qt::ShiftModifier));
     return;
   }
@@ -998,10 +999,12 @@ void TStringGrid::keyPressEvent(QKeyEvent* event) {
   const Qt::KeyboardModifiers mods = event->modifiers();
   if ((key == Qt::Key_Return || key == Qt::Key_Enter) && HasOption(goEditing) &&
       !HasOption(goAlwaysShowEditor)) {
-    if (FEditorMode)
-      HideEditor();
-    else
+    if (!FEditorMode) {
       ShowEditor();
+      return;
+    }
+    HideEditor();
+    if (OnEditorDone) OnEditorDone(this);
     return;
   }
   if (key == Qt::Key_Escape && FEditorMode) {

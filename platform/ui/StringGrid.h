@@ -168,6 +168,8 @@ class TStringGrid : public QAbstractScrollArea {
   TSelectCellEvent OnSelectCell;
   TDrawCellEvent OnDrawCell;
   TGridNotifyEvent OnEnter;
+  // After the user ended an edit with Return, Enter or Tab, the typed text in its cell.
+  TGridNotifyEvent OnEditorDone;
 
   // --- client area -------------------------------------------------------------------------
   // The area the cells are drawn in: the widget without its border and shown scroll bars.

@@ -304,6 +304,38 @@ TEST_F(FrontCommandsTest, PrintingSeveralTabsToAFileMakesOneDocumentWithATabPerS
   }
 }
 
+// "Print all" right after a project opens: the sheets whose tabs were never chosen print with the
+// project's columns (the date column hidden) as the one shown does.
+TEST_F(FrontCommandsTest, PrintAllPrintsSheetsNeverShownWithTheProjectsColumns) {
+  Use(std::make_unique<TFrontFlows>(host, nullptr, dir / u"config/"));
+  flows->LoadProject({}, true);
+  flows->NewTimeSheet();
+  for (Integer tab : {1, 2}) {
+    auto& sheet = dynamic_cast<TFrameTimeSheet&>(*flows->Tabs().Page(tab));
+    TvrStringGrid& grid = *sheet.sgTimeSheet();
+    grid.SetCells(sheet.Core().F_WS_Col_Start, 1, u"3/4/2024 9:00:00 AM");
+    grid.SetCells(sheet.Core().F_WS_Col_End, 1, u"3/4/2024 10:30:00 AM");
+  }
+  const String project = dir / u"docs/p.hvp";
+  dialogs.Fake().QueueChoose(project);
+  dialogs.Fake().QueueChoose(dir / u"docs/p/a.gtx");
+  dialogs.Fake().QueueChoose(dir / u"docs/p/b.gtx");
+  ASSERT_TRUE(flows->SaveProject());
+  Use(std::make_unique<TFrontFlows>(host, nullptr, dir / u"config/"));
+  flows->LoadProject(project, false);
+  ASSERT_EQ(flows->Tabs().Count(), 3);
+
+  test::PdfPrinter pdf;
+  printDialog->QueuePrint({TPrintRange::prAllPages, 1, 1});
+  ASSERT_TRUE(C().PrintPages());
+  ASSERT_EQ(pdf.Pages(), 3);
+  for (int p : {2, 3}) {
+    const std::vector<QString> captions = test::FirstRowCells(pdf, p);
+    ASSERT_FALSE(captions.empty()) << "page " << p;
+    EXPECT_EQ(captions.front(), QStringLiteral("Start")) << "page " << p;
+  }
+}
+
 // A printout to a file that cannot be written whole (the disk fills up while it is written) is
 // told as a failed print; the file keeps the earlier printout, and no temporary file stays behind.
 // With room again the printout replaces it.

@@ -709,6 +709,38 @@ TEST_F(FrontWindowTest, APageChosenFromTheViewMenuTakesTheKeysTypedNext) {
   EXPECT_EQ(grid.Cells(col, row), u"abc");
 }
 
+// A start typed into the selected empty row and ended with Return (or Tab) makes that row the
+// running one at once: Stop clock is offered for it and the status bar tells its week, without
+// first selecting another cell.
+TEST_F(FrontWindowTest, AStartTypedIntoTheSelectedRowCanBeStoppedAtOnce) {
+  Flows().SelectTab(1);
+  front->show();
+  QApplication::setActiveWindow(front);
+  Application_ProcessMessages();
+  TFrameTimeSheet& sheet = dynamic_cast<TFrameTimeSheet&>(*Flows().ActiveContentFrame());
+  TvrStringGrid& grid = *sheet.sgTimeSheet();
+  const TvrStatusBar& bar = *front->stbInfo();
+  const auto barText = [&bar] {
+    String all;
+    for (Integer i = 0; i < bar.PanelCount(); ++i) all += bar.Panels(i).Text;
+    return all;
+  };
+  for (Qt::Key done : {Qt::Key_Return, Qt::Key_Tab}) {
+    SCOPED_TRACE(done);
+    grid.SetCells(sheet.Core().F_WS_Col_Start, grid.FixedRows(), u"");
+    grid.VRX_SelectCellEx(sheet.Core().F_WS_Col_Start, grid.FixedRows());
+    grid.setFocus();
+    ASSERT_TRUE(front->Actions().Action(faData_StartClock).Enabled());
+    ASSERT_FALSE(front->Actions().Action(faData_StopClock).Enabled());
+    for (const char* ch = "1/5/2026 9:00 AM"; *ch; ++ch) QTest::keyClick(QApplication::focusWidget(), *ch);
+    QTest::keyClick(QApplication::focusWidget(), done);
+    EXPECT_EQ(grid.Cells(sheet.Core().F_WS_Col_Start, grid.FixedRows()), u"1/5/2026 9:00 AM");
+    EXPECT_TRUE(front->Actions().Action(faData_StopClock).Enabled());
+    EXPECT_FALSE(front->Actions().Action(faData_StartClock).Enabled());
+    EXPECT_NE(barText().find(u"Week: 2"), String::npos) << Utf16ToUtf8(barText());
+  }
+}
+
 TEST_F(FrontWindowTest, TheStatusBarHoldsThePagePanelsThenTheHintPanel) {
   Flows().SelectTab(1);
   TvrStatusBar pageOnly;
