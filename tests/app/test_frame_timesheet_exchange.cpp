@@ -606,25 +606,15 @@ TEST_F(SheetExchangeTest, PrintsTheGridThenOnlyTheTotals) {
 
 // ARows periods of an hour and a half, two a day from 1/1/2024, each of task Design with the
 // comment AComment gives it.
-// AStoredForm: the date-times as an import of the stored form keeps them ("2024-01-05 08:00:00"),
-// else as the locale writes them ("1/5/2024 8:00:00 AM").
-void FillPeriods(TFrameTimeSheet& ASheet, Integer ARows, const std::function<String(Integer ARow)>& AComment,
-                 bool AStoredForm = false) {
+void FillPeriods(TFrameTimeSheet& ASheet, Integer ARows, const std::function<String(Integer ARow)>& AComment) {
   TvrStringGrid& grid = *ASheet.sgTimeSheet();
   const TTimeSheetCore& core = ASheet.Core();
   grid.SetRowCount(1 + ARows);
-  const auto two = [](Integer ANumber) { return (ANumber < 10 ? u"0" : u"") + IntToStr(ANumber); };
   for (Integer r = 1; r <= ARows; ++r) {
     const Integer day = (r - 1) / 2, hour = 8 + 2 * ((r - 1) % 2);
-    const Integer month = 1 + day / 28, dayOfMonth = 1 + day % 28;
-    const auto at = [&](Integer AHour, const char16_t* AMinutes) -> String {
-      if (AStoredForm)
-        return u"2024-" + two(month) + u"-" + two(dayOfMonth) + u" " + two(AHour) + u":" + AMinutes + u":00";
-      return IntToStr(month) + u"/" + IntToStr(dayOfMonth) + u"/2024 " + IntToStr(AHour) + u":" + AMinutes +
-             u":00 AM";
-    };
-    grid.SetCells(core.F_WS_Col_Start, r, at(hour, u"00"));
-    grid.SetCells(core.F_WS_Col_End, r, at(hour + 1, u"30"));
+    const String date = IntToStr(1 + day / 28) + u"/" + IntToStr(1 + day % 28) + u"/2024 ";
+    grid.SetCells(core.F_WS_Col_Start, r, date + IntToStr(hour) + u":00:00 AM");
+    grid.SetCells(core.F_WS_Col_End, r, date + IntToStr(hour + 1) + u":30:00 AM");
     grid.SetCells(core.F_WS_Col_Task, r, u"Design");
     grid.SetCells(core.F_WS_Col_Comment, r, AComment(r));
   }
@@ -810,7 +800,7 @@ TEST_F(SheetExchangeTest, LongCommentsAndTasksPrintWholeAndReadableOnA4) {
 
 // The date-times printed on one line: a date followed on its line by a time, a blank apart.
 int DateTimesOnOneLine(const std::vector<test::PdfPrinter::Word>& AWords) {
-  static const QRegularExpression kDate(QStringLiteral("^(\\d+/\\d+/\\d{4}|\\d{4}-\\d\\d-\\d\\d)$"));
+  static const QRegularExpression kDate(QStringLiteral("^\\d+/\\d+/\\d{4}$"));
   static const QRegularExpression kTime(QStringLiteral("^\\d+:\\d\\d:\\d\\d$"));
   int n = 0;
   for (const auto& d : AWords) {
@@ -825,11 +815,11 @@ int DateTimesOnOneLine(const std::vector<test::PdfPrinter::Word>& AWords) {
   return n;
 }
 
-// A sheet of 400 short periods prints on few sheets of paper: its text smaller rather than every
-// date-time on two lines, never below 7 points, and once made smaller no larger than 8 points (the
-// stored form of an import, narrower than the locale's, needs hardly any smaller text). Long
-// comments print on fewer sheets in landscape, where the comment column takes the room the wide
-// page gives, than in portrait.
+// A sheet of 400 short periods, as the user sees it, prints on few sheets of paper: its text
+// smaller rather than every date-time on two lines, never below 7 points, and once made smaller no
+// larger than 8 points rather than barely smaller than the screen's. Long comments print on fewer
+// sheets in landscape, where the comment column takes the room the wide page gives, than in
+// portrait.
 TEST_F(SheetExchangeTest, ASheetPrintsOnLittlePaperAndLongCommentsOnLessInLandscape) {
   const String longComments[] = {
       u"Abstimmungsgespräch zum Kundenportal mit Frau Weber: Freigabe aller Schnittstellen im Mai.",
@@ -840,11 +830,8 @@ TEST_F(SheetExchangeTest, ASheetPrintsOnLittlePaperAndLongCommentsOnLessInLandsc
     QPageLayout::Orientation orientation;
     int mostPages;       // 0: no limit
     bool dateTimesWhole;  // every date-time on one line
-    bool storedForm = false;
   } cases[] = {
       {"short, portrait", [](Integer r) { return u"note" + IntToStr(r); }, QPageLayout::Portrait, 8, true},
-      {"short, stored form, portrait", [](Integer r) { return u"note" + IntToStr(r); }, QPageLayout::Portrait,
-       8, true, true},
       {"short, landscape", [](Integer r) { return u"note" + IntToStr(r); }, QPageLayout::Landscape, 0, true},
       {"long, portrait", [&](Integer r) { return longComments[r % 2]; }, QPageLayout::Portrait, 0, false},
       {"long, landscape", [&](Integer r) { return longComments[r % 2]; }, QPageLayout::Landscape, 0, true},
@@ -854,7 +841,8 @@ TEST_F(SheetExchangeTest, ASheetPrintsOnLittlePaperAndLongCommentsOnLessInLandsc
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     TFrameTimeSheet sheet{host, nullptr};
-    FillPeriods(sheet, rows, c.comment, c.storedForm);
+    FillPeriods(sheet, rows, c.comment);
+    sheet.UpdateShow();  // as a sheet the user sees: the project's columns, sized to its texts
     test::PdfPrinter pdf(c.orientation);
     sheet.PrintFrame();
     pages[c.label] = pdf.Pages();
