@@ -180,6 +180,7 @@ void TFrontCommands::Copy() {
 
 void TFrontCommands::Paste() {
   if (TvrStringGrid* grid = ActiveGrid()) {
+    const Integer rowsBefore = grid->RowCount();
     try {
       grid->VRX_InsertFromCSVStr(Clipboard().Text());
     } catch (const Exception& E) {
@@ -187,6 +188,9 @@ void TFrontCommands::Paste() {
       TimeSheetMsgShow(E.Message(), mtError);
       return;
     }
+    // The rows arrive below the current row; a comment of several lines shows whole.
+    for (Integer r = grid->Row() + 1; r <= grid->Row() + grid->RowCount() - rowsBefore; ++r)
+      grid->VRX_ResizeRows(r);
     FHost.ConfigActions(false);
     FHost.UpdateStatusBar();
     return;

@@ -17,6 +17,9 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/ImageList.h"
 
+#include <QApplication>
+#include <QPointer>
+
 #include <algorithm>
 
 namespace hv {
@@ -654,6 +657,8 @@ bool TFrontFlows::UpdateSaveProject(bool ASaveProjectContent, bool ASaveProjectA
   bool saved = true;
   if (ASaveProjectContent) {
     const Integer selected = FTabs.TabIndex();
+    // Hiding the page that has the keys hands them elsewhere; they come back once it shows again.
+    const QPointer<QWidget> focused = QApplication::focusWidget();
     const TvrDynFrameAncestorArray pages = ExtractAllOpenFileFramesArr();
     for (TFrameAncestor* page : pages) {
       if (!page->ProjectFileData().ContentChanged && !ASaveProjectAsMode) continue;
@@ -661,6 +666,7 @@ bool TFrontFlows::UpdateSaveProject(bool ASaveProjectContent, bool ASaveProjectA
       saved = SaveActiveFilePage(false, false) && saved;
     }
     SelectTab(selected);
+    if (focused && focused->isVisible() && focused->isEnabled()) focused->setFocus();
   }
   for (Integer i = 0; i < FTabs.Count(); ++i) {
     FTabs.Page(i)->UpdateFrameMetaData();

@@ -4,6 +4,7 @@
 #include "platform/ui/Screens.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -15,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace hv {
 
@@ -125,11 +127,21 @@ std::unique_ptr<IMessageBoxPresenter> SetMessageBoxPresenter(
 
 // --- Qt ------------------------------------------------------------------------------------------
 
-int MessageBox_TextWidth(const QString& AText, const QFontMetrics& AMetrics, int AScreenWidth) {
+namespace {
+
+// Text is laid out at fractional widths; a width rounded to the nearest pixel can be a fraction
+// short of the text and wrap its last word, so this rounds up.
+int WholeTextWidth(const QFont& AFont, const QString& AText) {
+  return int(std::ceil(QFontMetricsF(AFont).horizontalAdvance(AText)));
+}
+
+}  // namespace
+
+int MessageBox_TextWidth(const QString& AText, const QFont& AFont, int AScreenWidth) {
   int natural = 0;
   for (const QString& line : AText.split(QLatin1Char('\n')))
-    natural = std::max(natural, AMetrics.horizontalAdvance(line));
-  const int readable = AMetrics.averageCharWidth() * kMessageBoxLineChars;
+    natural = std::max(natural, WholeTextWidth(AFont, line));
+  const int readable = QFontMetrics(AFont).averageCharWidth() * kMessageBoxLineChars;
   const int share = AScreenWidth > 0 ? AScreenWidth * 2 / 3 : readable;
   return std::min(natural, std::min(readable, share));
 }
@@ -139,7 +151,7 @@ int MessageBox_TitleWidth(const QString& ATitle, const QWidget& ABox) {
   QFont font = QApplication::font("QMdiSubWindowTitleBar");
   font.setBold(true);
   const int bar = ABox.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &ABox);
-  return QFontMetrics(font).horizontalAdvance(ATitle) + kMessageBoxTitleBarButtons * bar;
+  return WholeTextWidth(font, ATitle) + kMessageBoxTitleBarButtons * bar;
 }
 
 Integer TQtMessageBoxPresenter::Show(const TMessageBox& ABox) {
@@ -184,8 +196,7 @@ TMessageBoxDialog::TMessageBoxDialog(const TMessageBox& ABox, QWidget* AParent) 
   text->setText(ToQ(ABox.Text));
   text->setWordWrap(true);
   text->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  text->setMinimumWidth(
-      MessageBox_TextWidth(ToQ(ABox.Text), text->fontMetrics(), MessageBoxScreen().width()));
+  text->setMinimumWidth(MessageBox_TextWidth(ToQ(ABox.Text), text->font(), MessageBoxScreen().width()));
   body->addWidget(text, 1);
 
   auto* row = new QHBoxLayout;

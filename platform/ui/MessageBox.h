@@ -17,7 +17,7 @@
 #include <memory>
 #include <vector>
 
-class QFontMetrics;
+class QFont;
 class QPushButton;
 
 namespace hv {
@@ -115,7 +115,7 @@ std::unique_ptr<IMessageBoxPresenter> SetMessageBoxPresenter(
 // kMessageBoxLineChars average characters (longer lines are hard to read) and two thirds of the
 // screen's width; a longer text wraps.
 inline constexpr int kMessageBoxLineChars = 90;
-int MessageBox_TextWidth(const QString& AText, const QFontMetrics& AMetrics, int AScreenWidth);
+int MessageBox_TextWidth(const QString& AText, const QFont& AFont, int AScreenWidth);
 // The width a window titled ATitle needs for the title bar to show the title whole: the title in
 // the title bar's font (bold, as window managers tend to draw it) and room for the window's icon,
 // its buttons and the bar's ends, kMessageBoxTitleBarButtons title bar heights.

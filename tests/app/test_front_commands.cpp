@@ -430,6 +430,8 @@ TEST_F(FrontCommandsTest, CopyPutsTheSelectedRowsOnTheClipboardAndPasteInsertsWh
     grid.SetCells(core.F_WS_Col_Start, r, u"3/4/2024 " + IntToStr(7 + r) + u":00:00 AM");
     grid.SetCells(core.F_WS_Col_Task, r, tasks[r - 1]);
   }
+  grid.SetCells(core.F_WS_Col_Comment, 3, u"Two\r\nlines");
+  grid.VRX_ResizeRows(-1);
   grid.SetSelection(TGridRect{0, 2, grid.ColCount() - 1, 3});
   C().ActiveControl = &grid;
   C().Copy();
@@ -446,6 +448,9 @@ TEST_F(FrontCommandsTest, CopyPutsTheSelectedRowsOnTheClipboardAndPasteInsertsWh
   C().Paste();
   ASSERT_EQ(grid.RowCount(), 6);
   EXPECT_EQ(RowsOf(grid, 2, 3), copiedRows);
+  // A pasted comment of several lines shows whole, as the row it was copied from.
+  EXPECT_GT(grid.RowHeights(5), grid.RowHeights(4));
+  EXPECT_EQ(grid.RowHeights(3), grid.RowHeights(5));
   EXPECT_TRUE(grid.VRX_GridChanged);
   EXPECT_TRUE(Boxes().Shown().empty());
 

@@ -435,6 +435,28 @@ TEST_F(FrontWindowTest, TheEditMenuOpenedByKeysWorksOnTheControlThatHadTheKeys) 
   if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
 }
 
+// Saving the project shows each changed page in turn to save it; afterwards the keys are where
+// they were, so what is typed next goes into the sheet.
+TEST_F(FrontWindowTest, SavingTheProjectLeavesTheKeysInTheControlThatHadThem) {
+  SaveProject();
+  Flows().NewNotes();
+  dialogs.Fake().QueueChoose(dir / u"docs/work/notes.nrt");
+  Flows().SelectTab(1);
+  auto& sheet = dynamic_cast<TFrameTimeSheet&>(*Flows().ActiveContentFrame());
+  TvrStringGrid& grid = *sheet.sgTimeSheet();
+  grid.VRX_GridChanged = true;
+  front->show();
+  QApplication::setActiveWindow(front);
+  grid.setFocus();
+  IdleNotifier().RunIdlePass();
+  ASSERT_EQ(QApplication::focusWidget(), &grid);
+
+  QTest::keyClick(&grid, Qt::Key_S, Qt::ControlModifier);
+  EXPECT_FALSE(grid.VRX_GridChanged) << "the sheet was saved";
+  EXPECT_EQ(Flows().ActiveContentFrame(), &sheet);
+  EXPECT_EQ(QApplication::focusWidget(), &grid);
+}
+
 // Escape at the question before a changed page closes never throws its changes away: the box has
 // a Cancel button, which Escape presses, and the page stays open with its edits.
 TEST_F(FrontWindowTest, EscapeAtTheQuestionBeforeAPageClosesKeepsThePageWithItsChanges) {

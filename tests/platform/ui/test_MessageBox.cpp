@@ -216,5 +216,31 @@ TEST(QtMessageBox, IsAsWideAsItsTextAndTitleNeedUpToAShareOfTheScreen) {
   }
 }
 
+// A line shorter than the readable width shows on one line: the box is not a fraction of a pixel
+// narrower than that line, which would push its last word onto a line alone.
+TEST(QtMessageBox, EveryShortLineOfTheTextShowsWhole) {
+  const String lead = u"Could not open \"https://www.vantrel.com/\":\n";
+  const String words[] = {u"No",  u"program", u"on",  u"this", u"computer", u"is",
+                          u"set", u"up",      u"to",  u"open", u"it.",      u"Check",
+                          u"the", u"address", u"and", u"try",  u"again."};
+  // Lines of many lengths, so that their widths end anywhere between two pixels.
+  String last;
+  for (int i = 0; i < 60; ++i) {
+    const String& word = words[i % std::size(words)];
+    last = last.empty() || last.size() + word.size() >= 80 ? word : last + u" " + word;
+    const String text = lead + last;
+    OnModalBox([&](TMessageBoxDialog& dialog) {
+      for (QLabel* label : dialog.findChildren<QLabel*>()) {
+        if (label->text() == ToQ(text)) {
+          EXPECT_EQ(label->heightForWidth(label->width()), 2 * label->fontMetrics().lineSpacing())
+              << ToQ(last).toStdString();
+        }
+      }
+      dialog.close();
+    });
+    TQtMessageBoxPresenter().Show(CreateMessageBox(text, mtError, mbsOK, 0));
+  }
+}
+
 }  // namespace
 }  // namespace hv
