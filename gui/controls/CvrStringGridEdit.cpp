@@ -467,8 +467,9 @@ Integer TvrStringGrid::MeasureRowHeight(Integer ARow, Integer ADefault) {
         need = std::max(need, TextWrappedHeight(String(trimmed), CellTextWidth(ColWidths(c))) + RowTextAllowance(lw));
       continue;
     }
-    const int width = ColWidths(c) - 1;
-    if (width < 0) continue;  // a hidden column makes no row taller
+    if (ColWidths(c) < 1) continue;  // a hidden column makes no row taller
+    // Measured in the width the cell draws its text in, so the row holds every line drawn.
+    const int width = CellTextWidth(ColWidths(c));
     int h = lineHeight;
     if (!fixedRow && Column(c).MultiLine) {
       const String text(trimmed);

@@ -1,5 +1,6 @@
 #include "gui/controls/CvrStringGrid.h"
 
+#include "gui/controls/CvrStringGridInternal.h"
 #include "tests/gui/controls/GridTestSupport.h"
 
 #include <QFontMetrics>
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 namespace hv {
@@ -139,6 +141,30 @@ TEST(GridHeights, FollowTheFontAndTheTexts) {
   g.SetColWidths(2, -g.GridLineWidth());
   g.VRX_ResizeRows(3);
   EXPECT_EQ(g.RowHeights(3), oneLine);
+}
+
+// A long comment in a narrow column: whatever the width, the row is tall enough for every line the
+// cell draws, which wraps the text inside the cell's margins.
+TEST(GridHeights, AWrappedCellShowsEveryLineItDraws) {
+  TvrStringGrid g;
+  g.setFont(TestFont(12));
+  SetUpGrid(g, {u"comment"}, 1);
+  g.VRX_Columns().GetItem(0)->MultiLine = true;
+  const String text =
+      u"Long comment: reviewed the whole import path with the customer, agreed on the CSV columns, wrote down "
+      u"the open questions about rates on weekends, holidays and night work, and promised a new estimate by "
+      u"Friday morning at the latest.";
+  g.SetCells(0, 1, text);
+  const QFontMetrics fm(g.font());
+  int cut = 0;
+  for (int width = 50; width <= 160; ++width) {
+    g.SetColWidths(0, width);
+    g.VRX_ResizeRows(1);
+    const QRect drawnIn(0, 0, CellTextWidth(width), INT_MAX / 4);
+    const int drawn = fm.boundingRect(drawnIn, int(Qt::TextWordWrap), ToQStr(text)).height();
+    if (g.RowHeights(1) - 2 * kCellTextInsetY < drawn) ++cut;
+  }
+  EXPECT_EQ(cut, 0);
 }
 
 TEST(GridSizes, EachDistinctTextIsMeasuredOncePerFont) {
