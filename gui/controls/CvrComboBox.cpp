@@ -228,6 +228,14 @@ Integer ComboBox_DropDownWidth(const std::vector<Integer>& AListedColumnWidths, 
   return w;
 }
 
+namespace {
+// Between two drawn columns: space, the dividing line, more space; the last column keeps this far
+// from the item's right edge.
+constexpr Integer kSpaceBeforeLine = 5;
+constexpr Integer kSpaceAfterLine = 6;
+constexpr Integer kSpaceAtRightEdge = 5;
+}  // namespace
+
 TvrComboItemLayout ComboBox_LayoutItem(const QRect& AItemRect, Integer ATextStartX, Integer AIndent,
                                        const std::vector<TvrComboColumnSlot>& AColumns,
                                        Integer AListItemHeight, Integer ATextHeight) {
@@ -241,14 +249,14 @@ TvrComboItemLayout ComboBox_LayoutItem(const QRect& AItemRect, Integer ATextStar
     if (!c.Drawn) continue;
     const Integer left = AItemRect.left() + x;
     // A column's alignment works within its own width; the last column runs to the edge.
-    const Integer right = i == n - 1 ? rightEdge - 5 : std::min(rightEdge, left + c.Width);
+    const Integer right = i == n - 1 ? rightEdge - kSpaceAtRightEdge : std::min(rightEdge, left + c.Width);
     layout.Texts.push_back({i, QRect(left, top, std::max(0, right - left), ATextHeight)});
     const bool laterDrawn = std::any_of(AColumns.begin() + i + 1, AColumns.end(),
                                         [](const TvrComboColumnSlot& s) { return s.Drawn; });
     if (i < n - 1 && laterDrawn) {
-      x += c.Width + 5;
+      x += c.Width + kSpaceBeforeLine;
       layout.LineXs.push_back(AItemRect.left() + x);
-      x += 6;
+      x += kSpaceAfterLine;
     }
   }
   return layout;
@@ -717,6 +725,35 @@ void TvrComboBox::CloseUp() {
     OnCloseUpChange(*this);
   else if (!GetItemCanSelect(currentIndex()))
     setCurrentIndex(FItemIndexBeforeDropDown);
+}
+
+QSize TvrComboBox::sizeHint() const { return WithRoomOfColumns(QComboBox::sizeHint()); }
+
+QSize TvrComboBox::minimumSizeHint() const { return WithRoomOfColumns(QComboBox::minimumSizeHint()); }
+
+QSize TvrComboBox::WithRoomOfColumns(QSize AHint) const {
+  if (isEditable() || !OwnerDraw() || count() == 0) return AHint;
+  // The column widths grow with the items they have been measured on, as painting measures them.
+  const_cast<TvrComboBox*>(this)->MeasureItems();
+  const QFontMetrics fm(font());
+  // The toolkit's hint holds the widest item text as it is stored, separators included.
+  Integer stored = 0, text = 0;
+  for (Integer i = 0; i < count(); ++i) {
+    stored = std::max<Integer>(stored, fm.boundingRect(itemText(i)).width());
+    text = std::max<Integer>(text, fm.horizontalAdvance(itemText(i)));
+  }
+  // As DrawItem lays the columns out: the first after the pictures, each drawn one followed by its
+  // line and space, the last keeping off the right edge.
+  Integer drawn = 0, columns = 0;
+  for (Integer c = 0; c < FColumns.Count(); ++c)
+    if (FColumns.Items(c)->DrawWhenSelected()) {
+      drawn += FColumns.Items(c)->Width();
+      ++columns;
+    }
+  const Integer between = (kSpaceBeforeLine + kSpaceAfterLine) * std::max<Integer>(columns - 1, 0);
+  const Integer need = FTextStartX + (FColumns.Count() == 0 ? text : drawn + between) + kSpaceAtRightEdge;
+  if (need > stored) AHint.rwidth() += need - stored;
+  return AHint;
 }
 
 void TvrComboBox::changeEvent(QEvent* AEvent) {

@@ -238,6 +238,10 @@ class TvrComboBox : public QComboBox {
 
   void showPopup() override;
   void hidePopup() override;
+  // Owner-drawn and closed, the box shows the selected item's columns side by side: it asks for
+  // the room they take, not only that of the item's text.
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
 
  protected:
   void changeEvent(QEvent* AEvent) override;
@@ -245,6 +249,7 @@ class TvrComboBox : public QComboBox {
   void paintEvent(QPaintEvent* AEvent) override;
 
  private:
+  QSize WithRoomOfColumns(QSize AHint) const;
   void RecordsChanged();
   void CloseUp();
   void UpdateTextStartX();

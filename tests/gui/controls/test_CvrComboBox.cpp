@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QTest>
 #include <QAbstractItemView>
+#include <QStyleOptionComboBox>
 
 #include <gtest/gtest.h>
 
@@ -341,6 +342,47 @@ TEST(ComboBox, IndentedChildrenEndWhereTheirParentsLevelReturns) {
 
 namespace hv {
 namespace {
+
+// A closed owner-drawn box asks for the room its columns are drawn in: at its size hint and at its
+// least size every column text of every item shows whole, with or without pictures before them.
+TEST(ComboBox, TheClosedBoxAsksForTheRoomOfItsColumns) {
+  TImageList images;
+  QImage square(16, 16, QImage::Format_ARGB32);
+  square.fill(QColor(0, 128, 0));
+  images.Add(square);
+  for (bool withImages : {false, true}) {
+    QWidget window;
+    TvrComboBox combo(&window);
+    combo.SetStyle(csOwnerDrawFixed);
+    combo.SetColumnSeparator(u"@");
+    combo.Columns().Add();
+    combo.Columns().Add();
+    if (withImages) combo.SetImages(&images);
+    for (const char* day : {"1@Monday", "3@Wednesday", "7@Sunday"}) combo.addItem(QString::fromLatin1(day));
+    window.show();
+    for (const QSize size : {combo.sizeHint(), combo.minimumSizeHint()}) {
+      combo.resize(size);
+      QStyleOptionComboBox opt;
+      opt.initFrom(&combo);
+      opt.editable = false;
+      const QRect field =
+          combo.style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, &combo);
+      combo.MeasureItems();
+      const std::vector<TvrComboColumnSlot> shown = {{combo.Columns().Items(0)->Width(), true},
+                                                     {combo.Columns().Items(1)->Width(), true}};
+      const QFontMetrics fm(combo.font());
+      for (int i = 0; i < combo.count(); ++i) {
+        const TvrComboItemLayout layout =
+            ComboBox_LayoutItem(field, combo.TextStartX(), 0, shown, combo.ListItemHeight(), fm.height());
+        for (const TvrComboItemLayout::TText& t : layout.Texts) {
+          const QString text = ToQ(combo.GetNextColumnText_Fixed(t.Column, combo.GetItemStr(i)));
+          EXPECT_GE(t.Rect.width(), fm.horizontalAdvance(text))
+              << text.toStdString() << " images " << withImages << " width " << size.width();
+        }
+      }
+    }
+  }
+}
 
 TEST(ComboBox, OpenListWidensToItsColumnsScreenshot) {
   QWidget window;

@@ -151,9 +151,9 @@ TEST(GridHeights, AWrappedCellShowsEveryLineItDraws) {
   SetUpGrid(g, {u"comment"}, 1);
   g.VRX_Columns().GetItem(0)->MultiLine = true;
   const String text =
-      u"Long comment: reviewed the whole import path with the customer, agreed on the CSV columns, wrote down "
-      u"the open questions about rates on weekends, holidays and night work, and promised a new estimate by "
-      u"Friday morning at the latest.";
+      u"Long comment: reviewed the whole import path with the customer, agreed on the CSV columns, "
+      u"wrote down the open questions about rates on weekends, holidays and night work, and promised "
+      u"a new estimate by Friday morning at the latest.";
   g.SetCells(0, 1, text);
   const QFontMetrics fm(g.font());
   int cut = 0;
