@@ -387,10 +387,11 @@ void TFormProjectOptions::BuildUserInterface() {
     cb_S_DayOfWeek->SetColumnSeparator(String(kSep));
     cb_S_DayOfWeek->Columns().Add();
     cb_S_DayOfWeek->Columns().Add();
+    // Made in the order they are laid out, row by row, which is the order Tab takes.
+    edt_S_MoneyHour = named(new QLineEdit(QStringLiteral("0"), frames), "edt_S_MoneyHour");
     dtp_S_StartTime = named(new QTimeEdit(frames), "dtp_S_StartTime");
     dtp_S_EndTime = named(new QTimeEdit(frames), "dtp_S_EndTime");
     for (QTimeEdit* t : {dtp_S_StartTime, dtp_S_EndTime}) t->setDisplayFormat(QStringLiteral("HH:mm:ss"));
-    edt_S_MoneyHour = named(new QLineEdit(QStringLiteral("0"), frames), "edt_S_MoneyHour");
     ckb_S_CanMergeEntries = named(
         new QCheckBox(QStringLiteral("Favour this time frame if/when combining time entries in a timesheet"),
                       frames),

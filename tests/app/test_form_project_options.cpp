@@ -525,6 +525,20 @@ TEST_F(ProjectOptionsDialogTest, CtrlTabAndCtrlPageKeysSwitchPagesFromEveryContr
   EXPECT_EQ(Project().WorkDayTimeZones().Count(), 1);
 }
 
+// Tab goes through a time frame's fields as they are laid out, row by row: the day, its money per
+// hour beside it, then the start and the end below.
+TEST_F(ProjectOptionsDialogTest, TabFollowsTheTimeFrameFieldsAsTheyAreLaidOut) {
+  TFormProjectOptions& d = Open(TFormProjectOptions::pgWork);
+  d.cb_S_DayOfWeek->setFocus();
+  QTest::keyClick(d.cb_S_DayOfWeek, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), d.edt_S_MoneyHour);
+  QTest::keyClick(d.edt_S_MoneyHour, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), d.dtp_S_StartTime);
+  d.edt_S_MoneyHour->setFocus();
+  QTest::keyClick(d.edt_S_MoneyHour, Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(QApplication::focusWidget(), d.cb_S_DayOfWeek);
+}
+
 // Return in a field is OK, the dialog's default button; on Cancel it cancels.
 TEST_F(ProjectOptionsDialogTest, ReturnIsOkFromTheFieldsAndCancelOnCancel) {
   TFormProjectOptions& d = Open(TFormProjectOptions::pgWork);
