@@ -326,7 +326,12 @@ void TvrFormCheckBrowserBase::HostStateChanged(TvrdvStateChanges AChanged) {
 }
 
 void TvrFormCheckBrowserBase::NavClick() {
-  FHost.ViewDocument(TvrPathDataAccessType::pdaHttp, BrowserFrame_NavTarget(FromQ(FAddr->currentText())));
+  const String target = BrowserFrame_NavTarget(FromQ(FAddr->currentText()));
+  // Decided before the host is asked to view it, which may give up the viewer of the page shown: an
+  // address not shown here (handed to the desktop, cancelled or refused) leaves that page as it was.
+  bool allow = false;
+  FilterViewerNavigation(target, allow, NavigationSubPath());
+  if (allow) FHost.ViewDocument(TvrPathDataAccessType::pdaHttp, target);
 }
 
 void TvrFormCheckBrowserBase::BrowserClick(TvrBrowserKind AKind) {

@@ -133,6 +133,35 @@ TEST_F(HelpWindow, ShowsTheHelpIndexAndStaysOnAHelpPageWhenActivatedAgain) {
   EXPECT_EQ(Viewer()->Path(), index);
 }
 
+// An address typed into the address box that the window does not show (one outside, whose
+// question is cancelled, or a file outside the program's folders) leaves the page shown as it was,
+// with its history, also when the window is activated again.
+TEST_F(HelpWindow, AnAddressTypedThatIsNotShownHereLeavesThePageAsItWas) {
+  ShipHelp();
+  Pump->OnSleep = [this](Integer) { Settle(); };
+  TvrFormCheckHelp* form = Open();
+  ASSERT_NE(form, nullptr);
+  const String clock = AppPath + u"help/clock.html";
+  form->Host().ViewDocument(TvrPathDataAccessType::pdaDisk, clock);
+  Settle();
+  QLineEdit* address = form->cbWebsiteSavedOutput_Nav_Addr()->lineEdit();
+  for (const char16_t* typed : {u"https://example.com/page", u"/no/such/page.html"}) {
+    address->selectAll();
+    QTest::keyClicks(address, ToQ(String(typed)));
+    QTest::keyClick(address, Qt::Key_Return);
+    Settle();
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(form, &activate);
+    Settle();
+    EXPECT_EQ(Viewer()->Path(), clock) << ToQ(String(typed)).toStdString();
+    EXPECT_NE(Shown().find(u"The clock"), String::npos);
+    EXPECT_TRUE(form->btnPrior()->isEnabled());
+  }
+  // Only the outside address asked, and was cancelled.
+  ASSERT_EQ(Boxes.Fake().Shown().size(), 1u);
+  EXPECT_EQ(Boxes.Fake().Shown()[0].Text, u"This will open an external browser window.");
+}
+
 TEST_F(HelpWindow, AMissingHelpPageLeavesTheWindowUsable) {
   TvrFormCheckHelp* form = Open();
   ASSERT_NE(form, nullptr);
