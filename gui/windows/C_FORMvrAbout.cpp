@@ -27,6 +27,7 @@
 #include "platform/ui/QtText.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -343,6 +344,14 @@ void TvrFormAbout::OpenDataRow(Integer ARow) {
   // told about the path as the grid shows it.
   OpenFailure_Tell(path,
                    OpenExternalDocument(FromQ(QUrl::fromLocalFile(ToQ(path)).toString(QUrl::FullyEncoded))));
+}
+
+void TvrFormAbout::closeEvent(QCloseEvent* AEvent) {
+  if (TransEditor && !TransEditor->CanLeaveRightTab()) {
+    AEvent->ignore();
+    return;
+  }
+  TvrFormGenericStructEx::closeEvent(AEvent);
 }
 
 bool TvrFormAbout::eventFilter(QObject* AWatched, QEvent* AEvent) {

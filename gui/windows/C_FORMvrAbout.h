@@ -106,6 +106,8 @@ class TvrFormAbout : public TvrFormGenericStructEx {
 
  protected:
   bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
+  // A translation typed and not saved is asked about first; Cancel keeps the window open.
+  void closeEvent(QCloseEvent* AEvent) override;
 
  private:
   void FillDataGrid();

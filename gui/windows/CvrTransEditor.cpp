@@ -437,7 +437,7 @@ void TvrTransEditor::ChooseFolder(bool ANew) {
   TFileDialog dialog(TFileDialogKind::fdkFolder);
   dialog.Request().Title = (ANew ? ALI_File_New : ALI_File_Open)->Hint();
   dialog.Request().InitialDir = FRoot;
-  if (!dialog.Execute()) return;
+  if (!dialog.Execute() || !CanLeaveRightTab()) return;
   const String folder = Path_ExcludeTrailingBackslash(dialog.FileName());
   const size_t slash = folder.rfind(u'/');
   ChooseLanguage(slash == String::npos ? folder : folder.substr(slash + 1));

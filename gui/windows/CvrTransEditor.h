@@ -107,7 +107,8 @@ class TvrTransEditor : public QWidget {
   void UpdateActions();
   // Colours both editors as INI text.
   void Highlight();
-  // A request to change the right tab: asks the save question when modified; false keeps the tab.
+  // A request to leave the right side's file (another tab, another language, closing the window):
+  // asks the save question when modified; false keeps the file.
   bool CanLeaveRightTab();
 
   const TvrlgTransMetaData& RightMetaData() const { return FMetaRight; }

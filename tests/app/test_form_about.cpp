@@ -126,6 +126,16 @@ class AboutWindowTest : public ::testing::Test {
     ASSERT_TRUE(button->isEnabled());
     QTest::mouseClick(button, Qt::LeftButton);
   }
+  // The Translation tab with File > Open of ALanID's folder, the editor's enabled states renewed.
+  TvrTransEditor& OpenLanguage(TvrFormAbout& AAbout, const String& ALanID) {
+    ClickTab(AAbout.pgcAbout->tabBar(), 1);
+    TvrTransEditor& ed = *AAbout.TransEditor;
+    ForceFolders(AppDirTrans + ALanID);
+    dialogs.Fake().QueueChoose(AppDirTrans + ALanID + u"/");
+    ed.ALI_File_Open->Execute();
+    ed.UpdateActions();
+    return ed;
+  }
   std::vector<String> Listed(const String& AFolder) {
     std::vector<String> names;
     for (const auto& e : std::filesystem::directory_iterator(ToPath(AFolder)))
@@ -415,6 +425,37 @@ TEST_F(AboutWindowTest, EditingATranslationAsksBeforeLeavingAFileAndUpdateSwitch
   EXPECT_EQ(checked, QStringList{QStringLiteral("de")});
 }
 
+// A translation typed and not saved is asked about before it goes, whether the window is closed
+// or another language is opened over it: Cancel keeps the window, the language and the text.
+TEST_F(AboutWindowTest, ClosingOrOpeningAnotherLanguageAsksBeforeAnEditedTranslationIsLost) {
+  TvrFormAbout& about = Open();
+  TvrTransEditor& ed = OpenLanguage(about, u"de");
+  ed.reTranslationNew->setFocus();
+  QTest::keyClicks(ed.reTranslationNew, QStringLiteral("[MetaData]"));
+  const String typed = ed.reTranslationNew->Text();
+  const String question = u"Save file \"" + AppDirTrans + u"de/UTF8_program.ini\" changes?";
+
+  boxes.Fake().Queue(TMessageBoxAnswer::PressButton(mbCancel));
+  EXPECT_FALSE(about.close());
+  ASSERT_EQ(boxes.Fake().Shown().size(), 1u);
+  EXPECT_EQ(boxes.Fake().Shown()[0].Text, question);
+  EXPECT_TRUE(about.isVisible());
+
+  ForceFolders(AppDirTrans + u"fr");
+  dialogs.Fake().QueueChoose(AppDirTrans + u"fr/");
+  boxes.Fake().Queue(TMessageBoxAnswer::PressButton(mbCancel));
+  ed.ALI_File_Open->Execute();
+  ASSERT_EQ(boxes.Fake().Shown().size(), 2u);
+  EXPECT_EQ(ed.tabsTranslationNew->tabText(0), QStringLiteral("de/UTF8_program.ini"));
+  EXPECT_EQ(ed.reTranslationNew->Text(), typed);
+
+  // Yes saves the file, then the window closes.
+  boxes.Fake().Queue(TMessageBoxAnswer::PressButton(mbYes));
+  EXPECT_TRUE(about.close());
+  EXPECT_EQ(boxes.Fake().Shown().size(), 3u);
+  EXPECT_EQ(ScratchDir::Read(AppDirTrans + u"de/UTF8_program.ini"), "\xEF\xBB\xBF[MetaData]");
+}
+
 TEST_F(AboutWindowTest, EditorCommandsTakeTheirTextsAndShortcutsFromTheLanguageFile) {
   ScratchDir::Write(dir / u"program/trans/de/UTF8_shared.ini",
                     "\xEF\xBB\xBF[MetaData]\r\n"
@@ -461,12 +502,7 @@ TEST_F(AboutWindowTest, EditorCommandsTakeTheirTextsAndShortcutsFromTheLanguageF
 // the editor, and by Tab, which stops at the tool buttons, with Space to press them.
 TEST_F(AboutWindowTest, SyncAndUpdateAreReachedWithTheKeys) {
   TvrFormAbout& about = Open();
-  ClickTab(about.pgcAbout->tabBar(), 1);
-  TvrTransEditor& ed = *about.TransEditor;
-  ForceFolders(AppDirTrans + u"de");
-  dialogs.Fake().QueueChoose(AppDirTrans + u"de/");
-  ed.ALI_File_Open->Execute();
-  ed.UpdateActions();
+  TvrTransEditor& ed = OpenLanguage(about, u"de");
   ASSERT_TRUE(ed.ALI_Edit_Sync->Enabled());
   QToolButton* sync = ToolButton(ed, ed.ALI_Edit_Sync);
   QToolButton* update = ToolButton(ed, ed.ALI_File_Update);
