@@ -86,10 +86,11 @@ class TCsvScanner {
   size_t FPos = 0;
 };
 
-// The text without the blanks and line breaks around it; with AKeepTabs the TABs there stay, which
-// as delimiters stand for an empty first or last field.
-StringView TrimmedBody(StringView AText, bool AKeepTabs) {
-  auto blank = [AKeepTabs](Char c) { return c <= u' ' && !(AKeepTabs && c == u'\t'); };
+// The text without the blanks and line breaks around it; with TAB as the delimiter the TABs there
+// stay, which stand for an empty first or last field.
+StringView TrimmedBody(StringView AText, Char ADelimiter) {
+  if (ADelimiter != u'\t') return TrimView(AText);
+  auto blank = [](Char c) { return c <= u' ' && c != u'\t'; };
   size_t a = 0, b = AText.size();
   while (a < b && blank(AText[a])) ++a;
   while (b > a && blank(AText[b - 1])) --b;
@@ -125,10 +126,10 @@ struct TCsvText {
   explicit TCsvText(const String& text) {
     const StringView whole = StringView(text).substr(0, text.find(u'\0'));
     // The delimiter is told apart in the text without any blanks around it.
-    const StringView trimmed = TrimmedBody(whole, false);
+    const StringView trimmed = TrimView(whole);
     if (trimmed.empty()) return;
     delim = DetectDelimiter(trimmed);
-    body = delim == u'\t' ? TrimmedBody(whole, true) : trimmed;
+    body = TrimmedBody(whole, delim);
     TCsvScanner scan(body, StringView(&delim, 1));
     for (int record = 0; record < 2 && !scan.Done(); ++record)
       columns = std::max(columns, FieldsOfRecord(scan, delim));
@@ -205,7 +206,7 @@ String SaveStrMatrixToCSVStr(const TvrDynTypeStringStringArray& matrix, Char del
   }
   // The whole text is trimmed, but for the TABs that delimit an empty first or last cell; copy it
   // only when there is something to cut.
-  const StringView body = TrimmedBody(out, delimiter == u'\t');
+  const StringView body = TrimmedBody(out, delimiter);
   if (body.size() != out.size()) return String(body);
   return out;
 }
