@@ -163,6 +163,14 @@ TEST(QtMessageBox, KeysPressTheDefaultAndEscapeButtons) {
   EXPECT_EQ(pressLetter(mbsYesNo, Qt::Key_Q), mrCancel);
 }
 
+// The label that shows AText; a failure, and nullptr, when the box shows no such label.
+QLabel* TextLabel(TMessageBoxDialog& ADialog, const String& AText) {
+  for (QLabel* label : ADialog.findChildren<QLabel*>())
+    if (label->text() == ToQ(AText)) return label;
+  ADD_FAILURE() << "the box does not show its text";
+  return nullptr;
+}
+
 TEST(QtMessageBox, IsAsWideAsItsTextAndTitleNeedUpToAShareOfTheScreen) {
   const String sentence =
       u"The project file \"work.hvp\" could not be saved because the disk is full; free some room and "
@@ -189,20 +197,18 @@ TEST(QtMessageBox, IsAsWideAsItsTextAndTitleNeedUpToAShareOfTheScreen) {
     TMessageBox box = CreateMessageBox(c.Text, mtError, mbsOK, 0);
     box.Caption = c.Caption;
     OnModalBox([&](TMessageBoxDialog& dialog) {
-      QLabel* text = nullptr;
-      for (QLabel* label : dialog.findChildren<QLabel*>())
-        if (label->text() == ToQ(c.Text)) text = label;
-      ASSERT_NE(text, nullptr);
-      const QFontMetrics fm = text->fontMetrics();
-      // All of the text shows, in as few lines as the width allows.
-      EXPECT_GE(text->height(), text->heightForWidth(text->width()));
-      EXPECT_LE(text->heightForWidth(text->width()) / fm.lineSpacing(), c.MaxLines);
-      // A line is never longer than a reader can follow nor wider than two thirds of the screen,
-      // and a long text takes nearly all of that.
-      const int widest = std::min(fm.averageCharWidth() * 90, c.ScreenWidth * 2 / 3);
-      EXPECT_LE(text->width(), widest);
-      if (c.Text == longText) {
-        EXPECT_GE(text->width(), widest * 9 / 10);
+      if (const QLabel* text = TextLabel(dialog, c.Text)) {
+        const QFontMetrics fm = text->fontMetrics();
+        // All of the text shows, in as few lines as the width allows.
+        EXPECT_GE(text->height(), text->heightForWidth(text->width()));
+        EXPECT_LE(text->heightForWidth(text->width()) / fm.lineSpacing(), c.MaxLines);
+        // A line is never longer than a reader can follow nor wider than two thirds of the screen,
+        // and a long text takes nearly all of that.
+        const int widest = std::min(fm.averageCharWidth() * 90, c.ScreenWidth * 2 / 3);
+        EXPECT_LE(text->width(), widest);
+        if (c.Text == longText) {
+          EXPECT_GE(text->width(), widest * 9 / 10);
+        }
       }
       // The title shows whole beside the title bar's icon and buttons.
       QFont title = QApplication::font("QMdiSubWindowTitleBar");
@@ -230,11 +236,9 @@ TEST(QtMessageBox, EveryShortLineOfTheTextShowsWhole) {
     last = last.empty() || last.size() + word.size() >= 80 ? word : last + u" " + word;
     const String text = lead + last;
     OnModalBox([&](TMessageBoxDialog& dialog) {
-      for (QLabel* label : dialog.findChildren<QLabel*>()) {
-        if (label->text() == ToQ(text)) {
-          EXPECT_EQ(label->heightForWidth(label->width()), 2 * label->fontMetrics().lineSpacing())
-              << ToQ(last).toStdString();
-        }
+      if (const QLabel* label = TextLabel(dialog, text)) {
+        EXPECT_EQ(label->heightForWidth(label->width()), 2 * label->fontMetrics().lineSpacing())
+            << ToQ(last).toStdString();
       }
       dialog.close();
     });
