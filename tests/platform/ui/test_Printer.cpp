@@ -2,6 +2,7 @@
 
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Utf.h"
+#include "platform/ui/QtText.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/ScratchDir.h"
 #include "tests/support/ServiceSwap.h"
@@ -127,7 +128,7 @@ class PdfFilePrinter : public ::testing::Test {
     swap = std::make_unique<test::ServiceSwap<TPrinter, SetPrinter>>(std::move(qt));
   }
   void SetFile(const String& AFile) {
-    printer->Native().setOutputFileName(QString::fromUtf16(AFile.data(), qsizetype(AFile.size())));
+    printer->Native().setOutputFileName(ToQ(AFile));
   }
   // Prints AText on twenty pages; answers what the end of the document answered.
   bool Print(const String& AText) {
