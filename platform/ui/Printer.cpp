@@ -1,6 +1,7 @@
 #include "platform/ui/Printer.h"
 
 #include "platform/os/Files.h"
+#include "platform/rtl/AtomicFile.h"
 #include "platform/ui/QtText.h"
 
 #include <QCoreApplication>

@@ -6,7 +6,6 @@
 // was finished whole. The program prints through QPrinter; tests install a fake that renders each
 // page into an image.
 
-#include "platform/rtl/AtomicFile.h"
 #include "platform/rtl/RtlTypes.h"
 
 #include <QFont>
@@ -23,6 +22,8 @@
 class QPrinter;
 
 namespace hv {
+
+class TFileReplacement;
 
 // What a page is drawn on while a document is open. Sizes and positions are in printer dots unless
 // the painter's transformation has been changed by the caller.
