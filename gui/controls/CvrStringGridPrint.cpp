@@ -145,11 +145,11 @@ class TvrStringGrid::TPaperLayout {
   void Narrow(TColumn& C);
   // Whether a share column's text would still wrap with ASpare pixels shared out.
   bool ShareWraps(int ASpare) const;
-  std::vector<Integer> ShareWeights() const;
   TColumn* BestNarrowing(bool AFree, bool ACaptionsOnly);
 
   TvrStringGrid& FGrid;
   std::vector<TColumn> FColumns;  // the shown ones, left to right
+  std::vector<Integer> FShareWeights;  // by shown column: its share of spare room, 0 for none
   std::vector<Integer> FLongCells;  // by data row: how many of its cells take more than one line
   int FRoom = 0;                    // the page's width less the lines between the columns
   int FSmaller = 0;  // the same at the largest printed size of smaller text: the room once it is made smaller
@@ -174,6 +174,7 @@ TvrStringGrid::TPaperLayout::TPaperLayout(TvrStringGrid& AGrid, int APageWidth) 
       c.Width = std::max(c.Least, std::min(c.Width, readable));
     }
     for (size_t r = 0; r < c.Cells.size(); ++r) FLongCells[r] += TakesLines(c, r, c.Width);
+    FShareWeights.push_back(c.Weight);
   }
   const int lines = FGrid.width() - FGrid.ClientWidth() + lw * Integer(FColumns.size());
   FRoom = APageWidth - lines;
@@ -281,14 +282,8 @@ void TvrStringGrid::TPaperLayout::Narrow(TColumn& C) {
   C.Width = narrower;
 }
 
-std::vector<Integer> TvrStringGrid::TPaperLayout::ShareWeights() const {
-  std::vector<Integer> weights;
-  for (const TColumn& c : FColumns) weights.push_back(c.Kind == TWidthRule::Share ? c.Weight : 0);
-  return weights;
-}
-
 bool TvrStringGrid::TPaperLayout::ShareWraps(int ASpare) const {
-  const std::vector<Integer> parts = ShareOutRoom(ASpare, ShareWeights());
+  const std::vector<Integer> parts = ShareOutRoom(ASpare, FShareWeights);
   for (size_t i = 0; i < FColumns.size(); ++i) {
     const TColumn& c = FColumns[i];
     if (c.Weight > 0 && c.WidestData > CellTextWidth(c.Width + parts[i])) return true;
@@ -347,7 +342,7 @@ int TvrStringGrid::TPaperLayout::Apply() {
     c.Width -= give;
     excess -= give;
   }
-  const std::vector<Integer> parts = ShareOutRoom(FRoom - Total(), ShareWeights());
+  const std::vector<Integer> parts = ShareOutRoom(FRoom - Total(), FShareWeights);
   for (size_t i = 0; i < FColumns.size(); ++i) FColumns[i].Width += parts[i];
 
   const Integer count = FGrid.ColCount(), lw = FGrid.GridLineWidth();
