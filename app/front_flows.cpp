@@ -397,10 +397,12 @@ void TFrontFlows::UpdateOpenAddProjectFile(const String& AFileName, bool ASelect
       }
     }
     page->LanguageCulture_LoadCurrent_GUI();
-    // Made ready as for showing (the project's columns and look), so that a page whose tab is
-    // never chosen prints as it would show.
-    page->UpdateShow();
     select = page->RepresentGUI().ShownTitle;
+    // Made ready as for showing (the project's columns and look), so that a page whose tab is
+    // never chosen prints as it would show. The page selected next is made ready as its tab shows.
+    const bool selectedNext =
+        (ASelectUpdated || select == project.ActiveSelectedView()) && FTabs.IndexOfCaption(select) < 0;
+    if (!selectedNext) page->UpdateShow();
     FTabs.Add(select, page.get());
     FFilePages.push_back(std::move(page));
   }
