@@ -47,15 +47,20 @@ Integer Ask(StringView AKey, const String& APath, TMsgDlgType AType, TMsgDlgButt
   return MessageDlgTrans(text, AType, AButtons, 0);
 }
 
+// Where the file name's extension (its last dot) starts; the name's length when it has none.
+size_t ExtensionStart(const String& AFileName) {
+  const size_t dot = AFileName.rfind(u'.');
+  const size_t slash = AFileName.rfind(u'/');
+  return dot == String::npos || (slash != String::npos && dot < slash) ? AFileName.size() : dot;
+}
+
 // Where an incomplete project file is kept before it is replaced: beside it, out of the way of the
 // backup copy that every save renews ("work.hvp" gives "work.incomplete.~hvp"), and never over an
 // earlier such copy.
 String IncompleteProjectCopyName(const String& AFileName) {
-  const size_t dot = AFileName.rfind(u'.');
-  const size_t slash = AFileName.rfind(u'/');
-  const bool hasExt = dot != String::npos && (slash == String::npos || dot > slash);
-  const String stem = hasExt ? AFileName.substr(0, dot) : AFileName;
-  const String ext = hasExt ? AFileName.substr(dot) : String();
+  const size_t dot = ExtensionStart(AFileName);
+  const String stem = AFileName.substr(0, dot);
+  const String ext = AFileName.substr(dot);
   String copy;
   for (Integer n = 1; copy.empty() || PathExists(copy); ++n)
     copy = GetBackupFileName(stem + u".incomplete" + (n > 1 ? IntToStr(n) : String()) + ext);
@@ -63,10 +68,7 @@ String IncompleteProjectCopyName(const String& AFileName) {
 }
 
 String ExtensionOf(const String& AFileName) {
-  const size_t dot = AFileName.rfind(u'.');
-  const size_t slash = AFileName.rfind(u'/');
-  if (dot == String::npos || (slash != String::npos && dot < slash)) return {};
-  return LowerCaseStr(StringView(AFileName).substr(dot));
+  return LowerCaseStr(StringView(AFileName).substr(ExtensionStart(AFileName)));
 }
 
 bool IsFilePage(const TFrameAncestor* APage) {
@@ -397,10 +399,12 @@ void TFrontFlows::UpdateOpenAddProjectFile(const String& AFileName, bool ASelect
       }
     }
     page->LanguageCulture_LoadCurrent_GUI();
-    // Made ready as for showing (the project's columns and look), so that a page whose tab is
-    // never chosen prints as it would show.
-    page->UpdateShow();
     select = page->RepresentGUI().ShownTitle;
+    // Made ready as for showing (the project's columns and look), so that a page whose tab is
+    // never chosen prints as it would show. The page selected next is made ready as its tab shows.
+    const bool selectedNext =
+        (ASelectUpdated || select == project.ActiveSelectedView()) && FTabs.IndexOfCaption(select) < 0;
+    if (!selectedNext) page->UpdateShow();
     FTabs.Add(select, page.get());
     FFilePages.push_back(std::move(page));
   }
