@@ -70,7 +70,8 @@ class FrontFlowsTest : public ::testing::Test {
       const TFrameAncestor* page = F().Tabs().Page(i);
       const String& name = page->ProjectFileData().Name;
       const bool notes = page->ProjectFileData().ContentType == TvrlDFT_ProjectFile_ContentType::ctNotes;
-      EXPECT_EQ(withPage[size_t(i - 1)], name.empty() ? String(notes ? u".nrt" : u".gtx") : name) << "tab " << i;
+      EXPECT_EQ(withPage[size_t(i - 1)], name.empty() ? String(notes ? u".nrt" : u".gtx") : name)
+          << "tab " << i;
       EXPECT_EQ(F().Tabs().Caption(i), page->RepresentGUI().ShownTitle);
     }
     EXPECT_EQ(F().ActiveContentFrame(), F().Tabs().Page(F().Tabs().TabIndex()));
@@ -231,7 +232,8 @@ TEST_F(FrontFlowsTest, LoadingDropsForeignPagesKeepsMissingOnesAndClosingAsksToS
   EXPECT_EQ(TakeBoxTexts(), std::vector<String>{ProgramText(u"PagesNotOpened") + u"\r\nThe file \"" +
                                                 dir / u"p/gone.gtx" + u"\" does not exist."});
   ExpectTabsMatchFilesOpen({u"gone.gtx"});
-  EXPECT_EQ(test::StringsOf(P().FilesOpen()), (std::vector<String>{u"a.gtx", u"b.gtx", u"n.nrt", u"gone.gtx"}));
+  EXPECT_EQ(test::StringsOf(P().FilesOpen()),
+            (std::vector<String>{u"a.gtx", u"b.gtx", u"n.nrt", u"gone.gtx"}));
   EXPECT_TRUE(P().ProjectPriorOpenFilesDeleted);
   // The page selected when the project was saved gets its tab and is selected again.
   EXPECT_EQ(F().ActiveContentFrame()->ProjectFileData().Name, u"n.nrt");
@@ -487,7 +489,8 @@ TEST_F(FrontFlowsTest, APageWhoseFileIsMissingOrDamagedKeepsItsPlaceAndOpensOnce
   F().NewTimeSheet();
   const String project = dir / u"p.hvp";
   Dialogs().QueueChoose(project);
-  for (const char16_t* name : {u"a.gtx", u"b.gtx", u"n.nrt", u"c.gtx"}) Dialogs().QueueChoose(dir / u"p/" + name);
+  for (const char16_t* name : {u"a.gtx", u"b.gtx", u"n.nrt", u"c.gtx"})
+    Dialogs().QueueChoose(dir / u"p/" + name);
   ASSERT_TRUE(F().SaveProjectAs());
   ASSERT_TRUE(F().CloseProject());
   TakeBoxTexts();
@@ -497,7 +500,7 @@ TEST_F(FrontFlowsTest, APageWhoseFileIsMissingOrDamagedKeepsItsPlaceAndOpensOnce
   struct Case {
     const char* label;
     const char16_t* page;
-    std::string bytes;  // what the page's file holds; none: it is missing
+    std::string bytes;    // what the page's file holds; none: it is missing
     const char16_t* why;  // how the reason begins
   };
   const std::string damaged = "\xEF\xBB\xBF<?xml version=\"1.0\"?>\r\n<grid><rows><row>";
