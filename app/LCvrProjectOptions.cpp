@@ -199,6 +199,8 @@ void TProjectOptions::ClearInit() {
     FSheets_UserColIdx[c] = c + 1;
   }
   FMakeCurrentDefaultSettings = false;
+  FDiskText.clear();
+  FDiskPath.clear();
 }
 
 void TProjectOptions::SetProjectPathName(const String& Value) {
@@ -417,6 +419,8 @@ bool TProjectOptions::SaveDefaultSettings(const String& ASettingsFolder) const {
 
 TProjectFileRead TProjectOptions::LoadProjectFile(const String& AFileName) {
   String text = LoadIniText(AFileName);
+  FDiskText = text;
+  FDiskPath = AFileName;
   // The file is written whole with a line break after every line: a last line without one was
   // cut short, and half a value (a page name, a column position) is no value.
   const size_t lastBreak = text.find_last_of(u"\r\n");
@@ -442,8 +446,17 @@ String TProjectOptions::GetProjectFileText() const {
   return text;
 }
 
-bool TProjectOptions::SaveProjectFile(const String& AFileName) const {
-  return SaveStrToFile_Utf8(AFileName, GetProjectFileText(), fmSaveDefault, false);
+bool TProjectOptions::SaveProjectFile(const String& AFileName) {
+  const String text = GetProjectFileText();
+  if (!SaveStrToFile_Utf8(AFileName, text, fmSaveDefault, false)) return false;
+  FDiskText = text;
+  FDiskPath = AFileName;
+  return true;
+}
+
+bool TProjectOptions::ProjectFileChangedOnDisk(const String& AFileName) const {
+  if (!FileExists(AFileName)) return false;
+  return AFileName != FDiskPath || LoadIniText(AFileName) != FDiskText;
 }
 
 }  // namespace hv

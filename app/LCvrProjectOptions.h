@@ -111,7 +111,11 @@ class TProjectOptions : public TObject {
   String GetProjectFileText() const;
   // Writes the project file; the caller makes the backup copy first. False when the write
   // failed, in which case the old file is left as it was.
-  bool SaveProjectFile(const String& AFileName) const;
+  bool SaveProjectFile(const String& AFileName);
+  // Whether the file at AFileName is there and holds other than what this object last read from
+  // it or wrote to it (another copy of the program, or another program, wrote it since). A file
+  // it never read or wrote counts as changed; a missing one as not.
+  bool ProjectFileChangedOnDisk(const String& AFileName) const;
 
   // --- Properties ---
   // Bare names of the notes pages and time sheets found in the data folder, sorted; names are
@@ -135,8 +139,9 @@ class TProjectOptions : public TObject {
 
   TStringList& Tasks() { return *FTasks; }
   const TStringList& Tasks() const { return *FTasks; }
-  // One entry per page tab after the overview, in tab order: a page file name relative to the
-  // data folder, or ".gtx" / ".nrt" for a page never saved.
+  // The project's pages in tab order: a page file name relative to the data folder, or ".gtx" /
+  // ".nrt" for a page never saved. A page whose file was missing or could not be read keeps its
+  // entry without a tab (the main window attaches its mark to such an entry).
   TStringList& FilesOpen() { return *FFilesOpen; }
   const TStringList& FilesOpen() const { return *FFilesOpen; }
   const String& ActiveSelectedView() const { return FActiveSelectedView; }
@@ -224,6 +229,9 @@ class TProjectOptions : public TObject {
   std::array<bool, ProjectSheetColumnCount> FSheets_ColVisi{};
   std::array<Integer, ProjectSheetColumnCount> FSheets_UserColIdx{};
   bool FMakeCurrentDefaultSettings = false;
+  // The project file as last read or written, and its path.
+  String FDiskText;
+  String FDiskPath;
 };
 
 }  // namespace hv

@@ -4,6 +4,7 @@
 #include "base/UvrSysExceptions.h"
 #include "base/UvrSysFiles.h"
 #include "gui/framework/C_SHAREDvrGenericStruct.h"
+#include "gui/language/UvrSysLan_TransCore_Dialogs_Vcl.h"
 #include "gui/language/UvrSysLan_TransCore_General.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -158,6 +159,11 @@ String TFrameAncestor::PageFilePath() const {
 void NameFileInError(Exception& E, const String& AFileName) {
   if (E.Message().find(AFileName) == String::npos)
     E.SetMessage(E.Message() + u" (file \"" + AFileName + u"\")");
+}
+
+bool ConfirmOverwriteChangedFile(const String& APath) {
+  const String question = ProgramText(u"DiskFileChangedOverwrite", {{u"dynDirFilePathName", APath}});
+  return MessageDlgTrans(question, mtError, mbsYesNo, 0) == mrYes;
 }
 
 void TFrameAncestor::LoadPageFile() {

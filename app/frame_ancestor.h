@@ -69,6 +69,10 @@ String PageExportFilter(TvrlDecendantFrameTypes AKinds, TvrlDFT_ProjectFile_Cont
 // Adds the file's name to the message of an error met while reading it, unless it names the file.
 void NameFileInError(Exception& E, const String& AFileName);
 
+// Asks whether the file at APath, which changed on disk since this program last read or wrote it,
+// may be written over; the question names the file. True for Yes.
+bool ConfirmOverwriteChangedFile(const String& APath);
+
 class TFrameAncestor : public QWidget {
   Q_OBJECT
 

@@ -6,7 +6,6 @@
 #include "gui/controls/CvrMemo.h"
 #include "gui/controls/UvrControls.h"
 #include "gui/controls/UvrSysPrinters.h"
-#include "gui/language/UvrSysLan_TransCore_Dialogs_Vcl.h"
 #include "platform/os/Files.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/StringList.h"
@@ -76,10 +75,8 @@ bool TFrameNotes::SaveFrameContentData() {
   const String text = FMemo->Text();
   bool result = true;
   // A file the page never read or wrote (another page's, or one put there since) is not its own.
-  if (FileExists(path) && disk != (FContentLoadedPath == path ? FContentLoadedDisk : String())) {
-    const String question = ProgramText(u"DiskFileChangedOverwrite");
-    result = MessageDlgTrans(question, mtError, mbsYesNo, 0) == mrYes;
-  }
+  if (FileExists(path) && disk != (FContentLoadedPath == path ? FContentLoadedDisk : String()))
+    result = ConfirmOverwriteChangedFile(path);
   if (result && (disk != text || disk.empty()) && !SaveStrToFile_Unicode(path, text)) {
     result = false;
     ReportWriteFailure(Host(), path);

@@ -15,6 +15,7 @@
 #include "platform/os/Files.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/rtl/Utf.h"
 #include "platform/ui/ImageList.h"
 
 #include <QApplication>
@@ -69,6 +70,13 @@ String IncompleteProjectCopyName(const String& AFileName) {
 
 String ExtensionOf(const String& AFileName) {
   return LowerCaseStr(StringView(AFileName).substr(ExtensionStart(AFileName)));
+}
+
+// A name the project keeps a page under: a file name with a page extension. The placeholder of a
+// page never saved names no file.
+bool IsPageFileName(const String& AName) {
+  const String ext = ExtensionOf(AName);
+  return (ext == kSheetExt || ext == kNotesExt) && ExtensionStart(AName) > 0;
 }
 
 bool IsFilePage(const TFrameAncestor* APage) {
@@ -137,11 +145,16 @@ Integer TPageTabs::IndexOfCaption(const String& ACaption) const {
   return -1;
 }
 
-void TPageTabs::Add(const String& ACaption, TFrameAncestor* APage) {
-  FTabs.push_back({ACaption, APage});
+void TPageTabs::Add(const String& ACaption, TFrameAncestor* APage) { Insert(Count(), ACaption, APage); }
+
+void TPageTabs::Insert(Integer AIndex, const String& ACaption, TFrameAncestor* APage) {
+  FTabs.insert(FTabs.begin() + AIndex, {ACaption, APage});
   // As a tab bar does: its first tab is the current one, so that "the current tab again" always
   // names a tab.
-  if (FTabIndex < 0) FTabIndex = 0;
+  if (FTabIndex < 0)
+    FTabIndex = 0;
+  else if (AIndex <= FTabIndex)
+    ++FTabIndex;
   if (OnTabsChanged) OnTabsChanged();
 }
 
@@ -254,9 +267,30 @@ bool TFrontFlows::CanMoveFileTab(Integer AFrom, Integer ATo) const {
 
 bool TFrontFlows::MoveFileTab(Integer AFrom, Integer ATo) {
   if (!CanMoveFileTab(AFrom, ATo)) return false;
-  Project().FilesOpen().Move(AFrom - 1, ATo - 1);
+  // The entry lands beside the one of the tab dropped on, as the tab does; entries without a tab
+  // keep their places among the others.
+  Project().FilesOpen().Move(EntryOfTab(AFrom), EntryOfTab(ATo));
   FTabs.Move(AFrom, ATo);
   return true;
+}
+
+bool TFrontFlows::EntryWithoutPage(Integer AEntry) const {
+  return Project().FilesOpen().Objects(AEntry) == &FEntryWithoutPage;
+}
+
+Integer TFrontFlows::EntryOfTab(Integer ATab) const {
+  const TStringList& open = Project().FilesOpen();
+  Integer tab = 0;
+  for (Integer i = 0; i < open.Count(); ++i)
+    if (!EntryWithoutPage(i) && ++tab == ATab) return i;
+  return -1;
+}
+
+Integer TFrontFlows::TabOfEntry(Integer AEntry) const {
+  Integer tab = 1;
+  for (Integer i = 0; i < AEntry; ++i)
+    if (!EntryWithoutPage(i)) ++tab;
+  return tab;
 }
 
 void TFrontFlows::UpdatedSelectedTab() {
@@ -337,14 +371,12 @@ void TFrontFlows::LoadProject(const String& AFileName, bool ANewProject) {
   UpdateReopenProjects(true);
   UpdateScanForProjectFiles();
 
-  // Entries are compared whole with the bare names the scan found, so none can reach outside the
-  // data folder.
+  // The entries are bare names (the reader of the project file saw to it), so none reaches outside
+  // the data folder. One that names no page file is dropped; a page whose file is missing or
+  // damaged keeps its entry, which opening tells.
   TStringList& open = project.FilesOpen();
   for (Integer i = open.Count() - 1; i >= 0; --i) {
-    const String entry = open.Get(i);
-    const bool known = IndexOfExact(project.ProjectNoteFiles(), entry) >= 0 ||
-                       IndexOfExact(project.ProjectSheetFiles(), entry) >= 0;
-    if (known && FileExists(project.ProjectFilesDirPathSlashed_Current() + entry)) continue;
+    if (IsPageFileName(open.Get(i))) continue;
     open.Delete(i);
     project.ProjectPriorOpenFilesDeleted = true;
   }
@@ -354,6 +386,15 @@ void TFrontFlows::LoadProject(const String& AFileName, bool ANewProject) {
     UpdateOpenAddProjectFile(String(kSheetExt), true);
   }
   TitleChanged();
+  ReportPagesNotOpened();
+}
+
+void TFrontFlows::ReportPagesNotOpened() {
+  if (FPagesNotOpened.empty()) return;
+  String text = ProgramText(u"PagesNotOpened");
+  for (const String& why : FPagesNotOpened) text += u"\r\n" + why;
+  FPagesNotOpened.clear();
+  MessageDlgTrans(text, mtWarning, mbsOK, 0);
 }
 
 void TFrontFlows::UpdateLoadProjectVisuals() {
@@ -365,21 +406,24 @@ void TFrontFlows::UpdateLoadProjectVisuals() {
   FProjectOverviewFrame->UpdateFrameMetaData();
   FProjectOverviewFrame->LoadFrameContentData();
   FTabs.Add(FProjectOverviewFrame->RepresentGUI().ShownTitle, FProjectOverviewFrame);
-  // A copy: a page that cannot be read drops its entry while the loop runs.
-  std::vector<String> entries;
-  for (Integer i = 0; i < Project().FilesOpen().Count(); ++i) entries.push_back(Project().FilesOpen().Get(i));
-  for (const String& entry : entries) UpdateOpenAddProjectFile(entry, false);
+  for (Integer i = 0; i < Project().FilesOpen().Count(); ++i)
+    UpdateOpenAddProjectFile(Project().FilesOpen().Get(i), false);
   UpdatedSelectedTab();
   if (FActiveContentFrame) FActiveContentFrame->UpdateProjectLoaded();
 }
 
-void TFrontFlows::UpdateOpenAddProjectFile(const String& AFileName, bool ASelectUpdated) {
+bool TFrontFlows::UpdateOpenAddProjectFile(const String& AFileName, bool ASelectUpdated) {
   TProjectOptions& project = Project();
+  TStringList& open = project.FilesOpen();
+  const Integer listed = IndexOfExact(open, AFileName);
   bool shown = false;
-  if (IndexOfExact(project.FilesOpen(), AFileName) >= 0)
+  if (listed >= 0)
     for (Integer i = 1; i < FTabs.Count() && !shown; ++i) shown = FTabs.Caption(i) == AFileName;
   String select = AFileName;
   if (!shown) {
+    // An entry kept without a tab gets its page in its place; any other page shows the first entry
+    // that has no tab yet.
+    const Integer entry = listed >= 0 && EntryWithoutPage(listed) ? listed : EntryOfTab(FTabs.Count());
     std::unique_ptr<TFrameAncestor> page = CreateFilePage(ExtensionOf(AFileName));
     SetPageVisible(*page, false);
     page->LanguageCulture_SetNativeOnce_GUI();
@@ -387,17 +431,26 @@ void TFrontFlows::UpdateOpenAddProjectFile(const String& AFileName, bool ASelect
     if (!placeholder) page->ProjectFileData().Name = AFileName;
     page->UpdateFrameMetaData();
     if (!placeholder) {
-      try {
-        page->LoadPageFile();
-      } catch (const std::exception& E) {
-        // A page that cannot be read gets no tab and leaves the list of open pages; its file
-        // stays untouched.
-        project.FilesOpen().Delete(FTabs.Count() - 1);
-        project.ProjectPriorOpenFilesDeleted = true;
-        FHost.HandleException(E);
-        return;
+      // A page whose file is not there would open empty, and its next save would stand for the
+      // file that is only out of reach for now.
+      String why;
+      if (!FileExists(page->PageFilePath())) {
+        why = ProgramText(u"PageFileMissing", {{kPathVar, page->PageFilePath()}});
+      } else {
+        try {
+          page->LoadPageFile();
+        } catch (const std::exception& E) {
+          why = Utf8ToUtf16(E.what());
+        }
+      }
+      if (!why.empty()) {
+        // The entry keeps its place without a tab, and the file stays untouched.
+        open.PutObject(entry, &FEntryWithoutPage);
+        FPagesNotOpened.push_back(why);
+        return false;
       }
     }
+    open.PutObject(entry, nullptr);
     page->LanguageCulture_LoadCurrent_GUI();
     select = page->RepresentGUI().ShownTitle;
     // Made ready as for showing (the project's columns and look), so that a page whose tab is
@@ -405,13 +458,14 @@ void TFrontFlows::UpdateOpenAddProjectFile(const String& AFileName, bool ASelect
     const bool selectedNext =
         (ASelectUpdated || select == project.ActiveSelectedView()) && FTabs.IndexOfCaption(select) < 0;
     if (!selectedNext) page->UpdateShow();
-    FTabs.Add(select, page.get());
+    FTabs.Insert(TabOfEntry(entry), select, page.get());
     FFilePages.push_back(std::move(page));
   }
   if (ASelectUpdated) {
     project.SetActiveSelectedView(select);
     UpdatedSelectedTab();
   }
+  return true;
 }
 
 // --- Scans and menus ------------------------------------------------------------------------------
@@ -462,11 +516,14 @@ void TFrontFlows::ViewMenuClick(TMenuItem* ASender) {
 
 void TFrontFlows::OpenPageFromView(const String& AName) {
   TProjectOptions& project = Project();
-  if (IndexOfExact(project.FilesOpen(), AName) < 0) {
-    project.FilesOpen().Add(AName);
-    project.ProjectOpenFilesChanged = true;
-  }
-  UpdateOpenAddProjectFile(AName, true);
+  TStringList& open = project.FilesOpen();
+  const bool added = IndexOfExact(open, AName) < 0;
+  if (added) open.Add(AName);
+  const bool opened = UpdateOpenAddProjectFile(AName, true);
+  if (added && opened) project.ProjectOpenFilesChanged = true;
+  // A page that could not be opened does not join the project.
+  if (added && !opened) open.Delete(open.Count() - 1);
+  ReportPagesNotOpened();
   UpdateScanForProjectFiles();
   // The page chosen takes the keys typed next, as one whose tab is clicked does.
   if (FActiveContentFrame) FActiveContentFrame->FocusFirstControl();
@@ -543,6 +600,7 @@ bool TFrontFlows::CloseProject() {
   project.SetProjectPathName({});
   project.FilesOpen().Clear();
   FIncompleteProjectFile.clear();
+  FPagesNotOpened.clear();
   return true;
 }
 
@@ -643,11 +701,15 @@ bool TFrontFlows::SaveProjectToFile(const String& AFileName) {
   project.ProjectOpenFilesChanged = false;
   project.ProjectSelectedViewChanged = false;
   UpdateSaveProject(false, false);
-  const bool written = project.SaveProjectFile(AFileName);
+  // Another copy of the program may have written the file since this one read it; what it added
+  // would be lost. Writing over another file under a new name was asked about above.
+  const bool overwrite =
+      saveAsMode || !project.ProjectFileChangedOnDisk(AFileName) || ConfirmOverwriteChangedFile(AFileName);
+  const bool written = overwrite && project.SaveProjectFile(AFileName);
   if (!written) {
     // The project stays changed, so that closing asks again.
     project.ProjectConfigurationChanged = true;
-    Ask(u"ProjectFileNotWritten", AFileName, mtError, mbsOK);
+    if (overwrite) Ask(u"ProjectFileNotWritten", AFileName, mtError, mbsOK);
   }
   TitleChanged();
   UpdateReopenProjects(true);
@@ -717,7 +779,7 @@ bool TFrontFlows::SaveActiveFilePage(bool ASaveAs, bool ARename) {
   // A cancelled or failed save under a new name leaves the page with its old file.
   if (name.empty() || (!saved && (ASaveAs || ARename))) name = oldName;
   const Integer tab = FTabs.TabIndex();
-  project.FilesOpen().Put(tab - 1, name.empty() ? PlaceholderOf(*page) : name);
+  project.FilesOpen().Put(EntryOfTab(tab), name.empty() ? PlaceholderOf(*page) : name);
   page->UpdateFrameMetaData();
   FTabs.SetCaption(tab, page->RepresentGUI().ShownTitle);
   if (!name.empty() && name != oldName && (ASaveAs || ARename || !oldName.empty())) {
@@ -734,8 +796,8 @@ void TFrontFlows::DeleteFilePageTab(Integer ATabIndex) {
   TFrameAncestor* page = FTabs.Page(ATabIndex);
   Project().ProjectOpenFilesChanged = true;
   SelectTab(0);
+  Project().FilesOpen().Delete(EntryOfTab(ATabIndex));
   FTabs.Delete(ATabIndex);
-  Project().FilesOpen().Delete(ATabIndex - 1);
   auto owned =
       std::find_if(FFilePages.begin(), FFilePages.end(), [page](const auto& p) { return p.get() == page; });
   if (owned != FFilePages.end()) FFilePages.erase(owned);

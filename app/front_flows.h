@@ -4,8 +4,10 @@
 // services. The window binds the tab model to its tab bar and the menu models to its menus; tests
 // drive every flow through this class alone.
 //
-// Tab 0 always shows the project overview; tab i (i >= 1) shows the page named by entry i - 1 of
-// the project's FilesOpen, a page never saved having the placeholder entry ".gtx" or ".nrt".
+// Tab 0 always shows the project overview; the file tabs after it show the pages of the project's
+// FilesOpen in its order, a page never saved having the placeholder entry ".gtx" or ".nrt". An
+// entry whose page file was missing or could not be read when its page was to be opened keeps its
+// place in the list without a tab, so that the project opens the page again once its file is back.
 
 #include "app/frame_ancestor.h"
 #include "platform/rtl/RtlTypes.h"
@@ -37,6 +39,8 @@ class TPageTabs {
   Integer IndexOfCaption(const String& ACaption) const;
 
   void Add(const String& ACaption, TFrameAncestor* APage);
+  // The selection follows the tab it showed.
+  void Insert(Integer AIndex, const String& ACaption, TFrameAncestor* APage);
   void Delete(Integer AIndex);
   void Clear();
   void SetCaption(Integer AIndex, const String& ACaption);
@@ -152,13 +156,17 @@ class TFrontFlows {
   bool CanMoveFileTab(Integer AFrom, Integer ATo) const;
   // False when a page (or the project file) could not be saved.
   bool UpdateSaveProject(bool ASaveProjectContent, bool ASaveProjectAsMode);
-  void UpdateOpenAddProjectFile(const String& AFileName, bool ASelectUpdated);
+  // False when the page's file is missing or cannot be read: its entry is then kept without a tab
+  // and the reason is told by the next ReportPagesNotOpened.
+  bool UpdateOpenAddProjectFile(const String& AFileName, bool ASelectUpdated);
   void UpdatedSelectedTab();
   void UpdateLoadProjectVisuals();
   void UpdateScanForProjectFiles();
   void UpdateReopenProjects(bool ACheckCurrent);
   // From the folders of the translation root and the current language of the default controller.
   void UpdateLanguageMenu();
+  // Whether entry AEntry of FilesOpen is kept without a tab.
+  bool EntryWithoutPage(Integer AEntry) const;
 
   TvrDynFrameAncestorArray ExtractAllOpenFramesArr() const;
   static TvrDynFrameAncestorArray ExtractAllFileFramesArr(const TvrDynFrameAncestorArray& AFromFrames,
@@ -180,6 +188,13 @@ class TFrontFlows {
   bool CanSaveNamedFilePage() const;
   void TitleChanged();
   void DeleteFilePageTab(Integer ATabIndex);
+  // The FilesOpen entry that file tab ATab shows; for ATab == Tabs().Count(), the entry the next
+  // tab added will show. -1 when there is none.
+  Integer EntryOfTab(Integer ATab) const;
+  // The tab that shows entry AEntry, or that a page of it would take.
+  Integer TabOfEntry(Integer AEntry) const;
+  // Tells in one message which page files could not be opened since the last report, and why.
+  void ReportPagesNotOpened();
   void FreeFilePages();
   void FillViewMenu(TMenuItem& AMenu, const TStringList& ANames);
   void ViewMenuClick(TMenuItem* ASender);
@@ -199,6 +214,10 @@ class TFrontFlows {
       FM_MI_Lingua;
   // The project file that was read incomplete, until the user agreed to replace it.
   String FIncompleteProjectFile;
+  // Attached to the FilesOpen entries kept without a tab.
+  TObject FEntryWithoutPage;
+  // Why each page file not opened since the last report could not be, the file named in each.
+  std::vector<String> FPagesNotOpened;
   TFileDialog FOpenProjectDialog{TFileDialogKind::fdkOpen};
   TFileDialog FSaveProjectAsDialog{TFileDialogKind::fdkSave};
 };

@@ -15,7 +15,8 @@ constexpr StringView X = kTransSect_MixedFrontMain;
 constexpr StringView O = u"__MessageText_ProjectOverview";
 
 constexpr TNativeText kProgramTexts[] = {
-    {P, M, u"DiskFileChangedOverwrite", u"File on disk changed since loaded - overwrite anyway?"},
+    {P, M, u"DiskFileChangedOverwrite",
+     u"File \"{dynDirFilePathName}\" on disk changed since loaded - overwrite anyway?", true},
     {P, M, u"TotalDaysDetails", u"Total Days:"},
     {P, M, u"TotalHoursDetails", u"Total Hours:"},
     {P, M, u"AverageHoursDayDetails", u"Average Hours / Day:"},
@@ -80,6 +81,11 @@ constexpr TNativeText kProgramTexts[] = {
      u"The project file \"{dynDirFilePathName}\" was incomplete when it was opened. Replace it with the "
      u"project as it is now? The incomplete file will be kept as \"{dynBackupFilePathName}\".",
      true},
+    // Opening a project tells in one message which of its pages could not be opened, one line each.
+    {P, M, u"PagesNotOpened",
+     u"These pages of the project could not be opened. They keep their places in the project and open "
+     u"once their files can be read:"},
+    {P, M, u"PageFileMissing", u"The file \"{dynDirFilePathName}\" does not exist.", true},
     {P, M, u"CannotKeepFileBeforeContinue",
      u"This file/page can not be kept before the project as a whole has been created and saved. Continue?"},
     {P, M, u"SaveFileChangesBeforeClosing", u"Save file/page changes before closing it?"},

@@ -1,7 +1,7 @@
 #include "app/timesheet_file.h"
 
+#include "app/frame_ancestor.h"
 #include "app/page_host.h"
-#include "app/program_texts.h"
 #include "app/timesheet_calc.h"
 #include "app/timesheet_core.h"
 #include "base/UvrDateTime.h"
@@ -13,7 +13,6 @@
 #include "base/UvrSysStrXPAL.h"
 #include "gui/controls/CvrStringGrid.h"
 #include "gui/framework/C_SHAREDvrGenericStruct.h"
-#include "gui/language/UvrSysLan_TransCore_Dialogs_Vcl.h"
 #include "platform/os/Files.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exceptions.h"
@@ -323,10 +322,7 @@ bool GtxSaveFile(TTimeSheetCore& ASheet, const String& APath) {
   bool result = true;
   // A file the sheet never read or wrote (another sheet's, or one put there since) is not its own.
   const TGtxDiskStamp own = ASheet.FDiskPath == APath ? ASheet.FDiskStamp : TGtxDiskStamp();
-  if (FileExists(APath) && own != disk) {
-    const String question = ProgramText(u"DiskFileChangedOverwrite");
-    result = MessageDlgTrans(question, mtError, mbsYesNo, 0) == mrYes;
-  }
+  if (FileExists(APath) && own != disk) result = ConfirmOverwriteChangedFile(APath);
   const TGtxDiskStamp mine = Utf8FileStamp(text);
   if (result && (disk != mine || ASheet.FTwinWriteFailed)) {
     const String twin = APath + String(kGtxAnsiTwinSuffix);

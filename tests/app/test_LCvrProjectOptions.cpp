@@ -583,6 +583,33 @@ TEST_F(ProjectOptionsTest, AProjectFileIsWholeOnlyWithEverythingItsVersionWrites
   }
 }
 
+// What tells a save that another copy of the program wrote the project file in between.
+TEST_F(ProjectOptionsTest, TheProjectFileChangedOnDiskWhenItHoldsOtherThanWhatWasLastReadOrWritten) {
+  TProjectOptions p;
+  const String file = FDir / u"acme.hvp";
+  EXPECT_FALSE(p.ProjectFileChangedOnDisk(file)) << "missing";
+  ASSERT_TRUE(p.SaveProjectFile(file));
+  EXPECT_FALSE(p.ProjectFileChangedOnDisk(file)) << "as written";
+  const std::string written = ScratchDir::Read(file);
+  const std::string theirs = written + "[Tasks]\r\n1=Theirs\r\n";
+  ScratchDir::Write(file, theirs);
+  EXPECT_TRUE(p.ProjectFileChangedOnDisk(file)) << "written by another";
+
+  TProjectOptions q;
+  Open(q, file, FDir.Slashed());
+  EXPECT_FALSE(q.ProjectFileChangedOnDisk(file)) << "as read";
+  ScratchDir::Write(file, written);
+  EXPECT_TRUE(q.ProjectFileChangedOnDisk(file)) << "written by another after reading";
+  EXPECT_FALSE(p.ProjectFileChangedOnDisk(file)) << "written back as it was";
+  // A file it never read or wrote is not its own, whatever it holds.
+  const String other = FDir / u"other.hvp";
+  ScratchDir::Write(other, written);
+  EXPECT_TRUE(p.ProjectFileChangedOnDisk(other)) << "another file";
+  // A new start forgets the file.
+  p.ClearInit();
+  EXPECT_TRUE(p.ProjectFileChangedOnDisk(file)) << "after ClearInit";
+}
+
 TEST_F(ProjectOptionsTest, DefaultSettingsAreReplacedWholeThroughTheTemporaryFile) {
   const String ini = FDir / u"project.ini";
   ScratchDir::Write(ini, "[Misc]\r\nMoneySymbol=old\r\n");

@@ -111,7 +111,8 @@ TEST_F(NotesPageTest, ChangedOnDiskAsksAndNoLeavesFileAndState) {
   boxes.Fake().Queue(TMessageBoxAnswer::PressButton(mbNo));
   EXPECT_FALSE(page.SaveFrameContentData());
   ASSERT_EQ(boxes.Fake().Shown().size(), 1u);
-  EXPECT_EQ(boxes.Fake().Shown()[0].Text, u"File on disk changed since loaded - overwrite anyway?");
+  EXPECT_EQ(boxes.Fake().Shown()[0].Text,
+            u"File \"" + PagePath() + u"\" on disk changed since loaded - overwrite anyway?");
   EXPECT_EQ(ScratchDir::Read(PagePath()), std::string("x\0", 2));
   EXPECT_TRUE(page.ContentChanged());
   boxes.Fake().Queue(TMessageBoxAnswer::PressButton(mbYes));

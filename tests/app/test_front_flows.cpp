@@ -56,19 +56,33 @@ class FrontFlowsTest : public ::testing::Test {
     return texts;
   }
 
-  // Tab i shows entry i - 1 of FilesOpen; tab 0 the overview.
-  void ExpectTabsMatchFilesOpen() {
+  // The file tabs show the entries of FilesOpen that have a page, in order; tab 0 the overview.
+  // AWithoutPage: the entries kept without a tab.
+  void ExpectTabsMatchFilesOpen(const std::vector<String>& AWithoutPage = {}) {
     const TStringList& open = P().FilesOpen();
-    ASSERT_EQ(F().Tabs().Count(), open.Count() + 1);
+    std::vector<String> withPage, withoutPage;
+    for (Integer i = 0; i < open.Count(); ++i)
+      (F().EntryWithoutPage(i) ? withoutPage : withPage).push_back(open.Get(i));
+    EXPECT_EQ(withoutPage, AWithoutPage);
+    ASSERT_EQ(size_t(F().Tabs().Count()), withPage.size() + 1);
     EXPECT_EQ(F().Tabs().Page(0), F().ProjectOverviewFrame());
     for (Integer i = 1; i < F().Tabs().Count(); ++i) {
       const TFrameAncestor* page = F().Tabs().Page(i);
       const String& name = page->ProjectFileData().Name;
       const bool notes = page->ProjectFileData().ContentType == TvrlDFT_ProjectFile_ContentType::ctNotes;
-      EXPECT_EQ(open.Get(i - 1), name.empty() ? String(notes ? u".nrt" : u".gtx") : name) << "tab " << i;
+      EXPECT_EQ(withPage[size_t(i - 1)], name.empty() ? String(notes ? u".nrt" : u".gtx") : name)
+          << "tab " << i;
       EXPECT_EQ(F().Tabs().Caption(i), page->RepresentGUI().ShownTitle);
     }
     EXPECT_EQ(F().ActiveContentFrame(), F().Tabs().Page(F().Tabs().TabIndex()));
+  }
+  // The pages the project file lists, in order.
+  static std::vector<String> FilesOpenOf(const String& AProject) {
+    TMemIniFile ini;
+    MemIniFile_SetText(ini, Utf8ToUtf16(ScratchDir::Read(AProject)));
+    TStringList files;
+    IniFile_ReadNumberedList(ini, u"FilesOpen", files, false, false);
+    return test::StringsOf(files);
   }
 
   TFrameTimeSheet& Sheet(Integer ATab) { return dynamic_cast<TFrameTimeSheet&>(*F().Tabs().Page(ATab)); }
@@ -201,21 +215,25 @@ TEST_F(FrontFlowsTest, CancelledSaveAsOntoAnExistingFileWritesNothingAndRestores
   EXPECT_FALSE(P().ProjectConfigurationChanged);
 }
 
-TEST_F(FrontFlowsTest, LoadingDropsMissingAndForeignPagesAndClosingAsksToSave) {
+TEST_F(FrontFlowsTest, LoadingDropsForeignPagesKeepsMissingOnesAndClosingAsksToSave) {
   const String project = MakeSavedProject();
   ASSERT_TRUE(F().CloseProject());
-  // The project file names a deleted page, a page of another kind and one outside the folder.
+  // The project file names a page of another kind, one outside the folder, a page never saved and
+  // a deleted page.
   std::string text = ScratchDir::Read(project);
   const size_t at = text.find("[FilesOpen]");
   ASSERT_NE(at, std::string::npos);
-  text.insert(at + 13, "4=gone.gtx\r\n5=x.txt\r\n6=../p/a.gtx\r\n");
+  text.insert(at + 13, "4=x.txt\r\n5=../p/a.gtx\r\n6=.gtx\r\n7=gone.gtx\r\n");
   ScratchDir::Write(project, text);
   ScratchDir::Write(dir / u"p/x.txt", "text");
   recent.Clear();
 
   F().LoadProject(project, false);
-  ExpectTabsMatchFilesOpen();
-  EXPECT_EQ(P().FilesOpen().Count(), 3);
+  EXPECT_EQ(TakeBoxTexts(), std::vector<String>{ProgramText(u"PagesNotOpened") + u"\r\nThe file \"" +
+                                                dir / u"p/gone.gtx" + u"\" does not exist."});
+  ExpectTabsMatchFilesOpen({u"gone.gtx"});
+  EXPECT_EQ(test::StringsOf(P().FilesOpen()),
+            (std::vector<String>{u"a.gtx", u"b.gtx", u"n.nrt", u"gone.gtx"}));
   EXPECT_TRUE(P().ProjectPriorOpenFilesDeleted);
   // The page selected when the project was saved gets its tab and is selected again.
   EXPECT_EQ(F().ActiveContentFrame()->ProjectFileData().Name, u"n.nrt");
@@ -238,12 +256,10 @@ TEST_F(FrontFlowsTest, LoadingDropsMissingAndForeignPagesAndClosingAsksToSave) {
     EXPECT_EQ(box.Buttons[2].Kind, mbCancel);
     TakeBoxTexts();
   }
-  // Yes saves, and the project file then lists only the pages that remain.
+  // Yes saves, and the project file then lists the pages that remain and the missing one.
   Answer(mbYes);
   EXPECT_TRUE(F().AskSaveProjectChanges());
-  const std::string saved = ScratchDir::Read(project);
-  EXPECT_EQ(saved.find("gone.gtx"), std::string::npos);
-  EXPECT_EQ(saved.find("x.txt"), std::string::npos);
+  EXPECT_EQ(FilesOpenOf(project), (std::vector<String>{u"a.gtx", u"b.gtx", u"n.nrt", u"gone.gtx"}));
   EXPECT_FALSE(P().ProjectPriorOpenFilesDeleted);
 }
 
@@ -385,7 +401,8 @@ TEST_F(FrontFlowsTest, SaveFileAsCancelledOrOntoItsOwnFileAsksNothingWhenTheFile
   Answer(mbNo);
   Dialogs().QueueChoose(dir / u"p/b.gtx");
   EXPECT_FALSE(F().SaveFileAs());
-  EXPECT_EQ(TakeBoxTexts(), std::vector<String>{u"File on disk changed since loaded - overwrite anyway?"});
+  EXPECT_EQ(TakeBoxTexts(), std::vector<String>{u"File \"" + dir / u"p/b.gtx" +
+                                                u"\" on disk changed since loaded - overwrite anyway?"});
   EXPECT_FALSE(holds(dir / u"p/b.gtx", "over b"));
   ExpectTabsMatchFilesOpen();
 }
@@ -446,14 +463,173 @@ TEST_F(FrontFlowsTest, APageFileThatCannotBeReadIsReportedByItsName) {
   const String sheet = dir / u"p/a.gtx";
   ScratchDir::Write(sheet, "\xEF\xBB\xBF<?xml version=\"1.0\"?>\r\n<grid><rows><row>");
   F().LoadProject(project, false);
-  ASSERT_EQ(host.Errors.size(), 1u);
+  const std::vector<String> texts = TakeBoxTexts();
+  ASSERT_EQ(texts.size(), 1u);
   // The reader's own text stays; the file's name joins it.
-  EXPECT_EQ(host.Errors[0].rfind(u"Damaged grid data: ", 0), 0u) << Utf16ToUtf8(host.Errors[0]);
-  EXPECT_NE(host.Errors[0].find(u" (file \"" + sheet + u"\")"), String::npos) << Utf16ToUtf8(host.Errors[0]);
+  const String heading = ProgramText(u"PagesNotOpened") + u"\r\n";
+  ASSERT_EQ(texts[0].rfind(heading, 0), 0u) << Utf16ToUtf8(texts[0]);
+  const String why = texts[0].substr(heading.size());
+  EXPECT_EQ(why.rfind(u"Damaged grid data: ", 0), 0u) << Utf16ToUtf8(why);
+  EXPECT_NE(why.find(u" (file \"" + sheet + u"\")"), String::npos) << Utf16ToUtf8(why);
+  EXPECT_EQ(Boxes().Shown().back().Kind, mtWarning);
+  EXPECT_TRUE(host.Errors.empty());
   // The page gets no tab; its file stays as it was.
   EXPECT_EQ(F().Tabs().Count(), 3);
-  ExpectTabsMatchFilesOpen();
+  ExpectTabsMatchFilesOpen({u"a.gtx"});
   EXPECT_EQ(ScratchDir::Read(sheet), "\xEF\xBB\xBF<?xml version=\"1.0\"?>\r\n<grid><rows><row>");
+}
+
+// A page file out of reach (a share not mounted, a drive not plugged in, a file damaged) is no
+// reason for the project to forget the page: it keeps its place, the project is not changed, and
+// the page opens once the file is back.
+TEST_F(FrontFlowsTest, APageWhoseFileIsMissingOrDamagedKeepsItsPlaceAndOpensOnceItsFileIsBack) {
+  F().LoadProject({}, true);
+  F().NewTimeSheet();
+  F().NewNotes();
+  F().NewTimeSheet();
+  const String project = dir / u"p.hvp";
+  Dialogs().QueueChoose(project);
+  for (const char16_t* name : {u"a.gtx", u"b.gtx", u"n.nrt", u"c.gtx"})
+    Dialogs().QueueChoose(dir / u"p/" + name);
+  ASSERT_TRUE(F().SaveProjectAs());
+  ASSERT_TRUE(F().CloseProject());
+  TakeBoxTexts();
+  const std::vector<String> listed{u"a.gtx", u"b.gtx", u"n.nrt", u"c.gtx"};
+  ASSERT_EQ(FilesOpenOf(project), listed);
+
+  struct Case {
+    const char* label;
+    const char16_t* page;
+    std::string bytes;    // what the page's file holds; none: it is missing
+    const char16_t* why;  // how the reason begins
+  };
+  const std::string damaged = "\xEF\xBB\xBF<?xml version=\"1.0\"?>\r\n<grid><rows><row>";
+  const Case cases[] = {
+      {"sheet missing", u"b.gtx", {}, u"The file \""},
+      {"sheet damaged", u"b.gtx", damaged, u"Damaged grid data: "},
+      {"notes missing", u"n.nrt", {}, u"The file \""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const String file = dir / u"p/" + c.page;
+    const String away = file + u".away";
+    ASSERT_EQ(std::rename(Utf16ToUtf8(file).c_str(), Utf16ToUtf8(away).c_str()), 0);
+    if (!c.bytes.empty()) ScratchDir::Write(file, c.bytes);
+
+    F().LoadProject(project, false);
+    const std::vector<String> texts = TakeBoxTexts();
+    ASSERT_EQ(texts.size(), 1u);
+    const String heading = ProgramText(u"PagesNotOpened") + u"\r\n" + c.why;
+    EXPECT_EQ(texts[0].rfind(heading, 0), 0u) << Utf16ToUtf8(texts[0]);
+    EXPECT_NE(texts[0].find(u"\"" + file + u"\""), String::npos) << Utf16ToUtf8(texts[0]);
+    ExpectTabsMatchFilesOpen({c.page});
+    EXPECT_EQ(test::StringsOf(P().FilesOpen()), listed);
+    // Nothing changed: closing asks nothing.
+    EXPECT_TRUE(F().AskSaveProjectChanges());
+    EXPECT_TRUE(TakeBoxTexts().empty());
+    // Saved twice (the second save renews the backup copy), the list keeps every page in its place.
+    ASSERT_TRUE(F().SaveProject());
+    ASSERT_TRUE(F().SaveProject());
+    EXPECT_EQ(FilesOpenOf(project), listed);
+    EXPECT_EQ(FilesOpenOf(dir / u"p.~hvp"), listed);
+    EXPECT_EQ(ScratchDir::Read(file), c.bytes);
+    ASSERT_TRUE(F().CloseProject());
+
+    // The file back, the next opening opens the page in its place.
+    if (!c.bytes.empty()) DeleteFileOnly(file);
+    ASSERT_EQ(std::rename(Utf16ToUtf8(away).c_str(), Utf16ToUtf8(file).c_str()), 0);
+    F().LoadProject(project, false);
+    EXPECT_TRUE(TakeBoxTexts().empty());
+    ExpectTabsMatchFilesOpen();
+    EXPECT_EQ(F().Tabs().Count(), 5);
+    ASSERT_TRUE(F().CloseProject());
+  }
+}
+
+// The file tabs and the list of the project's pages stay in step around an entry kept without a
+// tab: moving, saving under another name and closing pages leave it in its place among the others.
+TEST_F(FrontFlowsTest, AnEntryWithoutATabKeepsItsPlaceWhilePagesMoveCloseAndAreSaved) {
+  const String project = MakeSavedProject();
+  ASSERT_TRUE(F().CloseProject());
+  DeleteFileOnly(dir / u"p/b.gtx");
+  F().LoadProject(project, false);
+  TakeBoxTexts();
+  ExpectTabsMatchFilesOpen({u"b.gtx"});
+
+  // The page after it saved under another name: its own entry takes the name.
+  F().SelectTab(2);
+  Dialogs().QueueChoose(dir / u"p/n2.nrt");
+  ASSERT_TRUE(F().SaveFileAs());
+  EXPECT_EQ(test::StringsOf(P().FilesOpen()), (std::vector<String>{u"a.gtx", u"b.gtx", u"n2.nrt"}));
+  ExpectTabsMatchFilesOpen({u"b.gtx"});
+
+  // A tab dropped on another: its entry lands beside that tab's entry.
+  ASSERT_TRUE(F().MoveFileTab(2, 1));
+  EXPECT_EQ(test::StringsOf(P().FilesOpen()), (std::vector<String>{u"n2.nrt", u"a.gtx", u"b.gtx"}));
+  ExpectTabsMatchFilesOpen({u"b.gtx"});
+  ASSERT_TRUE(F().MoveFileTab(1, 2));
+  EXPECT_EQ(test::StringsOf(P().FilesOpen()), (std::vector<String>{u"a.gtx", u"n2.nrt", u"b.gtx"}));
+  ExpectTabsMatchFilesOpen({u"b.gtx"});
+
+  // A new page, and pages closed.
+  F().NewNotes();
+  F().SelectTab(1);
+  ASSERT_TRUE(F().CloseFilePages(false));
+  EXPECT_EQ(test::StringsOf(P().FilesOpen()), (std::vector<String>{u"n2.nrt", u"b.gtx", u".nrt"}));
+  ExpectTabsMatchFilesOpen({u"b.gtx"});
+  ASSERT_TRUE(F().CloseFilePages(true));
+  EXPECT_TRUE(TakeBoxTexts().empty());
+  ExpectTabsMatchFilesOpen({u"b.gtx"});
+  ASSERT_TRUE(F().SaveProject());
+  EXPECT_EQ(FilesOpenOf(project), std::vector<String>{u"b.gtx"});
+}
+
+// Opened from the View menu, a page whose file is back takes its entry's place; one whose file
+// cannot be read is told and joins nothing.
+TEST_F(FrontFlowsTest, ViewOpensAPageKeptWithoutATabInItsPlaceOnceItsFileIsBack) {
+  const String project = MakeSavedProject();
+  ASSERT_TRUE(F().CloseProject());
+  const String a = dir / u"p/a.gtx";
+  const std::string sheet = ScratchDir::Read(a);
+  const std::string damaged = "\xEF\xBB\xBF<?xml version=\"1.0\"?>\r\n<grid><rows><row>";
+  ScratchDir::Write(a, damaged);
+  F().LoadProject(project, false);
+  ASSERT_EQ(TakeBoxTexts().size(), 1u);
+  F().SelectTab(2);
+  auto viewItem = [this](const String& AName) {
+    F().UpdateScanForProjectFiles();
+    TMenuItem& menu = F().MI_View_TimeSheets();
+    for (Integer i = 0; i < menu.Count(); ++i)
+      if (menu.Items(i)->Caption() == AName) return menu.Items(i);
+    ADD_FAILURE() << "no item " << Utf16ToUtf8(AName);
+    return menu.Items(0);
+  };
+
+  // Still damaged: told again, and the entry stays as it was.
+  viewItem(u"a.gtx")->Click();
+  ASSERT_EQ(TakeBoxTexts().size(), 1u);
+  ExpectTabsMatchFilesOpen({u"a.gtx"});
+  // A damaged file the project does not list does not join it.
+  ScratchDir::Write(dir / u"p/other.gtx", damaged);
+  viewItem(u"other.gtx")->Click();
+  const std::vector<String> texts = TakeBoxTexts();
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_NE(texts[0].find(dir / u"p/other.gtx"), String::npos) << Utf16ToUtf8(texts[0]);
+  ExpectTabsMatchFilesOpen({u"a.gtx"});
+  EXPECT_EQ(test::StringsOf(P().FilesOpen()), (std::vector<String>{u"a.gtx", u"b.gtx", u"n.nrt"}));
+  EXPECT_TRUE(F().AskSaveProjectChanges());
+  EXPECT_TRUE(TakeBoxTexts().empty());
+
+  // Back whole: the page opens in the first tab, selected, and the project has not changed.
+  TFrameAncestor* selectedBefore = F().ActiveContentFrame();
+  ScratchDir::Write(a, sheet);
+  viewItem(u"a.gtx")->Click();
+  EXPECT_TRUE(TakeBoxTexts().empty());
+  ExpectTabsMatchFilesOpen();
+  EXPECT_EQ(F().Tabs().Caption(1), u"a.gtx");
+  EXPECT_EQ(F().Tabs().TabIndex(), 1);
+  EXPECT_EQ(F().Tabs().IndexOfPage(selectedBefore), 3);
+  EXPECT_FALSE(P().ProjectOpenFilesChanged);
 }
 
 TEST_F(FrontFlowsTest, AFileThatHoldsNoProjectIsRefusedAndANewProjectStarts) {
@@ -644,6 +820,53 @@ TEST_F(FrontFlowsTest, ClosingHidesToTheTrayOrAsksAndClosesOrStays) {
   EXPECT_FALSE(ScratchDir::Read(dir / u"p/b.gtx").empty());
 }
 
+// Two copies of the program on one project: the project file one of them wrote is not written over
+// by the other without asking, and No leaves it as it is.
+TEST_F(FrontFlowsTest, AProjectFileAnotherCopyWroteIsWrittenOverOnlyAfterAYes) {
+  const String project = MakeSavedProject();
+  const String question = u"File \"" + project + u"\" on disk changed since loaded - overwrite anyway?";
+  // Written again with the same text, the file holds nothing to lose.
+  ScratchDir::Write(project, ScratchDir::Read(project));
+  MarkChanged(1);
+  EXPECT_TRUE(F().SaveProject());
+  EXPECT_TRUE(TakeBoxTexts().empty());
+
+  // The other copy opens the project, adds a notes page and saves.
+  TFakePageHost otherHost;
+  TFrontFlows other(otherHost, nullptr, dir / u"config/");
+  other.LoadProject(project, false);
+  other.NewNotes();
+  dynamic_cast<TFrameNotes&>(*other.ActiveContentFrame()).memNotes()->SetText(u"theirs");
+  Dialogs().QueueChoose(dir / u"p/theirs.nrt");
+  ASSERT_TRUE(other.SaveProject());
+  const std::string theirs = ScratchDir::Read(project);
+  ASSERT_EQ(FilesOpenOf(project), (std::vector<String>{u"a.gtx", u"b.gtx", u"n.nrt", u"theirs.nrt"}));
+  EXPECT_TRUE(TakeBoxTexts().empty());
+
+  // This copy saves a changed sheet: the sheet is written, the project file only after a Yes.
+  MarkChanged(1);
+  Answer(mbNo);
+  EXPECT_FALSE(F().SaveProject());
+  EXPECT_EQ(TakeBoxTexts(), std::vector<String>{question});
+  EXPECT_EQ(Boxes().Shown().back().Kind, mtError);
+  EXPECT_EQ(ScratchDir::Read(project), theirs);
+  EXPECT_FALSE(Sheet(1).sgTimeSheet()->VRX_GridChanged);
+  // The project stays changed: closing asks to save it, and asks again before writing over.
+  Answer(mbYes);
+  Answer(mbNo);
+  EXPECT_FALSE(F().AskSaveProjectChanges());
+  EXPECT_EQ(TakeBoxTexts(), (std::vector<String>{u"Save project \"" + project + u"\" changes?", question}));
+  EXPECT_EQ(ScratchDir::Read(project), theirs);
+  Answer(mbYes);
+  Answer(mbYes);
+  EXPECT_TRUE(F().AskSaveProjectChanges());
+  EXPECT_EQ(TakeBoxTexts(), (std::vector<String>{u"Save project \"" + project + u"\" changes?", question}));
+  EXPECT_EQ(FilesOpenOf(project), (std::vector<String>{u"a.gtx", u"b.gtx", u"n.nrt"}));
+  // What this copy wrote is its own: the next save asks nothing.
+  EXPECT_TRUE(F().SaveProject());
+  EXPECT_TRUE(TakeBoxTexts().empty());
+}
+
 TEST_F(FrontFlowsTest, DraggingAFileTabMovesItsOpenEntryAndLeavesTheProjectUnchanged) {
   const String project = MakeSavedProject();
   TFrameAncestor* notes = F().Tabs().Page(3);
@@ -741,8 +964,8 @@ TEST(ProgramTexts, EveryTextIsRegisteredInTheProgramFileAndOnlyTextsWithBracesAr
     EXPECT_EQ(native.ReadString(section, String(t.Key) + u"__Template", u""), t.Template ? u"__curly" : u"");
     EXPECT_EQ(t.Template, t.English.find(u'{') != StringView::npos) << Utf16ToUtf8(String(t.Key));
   }
-  EXPECT_EQ(ProgramText(u"DiskFileChangedOverwrite"),
-            u"File on disk changed since loaded - overwrite anyway?");
+  EXPECT_EQ(ProgramText(u"DiskFileChangedOverwrite", {{u"dynDirFilePathName", u"/d/week.gtx"}}),
+            u"File \"/d/week.gtx\" on disk changed since loaded - overwrite anyway?");
   EXPECT_EQ(ProgramNativeText(u"DialogFileTypeProjectFilesSL").Section, u"__MixedText__FrontMain");
   EXPECT_THROW(ProgramNativeText(u"NoSuchText"), Exception);
 }

@@ -364,7 +364,8 @@ TEST_F(GtxFileTest, ChangedOnDiskAsksAndNoLeavesFilesAndStateAlone) {
   boxes.Fake().Queue(TMessageBoxAnswer::PressButton(mbNo));
   EXPECT_FALSE(GtxSaveFile(sheet, path));
   ASSERT_EQ(boxes.Fake().Shown().size(), 1u);
-  EXPECT_EQ(boxes.Fake().Shown()[0].Text, u"File on disk changed since loaded - overwrite anyway?");
+  EXPECT_EQ(boxes.Fake().Shown()[0].Text,
+            u"File \"" + path + u"\" on disk changed since loaded - overwrite anyway?");
   EXPECT_EQ(boxes.Fake().Shown()[0].Kind, mtError);
   EXPECT_EQ(ScratchDir::Read(path), outside);
   EXPECT_EQ(ScratchDir::Read(path + u".old"), twin);
