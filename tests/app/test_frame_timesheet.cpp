@@ -734,6 +734,7 @@ TEST_F(SheetInProgramTest, MergeChosenWithTheKeysAsksBeforeDroppingTasks) {
   g.SetCells(core.F_WS_Col_End, 2, u"3/8/2024 2:30:00 PM");
   g.SetCells(core.F_WS_Col_Task, 2, u"Review");
   g.SetCells(core.F_WS_Col_Comment, 2, u"notes");
+  Sheet().UpdateShow();  // calculated quietly, as a sheet shows
   g.VRX_GridChanged = false;
   QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.CellRect(core.F_WS_Col_Start, 1).center());
   const auto cells = [&g] {
@@ -831,6 +832,54 @@ TEST_F(SheetInProgramTest, TheStatusBarShowsCalculatesTotalsForRowsOutOfOrder) {
   EXPECT_EQ((std::vector<String>{bar.Panels(tspDays).Text, bar.Panels(tspHours).Text,
                                  bar.Panels(tspAverage).Text, bar.Panels(tspMoney).Text}),
             quiet);
+}
+
+// Periods typed with the keys count in the status bar as soon as each is complete, with the totals
+// Calculate gives for them: one ended with Return, one whose end is left with a click. A start
+// without an end counts nothing yet, and the keys typed after it still land in the cells.
+TEST_F(SheetInProgramTest, TheStatusBarCountsEachPeriodAsSoonAsItIsTyped) {
+  const Integer start = Sheet().Core().F_WS_Col_Start, end = Sheet().Core().F_WS_Col_End;
+  TvrStatusBar& bar = *front->stbInfo();
+  const auto totals = [&bar] {
+    return std::vector<String>{bar.Panels(tspDays).Text, bar.Panels(tspHours).Text,
+                               bar.Panels(tspAverage).Text, bar.Panels(tspMoney).Text};
+  };
+  const auto press = [](Qt::Key AKey) { QTest::keyClick(QApplication::focusWidget(), AKey); };
+  QTest::mouseClick(Grid().viewport(), Qt::LeftButton, {}, Grid().CellRect(start, 1).center());
+  ASSERT_TRUE(TypePeriod("1/5/2026 9:00 AM", "1/5/2026 10:00 AM"));
+  EXPECT_EQ(bar.Panels(tspDays).Text, u" Total Days: 1 ");
+  EXPECT_EQ(bar.Panels(tspHours).Text, u" Total Hours: 01:00:00 (1.00) ");
+
+  press(Qt::Key_Down);
+  press(Qt::Key_Left);
+  ASSERT_TRUE(Type(QStringLiteral("1/6/2026 1:00 PM")));
+  press(Qt::Key_Right);  // at the end of the text the arrow goes on to the end cell
+  EXPECT_EQ(bar.Panels(tspDays).Text, u" Total Days: 1 ");
+  ASSERT_TRUE(Type(QStringLiteral("1/6/2026 2:30 PM")));
+  QTest::mouseClick(Grid().viewport(), Qt::LeftButton, {}, Grid().CellRect(start, 1).center());
+  EXPECT_EQ(Grid().Cells(start, 2), u"1/6/2026 1:00 PM");
+  EXPECT_EQ(Grid().Cells(end, 2), u"1/6/2026 2:30 PM");
+  EXPECT_EQ(bar.Panels(tspDays).Text, u" Total Days: 2 ");
+  EXPECT_EQ(bar.Panels(tspHours).Text, u" Total Hours: 02:30:00 (2.50) ");
+  const std::vector<String> typed = totals();
+
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier | Qt::AltModifier);
+  Application_ProcessMessages();
+  EXPECT_EQ(totals(), typed);
+
+  // Calculate counts a running period up to now; moving about keeps that count.
+  fakeClock->Set(EncodeDateTime(2026, 1, 7, 10, 0, 0, 0));
+  QTest::mouseClick(Grid().viewport(), Qt::LeftButton, {}, Grid().CellRect(end, 2).center());
+  press(Qt::Key_Down);
+  press(Qt::Key_Left);
+  ASSERT_TRUE(Type(QStringLiteral("1/7/2026 9:00 AM")));
+  press(Qt::Key_Return);
+  EXPECT_EQ(totals(), typed);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier | Qt::AltModifier);
+  Application_ProcessMessages();
+  ASSERT_EQ(bar.Panels(tspHours).Text, u" Total Hours: 03:30:00 (3.50) ");
+  press(Qt::Key_Up);
+  EXPECT_EQ(bar.Panels(tspHours).Text, u" Total Hours: 03:30:00 (3.50) ");
 }
 
 // At a 1000-pixel window in the 12-hour form every start and end shows whole: a two-digit hour
