@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -382,6 +383,39 @@ TEST_F(TimeSheetTypingTest, LeavingTheCellBeingEditedKeepsTheTextAndClosesTheEdi
   again.LoadFrameContentData();
   EXPECT_EQ(again.sgTimeSheet()->Cells(comment, 1), u"Bye");
   EXPECT_EQ(again.sgTimeSheet()->Cells(task, 1), u"Build");
+}
+
+// A comment longer than its column is wrapped: its row takes the lines as they are typed, the editor
+// as tall as the row, and keeps them when Return ends the edit in the cell.
+TEST_F(TimeSheetTypingTest, ACommentRowGrowsToItsLinesAsTheyAreTyped) {
+  const Integer comment = Sheet().F_WS_Col_Comment;
+  window.resize(700, 400);
+  QApplication::processEvents();
+  const QString text = QStringLiteral("Call with the client about the budget of the second phase");
+  ASSERT_GT(Grid().fontMetrics().horizontalAdvance(text), 2 * Grid().ColWidths(comment))
+      << "three lines at least";
+  const int threeLines = 3 * Grid().fontMetrics().lineSpacing();
+  Press(Qt::Key_End);  // the comment column lies beyond the window's width
+  ASSERT_EQ(Grid().Col(), comment);
+  Type(text);
+  ASSERT_TRUE(EditorOpen());
+  EXPECT_GE(Grid().RowHeights(1), threeLines);
+  EXPECT_EQ(Editor()->geometry(), Grid().CellRect(comment, 1));
+  auto* field = Editor()->findChild<QPlainTextEdit*>();
+  ASSERT_TRUE(field);
+  EXPECT_EQ(field->verticalScrollBar()->value(), 0) << "the first line shows";
+
+  Press(Qt::Key_Return);
+  EXPECT_FALSE(EditorOpen());
+  EXPECT_EQ(Grid().Cells(comment, 1), text.toStdU16String());
+  EXPECT_EQ((std::pair{Grid().Col(), Grid().Row()}), (std::pair{comment, 1}));
+  EXPECT_GE(Grid().RowHeights(1), threeLines);
+  // A text typed over it takes one line; Escape gives the comment back with its lines.
+  Type(QStringLiteral("x"));
+  EXPECT_LT(Grid().RowHeights(1), 2 * Grid().fontMetrics().lineSpacing());
+  Press(Qt::Key_Escape);
+  EXPECT_EQ(Grid().Cells(comment, 1), text.toStdU16String());
+  EXPECT_GE(Grid().RowHeights(1), threeLines);
 }
 
 // Scrolled sideways and down in a small window, the sheet comes back whole when the window grows.
