@@ -916,6 +916,40 @@ TEST_F(SheetInProgramTest, TheStatusBarCountsEachPeriodAsSoonAsItIsTyped) {
   EXPECT_EQ(bar.Panels(tspHours).Text, u" Total Hours: 03:30:00 (3.50) ");
 }
 
+// Table > Add row makes the new row's first cell that takes typing current (Start, also with the
+// computed date column shown before it): what is typed next lands there, the row above keeps its
+// cells, whether its cell was being edited or not.
+TEST_F(SheetInProgramTest, AddRowTakesWhatIsTypedNextIntoTheNewRow) {
+  Options().CurrentProject().SetSheets_ColVisi_Date(true);
+  Sheet().UpdateShow();
+  const TTimeSheetCore& core = Sheet().Core();
+  const Integer start = core.F_WS_Col_Start, end = core.F_WS_Col_End, task = core.F_WS_Col_Task;
+  const auto addRow = [] {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::ControlModifier | Qt::AltModifier);
+    Application_ProcessMessages();
+  };
+  QTest::mouseClick(Grid().viewport(), Qt::LeftButton, {}, Grid().CellRect(start, 1).center());
+  ASSERT_TRUE(TypePeriod("1/5/2026 9:00 AM", "1/5/2026 10:00 AM"));
+  addRow();
+  ASSERT_EQ(Grid().RowCount(), 3);
+  EXPECT_EQ((std::pair{Grid().Col(), Grid().Row()}), (std::pair{start, 2}));
+  ASSERT_TRUE(TypePeriod("1/5/2026 11:00 AM", "1/5/2026 12:00 PM"));
+  EXPECT_EQ(Grid().Cells(end, 1), u"1/5/2026 10:00 AM");
+  EXPECT_EQ(Grid().Cells(start, 2), u"1/5/2026 11:00 AM");
+  EXPECT_EQ(Grid().Cells(end, 2), u"1/5/2026 12:00 PM");
+
+  // Added below the first row while its task is being typed.
+  QTest::mouseClick(Grid().viewport(), Qt::LeftButton, {}, Grid().CellRect(task, 1).center());
+  ASSERT_TRUE(Type(QStringLiteral("Design")));
+  addRow();
+  ASSERT_EQ(Grid().RowCount(), 4);
+  EXPECT_EQ((std::pair{Grid().Col(), Grid().Row()}), (std::pair{start, 2}));
+  ASSERT_TRUE(Type(QStringLiteral("1/5/2026 10:00 AM")));
+  EXPECT_EQ(Grid().Cells(task, 1), u"Design");
+  EXPECT_EQ(Grid().Cells(start, 2), u"1/5/2026 10:00 AM");
+  EXPECT_EQ(Grid().Cells(start, 3), u"1/5/2026 11:00 AM");
+}
+
 // At a 1000-pixel window in the 12-hour form every start and end shows whole: a two-digit hour
 // typed before any calculation, and every date, start and end the calculation writes, the part
 // of a period after midnight included.
