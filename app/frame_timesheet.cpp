@@ -226,6 +226,10 @@ void TFrameTimeSheet::UpdateProjectLoaded() {
 
 void TFrameTimeSheet::UpdateStatusBarPart(TvrStatusBar& AStatusBar) {
   TFrameAncestor::UpdateStatusBarPart(AStatusBar);
+  // Periods typed, pasted or removed since the last calculation count at once, as the quiet
+  // calculation counts them; the totals of a Calculate (a running period counted up to now, or
+  // none after a cell it refused) stay until a cell changes.
+  if (FCore->CellsChangedSinceCalculation()) CalculateData_NoErrors_NoFixTimes_NoExplicitUserCall(*FCore);
   StatusBar_AddTextPanels(
       AStatusBar, TimeSheet_StatusPanelTexts(WS_SumTotalsSheet().GetSumTotalsBySheet(), StatusView()));
 }

@@ -45,6 +45,15 @@ bool IsTextControl(QWidget* AControl) {
          qobject_cast<QTextEdit*>(AControl);
 }
 
+// The first shown column that takes typing (a computed column shown before it takes none); the
+// first shown column when none does, -1 when none is shown.
+Integer FirstTypedCol(TvrStringGrid& AGrid) {
+  TvrCollectionGridColumns& cols = AGrid.VRX_Columns();
+  for (Integer c = 0; c < AGrid.ColCount(); ++c)
+    if (cols.GetItem(c)->Visible && !cols.GetItem(c)->IsReadOnly) return c;
+  return AGrid.VRX_GetColIdxFromVisibleIdx(0);
+}
+
 }  // namespace
 
 TFrontCommands::TFrontCommands(IPageHost& AHost, TFrontFlows& AFlows) : FHost(AHost), FFlows(AFlows) {}
@@ -304,10 +313,13 @@ void TFrontCommands::AfterTableCommand() {
 }
 
 void TFrontCommands::AddRow() {
-  if (TFrameTimeSheet* sheet = ActiveSheet()) {
-    sheet->Core().AddRowAfterActiveSelectedRow();
-    AfterTableCommand();
-  }
+  TFrameTimeSheet* sheet = ActiveSheet();
+  if (!sheet) return;
+  TvrStringGrid& grid = *sheet->sgTimeSheet();
+  sheet->Core().AddRowAfterActiveSelectedRow();
+  // What is typed next goes into the new row, not over a cell of the row it was added below.
+  if (const Integer col = FirstTypedCol(grid); col >= 0) grid.VRX_SelectCellEx(col, grid.Row() + 1);
+  AfterTableCommand();
 }
 
 void TFrontCommands::InsertRow() {

@@ -609,6 +609,8 @@ void CalculateData__Tasks(TTimeSheetCore& ASheet) {
 bool CalculateData(TTimeSheetCore& ASheet, bool AFixTimes, bool AExplicitUserCall) {
   TvrStringGrid& g = ASheet.Grid();
   ASheet.CalculationStarted();
+  // Left last, however the run ends: after the running period is open again.
+  const TScopeExit ended{[&ASheet] { ASheet.CalculationEnded(); }};
   TCalcRun run(ASheet, Now());
   TSumTotalsSheet& totals = ASheet.WS_SumTotalsSheet();
   const TChangedMarkKeeper mark(g, !AExplicitUserCall);

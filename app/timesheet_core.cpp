@@ -270,4 +270,10 @@ void TTimeSheetCore::QuietCalculationEnded() {
   FQuietCalculation = std::make_unique<TQuietCalculation>(QuietCalculationInputs());
 }
 
+void TTimeSheetCore::CalculationEnded() { FCellsCalculated = FGrid.CellsGeneration(); }
+
+bool TTimeSheetCore::CellsChangedSinceCalculation() const {
+  return FCellsCalculated != FGrid.CellsGeneration();
+}
+
 }  // namespace hv

@@ -11,7 +11,9 @@
 #include "platform/rtl/StringList.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace hv {
 
@@ -161,6 +163,12 @@ class TTimeSheetCore {
   // ended makes it current.
   void CalculationStarted();
   void QuietCalculationEnded();
+  // Any run that ended, the running period open again: the totals are those of the cells as it
+  // left them.
+  void CalculationEnded();
+  // A cell was written or a row added or removed since the last run of either kind ended, or none
+  // ran: the totals may say nothing of what the cells hold now.
+  bool CellsChangedSinceCalculation() const;
   // How many calculations of either kind ran on this sheet.
   Integer CalculationsRun() const { return FCalculationsRun; }
 
@@ -175,6 +183,7 @@ class TTimeSheetCore {
   TSumTotalsSheet FSumTotalsSheet;
   std::unique_ptr<TQuietCalculation> FQuietCalculation;
   Integer FCalculationsRun = 0;
+  std::optional<uint64_t> FCellsCalculated;
 };
 
 }  // namespace hv

@@ -270,6 +270,8 @@ class TvrStringGrid : public TStringGrid {
   bool CanEditShow() override;
   TInplaceEdit* CreateEditor() override;
   TEditStyle GetEditStyle(int ACol, int ARow) override;
+  // The editor's text into its cell: a different text marks the grid changed and, with
+  // VRX_AutoResizeRows, gives the row the height the text needs.
   void SetEditText(int ACol, int ARow, const String& AValue) override;
   void KeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
   void Resize() override;

@@ -135,7 +135,14 @@ bool TvrStringGrid::CanEditShow() {
 void TvrStringGrid::SetEditText(int ACol, int ARow, const String& AValue) {
   const bool differs = Cells(ACol, ARow) != AValue;
   TStringGrid::SetEditText(ACol, ARow, AValue);
-  if (differs) VRX_GridChanged = true;
+  if (!differs) return;
+  VRX_GridChanged = true;
+  // The row takes the lines of a text as it is typed, and the editor the row's new height: a
+  // comment wrapped in a narrow column shows whole while it is written, and when the edit ends.
+  if (FVRX_AutoResizeRows) {
+    ResizeRowsUnbracketed(ARow);
+    if (ACol == Col() && ARow == Row()) UpdateEdit();
+  }
 }
 
 // --- selection and keys ----------------------------------------------------------------------

@@ -57,6 +57,9 @@ void TInplaceEdit::RecreateWnd() {
   if (WantMultiLine()) {
     FMemo = new QPlainTextEdit(this);
     FMemo->setFrameShape(QFrame::NoFrame);
+    // As near to the cell's edges as the grid draws a text: the lines break where the row was
+    // measured for them, and a row sized to the text shows every line while it is typed.
+    FMemo->document()->setDocumentMargin(2);
     FMemo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     // A bar would cover most of a one-line row; the text scrolls to the cursor without one.
     FMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -384,6 +385,39 @@ TEST_F(TimeSheetTypingTest, LeavingTheCellBeingEditedKeepsTheTextAndClosesTheEdi
   EXPECT_EQ(again.sgTimeSheet()->Cells(task, 1), u"Build");
 }
 
+// A comment longer than its column is wrapped: its row takes the lines as they are typed, the editor
+// as tall as the row, and keeps them when Return ends the edit in the cell.
+TEST_F(TimeSheetTypingTest, ACommentRowGrowsToItsLinesAsTheyAreTyped) {
+  const Integer comment = Sheet().F_WS_Col_Comment;
+  window.resize(700, 400);
+  QApplication::processEvents();
+  const QString text = QStringLiteral("Call with the client about the budget of the second phase");
+  ASSERT_GT(Grid().fontMetrics().horizontalAdvance(text), 2 * Grid().ColWidths(comment))
+      << "three lines at least";
+  const int threeLines = 3 * Grid().fontMetrics().lineSpacing();
+  Press(Qt::Key_End);  // the comment column lies beyond the window's width
+  ASSERT_EQ(Grid().Col(), comment);
+  Type(text);
+  ASSERT_TRUE(EditorOpen());
+  EXPECT_GE(Grid().RowHeights(1), threeLines);
+  EXPECT_EQ(Editor()->geometry(), Grid().CellRect(comment, 1));
+  auto* field = Editor()->findChild<QPlainTextEdit*>();
+  ASSERT_TRUE(field);
+  EXPECT_EQ(field->verticalScrollBar()->value(), 0) << "the first line shows";
+
+  Press(Qt::Key_Return);
+  EXPECT_FALSE(EditorOpen());
+  EXPECT_EQ(Grid().Cells(comment, 1), text.toStdU16String());
+  EXPECT_EQ((std::pair{Grid().Col(), Grid().Row()}), (std::pair{comment, 1}));
+  EXPECT_GE(Grid().RowHeights(1), threeLines);
+  // A text typed over it takes one line; Escape gives the comment back with its lines.
+  Type(QStringLiteral("x"));
+  EXPECT_LT(Grid().RowHeights(1), 2 * Grid().fontMetrics().lineSpacing());
+  Press(Qt::Key_Escape);
+  EXPECT_EQ(Grid().Cells(comment, 1), text.toStdU16String());
+  EXPECT_GE(Grid().RowHeights(1), threeLines);
+}
+
 // Scrolled sideways and down in a small window, the sheet comes back whole when the window grows.
 TEST_F(TimeSheetTypingTest, GrowingTheWindowBringsBackWhatWasScrolledAway) {
   const Integer start = Sheet().F_WS_Col_Start;
@@ -734,6 +768,7 @@ TEST_F(SheetInProgramTest, MergeChosenWithTheKeysAsksBeforeDroppingTasks) {
   g.SetCells(core.F_WS_Col_End, 2, u"3/8/2024 2:30:00 PM");
   g.SetCells(core.F_WS_Col_Task, 2, u"Review");
   g.SetCells(core.F_WS_Col_Comment, 2, u"notes");
+  Sheet().UpdateShow();  // calculated quietly, as a sheet shows
   g.VRX_GridChanged = false;
   QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.CellRect(core.F_WS_Col_Start, 1).center());
   const auto cells = [&g] {
@@ -831,6 +866,88 @@ TEST_F(SheetInProgramTest, TheStatusBarShowsCalculatesTotalsForRowsOutOfOrder) {
   EXPECT_EQ((std::vector<String>{bar.Panels(tspDays).Text, bar.Panels(tspHours).Text,
                                  bar.Panels(tspAverage).Text, bar.Panels(tspMoney).Text}),
             quiet);
+}
+
+// Periods typed with the keys count in the status bar as soon as each is complete, with the totals
+// Calculate gives for them: one ended with Return, one whose end is left with a click. A start
+// without an end counts nothing yet, and the keys typed after it still land in the cells.
+TEST_F(SheetInProgramTest, TheStatusBarCountsEachPeriodAsSoonAsItIsTyped) {
+  const Integer start = Sheet().Core().F_WS_Col_Start, end = Sheet().Core().F_WS_Col_End;
+  TvrStatusBar& bar = *front->stbInfo();
+  const auto totals = [&bar] {
+    return std::vector<String>{bar.Panels(tspDays).Text, bar.Panels(tspHours).Text,
+                               bar.Panels(tspAverage).Text, bar.Panels(tspMoney).Text};
+  };
+  const auto press = [](Qt::Key AKey) { QTest::keyClick(QApplication::focusWidget(), AKey); };
+  QTest::mouseClick(Grid().viewport(), Qt::LeftButton, {}, Grid().CellRect(start, 1).center());
+  ASSERT_TRUE(TypePeriod("1/5/2026 9:00 AM", "1/5/2026 10:00 AM"));
+  EXPECT_EQ(bar.Panels(tspDays).Text, u" Total Days: 1 ");
+  EXPECT_EQ(bar.Panels(tspHours).Text, u" Total Hours: 01:00:00 (1.00) ");
+
+  press(Qt::Key_Down);
+  press(Qt::Key_Left);
+  ASSERT_TRUE(Type(QStringLiteral("1/6/2026 1:00 PM")));
+  press(Qt::Key_Right);  // at the end of the text the arrow goes on to the end cell
+  EXPECT_EQ(bar.Panels(tspDays).Text, u" Total Days: 1 ");
+  ASSERT_TRUE(Type(QStringLiteral("1/6/2026 2:30 PM")));
+  QTest::mouseClick(Grid().viewport(), Qt::LeftButton, {}, Grid().CellRect(start, 1).center());
+  EXPECT_EQ(Grid().Cells(start, 2), u"1/6/2026 1:00 PM");
+  EXPECT_EQ(Grid().Cells(end, 2), u"1/6/2026 2:30 PM");
+  EXPECT_EQ(bar.Panels(tspDays).Text, u" Total Days: 2 ");
+  EXPECT_EQ(bar.Panels(tspHours).Text, u" Total Hours: 02:30:00 (2.50) ");
+  const std::vector<String> typed = totals();
+
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier | Qt::AltModifier);
+  Application_ProcessMessages();
+  EXPECT_EQ(totals(), typed);
+
+  // Calculate counts a running period up to now; moving about keeps that count.
+  fakeClock->Set(EncodeDateTime(2026, 1, 7, 10, 0, 0, 0));
+  QTest::mouseClick(Grid().viewport(), Qt::LeftButton, {}, Grid().CellRect(end, 2).center());
+  press(Qt::Key_Down);
+  press(Qt::Key_Left);
+  ASSERT_TRUE(Type(QStringLiteral("1/7/2026 9:00 AM")));
+  press(Qt::Key_Return);
+  EXPECT_EQ(totals(), typed);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier | Qt::AltModifier);
+  Application_ProcessMessages();
+  ASSERT_EQ(bar.Panels(tspHours).Text, u" Total Hours: 03:30:00 (3.50) ");
+  press(Qt::Key_Up);
+  EXPECT_EQ(bar.Panels(tspHours).Text, u" Total Hours: 03:30:00 (3.50) ");
+}
+
+// Table > Add row makes the new row's first cell that takes typing current (Start, also with the
+// computed date column shown before it): what is typed next lands there, the row above keeps its
+// cells, whether its cell was being edited or not.
+TEST_F(SheetInProgramTest, AddRowTakesWhatIsTypedNextIntoTheNewRow) {
+  Options().CurrentProject().SetSheets_ColVisi_Date(true);
+  Sheet().UpdateShow();
+  const TTimeSheetCore& core = Sheet().Core();
+  const Integer start = core.F_WS_Col_Start, end = core.F_WS_Col_End, task = core.F_WS_Col_Task;
+  const auto addRow = [] {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::ControlModifier | Qt::AltModifier);
+    Application_ProcessMessages();
+  };
+  QTest::mouseClick(Grid().viewport(), Qt::LeftButton, {}, Grid().CellRect(start, 1).center());
+  ASSERT_TRUE(TypePeriod("1/5/2026 9:00 AM", "1/5/2026 10:00 AM"));
+  addRow();
+  ASSERT_EQ(Grid().RowCount(), 3);
+  EXPECT_EQ((std::pair{Grid().Col(), Grid().Row()}), (std::pair{start, 2}));
+  ASSERT_TRUE(TypePeriod("1/5/2026 11:00 AM", "1/5/2026 12:00 PM"));
+  EXPECT_EQ(Grid().Cells(end, 1), u"1/5/2026 10:00 AM");
+  EXPECT_EQ(Grid().Cells(start, 2), u"1/5/2026 11:00 AM");
+  EXPECT_EQ(Grid().Cells(end, 2), u"1/5/2026 12:00 PM");
+
+  // Added below the first row while its task is being typed.
+  QTest::mouseClick(Grid().viewport(), Qt::LeftButton, {}, Grid().CellRect(task, 1).center());
+  ASSERT_TRUE(Type(QStringLiteral("Design")));
+  addRow();
+  ASSERT_EQ(Grid().RowCount(), 4);
+  EXPECT_EQ((std::pair{Grid().Col(), Grid().Row()}), (std::pair{start, 2}));
+  ASSERT_TRUE(Type(QStringLiteral("1/5/2026 10:00 AM")));
+  EXPECT_EQ(Grid().Cells(task, 1), u"Design");
+  EXPECT_EQ(Grid().Cells(start, 2), u"1/5/2026 10:00 AM");
+  EXPECT_EQ(Grid().Cells(start, 3), u"1/5/2026 11:00 AM");
 }
 
 // At a 1000-pixel window in the 12-hour form every start and end shows whole: a two-digit hour
