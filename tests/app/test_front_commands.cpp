@@ -30,6 +30,7 @@
 #include "tests/support/ServiceSwap.h"
 
 #include <QPushButton>
+#include <QTest>
 
 #include <filesystem>
 #include <string>
@@ -511,6 +512,39 @@ TEST_F(FrontCommandsTest, SearchAndReplaceInANotesPageThroughTheDialogs) {
   replace.ReplaceAllButton()->click();
   EXPECT_EQ(memo.Text(), u"gamma beta\r\ngamma");
   EXPECT_TRUE(notes.ContentChanged());
+  replace.CloseDialog();
+}
+
+// Typed text leaves the caret behind the last match: Replace All still replaces every one and
+// says how many, and says so when there is none left.
+TEST_F(FrontCommandsTest, ReplaceAllWithTheCaretBehindTheLastMatchReplacesEveryOne) {
+  TvrlgLanguageController controller;
+  controller.Config_ControllerAsGlobalDefault();
+  SetNativeTexts_DialogsTexts(&controller, u"UTF8_general.ini");
+  Use(std::make_unique<TFrontFlows>(host, nullptr, dir / u"config/"));
+  flows->LoadProject({}, true);
+  flows->NewNotes();
+  TvrMemo& memo = *dynamic_cast<TFrameNotes&>(*flows->ActiveContentFrame()).memNotes();
+  QTest::keyClicks(&memo, QStringLiteral("Hello world, Hello again"));
+  ASSERT_EQ(memo.textCursor().position(), 24);
+  C().ActiveControl = &memo;
+
+  C().ReplaceOpen();
+  TReplaceDialog& replace = C().ReplaceDialog();
+  replace.SetFindText(u"Hello");
+  replace.SetReplaceText(u"Bye");
+  Boxes().Queue(TMessageBoxAnswer::PressButton(mbYes));
+  Boxes().Queue(TMessageBoxAnswer::PressButton(mbYes));
+  Boxes().Queue(TMessageBoxAnswer::PressButton(mbOK));
+  replace.ReplaceAllButton()->click();
+  EXPECT_EQ(memo.Text(), u"Bye world, Bye again");
+  Boxes().Queue(TMessageBoxAnswer::PressButton(mbOK));
+  replace.ReplaceAllButton()->click();
+  std::vector<String> told;
+  for (const TMessageBox& b : Boxes().Shown()) told.push_back(b.Text);
+  EXPECT_EQ(told, (std::vector<String>{u"Replace \"Hello\" with \"Bye\"?", u"Replace \"Hello\" with \"Bye\"?",
+                                       u"Replaced \"Hello\" with \"Bye\" 2 places!",
+                                       u"Replaced \"Hello\" with \"Bye\" 0 places!"}));
   replace.CloseDialog();
 }
 
