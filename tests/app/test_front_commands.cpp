@@ -121,6 +121,16 @@ class FrontCommandsTest : public ::testing::Test {
   }
   TFrontCommands& C() { return *commands; }
   TFakeMessageBoxPresenter& Boxes() { return boxes.Fake(); }
+  // A new project's notes page; the search dialogs' questions come from the translation layer of
+  // AController.
+  TFrameNotes& NewNotesWithSearchTexts(TvrlgLanguageController& AController) {
+    AController.Config_ControllerAsGlobalDefault();
+    SetNativeTexts_DialogsTexts(&AController, u"UTF8_general.ini");
+    Use(std::make_unique<TFrontFlows>(host, nullptr, dir / u"config/"));
+    flows->LoadProject({}, true);
+    flows->NewNotes();
+    return dynamic_cast<TFrameNotes&>(*flows->ActiveContentFrame());
+  }
 
   ScratchDir dir;
   std::unique_ptr<IClock> previousClock;
@@ -468,14 +478,8 @@ TEST_F(FrontCommandsTest, CopyPutsTheSelectedRowsOnTheClipboardAndPasteInsertsWh
 }
 
 TEST_F(FrontCommandsTest, SearchAndReplaceInANotesPageThroughTheDialogs) {
-  // The dialogs' questions come from the translation layer.
   TvrlgLanguageController controller;
-  controller.Config_ControllerAsGlobalDefault();
-  SetNativeTexts_DialogsTexts(&controller, u"UTF8_general.ini");
-  Use(std::make_unique<TFrontFlows>(host, nullptr, dir / u"config/"));
-  flows->LoadProject({}, true);
-  flows->NewNotes();
-  auto& notes = dynamic_cast<TFrameNotes&>(*flows->ActiveContentFrame());
+  TFrameNotes& notes = NewNotesWithSearchTexts(controller);
   TvrMemo& memo = *notes.memNotes();
   memo.SetText(u"alpha beta\r\nalpha");
   C().ActiveControl = &memo;
@@ -519,12 +523,7 @@ TEST_F(FrontCommandsTest, SearchAndReplaceInANotesPageThroughTheDialogs) {
 // says how many, and says so when there is none left.
 TEST_F(FrontCommandsTest, ReplaceAllWithTheCaretBehindTheLastMatchReplacesEveryOne) {
   TvrlgLanguageController controller;
-  controller.Config_ControllerAsGlobalDefault();
-  SetNativeTexts_DialogsTexts(&controller, u"UTF8_general.ini");
-  Use(std::make_unique<TFrontFlows>(host, nullptr, dir / u"config/"));
-  flows->LoadProject({}, true);
-  flows->NewNotes();
-  TvrMemo& memo = *dynamic_cast<TFrameNotes&>(*flows->ActiveContentFrame()).memNotes();
+  TvrMemo& memo = *NewNotesWithSearchTexts(controller).memNotes();
   QTest::keyClicks(&memo, QStringLiteral("Hello world, Hello again"));
   ASSERT_EQ(memo.textCursor().position(), 24);
   C().ActiveControl = &memo;
