@@ -42,10 +42,11 @@ Integer IndexOfExact(const TStrings& AList, const String& AName) {
 }
 
 // A question; APath fills "{dynDirFilePathName}" and ABackupPath "{dynBackupFilePathName}".
+// ADefaultButton, when given, is the button Enter presses.
 Integer Ask(StringView AKey, const String& APath, TMsgDlgType AType, TMsgDlgButtons AButtons,
-            const String& ABackupPath = {}) {
+            const String& ABackupPath = {}, std::optional<TMsgDlgBtn> ADefaultButton = std::nullopt) {
   const String text = TransText(ProgramNativeText(AKey), {{kPathVar, APath}, {kBackupPathVar, ABackupPath}});
-  return MessageDlgTrans(text, AType, AButtons, 0);
+  return MessageDlgTrans(text, AType, AButtons, 0, ADefaultButton);
 }
 
 // Where the file name's extension (its last dot) starts; the name's length when it has none.
@@ -680,9 +681,10 @@ bool TFrontFlows::SaveProjectToFile(const String& AFileName) {
   // The backup copy holds the last whole project; an incomplete file is kept apart instead.
   bool renewBackup = true;
   if (!FIncompleteProjectFile.empty() && AFileName == FIncompleteProjectFile) {
-    // Only with the user's yes, and only once the incomplete file is safe beside it.
+    // Only with the user's yes (a habitual Enter answers No), and only once the incomplete file is
+    // safe beside it.
     const String copy = IncompleteProjectCopyName(AFileName);
-    if (Ask(u"ProjectFileIncompleteReplace", AFileName, mtConfirmation, mbsYesNo, copy) != mrYes) {
+    if (Ask(u"ProjectFileIncompleteReplace", AFileName, mtConfirmation, mbsYesNo, copy, mbNo) != mrYes) {
       before.Restore(project);
       return false;
     }

@@ -41,8 +41,11 @@ constexpr TNativeText kProgramTexts[] = {
      true},
     {P, M, u"DidNotFindAnyMergeTime", u"Did not find any \"mergeable\" time for:"},
     {P, M, u"DidNotFindEnoughMergeTime", u"Did not enough \"mergeable\" time for:"},
+    // Names the menu entry, the page and the setting as the Project Options window shows them.
     {P, M, u"ForMergeToWorkSee",
-     u"For merging to work, see options in \"Tools -> Project Options -> Work\"."},
+     u"For merging to work, see options in \"Tools -> Project options\", page \"Time and money\": tick "
+     u"\"Favour this time frame if/when combining time entries in a timesheet\" for the time frames to merge "
+     u"into."},
     {P, X, u"TimeSheetSL", u"time sheet"},
     {P, X, u"NotesSL", u"notes"},
     {P, X, u"SimpleTextCaptionEditCell", u"Edit Cell"},

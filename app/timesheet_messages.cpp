@@ -10,11 +10,12 @@ namespace hv {
 
 namespace {
 
-Integer ShowBox(const String& AText, TMsgDlgType AKind, TMsgDlgButtons AButtons) {
+Integer ShowBox(const String& AText, TMsgDlgType AKind, TMsgDlgButtons AButtons,
+                std::optional<TMsgDlgBtn> ADefaultButton = std::nullopt) {
   // The box is a window of its own, and closing it need not make the sheet's window active again:
   // the keys typed next belong to the window that ran the command, at the control that had them.
   const QPointer<QWidget> active = QApplication::activeWindow();
-  const Integer answer = MessageDlgTrans(AText, AKind, AButtons, 0);
+  const Integer answer = MessageDlgTrans(AText, AKind, AButtons, 0, ADefaultButton);
   if (active && active->isVisible()) active->activateWindow();
   return answer;
 }
@@ -23,6 +24,6 @@ Integer ShowBox(const String& AText, TMsgDlgType AKind, TMsgDlgButtons AButtons)
 
 void TimeSheetMsgShow(const String& AText, TMsgDlgType AKind) { ShowBox(AText, AKind, mbsOK); }
 
-bool TimeSheetMsgAsk(const String& AText) { return ShowBox(AText, mtConfirmation, mbsYesNo) == mrYes; }
+bool TimeSheetMsgAsk(const String& AText) { return ShowBox(AText, mtConfirmation, mbsYesNo, mbNo) == mrYes; }
 
 }  // namespace hv

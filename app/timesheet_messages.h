@@ -9,7 +9,9 @@ namespace hv {
 
 // Shows the text in the program's message box with an OK button.
 void TimeSheetMsgShow(const String& AText, TMsgDlgType AKind);
-// Asks the question with Yes and No; true only for Yes (Escape and closing the box are No).
+// Asks the question with Yes and No; true only for Yes. The questions guard against a change that
+// is hard to take back (a period cut into a row per day, tasks dropped by a merge), so No is the
+// button Enter presses, and Escape and closing the box are No too.
 bool TimeSheetMsgAsk(const String& AText);
 
 }  // namespace hv

@@ -406,10 +406,16 @@ bool Edit_FindNext(QWidget* AEdit, TFindDialog& ADialog, bool& AFoundBefore,
 void Edit_Replace(QWidget* AEdit, TReplaceDialog& ADialog, const TvrAskReplaceEvent& AAskReplace) {
   TSearchEdit edit(AEdit);
   if (!edit.Valid()) return;
-  TReplaceScan scan(edit, FindDialog_Options(ADialog), ADialog.FindText());
+  const TvrFindOptions options = FindDialog_Options(ADialog);
+  const bool replaceAll = ADialog.ReplaceAll();
+  // Replace All covers the whole text: a caret behind the last match must not leave the matches
+  // before it untouched.
+  if (replaceAll) edit.SetSel(options.Down ? 0 : edit.Length(), 0);
+  TReplaceScan scan(edit, options, ADialog.FindText());
   bool foundBefore = false;
+  Integer replaced = 0;
   do {
-    if (!scan.FindNext(foundBefore)) return;
+    if (!scan.FindNext(foundBefore)) break;
     const Integer answer = AAskReplace ? AAskReplace(ADialog) : mrYes;
     if (answer == mrCancel) return;
     if (answer == mrAll) {
@@ -422,12 +428,17 @@ void Edit_Replace(QWidget* AEdit, TReplaceDialog& ADialog, const TvrAskReplaceEv
       edit.SetSel(caret, 0);
       edit.ReplaceAllText(ReplaceAllInStr(text, findText, ADialog.ReplaceText(), ignoreCase));
       edit.SetSel(std::min<Integer>(caret, Integer(edit.Text().size())), 0);
-      ReplaceDialog_ReportAllDone(ADialog, count);
+      ReplaceDialog_ReportAllDone(ADialog, replaced + count);
       return;
     }
     // Goes on behind the inserted text (or before it, upwards) and never looks inside it.
-    if (answer == mrYes) scan.ReplaceMatch(ADialog.ReplaceText(), foundBefore);
-  } while (ADialog.ReplaceAll());
+    if (answer == mrYes) {
+      scan.ReplaceMatch(ADialog.ReplaceText(), foundBefore);
+      ++replaced;
+    }
+  } while (replaceAll);
+  // Asked through, Replace All tells what it did, also that there was nothing to replace.
+  if (replaceAll && AAskReplace) ReplaceDialog_ReportAllDone(ADialog, replaced);
 }
 
 bool FindDialog_HasFindText(const TFindDialog& ADialog) { return !ADialog.FindText().empty(); }

@@ -59,11 +59,13 @@ using TvrAskReplaceEvent = std::function<Integer(TReplaceDialog& ADialog)>;
 // starts over from the start (down) or the end (up).
 bool Edit_FindNext(QWidget* AEdit, TFindDialog& ADialog, bool& AFoundBefore,
                    const TvrAskContinueEvent& AAskContinue = nullptr);
-// Finds and replaces once, or until nothing is left while the dialog's ReplaceAll is set. With
-// AAskReplace each match is asked for: mrYes replaces, mrNo skips, mrCancel stops, mrAll replaces
-// every occurrence in the whole text at once (the whole-word option is not applied) and reports
-// the count. After a replacement the search goes on right behind the inserted text (downwards)
-// or before it (upwards), never inside it.
+// Finds from the selection and replaces once; while the dialog's ReplaceAll is set, it goes
+// through the whole text instead, from its start (down) or its end (up), wherever the caret
+// stands. With AAskReplace each match is asked for: mrYes replaces, mrNo skips, mrCancel stops,
+// mrAll replaces every occurrence in the whole text at once (the whole-word option is not
+// applied) and reports the count; a ReplaceAll pass that was not cancelled reports how many it
+// replaced, 0 included. After a replacement the search goes on right behind the inserted text
+// (downwards) or before it (upwards), never inside it.
 void Edit_Replace(QWidget* AEdit, TReplaceDialog& ADialog, const TvrAskReplaceEvent& AAskReplace = nullptr);
 
 bool FindDialog_HasFindText(const TFindDialog& ADialog);

@@ -57,12 +57,18 @@ struct TPortionWork {
   StringView Source;
   StringView Licence;
   StringView LicenceURL;
+  StringView Note = {};  // a line of its own after the licence, when not empty
 };
 
-// The libraries this program is built with.
+// The libraries this program is built with. The charts library is under the GPL alone, which is
+// why the program is too.
 constexpr TPortionWork kPortions[] = {
-    {u"Qt toolkit", u"https://www.qt.io/", u"GNU Lesser General Public License v3",
-     u"https://www.gnu.org/licenses/lgpl-3.0.html"},
+    {u"Qt toolkit (Core, GUI, Widgets, Print Support)", u"https://www.qt.io/",
+     u"GNU Lesser General Public License v3", u"https://www.gnu.org/licenses/lgpl-3.0.html"},
+    {u"Qt Charts", u"https://www.qt.io/", u"GNU General Public License v3",
+     u"https://www.gnu.org/licenses/gpl-3.0.html",
+     u"This program uses it, and is therefore licensed as a whole under the GNU General Public License v3 "
+     u"(see the License tab)."},
     {u"ICU - International Components for Unicode", u"https://icu.unicode.org/", u"Unicode License",
      u"https://www.unicode.org/license.txt"},
     {u"PCRE2 - Perl Compatible Regular Expressions", u"https://github.com/PCRE2Project/pcre2", u"BSD License",
@@ -132,7 +138,9 @@ String TvrDataModuleGenericStruct::GetAppDocText(T_Module_AppDocText ASelect) co
     text += String(w.Name) + u"\r\n";
     text += u"Available from: " + String(w.Source) + u"\r\n";
     text += u"Licensed under the " + String(w.Licence) + u"\r\n";
-    text += String(w.LicenceURL) + u"\r\n\r\n";
+    text += String(w.LicenceURL) + u"\r\n";
+    if (!w.Note.empty()) text += String(w.Note) + u"\r\n";
+    text += u"\r\n";
   }
   return text;
 }

@@ -213,56 +213,56 @@ String TvrlgLanguageController::UseTemplateOnStr(const String& ASysName, const S
   const String& end = sys->second.MatchEnd;
 
   // Tokens that differ only in letter case share the replacement of the first one, and an event
-  // is asked once per name.
+  // is asked once per name. A name that is no variable stands bare.
   std::map<String, String> replacements;
-  String result;
-  Integer from = 1;
-  for (;;) {
-    Integer s = PosExInStr(start, AStr, from);
-    if (s == 0) break;
-    Integer nameFrom = s + GetStrLen(start);
-    Integer e = PosExInStr(end, AStr, nameFrom);
-    if (e == 0) break;
-    String name = CopyStr(AStr, nameFrom, e - nameFrom);
-    auto [rep, added] = replacements.try_emplace(Fold(name));
+  return FillTextVars(AStr, start, end, [this, &replacements](const String& AName) -> std::optional<String> {
+    auto [rep, added] = replacements.try_emplace(Fold(AName));
     if (added) {
       auto var = FTemplateVariables.find(rep->first);
       if (var == FTemplateVariables.end())
-        rep->second = name;
+        rep->second = AName;
       else if (!var->second.ReplaceStr.empty())
         rep->second = var->second.ReplaceStr;
       else if (var->second.ReplaceEvent)
-        rep->second = var->second.ReplaceEvent(name);
+        rep->second = var->second.ReplaceEvent(AName);
       else
-        rep->second = name;
+        rep->second = AName;
     }
-    result += CopyStr(AStr, from, s - from);
-    result += rep->second;
-    from = e + GetStrLen(end);
+    return rep->second;
+  });
+}
+
+String FillTextVars(StringView AText, StringView AStart, StringView AEnd, const TvrlgTokenValue& AValue) {
+  if (AStart.empty() || AEnd.empty()) return String(AText);
+  String text;
+  size_t at = 0;
+  for (;;) {
+    size_t open = AText.find(AStart, at);
+    if (open == StringView::npos) break;
+    const size_t close = AText.find(AEnd, open + AStart.size());
+    if (close == StringView::npos) break;
+    // The token starts at the last start before its end; earlier ones are text.
+    open = AText.rfind(AStart, close - AStart.size());
+    const String name(AText.substr(open + AStart.size(), close - open - AStart.size()));
+    text += AText.substr(at, open - at);
+    if (const std::optional<String> value = AValue(name))
+      text += *value;
+    else
+      text += AText.substr(open, close + AEnd.size() - open);
+    at = close + AEnd.size();
   }
-  result += CopyStrFrom(AStr, from);
-  return result;
+  text += AText.substr(at);
+  return text;
 }
 
 String FillTextVars(StringView AText, std::span<const TvrlgTextVar> AVars) {
-  String text;
-  size_t at = 0;
-  while (at < AText.size()) {
-    const size_t open = AText.find(u'{', at);
-    const size_t close = open == StringView::npos ? open : AText.find(u'}', open);
-    if (close == StringView::npos) break;
-    const String name = Fold(AText.substr(open + 1, close - open - 1));
+  return FillTextVars(AText, u"{", u"}", [AVars](const String& AName) -> std::optional<String> {
+    const String name = Fold(AName);
     const auto var = std::find_if(AVars.begin(), AVars.end(),
                                   [&name](const TvrlgTextVar& AVar) { return Fold(AVar.Name) == name; });
-    text += AText.substr(at, open - at);
-    if (var != AVars.end())
-      text += var->Value;
-    else
-      text += AText.substr(open, close - open + 1);
-    at = close + 1;
-  }
-  if (at < AText.size()) text += AText.substr(at);
-  return text;
+    if (var == AVars.end()) return std::nullopt;
+    return var->Value;
+  });
 }
 
 String TransResText(TvrlgLanguageController* AController, const String& ATransID, const String& ASection,

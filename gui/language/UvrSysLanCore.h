@@ -24,6 +24,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -200,9 +201,17 @@ struct TvrlgTextVar {
   String Value;
 };
 
-// AText with each "{Name}" of AVars replaced from left to right in one pass, names compared without
-// regard to case as the controller compares them: a value is never scanned again, so a path that
-// looks like a variable stays as it is; a token of no variable among AVars stays as it stands.
+// What replaces the token named AName; nothing leaves the token standing as it is.
+using TvrlgTokenValue = std::function<std::optional<String>(const String& AName)>;
+
+// AText with its tokens replaced from left to right in one pass. A token is AStart, a name that
+// holds no AStart, and the first AEnd after it: a start with no end of its own (a lone "{" in a
+// translation) stays text and does not swallow the token after it. A replacement is never
+// scanned again, so a value that looks like a token stays as it is. Empty delimiters leave AText
+// as it is.
+String FillTextVars(StringView AText, StringView AStart, StringView AEnd, const TvrlgTokenValue& AValue);
+// AText with each "{Name}" of AVars replaced as above, names compared without regard to case as
+// the controller compares them; a token of no variable among AVars stays as it stands.
 String FillTextVars(StringView AText, std::span<const TvrlgTextVar> AVars);
 
 // The message registered under ATransID, ASection and AKey in the current language of

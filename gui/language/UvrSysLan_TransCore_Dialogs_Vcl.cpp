@@ -63,8 +63,11 @@ TMessageBox CreateMessageBoxTrans(const String& AMsg, TMsgDlgType ADlgType, TMsg
   return box;
 }
 
-Integer MessageDlgTrans(const String& AMsg, TMsgDlgType ADlgType, TMsgDlgButtons AButtons, Integer AHelpCtx) {
-  return MessageBoxPresenter().Show(CreateMessageBoxTrans(AMsg, ADlgType, AButtons, AHelpCtx));
+Integer MessageDlgTrans(const String& AMsg, TMsgDlgType ADlgType, TMsgDlgButtons AButtons, Integer AHelpCtx,
+                        std::optional<TMsgDlgBtn> ADefaultButton) {
+  TMessageBox box = CreateMessageBoxTrans(AMsg, ADlgType, AButtons, AHelpCtx);
+  if (ADefaultButton) MessageBox_SetDefaultButton(box, *ADefaultButton);
+  return MessageBoxPresenter().Show(box);
 }
 
 }  // namespace hv

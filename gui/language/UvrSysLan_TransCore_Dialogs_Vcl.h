@@ -6,6 +6,8 @@
 #include "platform/rtl/RtlTypes.h"
 #include "platform/ui/MessageBox.h"
 
+#include <optional>
+
 namespace hv {
 
 inline constexpr const Char* kTransSect_DialogsVcl = u"__MixedText__Dialogs__VCL__RS";
@@ -22,7 +24,9 @@ TMessageBox CreateMessageBoxTrans(const String& AMsg, TMsgDlgType ADlgType, TMsg
 
 // Shows AMsg (already translated by the caller) modally through the message-box service and
 // answers the modal result of the button pressed: 1 OK, 2 Cancel (also when the box is closed by
-// its frame), 6 Yes, 7 No, 12 All, 13 No to all, 14 Yes to all.
-Integer MessageDlgTrans(const String& AMsg, TMsgDlgType ADlgType, TMsgDlgButtons AButtons, Integer AHelpCtx);
+// its frame), 6 Yes, 7 No, 12 All, 13 No to all, 14 Yes to all. ADefaultButton, when given and
+// among the buttons, is the one Enter presses instead of the box's usual one.
+Integer MessageDlgTrans(const String& AMsg, TMsgDlgType ADlgType, TMsgDlgButtons AButtons, Integer AHelpCtx,
+                        std::optional<TMsgDlgBtn> ADefaultButton = std::nullopt);
 
 }  // namespace hv

@@ -346,15 +346,18 @@ void TvrFormCheckBrowserBase::BrowserClick(TvrBrowserKind AKind) {
     StartBrowserFailure_Tell(program, address, Launcher().Run({program, args, {}, false}));
 }
 
-void TvrFormCheckBrowserBase::ViewAndWait(TvrPathDataAccessType AKind, const String& AAddress) {
+bool TvrFormCheckBrowserBase::ViewAndWait(TvrPathDataAccessType AKind, const String& AAddress) {
   FHost.ViewDocument(AKind, AAddress);
   FWaitingOnBrowser = true;
   // The wait pumps events: the window may be closed (and its viewer freed) meanwhile; a closed
   // window is refused while this flag is set, and the viewer's own wait survives the viewer.
   QPointer<TvrFormCheckBrowserBase> self(this);
-  if (auto* viewer = dynamic_cast<TvrdvViewerIE*>(FHost.ActiveViewer()))
-    viewer->Bonus__WaitUntilReady(kWaitMaxMs);
-  if (!self) return;
+  bool loaded = true;
+  if (auto* viewer = dynamic_cast<TvrdvViewerIE*>(FHost.ActiveViewer())) {
+    // A wait that ends true has a viewer that still exists.
+    loaded = viewer->Bonus__WaitUntilReady(kWaitMaxMs) && self && !viewer->LastLoadFailed();
+  }
+  if (!self) return false;
   FWaitingOnBrowser = false;
   // Keys pressed during the wait's pause arrive only while it still runs: an Escape (or a click on
   // Close or the frame's button) then is not lost but closes the window after the check's steps.
@@ -362,6 +365,7 @@ void TvrFormCheckBrowserBase::ViewAndWait(TvrPathDataAccessType AKind, const Str
     FCloseAfterWait = false;
     Application_PostGuarded(this, [this] { close(); });
   }
+  return loaded;
 }
 
 bool TvrFormCheckBrowserBase::event(QEvent* AEvent) {

@@ -114,8 +114,9 @@ class TvrFormCheckBrowserBase : public TvrFormGenericStructEx {
 
   // Views AAddress while the window waits; the wait is bounded by 7500 counted ms. The window
   // refuses to close while it waits; a close asked for meanwhile follows once the caller's step
-  // has ended.
-  void ViewAndWait(TvrPathDataAccessType AKind, const String& AAddress);
+  // has ended. True when the page came within the wait, false when the wait ran out or the page
+  // could not be loaded (the view then shows why).
+  bool ViewAndWait(TvrPathDataAccessType AKind, const String& AAddress);
   TvrDataModuleGenericStruct* Module() const;
   TvrSharedProgramOptions* Options() const;
 

@@ -6,6 +6,7 @@
 #include "gui/framework/C_SHAREDvrGenericStruct.h"
 #include "gui/framework/C_SHAREDvrProgramOptions.h"
 #include "gui/language/UvrSysLanControls.h"
+#include "gui/language/UvrSysLanCore.h"
 #include "gui/windows/MvrWebSiteUtilities.h"
 #include "platform/rtl/Clock.h"
 #include "platform/ui/QtText.h"
@@ -21,6 +22,15 @@ namespace hv {
 
 namespace {
 constexpr Integer kHiddenFetchTimeOutMs = 1000;
+constexpr StringView kMixedSection = u"__MixedText__CheckUpdates";
+
+// The window's title once the check ended, by how it ended.
+struct TCheckTitle {
+  StringView Key;
+  StringView English;
+};
+constexpr TCheckTitle kTitleDone = {u"CheckUpdatesDoneTitle", u"Checked for updates"};
+constexpr TCheckTitle kTitleFailed = {u"CheckUpdatesFailedTitle", u"Checking for updates failed"};
 }  // namespace
 
 String CheckUpdates_Identity() {
@@ -88,17 +98,29 @@ void TvrFormCheckUpdates::CheckForUpdates() {
   if (!module) return;
   const String address = CheckUpdates_HistoryURL(module->GetRootURL_Slashed());
   cbWebsiteSavedOutput_Nav_Addr()->SetText(address);
+  bool loaded = false;
   if (isVisible()) {
     Host().SetIdentifyViewerAs(identity);
     QPointer<TvrFormCheckUpdates> self(this);
-    ViewAndWait(TvrPathDataAccessType::pdaHttp, address);
+    loaded = ViewAndWait(TvrPathDataAccessType::pdaHttp, address);
     if (!self) return;
     Host().SetIdentifyViewerAs(GetUserAgent_IE());
     if (TvrdvViewer* viewer = Host().ActiveViewer()) FContent = viewer->GetDocumentAsStr();
   } else {
     GetWebPageContentStr(address, nullptr, identity, FContent, kHiddenFetchTimeOutMs);
+    loaded = !FContent.empty();
   }
+  FCheckState = loaded ? TvrCheckUpdatesState::Done : TvrCheckUpdatesState::Failed;
+  ShowCheckStateTitle();
   if (TvrSharedProgramOptions* options = Options()) options->SetCheckUpdatesLast(Now());
+}
+
+void TvrFormCheckUpdates::ShowCheckStateTitle() {
+  if (FCheckState == TvrCheckUpdatesState::Checking) return;
+  const TCheckTitle& title = FCheckState == TvrCheckUpdatesState::Done ? kTitleDone : kTitleFailed;
+  TvrlgLanguageController* controller = DataModule() ? DataModule()->LanguageController() : nullptr;
+  setWindowTitle(ToQ(TransResText(controller, kTransID_Shared, String(kMixedSection), String(title.Key),
+                                  String(title.English))));
 }
 
 void TvrFormCheckUpdates::FormCloseAccepted() {
@@ -115,7 +137,12 @@ void TvrFormCheckUpdates::FormDestroy() {
 }
 
 void TvrFormCheckUpdates::LanguageCulture_SetNativeOnce() {
-  StandardWindow_SetNativeDistributorTexts(DataModule(), u"__MixedText__CheckUpdates");
+  StandardWindow_SetNativeDistributorTexts(DataModule(), String(kMixedSection));
+  if (TvrlgLanguageController* controller = DataModule() ? DataModule()->LanguageController() : nullptr) {
+    for (const TCheckTitle* title : {&kTitleDone, &kTitleFailed})
+      controller->Set_TransResStr_Native(kTransID_Shared, String(kMixedSection), String(title->Key),
+                                         String(title->English), String());
+  }
 }
 
 namespace {
@@ -128,6 +155,8 @@ void TvrFormCheckUpdates::LanguageCulture_SetNativeOnce_GUI() {
 
 void TvrFormCheckUpdates::LanguageCulture_LoadCurrent_GUI() {
   StandardWindow_TransGUI(*this, String(kGuiSection), {FDaysLabel}, {btnClose(), FHighlight}, false);
+  // The caption registered is the one the check runs under; an ended check keeps telling how it ended.
+  ShowCheckStateTitle();
 }
 
 }  // namespace hv

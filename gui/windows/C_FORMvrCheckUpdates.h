@@ -18,6 +18,9 @@ String CheckUpdates_Identity();
 String CheckUpdates_HistoryURL(const String& ARootURL_Slashed);
 inline constexpr StringView kCheckUpdates_SubPath = u"products/timesheets/history.php";
 
+// How far the check of a window got: its title says so.
+enum class TvrCheckUpdatesState : uint8_t { Checking, Done, Failed };
+
 class TvrFormCheckUpdates : public TvrFormCheckBrowserBase {
   Q_OBJECT
 
@@ -32,9 +35,10 @@ class TvrFormCheckUpdates : public TvrFormCheckBrowserBase {
 
   // Runs the check once per window: shown, the page in the view with the identity as user agent,
   // then the system browser's user agent for what follows; hidden, the page fetched as text. In
-  // every case CheckUpdatesLast becomes now.
+  // every case CheckUpdatesLast becomes now, and the title tells whether the page came or not.
   void CheckForUpdates();
   bool CheckedForUpdates() const { return FCheckedForUpdates; }
+  TvrCheckUpdatesState CheckState() const { return FCheckState; }
   // The page's text after the check.
   const String& Content() const { return FContent; }
 
@@ -49,8 +53,11 @@ class TvrFormCheckUpdates : public TvrFormCheckBrowserBase {
   void FormDestroy() override;
 
  private:
+  void ShowCheckStateTitle();
+
   String FContent;
   bool FCheckedForUpdates = false;
+  TvrCheckUpdatesState FCheckState = TvrCheckUpdatesState::Checking;
   QLabel* FDaysLabel = nullptr;
   QSpinBox* FDays = nullptr;
   QCheckBox* FHighlight = nullptr;

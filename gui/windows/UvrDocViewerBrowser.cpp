@@ -38,8 +38,12 @@ void TvrdvViewerIE::ViewerInit() {
     bool allow = true;
     if (FHost) FHost->DoNavigate(AURL, allow);
     ACancel = !allow;
+    if (allow) FLastLoadFailed = false;
   };
-  e.OnNavigateError = [](const String&, bool& ACancel) { ACancel = false; };
+  e.OnNavigateError = [this](const String&, bool& ACancel) {
+    FLastLoadFailed = true;
+    ACancel = false;
+  };
   e.OnNavigateComplete = [this](bool ATopLevel, const String& AURL) {
     if (!ATopLevel) return;
     FPath = AURL;

@@ -53,6 +53,8 @@ class TvrdvViewerIE : public TvrdvViewer {
   static String NavigationHeaders(const TvrdvHost* AHost, bool AWithPostData);
 
   IvrdvBrowserEngine* Engine() const { return FWebBrowser.get(); }
+  // The last navigation ended in the engine's error page instead of the page asked for.
+  bool LastLoadFailed() const { return FLastLoadFailed; }
   Integer DocumentCompleteCount() const { return FWebBrowserDocumentComplete_Count; }
   bool WaitIsRunning() const { return FBonus__WaitUntilReady_IsRunning; }
 
@@ -64,6 +66,7 @@ class TvrdvViewerIE : public TvrdvViewer {
 
   bool FBonus__WaitUntilReady_IsRunning = false;
   bool FBonus__WaitUntilReady_NeedBreak = false;
+  bool FLastLoadFailed = false;
   std::unique_ptr<IvrdvBrowserEngine> FWebBrowser;
   Integer FWebBrowserDocumentComplete_Count = 0;
   // Expires when the viewer is freed; waits hold a weak reference and look at it after pumping.

@@ -116,6 +116,11 @@ TMessageBox CreateMessageBox(const String& AText, TMsgDlgType AType, TMsgDlgButt
   return box;
 }
 
+void MessageBox_SetDefaultButton(TMessageBox& ABox, TMsgDlgBtn AButton) {
+  const Integer index = IndexOfKind(ABox, AButton);
+  if (index >= 0) ABox.DefaultButton = index;
+}
+
 IMessageBoxPresenter& MessageBoxPresenter() {
   return *ServiceSlot<IMessageBoxPresenter, TQtMessageBoxPresenter>();
 }

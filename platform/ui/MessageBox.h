@@ -98,6 +98,8 @@ struct TMessageBox {
 // No, else OK. Bits above the last button are ignored.
 TMessageBox CreateMessageBox(const String& AText, TMsgDlgType AType, TMsgDlgButtons AButtons,
                              Integer AHelpCtx);
+// Makes AButton the one Enter presses, when the box has it; otherwise the box stays as it is.
+void MessageBox_SetDefaultButton(TMessageBox& ABox, TMsgDlgBtn AButton);
 
 class IMessageBoxPresenter {
  public:

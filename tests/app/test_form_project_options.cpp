@@ -7,6 +7,7 @@
 #include "app/frame_timesheet.h"
 #include "app/front_form.h"
 #include "app/front_services.h"
+#include "app/program_texts.h"
 #include "app/status_panels.h"
 #include "app/timesheet_periods.h"
 #include "gui/controls/CvrComboBox.h"
@@ -615,6 +616,17 @@ TEST_F(ProjectOptionsDialogTest, TheControlsTextsAreRegisteredForTranslation) {
     EXPECT_EQ(controller->Get_TransGuiStr(u"UTF8_program.ini", u"____Controls_ProjectOptions", t.Key, u"?"),
               t.Text)
         << Utf16ToUtf8(t.Key);
+}
+
+// The merge's message sends the user to this window: the page and the setting it names are the
+// ones the window shows.
+TEST_F(ProjectOptionsDialogTest, TheMergeMessageNamesAPageAndASettingThatTheWindowShows) {
+  TFormProjectOptions& d = Open(TFormProjectOptions::pgWork);
+  const String told(ProgramNativeText(u"ForMergeToWorkSee").English);
+  const String page = FromQ(d.pgcOptions->tabText(TFormProjectOptions::pgWork));
+  EXPECT_NE(told.find(u"\"" + page + u"\""), String::npos) << Utf16ToUtf8(told);
+  EXPECT_NE(told.find(u"\"" + FromQ(d.ckb_S_CanMergeEntries->text()) + u"\""), String::npos)
+      << Utf16ToUtf8(told);
 }
 
 TEST_F(ProjectOptionsDialogTest, PicturesOfEveryPage) {

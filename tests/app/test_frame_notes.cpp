@@ -1,5 +1,6 @@
 #include "app/frame_notes.h"
 
+#include "base/UvrSysFiles.h"
 #include "gui/controls/CvrMemo.h"
 #include "gui/controls/UvrControls.h"
 #include "platform/rtl/Exceptions.h"
@@ -170,6 +171,7 @@ TEST_F(NotesPageTest, ImportLeavesTheMarkOutAndRefusesAFileThatIsNoText) {
     std::string bytes;
     String text;  // empty: refused
   } cases[] = {
+      {"UTF-8", "\xEF\xBB\xBFgr\xC3\xBC\r\nz", u"gr\u00FC\r\nz"},
       {"UTF-16LE", std::string("\xFF\xFEg\0r\0\xFC\0\r\0\n\0x\0", 14), u"gr\u00FC\r\nx"},
       {"UTF-16BE", std::string("\xFE\xFF\0g\0r\0\xFC\0\r\0\n\0y", 14), u"gr\u00FC\r\ny"},
       {"a program",
@@ -186,6 +188,9 @@ TEST_F(NotesPageTest, ImportLeavesTheMarkOutAndRefusesAFileThatIsNoText) {
     dialogs.Fake().QueueChoose(dir / u"in.txt");
     EXPECT_EQ(page.ImportFrameContentData(), !c.text.empty());
     EXPECT_EQ(page.memNotes()->Text(), c.text.empty() ? String(u"before") : c.text);
+    // The text the page reads holds no mark either: the memo's conversion would drop a leading one
+    // on its own and hide a reader that keeps it.
+    if (!c.text.empty()) EXPECT_EQ(LoadTextFile_AutoDetect(dir / u"in.txt"), c.text);
     ASSERT_EQ(host.Errors.size(), errors + (c.text.empty() ? 1 : 0));
     if (c.text.empty()) {
       EXPECT_NE(host.Errors.back().find(dir / u"in.txt"), String::npos);

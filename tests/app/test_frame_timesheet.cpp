@@ -722,8 +722,8 @@ TEST_F(SheetInProgramTest, APeriodIn1899IsToldAsADateBefore1900) {
   EXPECT_EQ(Grid().Selection(), (TGridRect{start, 1, start, 1}));
 }
 
-// An end a century late: Calculate asks before it cuts the period into a row per day; No leaves
-// the sheet as typed with the end cell selected.
+// An end a century late: Calculate asks before it cuts the period into a row per day; No, and
+// the habitual Return and Escape, leave the sheet as typed with the end cell selected.
 TEST_F(SheetInProgramTest, CalculateAsksBeforeCuttingACenturyIntoDaysAndNoChangesNothing) {
   const Integer start = Sheet().Core().F_WS_Col_Start, end = Sheet().Core().F_WS_Col_End;
   QTest::mouseClick(Grid().viewport(), Qt::LeftButton, {}, Grid().CellRect(start, 1).center());
@@ -732,19 +732,22 @@ TEST_F(SheetInProgramTest, CalculateAsksBeforeCuttingACenturyIntoDaysAndNoChange
   TvrStatusBar& bar = *front->stbInfo();
   const String hours = bar.Panels(tspHours).Text;
 
-  BoxAnswer box;
-  box.Answer(Qt::Key_N);
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier | Qt::AltModifier);
-  Application_ProcessMessages();
-  EXPECT_EQ(
-      box.texts.filter(QStringLiteral("The period")),
-      QStringList{QStringLiteral("The period on row 1, from 1/5/2026 10:00 AM to 1/5/2126 10:00 AM, covers "
-                                 "36525 days. Split it into one row for each day?")});
-  EXPECT_EQ(Grid().RowCount(), 2);
-  EXPECT_EQ(Grid().Cells(start, 1), u"1/5/2026 10:00 AM");
-  EXPECT_EQ(Grid().Cells(end, 1), u"1/5/2126 10:00 AM");
-  EXPECT_EQ(Grid().Selection(), (TGridRect{end, 1, end, 1}));
-  EXPECT_EQ(bar.Panels(tspHours).Text, hours);
+  for (Qt::Key key : {Qt::Key_N, Qt::Key_Return, Qt::Key_Escape}) {
+    SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+    BoxAnswer box;
+    box.Answer(key);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier | Qt::AltModifier);
+    Application_ProcessMessages();
+    EXPECT_EQ(
+        box.texts.filter(QStringLiteral("The period")),
+        QStringList{QStringLiteral("The period on row 1, from 1/5/2026 10:00 AM to 1/5/2126 10:00 AM, covers "
+                                   "36525 days. Split it into one row for each day?")});
+    EXPECT_EQ(Grid().RowCount(), 2);
+    EXPECT_EQ(Grid().Cells(start, 1), u"1/5/2026 10:00 AM");
+    EXPECT_EQ(Grid().Cells(end, 1), u"1/5/2126 10:00 AM");
+    EXPECT_EQ(Grid().Selection(), (TGridRect{end, 1, end, 1}));
+    EXPECT_EQ(bar.Panels(tspHours).Text, hours);
+  }
   // The correction typed next lands in the end.
   EXPECT_TRUE(Type(QStringLiteral("1/5/2026 11:00 AM")));
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -752,8 +755,8 @@ TEST_F(SheetInProgramTest, CalculateAsksBeforeCuttingACenturyIntoDaysAndNoChange
 }
 
 // Data > Merge chosen with the keys: the day's periods of two tasks are merged only after the
-// question naming the task dropped; No leaves the sheet as it was, Yes merges the day into the
-// mergeable frames with its comments on rows tall enough to show them.
+// question naming the task dropped; No (and Return and Escape) leaves the sheet as it was, Yes
+// merges the day into the mergeable frames with its comments on rows tall enough to show them.
 TEST_F(SheetInProgramTest, MergeChosenWithTheKeysAsksBeforeDroppingTasks) {
   TProjectOptions& project = Options().CurrentProject();
   project.WorkDayTimeZones().Add(u"5@08:00:00@12:00:00@10@True@");  // Fridays
@@ -783,12 +786,15 @@ TEST_F(SheetInProgramTest, MergeChosenWithTheKeysAsksBeforeDroppingTasks) {
       QStringLiteral("Some days have periods of different tasks; their merged rows will have no task. Tasks "
                      "dropped: \"Design\", \"Review\". Merge anyway?")};
 
-  BoxAnswer no;
-  no.Answer(Qt::Key_N);
-  ASSERT_TRUE(chooseMerge());
-  EXPECT_EQ(no.texts.filter(QStringLiteral("Tasks dropped")), asked);
-  EXPECT_EQ(cells(), before);
-  EXPECT_FALSE(g.VRX_GridChanged);
+  for (Qt::Key key : {Qt::Key_N, Qt::Key_Return, Qt::Key_Escape}) {
+    SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+    BoxAnswer no;
+    no.Answer(key);
+    ASSERT_TRUE(chooseMerge());
+    EXPECT_EQ(no.texts.filter(QStringLiteral("Tasks dropped")), asked);
+    EXPECT_EQ(cells(), before);
+    EXPECT_FALSE(g.VRX_GridChanged);
+  }
 
   BoxAnswer yes;
   yes.Answer(Qt::Key_Y);

@@ -30,6 +30,7 @@
 #include "tests/support/ServiceSwap.h"
 
 #include <QPushButton>
+#include <QTest>
 
 #include <filesystem>
 #include <string>
@@ -120,6 +121,16 @@ class FrontCommandsTest : public ::testing::Test {
   }
   TFrontCommands& C() { return *commands; }
   TFakeMessageBoxPresenter& Boxes() { return boxes.Fake(); }
+  // A new project's notes page; the search dialogs' questions come from the translation layer of
+  // AController.
+  TFrameNotes& NewNotesWithSearchTexts(TvrlgLanguageController& AController) {
+    AController.Config_ControllerAsGlobalDefault();
+    SetNativeTexts_DialogsTexts(&AController, u"UTF8_general.ini");
+    Use(std::make_unique<TFrontFlows>(host, nullptr, dir / u"config/"));
+    flows->LoadProject({}, true);
+    flows->NewNotes();
+    return dynamic_cast<TFrameNotes&>(*flows->ActiveContentFrame());
+  }
 
   ScratchDir dir;
   std::unique_ptr<IClock> previousClock;
@@ -467,14 +478,8 @@ TEST_F(FrontCommandsTest, CopyPutsTheSelectedRowsOnTheClipboardAndPasteInsertsWh
 }
 
 TEST_F(FrontCommandsTest, SearchAndReplaceInANotesPageThroughTheDialogs) {
-  // The dialogs' questions come from the translation layer.
   TvrlgLanguageController controller;
-  controller.Config_ControllerAsGlobalDefault();
-  SetNativeTexts_DialogsTexts(&controller, u"UTF8_general.ini");
-  Use(std::make_unique<TFrontFlows>(host, nullptr, dir / u"config/"));
-  flows->LoadProject({}, true);
-  flows->NewNotes();
-  auto& notes = dynamic_cast<TFrameNotes&>(*flows->ActiveContentFrame());
+  TFrameNotes& notes = NewNotesWithSearchTexts(controller);
   TvrMemo& memo = *notes.memNotes();
   memo.SetText(u"alpha beta\r\nalpha");
   C().ActiveControl = &memo;
@@ -511,6 +516,34 @@ TEST_F(FrontCommandsTest, SearchAndReplaceInANotesPageThroughTheDialogs) {
   replace.ReplaceAllButton()->click();
   EXPECT_EQ(memo.Text(), u"gamma beta\r\ngamma");
   EXPECT_TRUE(notes.ContentChanged());
+  replace.CloseDialog();
+}
+
+// Typed text leaves the caret behind the last match: Replace All still replaces every one and
+// says how many, and says so when there is none left.
+TEST_F(FrontCommandsTest, ReplaceAllWithTheCaretBehindTheLastMatchReplacesEveryOne) {
+  TvrlgLanguageController controller;
+  TvrMemo& memo = *NewNotesWithSearchTexts(controller).memNotes();
+  QTest::keyClicks(&memo, QStringLiteral("Hello world, Hello again"));
+  ASSERT_EQ(memo.textCursor().position(), 24);
+  C().ActiveControl = &memo;
+
+  C().ReplaceOpen();
+  TReplaceDialog& replace = C().ReplaceDialog();
+  replace.SetFindText(u"Hello");
+  replace.SetReplaceText(u"Bye");
+  Boxes().Queue(TMessageBoxAnswer::PressButton(mbYes));
+  Boxes().Queue(TMessageBoxAnswer::PressButton(mbYes));
+  Boxes().Queue(TMessageBoxAnswer::PressButton(mbOK));
+  replace.ReplaceAllButton()->click();
+  EXPECT_EQ(memo.Text(), u"Bye world, Bye again");
+  Boxes().Queue(TMessageBoxAnswer::PressButton(mbOK));
+  replace.ReplaceAllButton()->click();
+  std::vector<String> told;
+  for (const TMessageBox& b : Boxes().Shown()) told.push_back(b.Text);
+  EXPECT_EQ(told, (std::vector<String>{u"Replace \"Hello\" with \"Bye\"?", u"Replace \"Hello\" with \"Bye\"?",
+                                       u"Replaced \"Hello\" with \"Bye\" 2 places!",
+                                       u"Replaced \"Hello\" with \"Bye\" 0 places!"}));
   replace.CloseDialog();
 }
 

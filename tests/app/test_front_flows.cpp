@@ -717,13 +717,13 @@ TEST_F(FrontFlowsTest, AProjectFileCutShortIsToldAndReplacedOnlyWithAYesItsCopyK
     EXPECT_TRUE(F().AskSaveProjectChanges());
     EXPECT_TRUE(TakeBoxTexts().empty());
 
-    // A change to save: Yes to the save question, No to replacing the file, writes nothing and
-    // keeps the project open with its change.
+    // A change to save: Yes to the save question, then Enter at the question to replace the file,
+    // which answers No there, writes nothing and keeps the project open with its change.
     const String copy =
         dir / (i == 0 ? String(u"p.incomplete.~hvp") : u"p.incomplete" + IntToStr(Integer(i + 1)) + u".~hvp");
     MarkChanged(1);
     Answer(mbYes);
-    Answer(mbNo);
+    Boxes().Queue(TMessageBoxAnswer::PressEnter());
     EXPECT_FALSE(F().AskSaveProjectChanges());
     EXPECT_EQ(TakeBoxTexts(),
               (std::vector<String>{u"Save project \"" + project + u"\" changes?", replace(copy)}));

@@ -325,7 +325,10 @@ TEST_F(TimeSheetMerge, NothingMergesWithoutAMergeableFrameOrWithAnInvalidRow) {
   Rows({{Jan(5, 9), Jan(5, 10)}});
   MergeEntries(sheet);
   ASSERT_EQ(Shown().size(), 1u);
-  EXPECT_EQ(Shown()[0].Text, u"For merging to work, see options in \"Tools -> Project Options -> Work\".");
+  EXPECT_EQ(Shown()[0].Text,
+            u"For merging to work, see options in \"Tools -> Project options\", page \"Time and money\": "
+            u"tick \"Favour this time frame if/when combining time entries in a timesheet\" for the time "
+            u"frames to merge into.");
   EXPECT_EQ(Shown()[0].Kind, mtError);
   EXPECT_EQ(Col(sheet.F_WS_Col_Start), (Texts{Text(Jan(5, 9))}));
 

@@ -131,6 +131,60 @@ TEST_F(FindReplace, ReplaceAllAnswerReplacesEveryOccurrenceAndReportsTheCount) {
   EXPECT_EQ(memo.Text(), u"Cat cat\r\ncAT concat");
 }
 
+// Replace All goes through the whole text wherever the caret stands, and says how many it
+// replaced, none included; Replace alone still starts at the caret.
+TEST_F(FindReplace, ReplaceAllCoversTheWholeTextWhereverTheCaretStandsAndTellsTheCount) {
+  const String text = u"Hello world, Hello again";
+  struct Case {
+    const char* Label;
+    Integer Caret;
+    bool Down;
+    std::vector<TMsgDlgBtn> Answers;  // to the questions, then to the report
+    String Expected;
+    String Report;
+  } cases[] = {
+      {"caret at the end, all asked", 24, true, {mbYes, mbYes, mbOK}, u"Bye world, Bye again", u"2"},
+      {"caret at the end, All at once", 24, true, {mbAll, mbOK}, u"Bye world, Bye again", u"2"},
+      {"caret between the matches, one skipped", 8, true, {mbNo, mbYes, mbOK}, u"Hello world, Bye again",
+       u"1"},
+      {"caret at the start, upwards", 0, false, {mbYes, mbAll, mbOK}, u"Bye world, Bye again", u"2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Label);
+    TFakeMessageBoxScope boxes;
+    TvrMemo memo(&FParent);
+    memo.SetText(text);
+    PlainText_SetSel(memo, c.Caret, 0);
+    TReplaceDialog dlg;
+    dlg.SetFindText(u"Hello");
+    dlg.SetReplaceText(u"Bye");
+    dlg.SetDown(c.Down);
+    dlg.SetReplaceAll(true);
+    for (TMsgDlgBtn b : c.Answers) boxes.Fake().Queue(TMessageBoxAnswer::PressButton(b));
+    Edit_Replace(&memo, dlg, ReplaceDialog_AskReplace);
+    EXPECT_EQ(memo.Text(), c.Expected);
+    ASSERT_EQ(boxes.Fake().Shown().size(), c.Answers.size());
+    EXPECT_EQ(boxes.Fake().Shown().back().Text, u"Replaced \"Hello\" with \"Bye\" " + c.Report + u" places!");
+  }
+
+  // Nothing to replace is said too; Replace alone looks no further than from the caret on.
+  TvrMemo memo(&FParent);
+  memo.SetText(text);
+  PlainText_SetSel(memo, 24, 0);
+  TReplaceDialog dlg;
+  dlg.SetFindText(u"Hello");
+  dlg.SetReplaceText(u"Bye");
+  Edit_Replace(&memo, dlg, ReplaceDialog_AskReplace);
+  EXPECT_EQ(memo.Text(), text);
+  EXPECT_TRUE(Boxes().Shown().empty());
+  dlg.SetFindText(u"Goodbye");
+  dlg.SetReplaceAll(true);
+  Boxes().Queue(TMessageBoxAnswer::PressButton(mbOK));
+  Edit_Replace(&memo, dlg, ReplaceDialog_AskReplace);
+  EXPECT_EQ(memo.Text(), text);
+  EXPECT_EQ(BoxTexts(), (std::vector<String>{u"Replaced \"Goodbye\" with \"Bye\" 0 places!"}));
+}
+
 TEST_F(FindReplace, ReplacingGoesOnBehindTheInsertedTextAndNeverInsideIt) {
   struct Case {
     const char* Label;
@@ -164,7 +218,11 @@ TEST_F(FindReplace, ReplacingGoesOnBehindTheInsertedTextAndNeverInsideIt) {
     EXPECT_EQ(memo.Text(), c.Expected);
     EXPECT_EQ(asked, Integer(c.Answers.size()));
   }
-  EXPECT_EQ(BoxTexts().back(), u"Replace \"b\" with \"\"?");
+  // The last case asked once, then told what it did.
+  const std::vector<String> texts = BoxTexts();
+  ASSERT_GE(texts.size(), 2u);
+  EXPECT_EQ(texts[texts.size() - 2], u"Replace \"b\" with \"\"?");
+  EXPECT_EQ(texts.back(), u"Replaced \"b\" with \"\" 1 places!");
 }
 
 TEST_F(FindReplace, ReplaceAllWithoutQuestionsSeesTheReplacedTextBesideTheNextMatch) {

@@ -189,6 +189,14 @@ TEST_F(ModuleTest, WebAddressesAndTexts) {
   const String portions = Module->GetAppDocText(madtPortions);
   EXPECT_EQ(portions.substr(0, 11), u"Portions:\r\n");
   EXPECT_EQ(portions.substr(portions.size() - 4), u"\r\n\r\n");
+  // The charts library is under the GPL alone, and that is why the program is under it as a whole.
+  EXPECT_NE(portions.find(u"\r\nQt Charts\r\nAvailable from: https://www.qt.io/\r\n"
+                          u"Licensed under the GNU General Public License v3\r\n"
+                          u"https://www.gnu.org/licenses/gpl-3.0.html\r\n"
+                          u"This program uses it, and is therefore licensed as a whole under the GNU General "
+                          u"Public License v3 (see the License tab).\r\n\r\n"),
+            String::npos)
+      << Utf16ToUtf8(portions);
 }
 
 TEST_F(ModuleTest, CreatingAWindowTwiceKeepsOneAndShowsItAgain) {

@@ -146,6 +146,8 @@ TEST_F(LanguageControllerTest, TemplateExpansion) {
       {u"__curly", u"{CopyrightTime}", u"\u00A9 2008-2024 (C)"},
       {u"__curly", u"{x", u"{x"},
       {u"__curly", u"x}{x}{", u"x}1{"},
+      {u"__curly", u"Keep { here: {x}", u"Keep { here: 1"},  // a lone start is text
+      {u"__curly", u"{{x}}", u"{1}"},
       {u"__curly", u"Replace \"{dynDialogFindText}\" with \"{dynDialogReplaceText}\"?",
        u"Replace \"{dynDialogReplaceText}\" with \"b\"?"},
       {u"__curly", u"{self}{self}", u"[{self}][{self}]"},
@@ -175,6 +177,31 @@ TEST_F(LanguageControllerTest, MessagesWithVariablesAreFilledInOnePass) {
   EXPECT_EQ(TransResText(nullptr, kProg, u"__Msgs", u"Save", native, vars), filled);
   EXPECT_EQ(FillTextVars(u"{dynPath", vars), u"{dynPath");
   EXPECT_EQ(FillTextVars(u"}{dynWhere}{", vars), u"}{");
+  // A translation may hold braces of its own: only a brace pair around a name is a token, and a
+  // value is never read as a template.
+  const TvrlgTextVar more[] = {{u"dynPath", u"/t/a.hvp"}, {u"dynA", u"{dynB}"}, {u"dynB", u"}b{"}};
+  struct Case {
+    const char* Label;
+    String Text;
+    String Filled;
+  } cases[] = {
+      {"lone start before a token", u"Keep { here: {dynPath}", u"Keep { here: /t/a.hvp"},
+      {"lone start right before a token", u"{{dynPath}", u"{/t/a.hvp"},
+      {"lone start at the end", u"{dynPath} {", u"/t/a.hvp {"},
+      {"start without an end", u"{dynPath", u"{dynPath"},
+      {"lone end before a token", u"a } b {dynPath}", u"a } b /t/a.hvp"},
+      {"lone end after a token", u"{dynPath}}", u"/t/a.hvp}"},
+      {"unknown variable stays", u"{dynNone} {dynPath}", u"{dynNone} /t/a.hvp"},
+      {"empty name stays", u"{}{dynPath}", u"{}/t/a.hvp"},
+      {"adjacent variables", u"{dynPath}{DYNPATH}{dynB}", u"/t/a.hvp/t/a.hvp}b{"},
+      {"values holding braces are not filled again", u"{dynA}{dynB}{dynA}", u"{dynB}}b{{dynB}"},
+      {"a value's brace does not pair with the text's", u"{dynB}dynPath}", u"}b{dynPath}"},
+      {"no tokens", u"}{", u"}{"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Label);
+    EXPECT_EQ(FillTextVars(c.Text, more), c.Filled);
+  }
 
   // Registered and English: the controller's template fills it, an empty value as empty text.
   C.Set_TransResStr_Native(kProg, u"__Msgs", u"Save", native, u"__curly");

@@ -123,7 +123,11 @@ TEST_F(UpdateWindow, FirstActivationChecksOnceWithTheIdentityThenBrowsesAsTheSys
   const String history = Utf8ToUtf16(server.Url("/products/timesheets/history.php"));
   TvrFormCheckUpdates* form = Open();
   ASSERT_NE(form, nullptr);
-  EXPECT_EQ(form->windowTitle(), QStringLiteral("Checking for updates..."));
+  // The title the window was made with is the one the check runs under; the check ended, it says so.
+  EXPECT_EQ(form->CheckState(), TvrCheckUpdatesState::Done);
+  EXPECT_EQ(form->windowTitle(), QStringLiteral("Checked for updates"));
+  form->LanguageCulture_LoadCurrent_GUI();
+  EXPECT_EQ(form->windowTitle(), QStringLiteral("Checked for updates")) << "with the language loaded again";
   auto requests = server.Requests();
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(requests[0].substr(0, 41), "GET /products/timesheets/history.php HTTP");
@@ -232,6 +236,7 @@ TEST_F(UpdateWindow, AFailedCheckSaysWhatFailedInWords) {
     Module->SetRootURL(c.Root);
     ASSERT_NE(Open(), nullptr);
     EXPECT_EQ(Shown(), u"The page could not be loaded.\n" + c.Root + u"products/timesheets/history.php\n" + c.Reason);
+    EXPECT_EQ(Form()->windowTitle(), QStringLiteral("Checking for updates failed"));
     EXPECT_DOUBLE_EQ(Module->Options.CheckUpdatesLast(), test::kStandardWindowsNow);
     CloseForm();
   }

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -148,6 +149,20 @@ TEST(QtMessageBox, KeysPressTheDefaultAndEscapeButtons) {
   EXPECT_EQ(pressKey(mbsYesNoCancelNoToAllYesToAll, Qt::Key_Escape), mrCancel);
   EXPECT_EQ(pressKey(mbsOKCancel, Qt::Key_Return), mrOk);
   EXPECT_EQ(pressKey(mbsYesNoNoToAllYesToAll, Qt::Key_Return), mrYes);
+  // A question whose default is No: Return and Escape both answer No; a default the box lacks
+  // leaves the usual one.
+  auto pressKeyWithDefault = [&](TMsgDlgButtons set, TMsgDlgBtn fallback, int key) {
+    OnModalBox([key](TMessageBoxDialog& dialog) {
+      QTest::keyClick(dialog.focusWidget() ? dialog.focusWidget() : &dialog, Qt::Key(key));
+    });
+    TMessageBox box = CreateMessageBox(u"?", mtConfirmation, set, 0);
+    MessageBox_SetDefaultButton(box, fallback);
+    return presenter.Show(box);
+  };
+  EXPECT_EQ(pressKeyWithDefault(mbsYesNo, mbNo, Qt::Key_Return), mrNo);
+  EXPECT_EQ(pressKeyWithDefault(mbsYesNo, mbNo, Qt::Key_Enter), mrNo);
+  EXPECT_EQ(pressKeyWithDefault(mbsYesNo, mbNo, Qt::Key_Escape), mrNo);
+  EXPECT_EQ(pressKeyWithDefault(mbsOKCancel, mbNo, Qt::Key_Return), mrOk);
   // The underlined letter alone presses its button; a letter no button underlines does nothing
   // (the box is then closed, which answers Cancel).
   auto pressLetter = [&](TMsgDlgButtons set, int key) {
