@@ -11,13 +11,14 @@
 #include "platform/ui/Printer.h"
 #include "platform/ui/QtText.h"
 
-#include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QBuffer>
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
+#include <QFontMetricsF>
+#include <QGraphicsLayout>
 #include <QLegend>
 #include <QLinearGradient>
 #include <QSet>
@@ -65,7 +66,74 @@ double NiceNumber(double AValue, bool ACeiling) {
   return (q < 1.5 ? 1 : q < 3 ? 2 : q < 7 ? 5 : 10) * power;
 }
 
+// A chart view that writes the sheets' names under the bars so that they can be read at its size:
+// they are fitted again whenever the view is resized, also when a copy is laid out for the paper.
+// A bar axis of the chart would cut every name wider than its bar to "..."; here the axis holds
+// only the names chosen to be written, whole, each on its bar.
+class TSheetChartView : public QChartView {
+ public:
+  using QChartView::QChartView;
+
+  // The bars' names, one per bar, each unique.
+  void SetNames(QStringList ANames) {
+    FNames = std::move(ANames);
+    FFitted = false;
+    FitNames();
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* AEvent) override {
+    QChartView::resizeEvent(AEvent);
+    FitNames();
+  }
+
+ private:
+  void FitNames();
+
+  QStringList FNames;
+  TChartNamesLayout FFit;
+  bool FFitted = false;
+};
+
+void TSheetChartView::FitNames() {
+  QChart* c = chart();
+  auto* axis = static_cast<QCategoryAxis*>(c->axes(Qt::Horizontal).value(0));
+  if (!axis) return;
+  // The plot area of the current size, so that the names fit what is drawn, not the last size.
+  QGraphicsLayout* layout = c->layout();
+  if (layout) layout->activate();
+  const QFontMetricsF metrics(axis->labelsFont());
+  qreal widest = 0;
+  for (const QString& name : FNames) widest = std::max(widest, metrics.horizontalAdvance(name));
+  const TChartNamesLayout fit =
+      ChartNamesLayout(Integer(FNames.size()), widest, metrics.height(), c->plotArea().width());
+  if (FFitted && fit == FFit) return;
+  FFit = fit;
+  FFitted = true;
+  // Each written name stands on its bar's value; the bars lie on 0, 1, ... of the axis.
+  for (const QString& label : axis->categoriesLabels()) axis->remove(label);
+  axis->setStartValue(-0.5);
+  for (qsizetype i = 0; i < FNames.size(); i += fit.Step) axis->append(FNames[i], qreal(i));
+  axis->setLabelsAngle(fit.Angle);
+  axis->setRange(-0.5, qreal(std::max<qsizetype>(FNames.size(), 1)) - 0.5);
+  if (layout) layout->activate();
+}
+
 }  // namespace
+
+TChartNamesLayout ChartNamesLayout(Integer ACount, double AWidest, double ALineHeight, double APlotWidth) {
+  TChartNamesLayout fit;
+  if (ACount <= 0) return fit;
+  // Half a line between two names keeps them apart for the eye.
+  const double gap = ALineHeight / 2;
+  const double slot = APlotWidth / ACount;
+  if (AWidest + gap <= slot) return fit;
+  // Upright, a name is as wide as a line, however long it is.
+  fit.Angle = -90;
+  const double steps = slot > 0 ? std::ceil((ALineHeight + gap) / slot) : double(ACount);
+  fit.Step = Integer(std::clamp(steps, 1.0, double(ACount)));
+  return fit;
+}
 
 TChartValueScale ChartValueScale(double AHighest, const TFormatSettings& AFormat) {
   constexpr int kSteps = 4;
@@ -147,7 +215,11 @@ QChartView* TFrameStatisticsChart::MakeChartView(QWidget* AParent, std::vector<Q
     ASeries.push_back(set);
   }
   chart->addSeries(bars);
-  auto* axisX = new QBarCategoryAxis(chart);
+  // The names are written by the view (TSheetChartView) on the bars' values, whole.
+  auto* axisX = new QCategoryAxis(chart);
+  axisX->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+  axisX->setTruncateLabels(false);
+  axisX->setGridLineVisible(false);
   // Labels given as texts, so that numbers take the program's number form, not the C locale's.
   auto* axisY = new QCategoryAxis(chart);
   axisY->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
@@ -155,7 +227,7 @@ QChartView* TFrameStatisticsChart::MakeChartView(QWidget* AParent, std::vector<Q
   chart->addAxis(axisY, Qt::AlignLeft);
   bars->attachAxis(axisX);
   bars->attachAxis(axisY);
-  auto* view = new QChartView(chart, AParent);
+  auto* view = new TSheetChartView(chart, AParent);
   view->setRenderHint(QPainter::Antialiasing);
   view->setRubberBand(QChartView::NoRubberBand);
   view->setInteractive(false);
@@ -176,24 +248,25 @@ void TFrameStatisticsChart::FillChartSeries(QChartView& AView, const std::vector
     }
     set->append(values);
   }
-  auto* axisX = static_cast<QBarCategoryAxis*>(chart->axes(Qt::Horizontal).value(0));
   auto* axisY = static_cast<QCategoryAxis*>(chart->axes(Qt::Vertical).value(0));
   // The axis keeps one category per distinct text; a label that repeats (two empty names) gets
-  // invisible marks, so that every bar keeps its own label.
+  // invisible marks, so that every bar keeps its own label. An empty label would stand for the
+  // axis's start.
   QStringList labels;
   QSet<QString> seen;
   for (Integer i = 0; i < Integer(FShownNames.size()); ++i) {
     QString label = ToQ(ChartSheetsGetAxisLabel(i));
+    if (label.isEmpty()) label = QChar(0x200B);
     while (seen.contains(label)) label += QChar(0x200B);
     seen.insert(label);
     labels.append(label);
   }
-  axisX->setCategories(labels);
   for (const QString& label : axisY->categoriesLabels()) axisY->remove(label);
   const TChartValueScale scale = ChartValueScale(top, LibFormatSettings());
   axisY->setStartValue(0);
   for (const auto& [value, label] : scale.Ticks) axisY->append(ToQ(label), value);
   axisY->setRange(0, scale.Top);
+  static_cast<TSheetChartView&>(AView).SetNames(labels);
   AView.setUpdatesEnabled(true);
 }
 
