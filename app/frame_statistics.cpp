@@ -66,18 +66,32 @@ double NiceNumber(double AValue, bool ACeiling) {
   return (q < 1.5 ? 1 : q < 3 ? 2 : q < 7 ? 5 : 10) * power;
 }
 
+// The axis keeps one category per distinct text, and an empty text stands for the axis's start: a
+// label that is empty or repeats (two empty names) gets invisible marks, so that every bar keeps
+// its own label.
+QStringList UniqueLabels(const QStringList& ANames) {
+  QStringList labels;
+  QSet<QString> seen;
+  for (QString label : ANames) {
+    if (label.isEmpty()) label = QChar(0x200B);
+    while (seen.contains(label)) label += QChar(0x200B);
+    seen.insert(label);
+    labels.append(label);
+  }
+  return labels;
+}
+
 // A chart view that writes the sheets' names under the bars so that they can be read at its size:
 // they are fitted again whenever the view is resized, also when a copy is laid out for the paper.
 // A bar axis of the chart would cut every name wider than its bar to "..."; here the axis holds
-// only the names chosen to be written, whole, each on its bar.
+// only the names chosen to be written, each on its bar.
 class TSheetChartView : public QChartView {
  public:
   using QChartView::QChartView;
 
-  // The bars' names, one per bar, each unique.
+  // The bars' names, one per bar.
   void SetNames(QStringList ANames) {
     FNames = std::move(ANames);
-    FFitted = false;
     FitNames();
   }
 
@@ -91,32 +105,42 @@ class TSheetChartView : public QChartView {
   void FitNames();
 
   QStringList FNames;
-  TChartNamesLayout FFit;
-  bool FFitted = false;
 };
 
 void TSheetChartView::FitNames() {
   QChart* c = chart();
   auto* axis = static_cast<QCategoryAxis*>(c->axes(Qt::Horizontal).value(0));
   if (!axis) return;
-  // The plot area of the current size, so that the names fit what is drawn, not the last size.
+  // Laid out at once, so that what is measured next is the current size, not the last one.
   QGraphicsLayout* layout = c->layout();
-  if (layout) layout->activate();
+  const auto lay = [layout] {
+    if (layout) layout->activate();
+  };
+  // Each written name stands on its bar's value; the bars lie on 0, 1, ... of the axis.
+  const auto write = [&](const QStringList& ALabels, Integer AStep) {
+    for (const QString& label : axis->categoriesLabels()) axis->remove(label);
+    axis->setStartValue(-0.5);
+    for (qsizetype i = 0; i < ALabels.size(); i += AStep) axis->append(ALabels[i], qreal(i));
+    lay();
+  };
+  lay();
   const QFontMetricsF metrics(axis->labelsFont());
   qreal widest = 0;
   for (const QString& name : FNames) widest = std::max(widest, metrics.horizontalAdvance(name));
   const TChartNamesLayout fit =
       ChartNamesLayout(Integer(FNames.size()), widest, metrics.height(), c->plotArea().width());
-  if (FFitted && fit == FFit) return;
-  FFit = fit;
-  FFitted = true;
-  // Each written name stands on its bar's value; the bars lie on 0, 1, ... of the axis.
-  for (const QString& label : axis->categoriesLabels()) axis->remove(label);
-  axis->setStartValue(-0.5);
-  for (qsizetype i = 0; i < FNames.size(); i += fit.Step) axis->append(FNames[i], qreal(i));
   axis->setLabelsAngle(fit.Angle);
   axis->setRange(-0.5, qreal(std::max<qsizetype>(FNames.size(), 1)) - 0.5);
-  if (layout) layout->activate();
+  write(UniqueLabels(FNames), fit.Step);
+  if (fit.Angle == 0) return;
+  // Upright names taller than the room the chart leaves them below the bars (with a line to spare
+  // for the label's padding) lose their middle, not their beginning at the chart's lower edge.
+  const qreal room = c->size().height() - c->margins().bottom() - c->plotArea().bottom() - metrics.height();
+  if (widest <= room) return;
+  QStringList shortened;
+  for (const QString& name : FNames)
+    shortened.append(metrics.elidedText(name, Qt::ElideMiddle, std::max<qreal>(room, 0)));
+  write(UniqueLabels(shortened), fit.Step);
 }
 
 }  // namespace
@@ -215,7 +239,7 @@ QChartView* TFrameStatisticsChart::MakeChartView(QWidget* AParent, std::vector<Q
     ASeries.push_back(set);
   }
   chart->addSeries(bars);
-  // The names are written by the view (TSheetChartView) on the bars' values, whole.
+  // The names are written by the view (TSheetChartView) on the bars' values.
   auto* axisX = new QCategoryAxis(chart);
   axisX->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
   axisX->setTruncateLabels(false);
@@ -249,24 +273,14 @@ void TFrameStatisticsChart::FillChartSeries(QChartView& AView, const std::vector
     set->append(values);
   }
   auto* axisY = static_cast<QCategoryAxis*>(chart->axes(Qt::Vertical).value(0));
-  // The axis keeps one category per distinct text; a label that repeats (two empty names) gets
-  // invisible marks, so that every bar keeps its own label. An empty label would stand for the
-  // axis's start.
-  QStringList labels;
-  QSet<QString> seen;
-  for (Integer i = 0; i < Integer(FShownNames.size()); ++i) {
-    QString label = ToQ(ChartSheetsGetAxisLabel(i));
-    if (label.isEmpty()) label = QChar(0x200B);
-    while (seen.contains(label)) label += QChar(0x200B);
-    seen.insert(label);
-    labels.append(label);
-  }
+  QStringList names;
+  for (Integer i = 0; i < Integer(FShownNames.size()); ++i) names.append(ToQ(ChartSheetsGetAxisLabel(i)));
   for (const QString& label : axisY->categoriesLabels()) axisY->remove(label);
   const TChartValueScale scale = ChartValueScale(top, LibFormatSettings());
   axisY->setStartValue(0);
   for (const auto& [value, label] : scale.Ticks) axisY->append(ToQ(label), value);
   axisY->setRange(0, scale.Top);
-  static_cast<TSheetChartView&>(AView).SetNames(labels);
+  static_cast<TSheetChartView&>(AView).SetNames(names);
   AView.setUpdatesEnabled(true);
 }
 

@@ -49,7 +49,6 @@ TChartValueScale ChartValueScale(double AHighest, const TFormatSettings& AFormat
 struct TChartNamesLayout {
   Integer Angle = 0;  // degrees, as the chart turns its labels: 0 level, -90 upright
   Integer Step = 1;
-  bool operator==(const TChartNamesLayout&) const = default;
 };
 TChartNamesLayout ChartNamesLayout(Integer ACount, double AWidest, double ALineHeight, double APlotWidth);
 

@@ -280,6 +280,33 @@ TEST_F(StatisticsTest, NamesOfAYearOfWeeklySheetsStayReadable) {
             totals.ChartSheets()->grab().toImage().convertToFormat(QImage::Format_RGB888));
 }
 
+// Upright names longer than the room below the bars lose their middle: each keeps its beginning
+// and its end, and stays whole inside the chart.
+TEST_F(StatisticsTest, UprightNamesTooLongForTheRoomLoseTheirMiddle) {
+  QStringList names;
+  selection.Clear();
+  for (int month = 1; month <= 12; ++month) {
+    const String name = u"Client Alpha, support and maintenance contract, month " + IntToStr(month);
+    WriteSheet(name + u".gtx", {double(month)});
+    selection.Add(name + u".gtx");
+    names.append(ToQ(name));
+  }
+  TFrameStatisticsGeneralTimeTotals page(host, nullptr, selection);
+  page.UpdateShow();
+  Screenshot(page, "overview-chart-long-names.png");
+  QChartView& view = *page.ChartSheets();
+  const std::vector<TDrawnName> drawn = DrawnNames(view);
+  ASSERT_EQ(drawn.size(), 12u);
+  for (size_t i = 0; i < drawn.size(); ++i) {
+    SCOPED_TRACE(drawn[i].Text.toStdString());
+    EXPECT_TRUE(drawn[i].Text.startsWith(QStringLiteral("Client")));
+    EXPECT_TRUE(drawn[i].Text.endsWith(QStringLiteral("month ") + QString::number(i + 1)));
+    EXPECT_TRUE(drawn[i].Text.contains(QChar(0x2026)));
+    EXPECT_TRUE(QRectF(view.rect()).contains(drawn[i].Ink));
+    EXPECT_GT(drawn[i].Ink.top(), view.chart()->plotArea().bottom());
+  }
+}
+
 TEST_F(StatisticsTest, ExportWritesBmpOrPngAndCancelWritesNothing) {
   TFrameStatisticsGeneralTimeTotals page(host, nullptr, selection);
   page.resize(640, 400);
