@@ -11,13 +11,14 @@
 #include "platform/ui/Printer.h"
 #include "platform/ui/QtText.h"
 
-#include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QBuffer>
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
+#include <QFontMetricsF>
+#include <QGraphicsLayout>
 #include <QLegend>
 #include <QLinearGradient>
 #include <QSet>
@@ -65,7 +66,98 @@ double NiceNumber(double AValue, bool ACeiling) {
   return (q < 1.5 ? 1 : q < 3 ? 2 : q < 7 ? 5 : 10) * power;
 }
 
+// The axis keeps one category per distinct text, and an empty text stands for the axis's start: a
+// label that is empty or repeats (two empty names) gets invisible marks, so that every bar keeps
+// its own label.
+QStringList UniqueLabels(const QStringList& ANames) {
+  QStringList labels;
+  QSet<QString> seen;
+  for (QString label : ANames) {
+    if (label.isEmpty()) label = QChar(0x200B);
+    while (seen.contains(label)) label += QChar(0x200B);
+    seen.insert(label);
+    labels.append(label);
+  }
+  return labels;
+}
+
+// A chart view that writes the sheets' names under the bars so that they can be read at its size:
+// they are fitted again whenever the view is resized, also when a copy is laid out for the paper.
+// A bar axis of the chart would cut every name wider than its bar to "..."; here the axis holds
+// only the names chosen to be written, each on its bar.
+class TSheetChartView : public QChartView {
+ public:
+  using QChartView::QChartView;
+
+  // The bars' names, one per bar.
+  void SetNames(QStringList ANames) {
+    FNames = std::move(ANames);
+    FitNames();
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* AEvent) override {
+    QChartView::resizeEvent(AEvent);
+    FitNames();
+  }
+
+ private:
+  void FitNames();
+
+  QStringList FNames;
+};
+
+void TSheetChartView::FitNames() {
+  QChart* c = chart();
+  auto* axis = static_cast<QCategoryAxis*>(c->axes(Qt::Horizontal).value(0));
+  if (!axis) return;
+  // Laid out at once, so that what is measured next is the current size, not the last one.
+  QGraphicsLayout* layout = c->layout();
+  const auto lay = [layout] {
+    if (layout) layout->activate();
+  };
+  // Each written name stands on its bar's value; the bars lie on 0, 1, ... of the axis.
+  const auto write = [&](const QStringList& ALabels, Integer AStep) {
+    for (const QString& label : axis->categoriesLabels()) axis->remove(label);
+    axis->setStartValue(-0.5);
+    for (qsizetype i = 0; i < ALabels.size(); i += AStep) axis->append(ALabels[i], qreal(i));
+    lay();
+  };
+  lay();
+  const QFontMetricsF metrics(axis->labelsFont());
+  qreal widest = 0;
+  for (const QString& name : FNames) widest = std::max(widest, metrics.horizontalAdvance(name));
+  const TChartNamesLayout fit =
+      ChartNamesLayout(Integer(FNames.size()), widest, metrics.height(), c->plotArea().width());
+  axis->setLabelsAngle(fit.Angle);
+  axis->setRange(-0.5, qreal(std::max<qsizetype>(FNames.size(), 1)) - 0.5);
+  write(UniqueLabels(FNames), fit.Step);
+  if (fit.Angle == 0) return;
+  // Upright names taller than the room the chart leaves them below the bars (with a line to spare
+  // for the label's padding) lose their middle, not their beginning at the chart's lower edge.
+  const qreal room = c->size().height() - c->margins().bottom() - c->plotArea().bottom() - metrics.height();
+  if (widest <= room) return;
+  QStringList shortened;
+  for (const QString& name : FNames)
+    shortened.append(metrics.elidedText(name, Qt::ElideMiddle, std::max<qreal>(room, 0)));
+  write(UniqueLabels(shortened), fit.Step);
+}
+
 }  // namespace
+
+TChartNamesLayout ChartNamesLayout(Integer ACount, double AWidest, double ALineHeight, double APlotWidth) {
+  TChartNamesLayout fit;
+  if (ACount <= 0) return fit;
+  // Half a line between two names keeps them apart for the eye.
+  const double gap = ALineHeight / 2;
+  const double slot = APlotWidth / ACount;
+  if (AWidest + gap <= slot) return fit;
+  // Upright, a name is as wide as a line, however long it is.
+  fit.Angle = -90;
+  const double steps = slot > 0 ? std::ceil((ALineHeight + gap) / slot) : double(ACount);
+  fit.Step = Integer(std::clamp(steps, 1.0, double(ACount)));
+  return fit;
+}
 
 TChartValueScale ChartValueScale(double AHighest, const TFormatSettings& AFormat) {
   constexpr int kSteps = 4;
@@ -147,7 +239,11 @@ QChartView* TFrameStatisticsChart::MakeChartView(QWidget* AParent, std::vector<Q
     ASeries.push_back(set);
   }
   chart->addSeries(bars);
-  auto* axisX = new QBarCategoryAxis(chart);
+  // The names are written by the view (TSheetChartView) on the bars' values.
+  auto* axisX = new QCategoryAxis(chart);
+  axisX->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+  axisX->setTruncateLabels(false);
+  axisX->setGridLineVisible(false);
   // Labels given as texts, so that numbers take the program's number form, not the C locale's.
   auto* axisY = new QCategoryAxis(chart);
   axisY->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
@@ -155,7 +251,7 @@ QChartView* TFrameStatisticsChart::MakeChartView(QWidget* AParent, std::vector<Q
   chart->addAxis(axisY, Qt::AlignLeft);
   bars->attachAxis(axisX);
   bars->attachAxis(axisY);
-  auto* view = new QChartView(chart, AParent);
+  auto* view = new TSheetChartView(chart, AParent);
   view->setRenderHint(QPainter::Antialiasing);
   view->setRubberBand(QChartView::NoRubberBand);
   view->setInteractive(false);
@@ -176,24 +272,15 @@ void TFrameStatisticsChart::FillChartSeries(QChartView& AView, const std::vector
     }
     set->append(values);
   }
-  auto* axisX = static_cast<QBarCategoryAxis*>(chart->axes(Qt::Horizontal).value(0));
   auto* axisY = static_cast<QCategoryAxis*>(chart->axes(Qt::Vertical).value(0));
-  // The axis keeps one category per distinct text; a label that repeats (two empty names) gets
-  // invisible marks, so that every bar keeps its own label.
-  QStringList labels;
-  QSet<QString> seen;
-  for (Integer i = 0; i < Integer(FShownNames.size()); ++i) {
-    QString label = ToQ(ChartSheetsGetAxisLabel(i));
-    while (seen.contains(label)) label += QChar(0x200B);
-    seen.insert(label);
-    labels.append(label);
-  }
-  axisX->setCategories(labels);
+  QStringList names;
+  for (Integer i = 0; i < Integer(FShownNames.size()); ++i) names.append(ToQ(ChartSheetsGetAxisLabel(i)));
   for (const QString& label : axisY->categoriesLabels()) axisY->remove(label);
   const TChartValueScale scale = ChartValueScale(top, LibFormatSettings());
   axisY->setStartValue(0);
   for (const auto& [value, label] : scale.Ticks) axisY->append(ToQ(label), value);
   axisY->setRange(0, scale.Top);
+  static_cast<TSheetChartView&>(AView).SetNames(names);
   AView.setUpdatesEnabled(true);
 }
 

@@ -42,6 +42,16 @@ struct TChartValueScale {
 };
 TChartValueScale ChartValueScale(double AHighest, const TFormatSettings& AFormat);
 
+// How the sheets' names are written under ACount bars spread over APlotWidth, the widest name
+// being AWidest and a line ALineHeight high (in the names' font): level when every name fits
+// under its bar with room to spare; otherwise standing upright, and then only every Step-th name
+// (the first, the Step+1-th, ...) when even upright ones would touch.
+struct TChartNamesLayout {
+  Integer Angle = 0;  // degrees, as the chart turns its labels: 0 level, -90 upright
+  Integer Step = 1;
+};
+TChartNamesLayout ChartNamesLayout(Integer ACount, double AWidest, double ALineHeight, double APlotWidth);
+
 // A chart page: a bar chart of one set of bars per series, the sheets' names along the bottom.
 class TFrameStatisticsChart : public TFrameAncestor {
   Q_OBJECT

@@ -1,8 +1,10 @@
 #include "app/frame_statistics.h"
 
 #include "platform/rtl/StringList.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Utf.h"
 #include "platform/ui/Printer.h"
+#include "platform/ui/QtText.h"
 #include "tests/app/overview_fixture.h"
 #include "tests/support/PdfPrinter.h"
 #include "tests/support/ServiceSwap.h"
@@ -12,8 +14,10 @@
 #include <QChartView>
 #include <QCoreApplication>
 #include <QGraphicsTextItem>
+#include <QTextDocument>
 
 #include <algorithm>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -44,6 +48,54 @@ QStringList ValueAxisTexts(QChartView& AView) {
   QStringList texts;
   for (const auto& [y, text] : labels) texts.append(text);
   return texts;
+}
+
+// The sheets' names as drawn under the bars, left to right: each with the box of its letters (the
+// label's box without the text's margin) in the view.
+struct TDrawnName {
+  QString Text;
+  QRectF Ink;
+};
+std::vector<TDrawnName> DrawnNames(QChartView& AView) {
+  const QRectF plot = AView.chart()->plotArea();
+  std::vector<TDrawnName> names;
+  for (QGraphicsItem* item : AView.scene()->items()) {
+    auto* text = dynamic_cast<QGraphicsTextItem*>(item);
+    if (!text || !text->isVisible() || text->toPlainText().trimmed().isEmpty()) continue;
+    const QRectF box = text->sceneBoundingRect();
+    if (box.center().y() <= plot.bottom() || box.center().x() < plot.left() ||
+        box.center().x() > plot.right())
+      continue;
+    const qreal margin = text->document()->documentMargin();
+    names.push_back({text->toPlainText(), box.adjusted(margin, margin, -margin, -margin)});
+  }
+  std::sort(names.begin(), names.end(),
+            [](const TDrawnName& A, const TDrawnName& B) { return A.Ink.center().x() < B.Ink.center().x(); });
+  return names;
+}
+
+// Every drawn name is a whole sheet name standing under its own bar, every n-th sheet from the
+// first is named, and no two names touch.
+void ExpectNamesReadable(QChartView& AView, const QStringList& ASheets) {
+  const std::vector<TDrawnName> drawn = DrawnNames(AView);
+  ASSERT_GE(drawn.size(), 2u);
+  const QRectF plot = AView.chart()->plotArea();
+  const qreal slot = plot.width() / qreal(ASheets.size());
+  std::vector<qsizetype> bars;
+  for (const TDrawnName& name : drawn) {
+    SCOPED_TRACE(name.Text.toStdString());
+    EXPECT_FALSE(name.Text.contains(QStringLiteral("...")) || name.Text.contains(QChar(0x2026)));
+    const qsizetype bar = ASheets.indexOf(name.Text);
+    ASSERT_GE(bar, 0);
+    EXPECT_NEAR(name.Ink.center().x(), plot.left() + (qreal(bar) + 0.5) * slot, 1.5);
+    bars.push_back(bar);
+  }
+  EXPECT_EQ(bars.front(), 0);
+  const qsizetype step = bars[1] - bars[0];
+  for (size_t i = 1; i < bars.size(); ++i) EXPECT_EQ(bars[i] - bars[i - 1], step) << i;
+  EXPECT_GT(bars.back() + step, ASheets.size() - 1);  // none left out at the end
+  for (size_t i = 1; i < drawn.size(); ++i)
+    EXPECT_FALSE(drawn[i - 1].Ink.intersects(drawn[i].Ink)) << drawn[i].Text.toStdString();
 }
 
 class StatisticsTest : public OverviewFixture {
@@ -163,6 +215,95 @@ TEST(ChartValueScale, RoundedStepsAboveTheHighestBar) {
     for (const auto& [value, label] : scale.Ticks) labels.push_back(label);
     EXPECT_EQ(labels, c.Labels);
     EXPECT_DOUBLE_EQ(scale.Ticks.back().first, scale.Top);
+  }
+}
+
+// The names of many sheets stand level while they fit under their bars with room to spare, else
+// upright, and then only every n-th of them when even upright ones would touch.
+TEST(ChartNamesLayout, LevelThenUprightThenEveryNthName) {
+  const struct {
+    Integer Count;
+    double Widest;
+    double PlotWidth;
+    TChartNamesLayout Expected;
+  } cases[] = {
+      {0, 70, 800, {0, 1}},     {3, 70, 800, {0, 1}},     {3, 300, 800, {-90, 1}},  {12, 70, 1200, {0, 1}},
+      {12, 70, 800, {-90, 1}},  {12, 20, 400, {0, 1}},    {52, 70, 4500, {0, 1}},   {52, 70, 1300, {-90, 1}},
+      {52, 70, 800, {-90, 2}},  {52, 70, 400, {-90, 4}},  {200, 70, 800, {-90, 6}}, {200, 70, 300, {-90, 16}},
+      {200, 70, 0, {-90, 200}}, {200, 70, 20000, {0, 1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.Count << " names of " << c.Widest << " on " << c.PlotWidth);
+    const TChartNamesLayout fit = ChartNamesLayout(c.Count, c.Widest, 16, c.PlotWidth);
+    EXPECT_EQ(fit.Angle, c.Expected.Angle);
+    EXPECT_EQ(fit.Step, c.Expected.Step);
+  }
+}
+
+// A year of weekly sheets: the names under the bars are whole and apart, on screen at any size and
+// on the paper, which shows the chart as the screen does at the paper's size.
+TEST_F(StatisticsTest, NamesOfAYearOfWeeklySheetsStayReadable) {
+  QStringList names;
+  selection.Clear();
+  for (int week = 1; week <= 52; ++week) {
+    const String name = u"2026-week-" + String(week < 10 ? u"0" : u"") + IntToStr(week);
+    WriteSheet(name + u".gtx", {double(week % 7 + 1)});
+    selection.Add(name + u".gtx");
+    names.append(ToQ(name));
+  }
+  TFrameStatisticsGeneralTimeTotals totals(host, nullptr, selection);
+  TFrameStatisticsAverageTimeDay average(host, nullptr, selection);
+  for (TFrameStatisticsChart* page :
+       {static_cast<TFrameStatisticsChart*>(&totals), static_cast<TFrameStatisticsChart*>(&average)}) {
+    SCOPED_TRACE(page->metaObject()->className());
+    page->UpdateShow();
+    EXPECT_EQ(page->Series(0)->count(), 52);
+    for (const QSize size : {QSize(900, 560), QSize(1600, 700), QSize(480, 400)}) {
+      SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+      page->resize(size);
+      page->show();
+      QCoreApplication::processEvents();
+      ExpectNamesReadable(*page->ChartSheets(), names);
+    }
+  }
+  Screenshot(totals, "overview-chart-52-sheets.png");
+
+  test::ServiceSwap<TPrinter, SetPrinter> printer(std::make_unique<TImagePrinter>(QSize(800, 1100), 96));
+  totals.PrintFrame();
+  const auto& pages = static_cast<TImagePrinter&>(Printer()).Pages();
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_TRUE(pages[0].save(QStringLiteral(HV_BUILD_DIR "/overview-chart-52-sheets-printed.png")));
+  totals.resize(pages[0].size());
+  QCoreApplication::processEvents();
+  ExpectNamesReadable(*totals.ChartSheets(), names);
+  EXPECT_EQ(pages[0].convertToFormat(QImage::Format_RGB888),
+            totals.ChartSheets()->grab().toImage().convertToFormat(QImage::Format_RGB888));
+}
+
+// Upright names longer than the room below the bars lose their middle: each keeps its beginning
+// and its end, and stays whole inside the chart.
+TEST_F(StatisticsTest, UprightNamesTooLongForTheRoomLoseTheirMiddle) {
+  QStringList names;
+  selection.Clear();
+  for (int month = 1; month <= 12; ++month) {
+    const String name = u"Client Alpha, support and maintenance contract, month " + IntToStr(month);
+    WriteSheet(name + u".gtx", {double(month)});
+    selection.Add(name + u".gtx");
+    names.append(ToQ(name));
+  }
+  TFrameStatisticsGeneralTimeTotals page(host, nullptr, selection);
+  page.UpdateShow();
+  Screenshot(page, "overview-chart-long-names.png");
+  QChartView& view = *page.ChartSheets();
+  const std::vector<TDrawnName> drawn = DrawnNames(view);
+  ASSERT_EQ(drawn.size(), 12u);
+  for (size_t i = 0; i < drawn.size(); ++i) {
+    SCOPED_TRACE(drawn[i].Text.toStdString());
+    EXPECT_TRUE(drawn[i].Text.startsWith(QStringLiteral("Client")));
+    EXPECT_TRUE(drawn[i].Text.endsWith(QStringLiteral("month ") + QString::number(i + 1)));
+    EXPECT_TRUE(drawn[i].Text.contains(QChar(0x2026)));
+    EXPECT_TRUE(QRectF(view.rect()).contains(drawn[i].Ink));
+    EXPECT_GT(drawn[i].Ink.top(), view.chart()->plotArea().bottom());
   }
 }
 
