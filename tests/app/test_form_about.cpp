@@ -347,7 +347,9 @@ TEST_F(AboutWindowTest, APrintoutThatCannotBeWrittenWholeIsToldAndTheEarlierFile
     QTest::mouseClick(about.btnPrint, Qt::LeftButton);
   }
   ASSERT_EQ(boxes.Fake().Shown().size(), 1u);
-  EXPECT_EQ(boxes.Fake().Shown()[0].Text, u"These pages could not be printed:\r\nData");
+  EXPECT_EQ(boxes.Fake().Shown()[0].Text, u"These pages could not be printed:\r\nData\r\n\r\n"
+                                               u"The printout could not be finished: " + FromQ(pdf.File()) +
+                                               u": File too large");
   EXPECT_EQ(ScratchDir::Read(FromQ(pdf.File())), earlier);
 }
 
