@@ -412,6 +412,7 @@ bool TProjectOptions::SaveDefaultSettings(const String& ASettingsFolder) const {
   if (SaveStrToFile_Utf8(tmpName, MemIniFile_GetText(ini))) {
     std::filesystem::rename(ToPath(tmpName), ToPath(iniName), ec);
     if (!ec) return true;
+    SetLastFileError(iniName, ec.value());
   }
   if (std::filesystem::is_regular_file(ToPath(tmpName), ec)) std::filesystem::remove(ToPath(tmpName), ec);
   return false;

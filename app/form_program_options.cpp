@@ -11,12 +11,14 @@
 #include "gui/controls/UvrComponents.h"
 #include "gui/controls/UvrControls.h"
 #include "gui/controls/UvrGraphics.h"
+#include "gui/framework/C_FORMvrGenericStructEx.h"
 #include "gui/framework/C_SHAREDvrGenericStruct.h"
 #include "gui/framework/C_SHAREDvrProgramOptions.h"
 #include "gui/language/UvrSysLanComEx.h"
 #include "gui/language/UvrSysLanControls.h"
 #include "gui/language/UvrSysLanCore.h"
 #include "gui/language/UvrSysLan_TransCore_Dialogs_Vcl.h"
+#include "platform/os/Files.h"
 #include "platform/ui/HotKeyEdit.h"
 #include "platform/ui/ImageList.h"
 #include "platform/ui/MessageBox.h"
@@ -401,7 +403,8 @@ void TFormProgramOptions::WriteWindowState(TMemIniFile& AIni) const {
 }
 
 void TFormProgramOptions::TellNotWritten(const String& AIniFileNamePath) const {
-  MessageDlgTrans(TransText(kOptionsNotWritten, {{kPathVar, AIniFileNamePath}}), mtError, mbsOK, 0);
+  Module_TellFailure(DataModule(), TransText(kOptionsNotWritten, {{kPathVar, AIniFileNamePath}}),
+                     LastFileErrorReason(AIniFileNamePath));
 }
 
 void TFormProgramOptions::SaveMiscGUI(const String& AIniFileNamePath) {

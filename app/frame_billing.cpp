@@ -7,6 +7,7 @@
 #include "gui/controls/UvrControls.h"
 #include "gui/controls/UvrRichEdit.h"
 #include "gui/controls/UvrSysPrinters.h"
+#include "platform/os/Files.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/SysUtils.h"
@@ -266,7 +267,7 @@ bool TFrameBillingTotals::ExportFrameContentData() {
   const String& file = ExportFileName();
   if (BillingExportLayout(file, FLayout)) FDrawBuffer = DrawBillingText(FData, FMode, FLayout);
   if (SaveStrToFile_Utf8(file, FDrawBuffer)) return true;
-  Host().HandleException(EFCreateError(u"Cannot write file \"" + file + u"\""));
+  Host().HandleException(EFCreateError(CannotWriteFileMessage(file)));
   return false;
 }
 

@@ -22,7 +22,7 @@ namespace hv {
 namespace {
 
 void ReportWriteFailure(IPageHost& AHost, const String& APath) {
-  AHost.HandleException(EFCreateError(u"Cannot write file \"" + APath + u"\""));
+  AHost.HandleException(EFCreateError(CannotWriteFileMessage(APath)));
 }
 
 }  // namespace

@@ -330,7 +330,7 @@ bool TFrameStatisticsChart::ExportFrameContentData() {
   const bool encoded = FChartView->grab().toImage().save(&buffer, png ? "PNG" : "BMP");
   if (encoded && WriteFileAtomic(file, std::string_view(bytes.constData(), size_t(bytes.size()))))
     return true;
-  Host().HandleException(EFCreateError(u"Cannot write file \"" + file + u"\""));
+  Host().HandleException(EFCreateError(CannotWriteFileMessage(file)));
   return false;
 }
 

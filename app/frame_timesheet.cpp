@@ -200,7 +200,7 @@ bool TFrameTimeSheet::ExportFrameContentData() {
     break;
   }
   if (FGrid->VRX_SaveToFile(path, false)) return true;
-  Host().HandleException(EFCreateError(u"Cannot write file \"" + path + u"\""));
+  Host().HandleException(EFCreateError(CannotWriteFileMessage(path)));
   return false;
 }
 

@@ -11,6 +11,7 @@
 #include "gui/controls/CvrMemo.h"
 #include "gui/controls/CvrStringGrid.h"
 #include "gui/controls/UvrActions.h"
+#include "gui/framework/C_FORMvrGenericStructEx.h"
 #include "gui/framework/C_SHAREDvrGenericStruct.h"
 #include "gui/framework/UvrOpenExternal.h"
 #include "gui/windows/C_FORMvrCheckHelp.h"
@@ -122,14 +123,19 @@ bool TFrontCommands::PrintPages() {
       break;
   }
   std::vector<bool> failed(pages.size(), false);
+  String reasons;
+  const auto told = [&](const Exception& E) {
+    if (OnLogException) OnLogException(E);
+    Failure_AddReason(reasons, E.Message());
+  };
   {
     // One document for the whole command, each page from a new sheet: printed to a file, every
     // page lands in that one file.
     TSharedPrintDoc document;
-    // Every chosen page failed; the printer's reason, when it gives one, goes to the log.
+    // Every chosen page failed; the printer's reason, when it gives one, goes to the log and the box.
     const auto allFailed = [&](const String& AText) {
       const String& why = Printer().LastError();
-      if (OnLogException) OnLogException(EvrOperationNotPossible(why.empty() ? AText : AText + u": " + why));
+      told(EvrOperationNotPossible(why.empty() ? AText : AText + u": " + why));
       std::fill(failed.begin() + first, failed.begin() + last + 1, true);
     };
     if (!document.Started()) {
@@ -139,7 +145,7 @@ bool TFrontCommands::PrintPages() {
         try {
           pages[size_t(i)]->PrintFrame();
         } catch (const Exception& E) {
-          if (OnLogException) OnLogException(E);
+          told(E);
           failed[size_t(i)] = true;
         }
       }
@@ -153,7 +159,7 @@ bool TFrontCommands::PrintPages() {
   for (size_t i = 0; i < pages.size(); ++i)
     if (failed[i]) titles += u"\r\n" + pages[i]->RepresentGUI().ShownTitle;
   if (titles.empty()) return true;
-  TimeSheetMsgShow(ProgramText(kPrintPagesFailed) + titles, mtError);
+  TimeSheetMsgShow(Failure_Text(ProgramText(kPrintPagesFailed) + titles, reasons), mtError);
   return false;
 }
 

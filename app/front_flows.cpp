@@ -10,6 +10,8 @@
 #include "base/UvrSysStrXPAL.h"
 #include "gui/controls/UKvrProjectsList.h"
 #include "gui/controls/UvrMenus.h"
+#include "gui/framework/C_FORMvrGenericStructEx.h"
+#include "gui/framework/C_SHAREDvrGenericStruct.h"
 #include "gui/language/UvrSysLanCore.h"
 #include "gui/language/UvrSysLan_TransCore_Dialogs_Vcl.h"
 #include "platform/os/Files.h"
@@ -47,6 +49,13 @@ Integer Ask(StringView AKey, const String& APath, TMsgDlgType AType, TMsgDlgButt
             const String& ABackupPath = {}, std::optional<TMsgDlgBtn> ADefaultButton = std::nullopt) {
   const String text = TransText(ProgramNativeText(AKey), {{kPathVar, APath}, {kBackupPathVar, ABackupPath}});
   return MessageDlgTrans(text, AType, AButtons, 0, ADefaultButton);
+}
+
+// A file that could not be written: the key's text naming it, then the system's reason, in the
+// box and in the log.
+void TellNotWritten(StringView AKey, const String& APath) {
+  Module_TellFailure(ModuleGlobal, TransText(ProgramNativeText(AKey), {{kPathVar, APath}}),
+                     LastFileErrorReason(APath));
 }
 
 // Where the file name's extension (its last dot) starts; the name's length when it has none.
@@ -578,7 +587,7 @@ bool TFrontFlows::AskSaveProjectChanges() {
   }
   // The request stays set, so the next question tries again.
   if (project.MakeCurrentDefaultSettings() && !project.SaveDefaultSettings(FSettingsFolder))
-    Ask(u"DefaultSettingsNotWritten", FSettingsFolder + String(ProjectDefaultsFileName), mtError, mbsOK);
+    TellNotWritten(u"DefaultSettingsNotWritten", FSettingsFolder + String(ProjectDefaultsFileName));
   if (changedPages == 0 && !project.ProjectConfigurationChanged && !project.ProjectPriorOpenFilesDeleted &&
       !project.ProjectOpenFilesChanged)
     return true;
@@ -690,7 +699,7 @@ bool TFrontFlows::SaveProjectToFile(const String& AFileName) {
     }
     if (!CopyFileAtomic(AFileName, copy)) {
       before.Restore(project);
-      Ask(u"ProjectFileNotWritten", AFileName, mtError, mbsOK);
+      TellNotWritten(u"ProjectFileNotWritten", AFileName);
       return false;
     }
     FIncompleteProjectFile.clear();
@@ -711,7 +720,7 @@ bool TFrontFlows::SaveProjectToFile(const String& AFileName) {
   if (!written) {
     // The project stays changed, so that closing asks again.
     project.ProjectConfigurationChanged = true;
-    if (overwrite) Ask(u"ProjectFileNotWritten", AFileName, mtError, mbsOK);
+    if (overwrite) TellNotWritten(u"ProjectFileNotWritten", AFileName);
   }
   TitleChanged();
   UpdateReopenProjects(true);

@@ -336,7 +336,7 @@ bool GtxSaveFile(TTimeSheetCore& ASheet, const String& APath) {
       }
       result = false;
       ASheet.Host().HandleException(
-          EFCreateError(u"Cannot write file \"" + (written ? twin : APath) + u"\""));
+          EFCreateError(CannotWriteFileMessage(written ? twin : APath)));
     }
   }
   if (result) {

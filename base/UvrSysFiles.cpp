@@ -273,7 +273,7 @@ bool SaveStrToFile_Unicode(const String& AFileName, const String& AText, uint16_
 
 void SaveStrToFile_UnicodeCore(const String& AFileName, const String& AText, uint16_t AMode) {
   if (!WriteFileAtomic(AFileName, Utf16LEBytes(AText)))
-    throw EFCreateError(u"Cannot write file \"" + AFileName + u"\"");
+    throw EFCreateError(CannotWriteFileMessage(AFileName));
 }
 
 String Path_IncludeTrailingBackslash(const String& APath) {

@@ -65,11 +65,37 @@ String Module_SharedMixedText(IvrDataModuleGenericStruct* AModule, const String&
   return text.empty() ? ANative : text;
 }
 
-bool Module_PrintTold(IvrDataModuleGenericStruct* AModule, const String& ATitle, const std::function<void()>& APrint) {
+namespace {
+
+TvrLogging* ModuleLog(IvrDataModuleGenericStruct* AModule) {
   auto* module = dynamic_cast<TvrDataModuleGenericStruct*>(AModule);
-  TvrLogging* log = module ? module->vrLoggingProgram() : nullptr;
-  const auto logged = [log](const Exception& E) {
+  return module ? module->vrLoggingProgram() : nullptr;
+}
+
+}  // namespace
+
+String Failure_Text(const String& AText, const String& AReason) {
+  return AReason.empty() ? AText : AText + u"\r\n\r\n" + AReason;
+}
+
+void Failure_AddReason(String& AReasons, const String& AReason) {
+  if (AReason.empty() || (u"\r\n" + AReasons + u"\r\n").find(u"\r\n" + AReason + u"\r\n") != String::npos) return;
+  AReasons += (AReasons.empty() ? u"" : u"\r\n") + AReason;
+}
+
+void Module_TellFailure(IvrDataModuleGenericStruct* AModule, const String& AText, const String& AReason) {
+  const String text = Failure_Text(AText, AReason);
+  if (TvrLogging* log = ModuleLog(AModule)) log->Log(nullptr, nullptr, {}, text);
+  MessageDlgTrans(text, mtError, mbsOK, 0);
+}
+
+bool Module_PrintTold(IvrDataModuleGenericStruct* AModule, const String& ATitle, const std::function<void()>& APrint) {
+  TvrLogging* log = ModuleLog(AModule);
+  // What the log hears of each failure is also what the box says.
+  String reasons;
+  const auto logged = [log, &reasons](const Exception& E) {
     if (log) log->Log(nullptr, &E, {}, {});
+    Failure_AddReason(reasons, E.Message());
   };
   const auto printerFailed = [&logged](const String& AText) {
     const String& why = Printer().LastError();
@@ -96,7 +122,7 @@ bool Module_PrintTold(IvrDataModuleGenericStruct* AModule, const String& ATitle,
   }
   if (!whole) {
     const String failed = Module_SharedMixedText(AModule, u"PrintPagesFailed", u"These pages could not be printed:");
-    MessageDlgTrans(failed + u"\r\n" + ATitle, mtError, mbsOK, 0);
+    MessageDlgTrans(Failure_Text(failed + u"\r\n" + ATitle, reasons), mtError, mbsOK, 0);
   }
   return whole;
 }

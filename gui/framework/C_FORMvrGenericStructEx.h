@@ -53,10 +53,20 @@ TvrViewerLinkKind ViewerLink_Classify(const String& AURL, const std::vector<Stri
 // language; ANative before the module has a controller or when the controller has none.
 String Module_SharedMixedText(IvrDataModuleGenericStruct* AModule, const String& AKey, const String& ANative);
 
+// The text of a box that tells a failure: AText, which says what failed and names the file or
+// page, then an empty line and AReason, the system's words for why, when there is one.
+String Failure_Text(const String& AText, const String& AReason);
+// Adds AReason as a line of AReasons, the reasons of one command's failures, unless it is there.
+void Failure_AddReason(String& AReasons, const String& AReason);
+
+// Tells in an error box that a file could not be saved or exported (Failure_Text), and keeps the
+// same words in AModule's program log.
+void Module_TellFailure(IvrDataModuleGenericStruct* AModule, const String& AText, const String& AReason);
+
 // Prints one document on the installed printer with what APrint draws; answers whether it was
 // printed whole. When the document cannot be begun, APrint raises, or the document cannot be
 // finished whole (a printout to a file then leaves the earlier file as it was), the reason goes to
-// AModule's program log and an error box tells that ATitle could not be printed.
+// AModule's program log and an error box tells that ATitle could not be printed, and why.
 bool Module_PrintTold(IvrDataModuleGenericStruct* AModule, const String& ATitle, const std::function<void()>& APrint);
 
 }  // namespace hv

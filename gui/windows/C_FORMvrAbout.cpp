@@ -259,8 +259,8 @@ void TvrFormAbout::FormCreate() {
   TransEditor->OnSwitchLanguage = [this](const String& ALanID) {
     if (TvrDataModuleGenericStruct* m = ModuleOf(DataModule())) m->LanguageCulture_ChooseNew(ALanID, true);
   };
-  TransEditor->OnSaveFailed = [](const String& AFileName) {
-    MessageDlgTrans(LastFileError().empty() ? AFileName : LastFileError(), mtError, mbsOK, 0);
+  TransEditor->OnSaveFailed = [this](const String& AFileName) {
+    Module_TellFailure(DataModule(), LastFileError().empty() ? AFileName : LastFileError(), {});
   };
   const String current =
       module && module->ProgramOptionsRef() ? module->ProgramOptionsRef()->LanguageCulture() : String();
@@ -374,7 +374,7 @@ void TvrFormAbout::btnSaveClick() {
   dialog.Request().DefaultExt = u".html";
   if (!dialog.Execute()) return;
   if (!sgData->VRX_SaveToFile(dialog.FileName(), false))
-    MessageDlgTrans(LastFileError().empty() ? dialog.FileName() : LastFileError(), mtError, mbsOK, 0);
+    Module_TellFailure(DataModule(), LastFileError().empty() ? dialog.FileName() : LastFileError(), {});
 }
 
 void TvrFormAbout::btnPrintClick() {

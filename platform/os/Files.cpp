@@ -27,16 +27,24 @@ using Fd = TFileDescriptor;
 
 std::string Native(const String& path) { return ToPath(path).string(); }
 
-String& LastError() {
-  static thread_local String text;
-  return text;
+String SystemErrorText(int err) { return Utf8ToUtf16(std::generic_category().message(err)); }
+
+// The last failure's file and errno value; the file is empty and the value 0 after a success.
+struct TLastError {
+  String Path;
+  int Err = 0;
+};
+
+TLastError& LastError() {
+  static thread_local TLastError last;
+  return last;
 }
 
 // Answers `ok`, noting `err` (errno when 0) for `path` when it is false, and clearing the last
 // error when it is true.
 bool Noted(bool ok, const String& path, int err = 0) {
   if (ok)
-    LastError().clear();
+    LastError() = {};
   else
     SetLastFileError(path, err ? err : errno ? errno : EIO);
   return ok;
@@ -73,12 +81,26 @@ int OpenForReading(const String& path, Fd& fd, struct stat& st) {
 
 }  // namespace
 
-const String& LastFileError() { return LastError(); }
+const String& LastFileError() {
+  static thread_local String text;
+  const TLastError& last = LastError();
+  text = last.Err ? FileErrorText(last.Path, last.Err) : String();
+  return text;
+}
 
-void SetLastFileError(const String& path, int err) { LastError() = FileErrorText(path, err); }
+void SetLastFileError(const String& path, int err) { LastError() = {path, err}; }
 
-String FileErrorText(const String& path, int err) {
-  return path + u": " + Utf8ToUtf16(std::generic_category().message(err));
+String FileErrorText(const String& path, int err) { return path + u": " + SystemErrorText(err); }
+
+String LastFileErrorReason(const String& path) {
+  const TLastError& last = LastError();
+  if (!last.Err) return {};
+  return last.Path == path ? SystemErrorText(last.Err) : FileErrorText(last.Path, last.Err);
+}
+
+String CannotWriteFileMessage(const String& path) {
+  const String reason = LastFileErrorReason(path);
+  return u"Cannot write file \"" + path + u"\"" + (reason.empty() ? String() : u". " + reason);
 }
 
 bool ReadFileBytes(const String& path, std::string& bytes) {
@@ -107,8 +129,17 @@ bool WriteFileAtomic(const String& path, std::string_view bytes) {
 
 bool WriteFileAtomicPieces(const String& path,
                            const std::function<bool(const std::function<bool(std::string_view)>&)>& produce) {
+  // The producer may go on working after a piece failed (and touch errno doing so); the reason
+  // told is the write's.
+  int writeErr = 0;
   return ReplaceAtomically(path, [&](int fd) {
-    return produce([fd](std::string_view piece) { return WriteAllToFd(fd, piece.data(), piece.size()); });
+    const bool ok = produce([fd, &writeErr](std::string_view piece) {
+      if (WriteAllToFd(fd, piece.data(), piece.size())) return true;
+      writeErr = errno;
+      return false;
+    });
+    if (!ok && writeErr) errno = writeErr;
+    return ok;
   });
 }
 

@@ -41,6 +41,14 @@ const String& LastFileError();
 void SetLastFileError(const String& path, int err);
 // The file's name and the system's message for `err`, as LastFileError words it.
 String FileErrorText(const String& path, int err);
+// Why the last file operation of this thread failed, for a message that names `path` itself: the
+// system's message alone when the failure was `path`'s, else the whole last file error (which
+// names its own file, a copy's source or a backup). Empty when the last one succeeded.
+String LastFileErrorReason(const String& path);
+// The message of a failed save or export of `path` as the user and the log see it:
+// "Cannot write file "/data/week.gtx". No space left on device" (the reason as LastFileErrorReason
+// gives it, left out when there is none).
+String CannotWriteFileMessage(const String& path);
 
 bool FileExists(const String& path);       // a regular file (links followed)
 bool DirectoryExists(const String& path);  // a folder (links followed)

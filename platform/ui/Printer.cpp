@@ -11,10 +11,13 @@
 #include <QPrinter>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <fstream>
 #include <string>
 #include <string_view>
+
+#include <unistd.h>
 
 namespace hv {
 
@@ -44,6 +47,15 @@ class TWordReader {
   std::string_view FText;
   size_t FPos;
 };
+
+// Qt's PDF writer drops the reason when a write of its file fails. Writing on at the end of the
+// temporary file, which is thrown away anyway, meets the full disk or the size limit again and
+// tells it; 0 when that write goes through.
+int WriteErrorAtEnd(int fd) {
+  static const std::string block(size_t(1) << 20, '\0');
+  if (::lseek(fd, 0, SEEK_END) < 0) return 0;
+  return WriteAllToFd(fd, block.data(), block.size()) ? 0 : errno;
+}
 
 }  // namespace
 
@@ -255,7 +267,8 @@ bool TQtPrinter::DoEndDoc(bool APainted) {
   const std::unique_ptr<TFileReplacement> file = std::move(FFile);
   const String target = FromQ(FPrinter->outputFileName());
   if (!APainted || !PdfWrittenWhole(file->TempPath())) {
-    FLastError = target + u": the printout could not be written whole";
+    const int err = WriteErrorAtEnd(file->Fd());
+    FLastError = err ? FileErrorText(target, err) : target + u": the printout could not be written whole";
     return false;
   }
   if (const int err = file->Commit()) {

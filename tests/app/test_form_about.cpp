@@ -274,6 +274,15 @@ TEST_F(AboutWindowTest, SaveWritesTheDataTableAndCollectCopiesTheSupportFiles) {
   EXPECT_NE(html.find("Application identification"), std::string::npos);
   EXPECT_NE(html.find("Hourvane Timesheets 2.3.3 - Update #4"), std::string::npos);
 
+  // A file that cannot be written is told with the system's reason, and the log keeps it.
+  const String why = dir / u"missing/about.html: No such file or directory";
+  dialogs.Fake().QueueChoose(dir / u"missing/about.html");
+  boxes.Fake().Queue(TMessageBoxAnswer::PressButton(mbOK));
+  QTest::mouseClick(about.btnSave, Qt::LeftButton);
+  ASSERT_EQ(boxes.Fake().Shown().size(), 1u);
+  EXPECT_EQ(boxes.Fake().Shown()[0].Text, why);
+  EXPECT_NE(ScratchDir::Read(ProgramLogFileName()).find("Message: " + Utf16ToUtf8(why) + "\r\n"), std::string::npos);
+
   // Without a zev.ini: exactly the data, the log and the settings.
   ASSERT_TRUE(module->SaveProgramOptions());
   ForceFolders(UserDirLogs + u"misc");
@@ -347,7 +356,9 @@ TEST_F(AboutWindowTest, APrintoutThatCannotBeWrittenWholeIsToldAndTheEarlierFile
     QTest::mouseClick(about.btnPrint, Qt::LeftButton);
   }
   ASSERT_EQ(boxes.Fake().Shown().size(), 1u);
-  EXPECT_EQ(boxes.Fake().Shown()[0].Text, u"These pages could not be printed:\r\nData");
+  EXPECT_EQ(boxes.Fake().Shown()[0].Text, u"These pages could not be printed:\r\nData\r\n\r\n"
+                                               u"The printout could not be finished: " + FromQ(pdf.File()) +
+                                               u": File too large");
   EXPECT_EQ(ScratchDir::Read(FromQ(pdf.File())), earlier);
 }
 

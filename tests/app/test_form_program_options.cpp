@@ -354,7 +354,11 @@ TEST_F(ProgramOptionsDialogTest, ASettingsFileThatCannotBeWrittenIsToldAndTheDia
   Application_ProcessMessages();
   ASSERT_EQ(boxes.Fake().Shown().size(), 1u);
   EXPECT_EQ(boxes.Fake().Shown()[0].Text,
-            u"The settings file \"" + OptionsIniPath + u"\" could not be written.");
+            u"The settings file \"" + OptionsIniPath + u"\" could not be written.\r\n\r\nNot a directory");
+  EXPECT_NE(ScratchDir::Read(ProgramLogFileName()).find("Message: The settings file \"" +
+                                                        Utf16ToUtf8(OptionsIniPath) +
+                                                        "\" could not be written.\r\n\r\nNot a directory\r\n"),
+            std::string::npos);
   ASSERT_EQ(module->Form(kFormProgramOptions), d);
   EXPECT_TRUE(d->isVisible());
   EXPECT_EQ(d->CollectEdit(), typed);
@@ -402,7 +406,7 @@ TEST_F(ProgramOptionsDialogTest, EveryWriteOfTheDialogIsCheckedAndAFailureIsTold
   }
   ASSERT_EQ(boxes.Fake().Shown().size(), 1u);
   EXPECT_EQ(boxes.Fake().Shown()[0].Text,
-            u"The settings file \"" + OptionsIniPath + u"\" could not be written.");
+            u"The settings file \"" + OptionsIniPath + u"\" could not be written.\r\n\r\nFile too large");
   ASSERT_EQ(module->Form(kFormProgramOptions), d);
   EXPECT_EQ(d->CollectEdit().SheetRecColorSys, u"TwoColor");
   EXPECT_EQ(ScratchDir::Read(OptionsIniPath), before);
@@ -470,7 +474,7 @@ TEST_F(ProgramOptionsDialogTest, ClosingWithoutOkWritesThePlacementAndThePageInO
     }
     ASSERT_EQ(boxes.Fake().Shown().size(), told + 1);
     EXPECT_EQ(boxes.Fake().Shown().back().Text,
-              u"The settings file \"" + OptionsIniPath + u"\" could not be written.");
+              u"The settings file \"" + OptionsIniPath + u"\" could not be written.\r\n\r\nFile too large");
     EXPECT_EQ(ScratchDir::Read(OptionsIniPath), before);
   }
 }

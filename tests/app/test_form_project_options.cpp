@@ -660,7 +660,8 @@ TEST_F(ProjectOptionsDialogTest, AFailedWriteOfTheDefaultSettingsIsReported) {
   EXPECT_TRUE(front->Flows().AskSaveProjectChanges());
   ASSERT_GE(boxes.Fake().Shown().size(), 1u);
   EXPECT_EQ(boxes.Fake().Shown()[0].Text,
-            u"The default project settings \"" + UserDirConfig + u"project.ini\" could not be written.");
+            u"The default project settings \"" + UserDirConfig + u"project.ini\" could not be written.\r\n\r\n" +
+                UserDirConfig + u"project.tmp: Is a directory");
   EXPECT_TRUE(Project().MakeCurrentDefaultSettings());
   RemoveEmptyFolder(UserDirConfig + String(ProjectDefaultsTempFileName));
   boxes.Fake().Queue(TMessageBoxAnswer::PressButton(mbNo));

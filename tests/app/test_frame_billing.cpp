@@ -304,7 +304,7 @@ TEST_F(BillingPageTest, CancelledOrFailedExportWritesNothing) {
   dialogs.Fake().QueueChoose(dir / u"missing/r.csv");
   EXPECT_FALSE(page.ExportFrameContentData());
   ASSERT_EQ(host.Errors.size(), 1u);
-  EXPECT_NE(host.Errors[0].find(u"missing/r.csv"), String::npos);
+  EXPECT_NE(host.Errors[0].find(u"missing/r.csv\". No such file or directory"), String::npos);
   EXPECT_FALSE(std::filesystem::exists(dir.Path() / "missing"));
 }
 

@@ -126,7 +126,8 @@ TEST_F(NotesPageTest, FailedWriteKeepsThePageChanged) {
   page.memNotes()->SetText(u"text");
   EXPECT_FALSE(page.SaveFrameContentData());
   EXPECT_TRUE(page.ContentChanged());
-  EXPECT_EQ(host.Errors.size(), 1u);
+  ASSERT_EQ(host.Errors.size(), 1u);
+  EXPECT_NE(host.Errors[0].find(u"missing folder/n.nrt\". No such file or directory"), String::npos);
 }
 
 TEST_F(NotesPageTest, ExportWritesUtf8WithCrLfAfterEachLine) {

@@ -325,7 +325,8 @@ TEST_F(StatisticsTest, ExportWritesBmpOrPngAndCancelWritesNothing) {
   EXPECT_EQ(shot.size(), page.ChartSheets()->size());
   dialogs.Fake().QueueChoose(dir / u"missing/chart.bmp");
   EXPECT_FALSE(page.ExportFrameContentData());
-  EXPECT_EQ(host.Errors.size(), 1u);
+  ASSERT_EQ(host.Errors.size(), 1u);
+  EXPECT_NE(host.Errors[0].find(u"missing/chart.bmp\". No such file or directory"), String::npos);
 }
 
 TEST_F(StatisticsTest, PrintsTheChartOnOnePage) {

@@ -224,7 +224,7 @@ TEST_F(SheetExchangeTest, AFailedOrCancelledExportAnswersFalse) {
   Fill(page);
   EXPECT_FALSE(Export(page, dir / u"no such folder/out.csv"));
   ASSERT_EQ(host.Errors.size(), 1u);
-  EXPECT_NE(host.Errors[0].find(u"no such folder/out.csv"), String::npos);
+  EXPECT_NE(host.Errors[0].find(u"no such folder/out.csv\". No such file or directory"), String::npos);
   EXPECT_EQ(Grid().VRX_FileType, TvrGridFileType::gftXML);
   dialogs.Fake().QueueCancel();
   EXPECT_FALSE(page.ExportFrameContentData());

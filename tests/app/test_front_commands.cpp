@@ -194,7 +194,7 @@ TEST_F(FrontCommandsTest, PrintingChoosesTabsByPageNumberSelectionOrAllAndGoesOn
   EXPECT_EQ(f.Printed, (std::vector<String>{u"Overview", u"P2", u"P3"}));
   EXPECT_EQ(logged, std::vector<String>{u"out of paper"});
   ASSERT_EQ(Boxes().Shown().size(), 1u);
-  EXPECT_EQ(Boxes().Shown()[0].Text, u"These pages could not be printed:\r\nP1");
+  EXPECT_EQ(Boxes().Shown()[0].Text, u"These pages could not be printed:\r\nP1\r\n\r\nout of paper");
 
   // A printer that cannot start: no page prints, and every chosen page is told.
   {
@@ -206,7 +206,8 @@ TEST_F(FrontCommandsTest, PrintingChoosesTabsByPageNumberSelectionOrAllAndGoesOn
     EXPECT_TRUE(f.Printed.empty());
     EXPECT_EQ(logged, std::vector<String>{u"The printer could not start a print job"});
     ASSERT_EQ(Boxes().Shown().size(), 2u);
-    EXPECT_EQ(Boxes().Shown()[1].Text, u"These pages could not be printed:\r\nP1\r\nP2");
+    EXPECT_EQ(Boxes().Shown()[1].Text,
+              u"These pages could not be printed:\r\nP1\r\nP2\r\n\r\nThe printer could not start a print job");
   }
 
   // With one tab there are no page numbers to choose.
@@ -307,7 +308,8 @@ TEST_F(FrontCommandsTest, PrintingSeveralTabsToAFileMakesOneDocumentWithATabPerS
     if (c.fails) {
       EXPECT_EQ(logged, std::vector<String>{u"out of toner"}) << c.label;
       ASSERT_EQ(Boxes().Shown().size(), boxesBefore + 1) << c.label;
-      EXPECT_EQ(Boxes().Shown().back().Text, u"These pages could not be printed:\r\n" + tornTitle) << c.label;
+      EXPECT_EQ(Boxes().Shown().back().Text, u"These pages could not be printed:\r\n" + tornTitle + u"\r\n\r\nout of toner")
+          << c.label;
     } else {
       EXPECT_TRUE(logged.empty()) << c.label;
       EXPECT_EQ(Boxes().Shown().size(), boxesBefore) << c.label;
@@ -397,9 +399,9 @@ TEST_F(FrontCommandsTest, APrintoutThatCannotBeWrittenWholeIsToldAndTheEarlierFi
       EXPECT_FALSE(print());
     }
     ASSERT_EQ(Boxes().Shown().size(), boxesBefore + 1);
-    EXPECT_EQ(Boxes().Shown().back().Text, u"These pages could not be printed:\r\n" + title);
-    EXPECT_EQ(logged, std::vector<String>{u"The printout could not be finished: " + file +
-                                          u": the printout could not be written whole"});
+    const String why = u"The printout could not be finished: " + file + u": File too large";
+    EXPECT_EQ(Boxes().Shown().back().Text, u"These pages could not be printed:\r\n" + title + u"\r\n\r\n" + why);
+    EXPECT_EQ(logged, std::vector<String>{why});
     EXPECT_EQ(ScratchDir::Read(file), earlier);
     EXPECT_EQ(entries(), std::vector<std::string>{"printout.pdf"});
   }
@@ -417,9 +419,9 @@ TEST_F(FrontCommandsTest, APrintoutThatCannotBeWrittenWholeIsToldAndTheEarlierFi
   const String missing = FromPath(folder) + u"/missing/printout.pdf";
   dynamic_cast<TQtPrinter&>(Printer()).Native().setOutputFileName(ToQ(missing));
   EXPECT_FALSE(print());
-  EXPECT_EQ(Boxes().Shown().back().Text, u"These pages could not be printed:\r\n" + title);
-  EXPECT_EQ(logged, std::vector<String>{u"The printer could not start a print job: " + missing +
-                                        u": No such file or directory"});
+  const String why = u"The printer could not start a print job: " + missing + u": No such file or directory";
+  EXPECT_EQ(Boxes().Shown().back().Text, u"These pages could not be printed:\r\n" + title + u"\r\n\r\n" + why);
+  EXPECT_EQ(logged, std::vector<String>{why});
 }
 
 // The cells of rows AFrom .. ATo, row by row.

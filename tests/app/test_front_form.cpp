@@ -457,6 +457,38 @@ TEST_F(FrontWindowTest, SavingTheProjectLeavesTheKeysInTheControlThatHadThem) {
   EXPECT_EQ(QApplication::focusWidget(), &grid);
 }
 
+// A save that fails says why: the box and the program log give the system's reason beside the
+// file, for the sheet's file (through the error box) and for the project file.
+TEST_F(FrontWindowTest, AFailedSaveSaysWhyInTheBoxAndInTheLog) {
+  const String project = SaveProject();
+  const String sheetFile = dir / u"docs/work/march.gtx";
+  // The sheets' folder became a file, and a folder stands where the project file was.
+  std::filesystem::remove_all(ToPath(dir / u"docs/work"));
+  ScratchDir::Write(dir / u"docs/work", "a file, not a folder");
+  ASSERT_TRUE(DeleteFileOnly(project));
+  ASSERT_TRUE(ForceFolders(project));
+  auto& sheet = dynamic_cast<TFrameTimeSheet&>(*Flows().Tabs().Page(1));
+  TvrStringGrid& grid = *sheet.sgTimeSheet();
+  Flows().SelectTab(1);
+  grid.VRX_GridChanged = true;
+  front->show();
+  QApplication::setActiveWindow(front);
+  grid.setFocus();
+  boxes.Fake().Queue(TMessageBoxAnswer::PressButton(mbNo));  // no browser
+  boxes.Fake().Queue(TMessageBoxAnswer::PressButton(mbOK));
+  QTest::keyClick(&grid, Qt::Key_S, Qt::ControlModifier);
+  EXPECT_TRUE(grid.VRX_GridChanged);
+  const String sheetReason = u"Cannot write file \"" + sheetFile + u"\". Not a directory";
+  const String projectReason =
+      u"The project file \"" + project + u"\" could not be written.\r\n\r\nIs a directory";
+  EXPECT_EQ(BoxTexts(), (std::vector<String>{
+                            u"Error occured: \"" + sheetReason + u"\"\r\n\r\nOpen browser to view more information?",
+                            projectReason}));
+  const String log = Utf8ToUtf16(ScratchDir::Read(ProgramLogFileName()));
+  EXPECT_NE(log.find(u"Exception Message: " + sheetReason + u"\r\n"), String::npos) << Utf16ToUtf8(log);
+  EXPECT_NE(log.find(u"Message: " + projectReason + u"\r\n"), String::npos) << Utf16ToUtf8(log);
+}
+
 // Escape at the question before a changed page closes never throws its changes away: the box has
 // a Cancel button, which Escape presses, and the page stays open with its edits.
 TEST_F(FrontWindowTest, EscapeAtTheQuestionBeforeAPageClosesKeepsThePageWithItsChanges) {

@@ -433,7 +433,9 @@ TEST_F(BrowserViewerReal, APrintoutThatCannotBeWrittenWholeIsToldAndTheEarlierFi
     Viewer()->Print();
   }
   ASSERT_EQ(boxes.Fake().Shown().size(), 1u);
-  EXPECT_EQ(boxes.Fake().Shown()[0].Text, u"These pages could not be printed:\r\nClock");
+  EXPECT_EQ(boxes.Fake().Shown()[0].Text, u"These pages could not be printed:\r\nClock\r\n\r\n"
+                                               u"The printout could not be finished: " + FromQ(pdf.File()) +
+                                               u": File too large");
   EXPECT_EQ(test::ScratchDir::Read(FromQ(pdf.File())), earlier);
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -70,6 +71,49 @@ TEST(Files, FailedWriteAnswersFalseAndLeavesTheOldFileWhole) {
   EXPECT_EQ(LastFileError(), f + u": File too large");
   EXPECT_EQ(ScratchDir::Read(f), "the old content");
   EXPECT_EQ(EntryCount(d), 3u);  // plain, folder, old.txt
+}
+
+// A failed save is told with the system's reason: the file's own reason after its name, another
+// file's (a copy's source) with that file's name; nothing after a success.
+TEST(Files, AFailedSaveIsWordedWithTheSystemsReason) {
+  ScratchDir d;
+  ScratchDir::Write(d / u"plain", "x");
+  ScratchDir::Write(d / u"old.txt", "the old content");
+  const struct {
+    const char* label;
+    String path;
+    std::function<bool()> save;
+    String reason;
+  } cases[] = {
+      {"parent is a file", d / u"plain/week.gtx", [&] { return WriteFileAtomic(d / u"plain/week.gtx", "x"); },
+       u"Not a directory"},
+      {"folder missing", d / u"gone/week.gtx", [&] { return WriteFileAtomic(d / u"gone/week.gtx", "x"); },
+       u"No such file or directory"},
+      {"source of a copy missing", d / u"copy.txt",
+       [&] { return CopyFileAtomic(d / u"missing", d / u"copy.txt"); },
+       d / u"missing: No such file or directory"},
+      // The producer goes on after its write failed and leaves errno changed: the write's reason
+      // is the one told.
+      {"disk full while writing pieces", d / u"old.txt",
+       [&] {
+         const test::FileSizeLimit full(16);
+         return full.Set() && WriteFileAtomicPieces(d / u"old.txt", [](const auto& write) {
+                  const bool written = write(std::string(100, 'n'));
+                  ::close(-1);
+                  return written;
+                });
+       },
+       u"File too large"},
+      {"written", d / u"new.txt", [&] { return !WriteFileAtomic(d / u"new.txt", "x"); }, u""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    EXPECT_FALSE(c.save());
+    EXPECT_EQ(LastFileErrorReason(c.path), c.reason);
+    EXPECT_EQ(CannotWriteFileMessage(c.path),
+              u"Cannot write file \"" + c.path + u"\"" + (c.reason.empty() ? String() : u". " + c.reason));
+  }
+  EXPECT_EQ(ScratchDir::Read(d / u"old.txt"), "the old content");
 }
 
 TEST(Files, ReadAndCopy) {

@@ -172,7 +172,7 @@ TEST_F(PdfFilePrinter, ReplacesTheFileOnlyWithAWholePrintout) {
       printed = Print(u"Later");
     }
     EXPECT_FALSE(printed);
-    EXPECT_EQ(printer->LastError(), target + u": the printout could not be written whole");
+    EXPECT_EQ(printer->LastError(), target + u": File too large");
     EXPECT_FALSE(printer->Printing());
     EXPECT_EQ(test::ScratchDir::Read(target), earlier);
     EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"printout.pdf"});
