@@ -258,6 +258,14 @@ class FrontWindowTest : public RunningProgramTest {
   bool SheetChanged() {
     return dynamic_cast<TFrameTimeSheet&>(*Flows().Tabs().Page(1)).sgTimeSheet()->VRX_GridChanged;
   }
+  // The window shown and active with the sheet's tab selected.
+  TFrameTimeSheet& ShowSheet() {
+    Flows().SelectTab(1);
+    front->show();
+    QApplication::setActiveWindow(front);
+    Application_ProcessMessages();
+    return dynamic_cast<TFrameTimeSheet&>(*Flows().ActiveContentFrame());
+  }
 };
 
 TEST_F(FrontWindowTest, ClosingHidesToTheTrayAndExitAsksWithCancelKeepingWindowAndIcon) {
@@ -736,11 +744,7 @@ TEST_F(FrontWindowTest, APageChosenFromTheViewMenuTakesTheKeysTypedNext) {
 // running one at once: Stop clock is offered for it and the status bar tells its week, without
 // first selecting another cell.
 TEST_F(FrontWindowTest, AStartTypedIntoTheSelectedRowCanBeStoppedAtOnce) {
-  Flows().SelectTab(1);
-  front->show();
-  QApplication::setActiveWindow(front);
-  Application_ProcessMessages();
-  TFrameTimeSheet& sheet = dynamic_cast<TFrameTimeSheet&>(*Flows().ActiveContentFrame());
+  TFrameTimeSheet& sheet = ShowSheet();
   TvrStringGrid& grid = *sheet.sgTimeSheet();
   const TvrStatusBar& bar = *front->stbInfo();
   const auto barText = [&bar] {
@@ -767,11 +771,7 @@ TEST_F(FrontWindowTest, AStartTypedIntoTheSelectedRowCanBeStoppedAtOnce) {
 // Ctrl+Alt+A, 3 min 52 s of real time across the night the clocks go forward, Ctrl+Alt+O: the row
 // counts 3 min 52 s, and the stop says why its end is not what the clocks read.
 TEST_F(FrontWindowTest, TheClockKeysAcrossTheClocksGoingForwardCountTheTimeThatPassed) {
-  Flows().SelectTab(1);
-  front->show();
-  QApplication::setActiveWindow(front);
-  Application_ProcessMessages();
-  TFrameTimeSheet& sheet = dynamic_cast<TFrameTimeSheet&>(*Flows().ActiveContentFrame());
+  TFrameTimeSheet& sheet = ShowSheet();
   TvrStringGrid& grid = *sheet.sgTimeSheet();
   const TTimeSheetCore& core = sheet.Core();
   fakeClock->SetOffsetRule(test::CentralEuropeanOffsetSec);
@@ -1001,7 +1001,8 @@ TEST_F(FrontWindowTest, AfterSwitchingToGermanEveryMenuToolBarAndTrayTextAndEver
   const std::pair<const char16_t*, const char16_t*> vars[] = {
       {u"dynDirFilePathName", u"/p/x.hvp"},   {u"dynBackupFilePathName", u"/p/x.~hvp"}, {u"dynSheetRow", u"3"},
       {u"dynPeriodStart", u"3.1.2026 09:00"}, {u"dynPeriodEnd", u"3.1.2126 10:00"},
-      {u"dynPeriodDays", u"36525"},           {u"dynMergeTasks", u"\"A\""}};
+      {u"dynPeriodDays", u"36525"},           {u"dynMergeTasks", u"\"A\""},
+      {u"dynPeriodLength", u"01:00:00"},      {u"dynClockNow", u"3.1.2126 09:00"}};
   for (const auto& [name, value] : vars)
     module->LanguageController()->AddTemplateVar(name, value, nullptr, true);
   for (const TNativeText& t : ProgramNativeTexts()) {
