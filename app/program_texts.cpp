@@ -34,6 +34,12 @@ constexpr TNativeText kProgramTexts[] = {
      u"The period on row {dynSheetRow}, from {dynPeriodStart} to {dynPeriodEnd}, covers {dynPeriodDays} "
      u"days. Split it into one row for each day?",
      true},
+    // Told when the clock stopped after the clocks went forward or back while it ran.
+    {P, M, u"ClockRanAcrossTimeChange",
+     u"The clocks changed (daylight saving time) while the clock ran. The period from {dynPeriodStart} "
+     u"lasted {dynPeriodLength}, so its end is written as {dynPeriodEnd}, not as the clocks read now "
+     u"({dynClockNow}).",
+     true},
     // Asked before the periods of a day with different tasks are merged into rows without a task.
     {P, M, u"MergeDropsTasks",
      u"Some days have periods of different tasks; their merged rows will have no task. Tasks dropped: "

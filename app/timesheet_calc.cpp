@@ -10,7 +10,6 @@
 #include "base/UvrSysStr.h"
 #include "base/UvrSysStrXPAL.h"
 #include "gui/controls/CvrStringGrid.h"
-#include "platform/rtl/Clock.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
@@ -141,11 +140,12 @@ Integer SplitRow(TTimeSheetCore& ASheet, Integer ARow, TDateTime AStart, TDateTi
   return row;
 }
 
-// One run of the calculation. FOpenRow is the row whose end holds "now" for this run; it is
-// followed through every step that moves rows, so that exactly its end is emptied again at the end.
+// One run of the calculation. FOpenRow is the running row, whose end holds for this run where the
+// clock would end it now; it is followed through every step that moves rows, so that exactly its
+// end is emptied again at the end.
 class TCalcRun {
  public:
-  TCalcRun(TTimeSheetCore& ASheet, TDateTime ANow) : S(ASheet), G(ASheet.Grid()), FNow(ANow) {}
+  explicit TCalcRun(TTimeSheetCore& ASheet) : S(ASheet), G(ASheet.Grid()) {}
 
   bool CheckRows();
   bool ConfirmDayRows();
@@ -176,7 +176,6 @@ class TCalcRun {
 
   TTimeSheetCore& S;
   TvrStringGrid& G;
-  const TDateTime FNow;
   Integer FOpenRow = -1;
   // The last row with data and the start and end values of the rows up to it as computed (0:
   // empty or unreadable); before the rows are cut at midnight, those of every row.
@@ -196,7 +195,9 @@ bool TCalcRun::CheckRows() {
     if (r == last && TrimView(G.Cells(S.F_WS_Col_End, r)).empty() &&
         IsValidInputCell(S, S.F_WS_Col_Start, r, false, false)) {
       TimeSheet_SelectCell(G, S.F_WS_Col_End, r);
-      G.SetCells(S.F_WS_Col_End, r, TimeSheet_DateTimeText(FNow));
+      // The running period counts as long as the time that passed, as when the clock stops it.
+      G.SetCells(S.F_WS_Col_End, r,
+                 TimeSheet_DateTimeText(TimeSheet_ClockEnd(CellValue(G, S.F_WS_Col_Start, r)).End));
       FOpenRow = r;
     }
     if (FOpenRow < 0 && (!IsValidInputCell(S, S.F_WS_Col_Start, r, true, true) ||
@@ -611,7 +612,7 @@ bool CalculateData(TTimeSheetCore& ASheet, bool AFixTimes, bool AExplicitUserCal
   ASheet.CalculationStarted();
   // Left last, however the run ends: after the running period is open again.
   const TScopeExit ended{[&ASheet] { ASheet.CalculationEnded(); }};
-  TCalcRun run(ASheet, Now());
+  TCalcRun run(ASheet);
   TSumTotalsSheet& totals = ASheet.WS_SumTotalsSheet();
   const TChangedMarkKeeper mark(g, !AExplicitUserCall);
   // The columns take the widths of the texts the run wrote (the dates, the parts after

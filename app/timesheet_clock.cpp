@@ -215,13 +215,22 @@ void StopClock(TTimeSheetCore& ASheet) {
   const Integer row = selectedIsRunning ? g.Row() : ASheet.GetLastWorkSheetRowWhereTimeStartedButNotStopped();
   if (row < 0) return;
   if (!IsValidInputCell(ASheet, ASheet.F_WS_Col_Start, row, true, true)) return;
-  const TDateTime now = Now();
-  const String end = TimeSheet_DateTimeText(now);
-  // Answered No, the clock goes on running, the end cell selected.
   const TDateTime start = TimeSheet_ReadPeriodDateTime(g.Cells(ASheet.F_WS_Col_Start, row));
-  if (!TimeSheet_ConfirmDayRows(ASheet, row, start, now, end)) return;
+  const TTimeSheetClockEnd stop = TimeSheet_ClockEnd(start);
+  const String end = TimeSheet_DateTimeText(stop.End);
+  // Answered No, the clock goes on running, the end cell selected.
+  if (!TimeSheet_ConfirmDayRows(ASheet, row, start, stop.End, end)) return;
   g.VRX_SetCellValueExAtIndices(ASheet.F_WS_Col_End, row, end);
   SelectRow(g, CheckAndManageRowDateTimeSpan(ASheet, row));
+  // The end differs from what the clocks show: without a word it would look like a mistake.
+  if (stop.OffsetChanged)
+    TimeSheetMsgShow(ProgramText(u"ClockRanAcrossTimeChange",
+                                 {{u"dynPeriodStart", TimeSheet_DateTimeText(start)},
+                                  {u"dynPeriodLength", TimeSheet_DurationText(TimeSheet_WallMs(stop.End) -
+                                                                              TimeSheet_WallMs(start))},
+                                  {u"dynPeriodEnd", end},
+                                  {u"dynClockNow", TimeSheet_DateTimeText(stop.ClockNow)}}),
+                     mtInformation);
 }
 
 void FillComments(TTimeSheetCore& ASheet) {

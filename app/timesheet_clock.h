@@ -15,9 +15,10 @@ class TTimeSheetCore;
 // Stamps the current date and date-time into the date and start cells of the chosen row and
 // selects it.
 void StartClock(TTimeSheetCore& ASheet);
-// Stamps the current date-time into the end of the chosen running row, cuts the period at
-// midnight and selects its last part. Nothing happens without a running row; an invalid start
-// is reported and selected instead. A period over more than a week of days is cut only when the
+// Ends the chosen running row at its start plus the time that really passed, cuts the period at
+// midnight and selects its last part; when the clocks went forward or back while it ran (so that
+// the end is not what they read now), says so. Nothing happens without a running row; an invalid
+// start is reported and selected instead. A period over more than a week of days is cut only when the
 // user says so; otherwise the clock runs on with the row's end cell selected.
 void StopClock(TTimeSheetCore& ASheet);
 // Rewrites each day's periods into the mergeable frames of its weekday, packed from the first

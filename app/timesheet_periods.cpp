@@ -2,6 +2,7 @@
 
 #include "app/LCvrProjectOptions.h"
 #include "base/UvrSysDeclars.h"
+#include "platform/rtl/Clock.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -22,6 +23,15 @@ Int64 TimeOfDayMs(TDateTime ATime) { return Int64(std::llround(ATime * double(MS
 
 Int64 TimeSheet_WallMs(TDateTime AValue) {
   return Int64(DateOf(AValue)) * MSecsPerDay + Int64(std::llround(TimeOf(AValue) * double(MSecsPerDay)));
+}
+
+TTimeSheetClockEnd TimeSheet_ClockEnd(TDateTime AStart) {
+  IClock& clock = Clock();
+  const TDateTime utcNow = clock.UtcNow();
+  const Integer startOffset = LocalUtcOffsetSec(clock, AStart);
+  const Integer nowOffset = clock.UtcOffsetSecAt(utcNow);
+  return {utcNow + double(startOffset) / 86400.0, utcNow + double(nowOffset) / 86400.0,
+          startOffset != nowOffset};
 }
 
 TDateTime TimeSheet_PeriodEndDay(TDateTime AStart, TDateTime AEnd) {

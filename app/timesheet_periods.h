@@ -39,6 +39,17 @@ Int64 TimeSheet_DayCount(TDateTime AStart, TDateTime AEnd);
 // ends exactly there). One part when it lies on one day; none when the start is after the end.
 std::vector<TTimeSheetDayPart> TimeSheet_SplitAtMidnight(TDateTime AStart, TDateTime AEnd);
 
+// A period the clock ends now, started at the wall-clock time AStart.
+struct TTimeSheetClockEnd {
+  // The start plus the time that really passed (now, read at the zone's offset of the start), so
+  // that the sheet's wall-clock arithmetic gives the time worked also when the clocks went
+  // forward or back meanwhile.
+  TDateTime End = 0;
+  TDateTime ClockNow = 0;      // what the clocks read now
+  bool OffsetChanged = false;  // since the start: End is then not what the clocks read
+};
+TTimeSheetClockEnd TimeSheet_ClockEnd(TDateTime AStart);
+
 // The order of rows: -1 when the second start is later, 1 when it is earlier, 0 when equal.
 inline Integer TimeSheet_CompareStarts(TDateTime AStart1, TDateTime AStart2) {
   return AStart1 < AStart2 ? -1 : (AStart2 < AStart1 ? 1 : 0);

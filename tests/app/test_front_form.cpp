@@ -47,6 +47,7 @@
 #include "tests/support/ScratchDir.h"
 #include "tests/support/ServiceSwap.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/ZoneRules.h"
 
 #include <QApplication>
 #include <QDir>
@@ -256,6 +257,14 @@ class FrontWindowTest : public RunningProgramTest {
   }
   bool SheetChanged() {
     return dynamic_cast<TFrameTimeSheet&>(*Flows().Tabs().Page(1)).sgTimeSheet()->VRX_GridChanged;
+  }
+  // The window shown and active with the sheet's tab selected.
+  TFrameTimeSheet& ShowSheet() {
+    Flows().SelectTab(1);
+    front->show();
+    QApplication::setActiveWindow(front);
+    Application_ProcessMessages();
+    return dynamic_cast<TFrameTimeSheet&>(*Flows().ActiveContentFrame());
   }
 };
 
@@ -767,11 +776,7 @@ TEST_F(FrontWindowTest, APageChosenFromTheViewMenuTakesTheKeysTypedNext) {
 // running one at once: Stop clock is offered for it and the status bar tells its week, without
 // first selecting another cell.
 TEST_F(FrontWindowTest, AStartTypedIntoTheSelectedRowCanBeStoppedAtOnce) {
-  Flows().SelectTab(1);
-  front->show();
-  QApplication::setActiveWindow(front);
-  Application_ProcessMessages();
-  TFrameTimeSheet& sheet = dynamic_cast<TFrameTimeSheet&>(*Flows().ActiveContentFrame());
+  TFrameTimeSheet& sheet = ShowSheet();
   TvrStringGrid& grid = *sheet.sgTimeSheet();
   const TvrStatusBar& bar = *front->stbInfo();
   const auto barText = [&bar] {
@@ -793,6 +798,27 @@ TEST_F(FrontWindowTest, AStartTypedIntoTheSelectedRowCanBeStoppedAtOnce) {
     EXPECT_FALSE(front->Actions().Action(faData_StartClock).Enabled());
     EXPECT_NE(barText().find(u"Week: 2"), String::npos) << Utf16ToUtf8(barText());
   }
+}
+
+// Ctrl+Alt+A, 3 min 52 s of real time across the night the clocks go forward, Ctrl+Alt+O: the row
+// counts 3 min 52 s, and the stop says why its end is not what the clocks read.
+TEST_F(FrontWindowTest, TheClockKeysAcrossTheClocksGoingForwardCountTheTimeThatPassed) {
+  TFrameTimeSheet& sheet = ShowSheet();
+  TvrStringGrid& grid = *sheet.sgTimeSheet();
+  const TTimeSheetCore& core = sheet.Core();
+  fakeClock->SetOffsetRule(test::CentralEuropeanOffsetSec);
+  fakeClock->Set(EncodeDateTime(2026, 3, 29, 1, 56, 52, 0));
+  grid.setFocus();
+  QTest::keyClick(&grid, Qt::Key_A, Qt::ControlModifier | Qt::AltModifier);
+  ASSERT_EQ(grid.Cells(core.F_WS_Col_Start, 1), u"3/29/2026 1:56:52 AM");
+  fakeClock->Advance(232000);
+  QTest::keyClick(&grid, Qt::Key_O, Qt::ControlModifier | Qt::AltModifier);
+  EXPECT_EQ(grid.Cells(core.F_WS_Col_End, 1), u"3/29/2026 2:00:44 AM");
+  EXPECT_EQ(grid.Cells(core.F_WS_Col_Used, 1), u"00:03:52");
+  EXPECT_EQ(grid.Cells(core.F_WS_Col_Time, 1), u"0.06");
+  ASSERT_EQ(BoxTexts().size(), 1u);
+  EXPECT_NE(BoxTexts()[0].find(u"not as the clocks read now (3/29/2026 3:00:44 AM)"), String::npos)
+      << Utf16ToUtf8(BoxTexts()[0]);
 }
 
 TEST_F(FrontWindowTest, TheStatusBarHoldsThePagePanelsThenTheHintPanel) {
@@ -1007,7 +1033,8 @@ TEST_F(FrontWindowTest, AfterSwitchingToGermanEveryMenuToolBarAndTrayTextAndEver
   const std::pair<const char16_t*, const char16_t*> vars[] = {
       {u"dynDirFilePathName", u"/p/x.hvp"},   {u"dynBackupFilePathName", u"/p/x.~hvp"}, {u"dynSheetRow", u"3"},
       {u"dynPeriodStart", u"3.1.2026 09:00"}, {u"dynPeriodEnd", u"3.1.2126 10:00"},
-      {u"dynPeriodDays", u"36525"},           {u"dynMergeTasks", u"\"A\""}};
+      {u"dynPeriodDays", u"36525"},           {u"dynMergeTasks", u"\"A\""},
+      {u"dynPeriodLength", u"01:00:00"},      {u"dynClockNow", u"3.1.2126 09:00"}};
   for (const auto& [name, value] : vars)
     module->LanguageController()->AddTemplateVar(name, value, nullptr, true);
   for (const TNativeText& t : ProgramNativeTexts()) {

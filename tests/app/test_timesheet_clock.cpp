@@ -2,6 +2,7 @@
 
 #include "platform/rtl/FormatSettings.h"
 #include "tests/app/timesheet_fixture.h"
+#include "tests/support/ZoneRules.h"
 
 #include <QEvent>
 #include <QWidget>
@@ -160,6 +161,69 @@ TEST_F(TimeSheetClock, StopWithoutARunningRowOrWithAnInvalidStartStampsNothing) 
   EXPECT_EQ(Shown()[0].Text, u"Error occured on row/col: 2/2 with error: Value in cell is invalid.");
   EXPECT_EQ(Grid().Row(), 2);
   EXPECT_EQ(Grid().Col(), sheet.F_WS_Col_Start);
+}
+
+// A period the clock ends is as long as the time that passed, also when the clocks went forward
+// or back meanwhile (central European zone, 2026): its end is its start plus that time, and the
+// stop says why the end is not what the clocks read. So is a running period while it runs. A
+// running row read from a file (the program restarted meanwhile) counts from its start's offset,
+// the earlier reading where the clocks show it twice.
+TEST_F(TimeSheetClock, AClockAcrossAChangeOfTheClocksCountsTheTimeThatPassed) {
+  struct Case {
+    const char* label;
+    TDateTime start;  // as the clocks read it
+    bool restarted;   // the running row read from a file, not started in this run
+    Int64 runMs;
+    const char16_t* end;
+    const char16_t* used;
+    const char16_t* clocksRead;  // nullptr: nothing to tell
+  };
+  const auto at = [](Word AMonth, Word ADay, Word AHour, Word AMinute, Word ASecond) {
+    return EncodeDateTime(2026, AMonth, ADay, AHour, AMinute, ASecond, 0);
+  };
+  const Case cases[] = {
+      {"forward", at(3, 29, 1, 56, 52), false, 232000, u"3/29/2026 2:00:44 AM", u"00:03:52",
+       u"3/29/2026 3:00:44 AM"},
+      {"back", at(10, 25, 2, 59, 0), false, 112000, u"10/25/2026 3:00:52 AM", u"00:01:52",
+       u"10/25/2026 2:00:52 AM"},
+      {"no change", at(6, 10, 9, 0, 0), false, 9000000, u"6/10/2026 11:30:00 AM", u"02:30:00", nullptr},
+      {"restarted, forward", at(3, 29, 1, 30, 0), true, 2700000, u"3/29/2026 2:15:00 AM", u"00:45:00",
+       u"3/29/2026 3:15:00 AM"},
+      {"restarted, started in the repeated hour", at(10, 25, 2, 30, 0), true, 6000000,
+       u"10/25/2026 4:10:00 AM", u"01:40:00", u"10/25/2026 3:10:00 AM"},
+  };
+  Clock().SetOffsetRule(test::CentralEuropeanOffsetSec);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    TFakeMessageBoxScope boxes;
+    const std::vector<TMessageBox>& shown = boxes.Fake().Shown();
+    Clock().Set(c.start);
+    if (c.restarted) {
+      Rows({{c.start}});
+    } else {
+      Rows({{}});
+      StartClock(sheet);
+    }
+    Clock().Advance(c.runMs);
+    ASSERT_TRUE(CalculateData(sheet, true, false));
+    EXPECT_EQ(Col(sheet.F_WS_Col_Used), (Texts{c.used}));
+    EXPECT_EQ(Col(sheet.F_WS_Col_End), (Texts{u""}));
+
+    StopClock(sheet);
+    CalculateData(sheet, false, false);
+    EXPECT_EQ(Col(sheet.F_WS_Col_End), (Texts{c.end}));
+    EXPECT_EQ(Col(sheet.F_WS_Col_Used), (Texts{c.used}));
+    if (!c.clocksRead) {
+      EXPECT_TRUE(shown.empty());
+      continue;
+    }
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].Text,
+              u"The clocks changed (daylight saving time) while the clock ran. The period from " +
+                  Text(c.start) + u" lasted " + c.used + u", so its end is written as " + c.end +
+                  u", not as the clocks read now (" + c.clocksRead + u").");
+    EXPECT_EQ(shown[0].Kind, mtInformation);
+  }
 }
 
 TEST_F(TimeSheetClock, FillCommentsRepeatsTheNearestCommentAbove) {
