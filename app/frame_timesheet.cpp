@@ -3,6 +3,7 @@
 #include "app/program_texts.h"
 #include "app/timesheet_calc.h"
 #include "app/timesheet_file.h"
+#include "app/timesheet_messages.h"
 #include "base/UvrDateTime.h"
 #include "base/UvrStrLists.h"
 #include "base/UvrSysDeclars.h"
@@ -149,22 +150,20 @@ void TFrameTimeSheet::LoadFrameContentData() { GtxLoadFile(*FCore, PageFilePath(
 bool TFrameTimeSheet::ImportFrameContentData() {
   if (!TFrameAncestor::ImportFrameContentData()) return false;
   const String path = ImportFileName();
+  std::vector<String> leftOut;
   try {
     // The grid's readers take a missing file for an empty one, which would wipe the sheet.
     if (!FileExists(path)) throw EFOpenError(u"Cannot open file \"" + path + u"\"");
     if (IsSeparatedTextName(path)) {
-      const auto keep = KeepFileFormat(*FGrid);
-      FGrid->VRX_FileType = TvrGridFileType::gftCSV;
-      FGrid->VRX_FileOptions = 0;
+      String text = LoadTextFile_AutoDetect(path, LoadTextFile_Ansi);
+      CheckTextOfFile(path, text);
+      const bool loaded = FGrid->VRX_LoadFromCSVStr(text, [&](const std::vector<String>& AFirstLine) {
+        TTimeSheetImportColumns columns = TimeSheetImportColumns(*FCore, AFirstLine);
+        leftOut = std::move(columns.LeftOut);
+        return TvrCSVColumnPlan{columns.CaptionLine, std::move(columns.Columns)};
+      });
       // A file without a line (empty, or a mark alone) leaves the sheet as it was, unchanged.
-      if (!FGrid->VRX_LoadFromFile(path)) return true;
-      // Without a caption line the fields fill the shown columns in order, so a file of another
-      // shape leaves the grid wider or narrower than the sheet; the sheet's columns are exactly
-      // its eleven, and a column the reader dropped comes back with an empty caption cell.
-      TvrCollectionGridColumns& cols = FGrid->VRX_Columns();
-      while (cols.Count() > kTimeSheetColCount) cols.Delete(cols.Count() - 1);
-      FGrid->SetColCount(kTimeSheetColCount);
-      FGrid->VRX_UpdateColCaptionsToCells();
+      if (!loaded) return true;
       FGrid->VRX_GridChanged = true;
     } else {
       std::string bytes;
@@ -182,6 +181,11 @@ bool TFrameTimeSheet::ImportFrameContentData() {
   CalculateData_NoErrors_NoFixTimes_NoExplicitUserCall(*FCore);
   FGrid->VRX_ResizeRows(-1);
   Host().UpdateStatusBar();
+  if (!leftOut.empty()) {
+    String names;
+    for (const String& name : leftOut) names += (names.empty() ? u"\"" : u", \"") + name + u"\"";
+    TimeSheetMsgShow(ProgramText(u"ImportFieldsLeftOut", {{u"dynImportFields", names}}), mtInformation);
+  }
   return true;
 }
 

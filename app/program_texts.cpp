@@ -45,6 +45,11 @@ constexpr TNativeText kProgramTexts[] = {
      u"Some days have periods of different tasks; their merged rows will have no task. Tasks dropped: "
      u"{dynMergeTasks}. Merge anyway?",
      true},
+    // Told after an import whose caption line names fields that no column of the sheet takes.
+    {P, M, u"ImportFieldsLeftOut",
+     u"These fields of the file were not imported, as the sheet has no column for them or works them "
+     u"out itself: {dynImportFields}.",
+     true},
     {P, M, u"DidNotFindAnyMergeTime", u"Did not find any \"mergeable\" time for:"},
     {P, M, u"DidNotFindEnoughMergeTime", u"Did not enough \"mergeable\" time for:"},
     // Names the menu entry, the page and the setting as the Project Options window shows them.

@@ -18,6 +18,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/ScopeExit.h"
 
+#include <algorithm>
 #include <bit>
 #include <string>
 #include <string_view>
@@ -345,6 +346,67 @@ bool GtxSaveFile(TTimeSheetCore& ASheet, const String& APath) {
     ASheet.FDiskPath = APath;
   }
   return result;
+}
+
+TTimeSheetImportColumns TimeSheetImportColumns(const TTimeSheetCore& ASheet,
+                                               const std::vector<String>& AFirstLine) {
+  TvrStringGrid& g = ASheet.Grid();
+  TTimeSheetImportColumns plan;
+  // The names of each column: its caption and the parts of a caption written with " / ".
+  auto key = [](const String& AName) { return LowerCaseStr(TrimStr(AName)); };
+  std::vector<std::vector<String>> names(size_t(g.ColCount()));
+  for (Integer c = 0; c < g.ColCount(); ++c) {
+    const String caption = g.Cells(c, 0);
+    names[size_t(c)].push_back(key(caption));
+    if (caption.find(u" / ") == String::npos) continue;
+    for (const String& part : SplitStrToDynStrArr(caption, u" / ", false))
+      if (!key(part).empty()) names[size_t(c)].push_back(key(part));
+  }
+  auto named = [&](Integer ACol, const String& AKey) {
+    return std::find(names[size_t(ACol)].begin(), names[size_t(ACol)].end(), AKey) !=
+           names[size_t(ACol)].end();
+  };
+  // The column each field names (the first not named before), -1 for none; whether it names one
+  // at all.
+  std::vector<Integer> cols(AFirstLine.size(), -1);
+  std::vector<bool> namesColumn(AFirstLine.size(), false), taken(size_t(g.ColCount()), false);
+  size_t naming = 0, filled = 0;
+  for (size_t j = 0; j < AFirstLine.size(); ++j) {
+    const String k = key(AFirstLine[j]);
+    if (k.empty()) continue;
+    ++filled;
+    for (Integer c = 0; c < g.ColCount(); ++c) {
+      if (!named(c, k)) continue;
+      namesColumn[j] = true;
+      if (taken[size_t(c)]) continue;
+      taken[size_t(c)] = true;
+      cols[j] = c;
+      break;
+    }
+    if (namesColumn[j]) ++naming;
+  }
+  if (naming >= 2) {
+    plan.CaptionLine = true;
+    // Only this program's own caption lines name nothing else; a column its calculation fills
+    // takes a text of another program only to replace it unseen.
+    const bool own = naming == filled;
+    const std::vector<Integer> typed = {ASheet.F_WS_Col_Start, ASheet.F_WS_Col_End, ASheet.F_WS_Col_Task,
+                                        ASheet.F_WS_Col_Comment};
+    for (size_t j = 0; j < AFirstLine.size(); ++j) {
+      if (cols[j] >= 0 && !own && std::find(typed.begin(), typed.end(), cols[j]) == typed.end()) cols[j] = -1;
+      if (cols[j] < 0 && !key(AFirstLine[j]).empty()) plan.LeftOut.push_back(TrimStr(AFirstLine[j]));
+    }
+    plan.Columns = std::move(cols);
+  } else if (AFirstLine.size() <= 4) {
+    // The shape people write by hand.
+    plan.Columns = {ASheet.F_WS_Col_Start, ASheet.F_WS_Col_End, ASheet.F_WS_Col_Task,
+                    ASheet.F_WS_Col_Comment};
+    plan.Columns.resize(AFirstLine.size());
+  } else {
+    for (Integer c = g.FixedCols(); c < g.ColCount(); ++c)
+      if (g.VRX_Columns().GetItem(c)->Visible) plan.Columns.push_back(c);
+  }
+  return plan;
 }
 
 }  // namespace hv

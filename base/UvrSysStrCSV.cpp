@@ -10,6 +10,8 @@ namespace hv {
 namespace {
 
 constexpr Char kQuote = u'"';
+// The delimiters a text is read with, the first of them to end a field of its first line chosen.
+constexpr StringView kDelimiters = u";,\t";
 constexpr size_t npos = StringView::npos;
 
 bool IsLineBreak(Char c) { return c == u'\r' || c == u'\n'; }
@@ -100,7 +102,7 @@ StringView TrimmedBody(StringView AText, Char ADelimiter) {
 // The first of ";", "," and TAB that ends a field of record 1 (else of record 2), outside quoted
 // fields; "," when neither holds one.
 Char DetectDelimiter(StringView ABody) {
-  TCsvScanner scan(ABody, u";,\t");
+  TCsvScanner scan(ABody, kDelimiters);
   for (int record = 0; record < 2 && !scan.Done(); ++record) {
     const Char ended = scan.ReadField(nullptr);
     if (ended != kEndOfLine && ended != kEndOfText) return ended;
@@ -125,10 +127,11 @@ struct TCsvText {
   // A U+0000 ends the text, as it would end a buffer.
   explicit TCsvText(const String& text) {
     const StringView whole = StringView(text).substr(0, text.find(u'\0'));
-    // The delimiter is told apart in the text without any blanks around it.
-    const StringView trimmed = TrimView(whole);
-    if (trimmed.empty()) return;
-    delim = DetectDelimiter(trimmed);
+    if (TrimView(whole).empty()) return;
+    // Leading TABs are kept for the choice: they end the empty first fields of a TAB-separated
+    // line, and without them a comma or semicolon in its first filled cell would be taken for the
+    // delimiter.
+    delim = DetectDelimiter(TrimmedBody(whole, u'\t'));
     body = TrimmedBody(whole, delim);
     TCsvScanner scan(body, StringView(&delim, 1));
     for (int record = 0; record < 2 && !scan.Done(); ++record)
@@ -196,8 +199,10 @@ String SaveStrMatrixToCSVStr(const TvrDynTypeStringStringArray& matrix, Char del
         work = ReplaceInStr(*cell, u"\"", u"\"\"", rfReplaceAll);
         cell = &work;
       }
-      const bool quote = holdsQuote || cell->find(delimiter) != String::npos ||
-                         (delimiter != u',' && cell->find_first_of(u";\t") != String::npos) ||
+      // Any of the delimiters the reader chooses among is quoted, whichever this text uses: one
+      // bare in the first line would be taken for the text's delimiter.
+      const bool quote = holdsQuote || cell->find_first_of(kDelimiters) != String::npos ||
+                         cell->find(delimiter) != String::npos ||
                          (!flattenLineBreaks && cell->find(crlf) != String::npos);
       if (quote) out += kQuote;
       out += *cell;

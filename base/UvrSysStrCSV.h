@@ -7,7 +7,8 @@
 namespace hv {
 
 // Reads delimited text. The delimiter is the first of ";", "," and TAB that ends a field of
-// record 1 (else record 2, else ","). Every record gives one row, empty lines included; each row
+// record 1 (else record 2, else ","); TABs at the start of the text count, as the delimiters of
+// empty first fields. Every record gives one row, empty lines included; each row
 // has as many cells as the longer of records 1 and 2: later fields beyond that are dropped,
 // missing ones are empty. A field that starts with a double quote is quoted: it runs to the
 // closing quote over delimiters and line breaks (kept as CR LF), a doubled quote inside standing
@@ -24,9 +25,10 @@ TvrCSVShape MeasureStrMatrixInCSVStr(const String& text);
 
 // Writes delimited text: cells trimmed, line breaks as CR LF (or two blanks with
 // flattenLineBreaks). A cell is enclosed in double quotes, and its double quotes doubled, when it
-// holds a double quote, the delimiter, a ";" or TAB (unless the delimiter is ","), or a line
-// break. The first row sets the column count; a shorter row is written with empty cells. Rows
-// are joined by CR LF and the whole text is trimmed, but for delimiting TABs.
+// holds a double quote, any of ",", ";" and TAB (whichever the delimiter is, so that the reader
+// does not take one for the delimiter), or a line break. The first row sets the column count; a
+// shorter row is written with empty cells. Rows are joined by CR LF and the whole text is
+// trimmed, but for delimiting TABs.
 String SaveStrMatrixToCSVStr(const TvrDynTypeStringStringArray& matrix, Char delimiter,
                              bool flattenLineBreaks);
 

@@ -26,6 +26,14 @@ enum class TvrGridFileType { gftBin, gftCSV, gftSSV, gftTSV, gftHTML, gftXML };
 enum TvrGridFileOption : uint8_t { gfoLoadFixedCells = 1, gfoSaveFixedCells = 2 };
 using TvrGridFileOptions = uint8_t;
 enum class TvrGridDrawMode { gdmBasic, gdmGrid };
+// Where the fields of a separated text go: field j into column Columns[j] (nowhere when negative or
+// beyond the list), and whether the first line names the columns rather than holding a row.
+struct TvrCSVColumnPlan {
+  bool FirstLineNamesColumns = false;
+  std::vector<Integer> Columns;
+};
+// Plans the columns from a text's first line, which has as many fields as each of its lines.
+using TvrCSVColumnPlanner = std::function<TvrCSVColumnPlan(const std::vector<String>& AFirstLine)>;
 enum class TvrGridCheckRowEmptyLevel {
   gcrelAllRowCellsEmpty,
   gcrelAllRowCellsEmptyWhenTrimmed,
@@ -230,6 +238,8 @@ class TvrStringGrid : public TStringGrid {
                         Integer AOverrideRowEnd);
   // False, the grid untouched, when the text holds no line.
   bool VRX_LoadFromCSVStr(const String& CSVStr);
+  // The same with the columns the planner gives; the grid keeps its columns and their captions.
+  bool VRX_LoadFromCSVStr(const String& CSVStr, const TvrCSVColumnPlanner& APlanner);
   // Inserts the lines as new rows below the current row.
   void VRX_InsertFromCSVStr(const String& CSVStr);
   void VRX_SaveToHTMLStr_MetaCharsetUTF8(String& HTMLStr, const String& ATitle);

@@ -722,6 +722,16 @@ bool TvrStringGrid::VRX_LoadFromCSVStr(const String& CSVStr) {
   return true;
 }
 
+bool TvrStringGrid::VRX_LoadFromCSVStr(const String& CSVStr, const TvrCSVColumnPlanner& APlanner) {
+  CheckSeparatedTextShape(CSVStr, ColCount());
+  TvrDynTypeStringStringArray rows = LoadStrMatrixFromCSVStr(CSVStr);
+  if (rows.empty()) return false;
+  const TvrCSVColumnPlan plan = APlanner(rows.front());
+  if (plan.FirstLineNamesColumns) rows.erase(rows.begin());
+  LoadCSVRowsIntoColumns(rows, plan.Columns, CSVStr.size());
+  return true;
+}
+
 void TvrStringGrid::LoadCSVRowsIntoColumns(const std::vector<std::vector<String>>& ARows,
                                            const std::vector<Integer>& AColumns, size_t ATextSize) {
   // The line named columns the grid has, so it keeps its columns and their captions.
@@ -734,7 +744,8 @@ void TvrStringGrid::LoadCSVRowsIntoColumns(const std::vector<std::vector<String>
     const auto& fields = ARows[i];
     // Fields beyond the named ones have no column.
     for (size_t j = 0; j < std::min(fields.size(), AColumns.size()); ++j)
-      if (AColumns[j] >= 0) SetCells(AColumns[j], st.StartRow + Integer(i), fields[j]);
+      if (AColumns[j] >= 0 && AColumns[j] < ColCount())
+        SetCells(AColumns[j], st.StartRow + Integer(i), fields[j]);
   }
   EndCellUpdate();
   guard.Done();

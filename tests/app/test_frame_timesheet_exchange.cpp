@@ -14,6 +14,8 @@
 #include "platform/os/Files.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Utf.h"
 #include "platform/ui/Application.h"
@@ -105,19 +107,6 @@ class SheetExchangeTest : public ::testing::Test {
     return rows;
   }
 
-  // The data rows' cells joined as separated text.
-  static std::string SeparatedText(TvrStringGrid& AGrid, char ASep) {
-    std::string out;
-    for (Integer r = AGrid.FixedRows(); r < AGrid.RowCount(); ++r) {
-      if (!out.empty()) out += "\r\n";
-      for (Integer c = 0; c < AGrid.ColCount(); ++c) {
-        if (c > 0) out += ASep;
-        out += Utf16ToUtf8(AGrid.Cells(c, r));
-      }
-    }
-    return out;
-  }
-
   // Each data row's start, end, used time, task and comment.
   std::vector<Row> PeriodRows() {
     const TTimeSheetCore& core = page.Core();
@@ -151,6 +140,12 @@ class SheetExchangeTest : public ::testing::Test {
 TEST_F(SheetExchangeTest, ExportWritesTheFormatOfTheExtension) {
   Fill(page);
   const std::string xmlHead = "<?xml version=\"1.0\" ?>\r\n<grid>";
+  // A cell holding any separator the reader may choose is quoted, the comma's text's too.
+  const std::string csv =
+      "3/4/2024,3/4/2024 8:00:00 AM,3/4/2024 12:15:00 PM,04:15:00,,4.25,,0.00,,Design,first\r\n"
+      "3/4/2024,3/4/2024 1:00:00 PM,3/4/2024 5:30:00 PM,04:30:00,08:45:00,4.50,8.75,0.00,0.00,Review,"
+      "\"second; with semicolon\"\r\n"
+      "3/5/2024,3/5/2024 9:00:00 AM,3/5/2024 11:00:00 AM,02:00:00,02:00:00,2.00,2.00,0.00,0.00,Design,third";
   struct Case {
     const char16_t* name;
     bool changed;
@@ -158,8 +153,8 @@ TEST_F(SheetExchangeTest, ExportWritesTheFormatOfTheExtension) {
     bool whole;
   };
   const Case cases[] = {
-      {u"out.csv", false, SeparatedText(Grid(), ','), true},
-      {u"out.TXT", true, SeparatedText(Grid(), ','), true},
+      {u"out.csv", false, csv, true},
+      {u"out.TXT", true, csv, true},
       {u"out.ssv", false, "", false},  // checked below: the comment holds the separator
       {u"out.tsv", true, "3/4/2024\t3/4/2024 8:00:00 AM\t3/4/2024 12:15:00 PM\t04:15:00\t\t4.25\t", false},
       {u"out.xml", false, xmlHead, false},
@@ -259,7 +254,7 @@ TEST_F(SheetExchangeTest, SsvImportUsesTheCsvReaderAndRecalculates) {
 // The import offers every form the export writes that can be read back (all but the HTML table),
 // the sheet files, and every file.
 TEST_F(SheetExchangeTest, TheImportDialogOffersEveryFormTheExportWritesAndAllFiles) {
-  ScratchDir::Write(dir / u"in.tsv", "3/4/2024\t3/4/2024 8:00:00 AM\t3/4/2024 9:00:00 AM\r\n");
+  ScratchDir::Write(dir / u"in.tsv", "3/4/2024 8:00:00 AM\t3/4/2024 9:00:00 AM\r\n");
   ASSERT_TRUE(Import(page, dir / u"in.tsv"));
   const String imports = dialogs.Fake().Shown().back().Filter;
   EXPECT_TRUE(imports.ends_with(u"|Hourvane Timesheets (*.gtx)|*.gtx|All files (*)|*"))
@@ -280,23 +275,56 @@ TEST_F(SheetExchangeTest, TheImportDialogOffersEveryFormTheExportWritesAndAllFil
 }
 
 // Every form the export writes that can be read gives back the same cells, also where they hold
-// separators, quotes and line breaks.
+// separators, quotes and line breaks, and whatever the first row holds: the reader tells the
+// separator from it.
 TEST_F(SheetExchangeTest, OwnExportsImportBackWhole) {
-  Fill(page);
-  const TTimeSheetCore& core = page.Core();
-  Grid().SetCells(core.F_WS_Col_Comment, 1, u"a, b; c\td");
-  Grid().SetCells(core.F_WS_Col_Task, 2, u"\"Review\"");
-  Grid().SetCells(core.F_WS_Col_Comment, 2, u"He said \"fine\", twice");
-  Grid().SetCells(core.F_WS_Col_Comment, 3, u"line one\r\nline two; \"three\"\r\n,");
-  const Cells rows = CellsOf(Grid());
-  for (const char16_t* name : {u"own.csv", u"own.txt", u"own.ssv", u"own.tsv", u"own.xml", u"own.dat"}) {
-    SCOPED_TRACE(Utf16ToUtf8(name));
-    ASSERT_TRUE(Export(page, dir / name));
-    TFrameTimeSheet other(host, nullptr);
-    ASSERT_TRUE(Import(other, dir / name));
-    EXPECT_EQ(CellsOf(*other.sgTimeSheet()), rows);
-    EXPECT_DOUBLE_EQ(other.WS_SumTotalsSheet().GetSumTotalsBySheet().F_WS_TotalTime, 10.75);
+  std::vector<std::pair<TDateTime, TDateTime>> spans;
+  for (const Period& p : kPeriods)
+    spans.emplace_back(TimeSheet_ReadDateTime(p.Start), TimeSheet_ReadDateTime(p.End));
+  const TScopeExit restore{[settings = LibFormatSettings()] { SetLibFormatSettings(settings); }};
+  const struct {
+    const char* what;
+    TFormatSettings (*settings)();
+    std::vector<std::pair<Integer, String>> first;  // a row above the periods, when any
+  } cases[] = {
+      {"the periods alone", UsFormatSettings, {}},
+      {"no start or end, a comma in the task", UsFormatSettings, {{tscTask, u"Alpha, phase 2"}}},
+      {"no start or end, a semicolon", UsFormatSettings, {{tscTask, u"a; b"}, {tscComment, u"c"}}},
+      {"no start or end, a TAB", UsFormatSettings, {{tscComment, u"t\tu"}}},
+      {"a money amount under German settings", GermanFormatSettings, {{tscMoney, u"12,50"}}},
+      {"an empty row", UsFormatSettings, {{tscComment, u""}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetLibFormatSettings(c.settings());
+    TFrameTimeSheet source(host, nullptr);
+    TvrStringGrid& grid = *source.sgTimeSheet();
+    const Integer top = c.first.empty() ? 1 : 2;
+    grid.SetRowCount(top + Integer(std::size(kPeriods)));
+    for (const auto& [col, text] : c.first) grid.SetCells(col, 1, text);
+    for (size_t i = 0; i < std::size(kPeriods); ++i) {
+      const Integer r = top + Integer(i);
+      grid.SetCells(tscStart, r, TimeSheet_DateTimeText(spans[i].first));
+      grid.SetCells(tscEnd, r, TimeSheet_DateTimeText(spans[i].second));
+      grid.SetCells(tscTask, r, kPeriods[i].Task);
+    }
+    grid.SetCells(tscComment, top, u"a, b; c\td");
+    grid.SetCells(tscTask, top + 1, u"\"Review\"");
+    grid.SetCells(tscComment, top + 1, u"He said \"fine\", twice");
+    grid.SetCells(tscComment, top + 2, u"line one\r\nline two; \"three\"\r\n,");
+    CalculateData_NoErrors_NoFixTimes_NoExplicitUserCall(source.Core());
+    ASSERT_DOUBLE_EQ(source.WS_SumTotalsSheet().GetSumTotalsBySheet().F_WS_TotalTime, 10.75);
+    const Cells rows = CellsOf(grid);
+    for (const char16_t* name : {u"own.csv", u"own.txt", u"own.ssv", u"own.tsv", u"own.xml", u"own.dat"}) {
+      SCOPED_TRACE(Utf16ToUtf8(name));
+      ASSERT_TRUE(Export(source, dir / name));
+      TFrameTimeSheet other(host, nullptr);
+      ASSERT_TRUE(Import(other, dir / name));
+      EXPECT_EQ(CellsOf(*other.sgTimeSheet()), rows);
+      EXPECT_DOUBLE_EQ(other.WS_SumTotalsSheet().GetSumTotalsBySheet().F_WS_TotalTime, 10.75);
+    }
   }
+  EXPECT_TRUE(boxes.Fake().Shown().empty());
 }
 
 TEST_F(SheetExchangeTest, ImportKeepsTheElevenColumnsWhateverTheFileHolds) {
@@ -334,8 +362,8 @@ TEST_F(SheetExchangeTest, ImportKeepsTheElevenColumnsWhateverTheFileHolds) {
 }
 
 // A first line of the sheet's captions names the column of each field in every line that follows;
-// without one the fields fill the shown columns in order (the date column is hidden by default, so
-// the third field lands in the computed "Time"). Either way the sheet keeps its eleven captions.
+// without one, up to four fields are start, end, task and comment, and more fill the shown columns
+// in order. Either way the sheet keeps its eleven captions.
 TEST_F(SheetExchangeTest, ImportPlacesFieldsByTheHeaderOrByPosition) {
   const String nine = u"12/9/2026 9:00 AM", ten = u"12/9/2026 10:00 AM";
   const Row started{nine, ten, u"01:00:00", u"", u""};
@@ -346,7 +374,7 @@ TEST_F(SheetExchangeTest, ImportPlacesFieldsByTheHeaderOrByPosition) {
     std::string text;
     std::vector<Row> rows;
   } cases[] = {
-      {"no header: by position", u"pos.csv", "12/9/2026 9:00 AM,12/9/2026 10:00 AM,Gamma", {started}},
+      {"no header: start, end and task", u"pos.csv", "12/9/2026 9:00 AM,12/9/2026 10:00 AM,Gamma", {gamma}},
       {"no header, fewer fields than the sheet",
        u"few.ssv",
        "12/9/2026 9:00 AM;12/9/2026 10:00 AM",
@@ -369,10 +397,14 @@ TEST_F(SheetExchangeTest, ImportPlacesFieldsByTheHeaderOrByPosition) {
        "AM\tx\ty",
        {{nine, u"", u"", u"Gamma", u""},
         {u"12/10/2026 9:00 AM", u"12/10/2026 9:30 AM", u"00:30:00", u"Delta", u""}}},
-      {"a first line that is not all captions is data",
-       u"data.csv",
+      {"a part of a caption names its column",
+       u"part.csv",
        "Start,End,Task\r\n12/9/2026 9:00 AM,12/9/2026 10:00 AM",
-       {{u"Start", u"End", u"", u"", u""}, started}},
+       {started}},
+      {"a first line of which one field names a column is data",
+       u"data.csv",
+       "12/9/2026 9:00 AM,,,Comment\r\n,,,Money",
+       {{nine, u"", u"", u"", u"Comment"}, {u"", u"", u"", u"", u"Money"}}},
   };
   page.UpdateShow();
   for (const auto& c : cases) {
@@ -382,6 +414,59 @@ TEST_F(SheetExchangeTest, ImportPlacesFieldsByTheHeaderOrByPosition) {
     EXPECT_EQ(CellsOf(Grid())[0], kCaptions);
     EXPECT_EQ(PeriodRows(), c.rows);
     EXPECT_EQ(Grid().ColCount(), kTimeSheetColCount);
+  }
+}
+
+// Files as people and other programs write them: every task and comment ends in its column,
+// whether a caption line names it or the line is of the hand-written shape; what a caption line
+// names that the sheet has no column for, or works out itself, is left out and told in one message.
+TEST_F(SheetExchangeTest, ImportOfOtherShapesKeepsTasksAndCommentsAndTellsWhatItLeftOut) {
+  const std::string line = "2026-12-01 09:00,2026-12-01 12:30,Review,Call with the client";
+  const Row review{u"2026-12-01 09:00", u"2026-12-01 12:30", u"03:30:00", u"Review", u"Call with the client"};
+  const struct {
+    const char* what;
+    std::string text;
+    std::vector<Row> rows;
+    std::vector<String> told;
+  } cases[] = {
+      {"no caption line", line, {review}, {}},
+      {"captions in small letters, a part of \"Task / Group\"",
+       "start,end,task,comment\r\n" + line,
+       {review},
+       {}},
+      {"fields the sheet has no column for",
+       "Start,End,Task / Group,Comment,Client,Billable\r\n" + line + ",ACME,yes",
+       {review},
+       {u"Client", u"Billable"}},
+      {"a column the calculation fills takes no text of another program",
+       "Date,Start,End,Duration,Project,Task,Description\r\n"
+       "2026-12-02,2026-12-01 09:00,2026-12-01 12:30,3.5,Site,Review,Call with the client",
+       {{u"2026-12-01 09:00", u"2026-12-01 12:30", u"03:30:00", u"Review", u""}},
+       {u"Date", u"Duration", u"Project", u"Description"}},
+      {"the group part names the task column",
+       " Group ; START\r\nReview;2026-12-01 09:00",
+       {{u"2026-12-01 09:00", u"", u"", u"Review", u""}},
+       {}},
+  };
+  page.UpdateShow();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const size_t shown = boxes.Fake().Shown().size();
+    ScratchDir::Write(dir / u"other.csv", c.text);
+    ASSERT_TRUE(Import(page, dir / u"other.csv"));
+    EXPECT_EQ(CellsOf(Grid())[0], kCaptions);
+    EXPECT_EQ(PeriodRows(), c.rows);
+    EXPECT_EQ(Grid().Cells(page.Core().F_WS_Col_Date__Calc, 1), u"12/1/2026");
+    if (c.told.empty()) {
+      EXPECT_EQ(boxes.Fake().Shown().size(), shown);
+      continue;
+    }
+    ASSERT_EQ(boxes.Fake().Shown().size(), shown + 1);
+    const String text = boxes.Fake().Shown().back().Text;
+    for (const String& name : c.told)
+      EXPECT_NE(text.find(u"\"" + name + u"\""), String::npos) << Utf16ToUtf8(text);
+    for (const char16_t* name : {u"Start", u"End", u"Task", u"Comment"})
+      EXPECT_EQ(text.find(u"\"" + String(name) + u"\""), String::npos) << Utf16ToUtf8(text);
   }
 }
 

@@ -48,6 +48,9 @@ TEST(CsvReader, DelimiterQuotesAndShape) {
       {"TABs that delimit empty first and last fields stay",
        u"\tb\tc\r\nd\te\t",
        {{u"", u"b", u"c"}, {u"d", u"e", u""}}},
+      {"leading TABs choose TAB over a comma in the first filled field",
+       u"\r\n\t\tAlpha, phase 2\r\nx\ty\tz",
+       {{u"", u"", u"Alpha, phase 2"}, {u"x", u"y", u"z"}}},
       {"blank text", u" \r\n\t ", {}},
   };
   for (const auto& c : cases) {
@@ -65,9 +68,9 @@ TEST(CsvWriter, QuotingPerDelimiter) {
     Char delimiter;
     String expected;
   } cases[] = {
-      {u',', u"a;b,a\tb,\"a,b\",plain"},
-      {u';', u"\"a;b\";\"a\tb\";a,b;plain"},
-      {u'\t', u"\"a;b\"\t\"a\tb\"\ta,b\tplain"},
+      {u',', u"\"a;b\",\"a\tb\",\"a,b\",plain"},
+      {u';', u"\"a;b\";\"a\tb\";\"a,b\";plain"},
+      {u'\t', u"\"a;b\"\t\"a\tb\"\t\"a,b\"\tplain"},
   };
   for (const auto& c : cases) EXPECT_EQ(SaveStrMatrixToCSVStr(cells, c.delimiter, false), c.expected);
 }
@@ -89,16 +92,33 @@ TEST(CsvWriter, CellTextRules) {
 }
 
 // Whatever a cell holds (delimiters, quotes, line breaks), and wherever an empty cell stands, the
-// written text reads back into the same cells.
+// written text reads back into the same cells, whatever the first row holds: the reader chooses
+// the delimiter there.
 TEST(CsvRoundTrip, EveryCellSurvives) {
-  const Matrix m{{u"", u"Task", u"Comment"},
-                 {u"2024-01-02", u"a;b", u"x, y"},
-                 {u"", u"t\tu", u"He said \"fine\", twice"},
-                 {u"\"quoted\"", u"two\r\nlines; \"and\"", u"\"\""},
-                 {u"x", u"", u""}};
-  for (Char d : {u',', u';', u'\t'}) {
-    const String text = SaveStrMatrixToCSVStr(m, d, false);
-    EXPECT_EQ(LoadStrMatrixFromCSVStr(text), m) << Utf16ToUtf8(text);
+  const Matrix rest{{u"2024-01-02", u"a;b", u"x, y"},
+                    {u"", u"t\tu", u"He said \"fine\", twice"},
+                    {u"\"quoted\"", u"two\r\nlines; \"and\"", u"\"\""},
+                    {u"x", u"", u""}};
+  const struct {
+    const char* what;
+    std::vector<String> first;
+  } firstRows[] = {
+      {"captions after an empty cell", {u"", u"Task", u"Comment"}},
+      {"empty cells, then a comma", {u"", u"", u"Alpha, phase 2"}},
+      {"empty cells, then a semicolon", {u"", u"", u"Alpha; phase 2"}},
+      {"an empty cell, then a TAB", {u"", u"t\tu", u""}},
+      {"a money amount with a decimal comma", {u"12,50", u"", u"x"}},
+      {"a semicolon first", {u"a;b", u"c,d", u"e\tf"}},
+      {"every cell empty", {u"", u"", u""}},
+      {"empty last cells", {u"x", u"", u""}},
+  };
+  for (const auto& f : firstRows) {
+    Matrix m{f.first};
+    m.insert(m.end(), rest.begin(), rest.end());
+    for (Char d : {u',', u';', u'\t'}) {
+      const String text = SaveStrMatrixToCSVStr(m, d, false);
+      EXPECT_EQ(LoadStrMatrixFromCSVStr(text), m) << f.what << ": " << Utf16ToUtf8(text);
+    }
   }
 }
 

@@ -373,8 +373,8 @@ TEST(GridSeparatedText, WritesVisibleColumnsTrimmedAndReadsThemBack) {
     String expected;
   } cases[] = {
       {u",", u"x y,b1\r\na2,\"c,d\""},
-      {u";", u"x y;b1\r\na2;c,d"},
-      {u"\t", u"x y\tb1\r\na2\tc,d"},
+      {u";", u"x y;b1\r\na2;\"c,d\""},
+      {u"\t", u"x y\tb1\r\na2\t\"c,d\""},
   };
   for (const auto& k : cases) {
     String text;
