@@ -191,7 +191,9 @@ TEST_F(NotesPageTest, ImportLeavesTheMarkOutAndRefusesAFileThatIsNoText) {
     EXPECT_EQ(page.memNotes()->Text(), c.text.empty() ? String(u"before") : c.text);
     // The text the page reads holds no mark either: the memo's conversion would drop a leading one
     // on its own and hide a reader that keeps it.
-    if (!c.text.empty()) EXPECT_EQ(LoadTextFile_AutoDetect(dir / u"in.txt"), c.text);
+    if (!c.text.empty()) {
+      EXPECT_EQ(LoadTextFile_AutoDetect(dir / u"in.txt"), c.text);
+    }
     ASSERT_EQ(host.Errors.size(), errors + (c.text.empty() ? 1 : 0));
     if (c.text.empty()) {
       EXPECT_NE(host.Errors.back().find(dir / u"in.txt"), String::npos);
