@@ -46,7 +46,6 @@ constexpr StringView kTransSect_Controls = u"_ProgramOptions";
 constexpr StringView kPageIndexKey = u"pgcOptions.ActivePageIndex";
 constexpr StringView kVarMin = u"dynValueMin";
 constexpr StringView kVarMax = u"dynValueMax";
-constexpr StringView kPathVar = u"dynDirFilePathName";
 constexpr Integer kLookPictureWidth = 102;
 constexpr Integer kLookPictureHeight = 17;
 

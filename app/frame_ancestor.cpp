@@ -162,7 +162,7 @@ void NameFileInError(Exception& E, const String& AFileName) {
 }
 
 bool ConfirmOverwriteChangedFile(const String& APath) {
-  const String question = ProgramText(u"DiskFileChangedOverwrite", {{u"dynDirFilePathName", APath}});
+  const String question = ProgramText(u"DiskFileChangedOverwrite", {{kPathVar, APath}});
   return MessageDlgTrans(question, mtError, mbsYesNo, 0) == mrYes;
 }
 

@@ -33,7 +33,6 @@ using CT = TvrlDFT_ProjectFile_ContentType;
 
 constexpr StringView kSheetExt = u".gtx";
 constexpr StringView kNotesExt = u".nrt";
-constexpr StringView kPathVar = u"dynDirFilePathName";
 constexpr StringView kBackupPathVar = u"dynBackupFilePathName";
 
 // Page names compare exactly, as the file system does.

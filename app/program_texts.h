@@ -20,6 +20,8 @@ inline constexpr StringView kTransSect_MessageFrontMain = u"__MessageText__Front
 inline constexpr StringView kTransSect_MixedFrontMain = u"__MixedText__FrontMain";
 // The template system of texts with variables in braces.
 inline constexpr StringView kTemplateSysCurly = u"__curly";
+// The variable of the texts that name a file.
+inline constexpr StringView kPathVar = u"dynDirFilePathName";
 
 struct TNativeText {
   StringView File;
