@@ -231,9 +231,9 @@ TEST_F(FrontFlowsTest, LoadingDropsForeignPagesKeepsMissingOnesAndClosingAsksToS
   recent.Clear();
 
   F().LoadProject(project, false);
-  EXPECT_EQ(TakeBoxTexts(), std::vector<String>{ProgramText(u"PagesNotOpened") + u"\r\nThe file \"" +
-                                                dir / u"p/gone.gtx" + u"\" does not exist.\r\n\r\n" +
-                                                ProgramText(u"PagesNotOpenedRemove")});
+  EXPECT_EQ(TakeBoxTexts(),
+            std::vector<String>{ProgramText(u"PagesNotOpened") + u"\r\nThe file \"" + dir / u"p/gone.gtx" +
+                                u"\" does not exist.\r\n\r\n" + ProgramText(u"PagesNotOpenedRemove")});
   ExpectTabsMatchFilesOpen({u"gone.gtx"});
   EXPECT_EQ(test::StringsOf(P().FilesOpen()),
             (std::vector<String>{u"a.gtx", u"b.gtx", u"n.nrt", u"gone.gtx"}));
@@ -782,8 +782,9 @@ TEST_F(FrontFlowsTest, DefaultSettingsThatCannotBeRenamedIntoPlaceAreToldWithThe
   P().SetMakeCurrentDefaultSettings(true);
   ForceFolders(dir / u"config/project.ini/inside");
   EXPECT_TRUE(F().AskSaveProjectChanges());
-  EXPECT_EQ(TakeBoxTexts(), std::vector<String>{u"The default project settings \"" + dir / u"config/project.ini" +
-                                                u"\" could not be written.\r\n\r\nIs a directory"});
+  EXPECT_EQ(TakeBoxTexts(),
+            std::vector<String>{u"The default project settings \"" + dir / u"config/project.ini" +
+                                u"\" could not be written.\r\n\r\nIs a directory"});
   EXPECT_TRUE(P().MakeCurrentDefaultSettings());
 }
 
