@@ -284,7 +284,7 @@ bool TFrontFlows::MoveFileTab(Integer AFrom, Integer ATo) {
 }
 
 bool TFrontFlows::EntryWithoutPage(Integer AEntry) const {
-  return Project().FilesOpen().Objects(AEntry) == &FEntryWithoutPage;
+  return FEntriesWithoutPage.count(Project().FilesOpen().Get(AEntry)) > 0;
 }
 
 Integer TFrontFlows::EntryOfTab(Integer ATab) const {
@@ -344,6 +344,7 @@ void TFrontFlows::LoadProject(const String& AFileName, bool ANewProject) {
   TProjectOptions& project = Project();
   project.ClearInit();
   FIncompleteProjectFile.clear();
+  FEntriesWithoutPage.clear();
   if (!ANewProject) {
     if (FileExists(AFileName)) {
       project.SetProjectPathName(AFileName);
@@ -395,15 +396,34 @@ void TFrontFlows::LoadProject(const String& AFileName, bool ANewProject) {
     UpdateOpenAddProjectFile(String(kSheetExt), true);
   }
   TitleChanged();
-  ReportPagesNotOpened();
+  ReportPagesNotOpened(true);
 }
 
-void TFrontFlows::ReportPagesNotOpened() {
+void TFrontFlows::ReportPagesNotOpened(bool AOfferRemoval) {
   if (FPagesNotOpened.empty()) return;
+  TStringList& open = Project().FilesOpen();
   String text = ProgramText(u"PagesNotOpened");
-  for (const String& why : FPagesNotOpened) text += u"\r\n" + why;
+  std::vector<String> kept;
+  for (const TPageNotOpened& p : FPagesNotOpened) {
+    text += u"\r\n" + p.Why;
+    if (FEntriesWithoutPage.count(p.Entry) && IndexOfExact(open, p.Entry) >= 0 &&
+        std::find(kept.begin(), kept.end(), p.Entry) == kept.end())
+      kept.push_back(p.Entry);
+  }
   FPagesNotOpened.clear();
-  MessageDlgTrans(text, mtWarning, mbsOK, 0);
+  if (!AOfferRemoval || kept.empty()) {
+    MessageDlgTrans(text, mtWarning, mbsOK, 0);
+    return;
+  }
+  // A file that never comes back would otherwise be warned of at every opening. A habitual Enter
+  // keeps the pages: the file may only be out of reach for now.
+  text += u"\r\n\r\n" + ProgramText(u"PagesNotOpenedRemove");
+  if (MessageDlgTrans(text, mtConfirmation, mbsYesNo, 0, mbNo) != mrYes) return;
+  for (const String& entry : kept) {
+    open.Delete(IndexOfExact(open, entry));
+    FEntriesWithoutPage.erase(entry);
+  }
+  Project().ProjectOpenFilesChanged = true;
 }
 
 void TFrontFlows::UpdateLoadProjectVisuals() {
@@ -454,12 +474,12 @@ bool TFrontFlows::UpdateOpenAddProjectFile(const String& AFileName, bool ASelect
       }
       if (!why.empty()) {
         // The entry keeps its place without a tab, and the file stays untouched.
-        open.PutObject(entry, &FEntryWithoutPage);
-        FPagesNotOpened.push_back(why);
+        FEntriesWithoutPage.insert(AFileName);
+        FPagesNotOpened.push_back({AFileName, why});
         return false;
       }
     }
-    open.PutObject(entry, nullptr);
+    FEntriesWithoutPage.erase(AFileName);
     page->LanguageCulture_LoadCurrent_GUI();
     select = page->RepresentGUI().ShownTitle;
     // Made ready as for showing (the project's columns and look), so that a page whose tab is
@@ -531,8 +551,11 @@ void TFrontFlows::OpenPageFromView(const String& AName) {
   const bool opened = UpdateOpenAddProjectFile(AName, true);
   if (added && opened) project.ProjectOpenFilesChanged = true;
   // A page that could not be opened does not join the project.
-  if (added && !opened) open.Delete(open.Count() - 1);
-  ReportPagesNotOpened();
+  if (added && !opened) {
+    open.Delete(open.Count() - 1);
+    FEntriesWithoutPage.erase(AName);
+  }
+  ReportPagesNotOpened(false);
   UpdateScanForProjectFiles();
   // The page chosen takes the keys typed next, as one whose tab is clicked does.
   if (FActiveContentFrame) FActiveContentFrame->FocusFirstControl();
@@ -609,6 +632,7 @@ bool TFrontFlows::CloseProject() {
   project.SetProjectPathName({});
   project.FilesOpen().Clear();
   FIncompleteProjectFile.clear();
+  FEntriesWithoutPage.clear();
   FPagesNotOpened.clear();
   return true;
 }
@@ -674,6 +698,7 @@ bool TFrontFlows::SaveProjectToFile(const String& AFileName) {
   TProjectOptions& project = Project();
   const TProjectPathState before(project);
   const bool saveAsMode = project.ProjectPathName().empty() || project.ProjectPathName() != AFileName;
+  const String sourceFolder = project.ProjectFilesDirPathSlashed_Current();
   project.SetProjectPathName(AFileName);
   const String target = project.ProjectFilesDirPathNoSlash_Current();
   if (saveAsMode) {
@@ -707,6 +732,8 @@ bool TFrontFlows::SaveProjectToFile(const String& AFileName) {
   if (renewBackup) BackupFile(AFileName, false);
   if (!DirectoryExists(target)) ForceFolders(target);
   const bool pagesSaved = UpdateSaveProject(true, saveAsMode);
+  const std::vector<String> notCopied =
+      saveAsMode ? CopyFilesOfEntriesWithoutPage(sourceFolder) : std::vector<String>{};
   project.SetProjectModifiedDT(Now());
   project.ProjectOpenFilesChanged = false;
   project.ProjectSelectedViewChanged = false;
@@ -725,14 +752,39 @@ bool TFrontFlows::SaveProjectToFile(const String& AFileName) {
   UpdateReopenProjects(true);
   UpdateScanForProjectFiles();
   if (written) project.ProjectPriorOpenFilesDeleted = false;
+  if (!notCopied.empty()) {
+    String text = ProgramText(u"PagesNotCopied");
+    for (const String& why : notCopied) text += u"\r\n" + why;
+    MessageDlgTrans(text, mtWarning, mbsOK, 0);
+  }
   return written && pagesSaved;
+}
+
+std::vector<String> TFrontFlows::CopyFilesOfEntriesWithoutPage(const String& ASourceFolder) const {
+  const String target = Project().ProjectFilesDirPathSlashed_Current();
+  std::vector<String> notCopied;
+  if (ASourceFolder.empty() || ASourceFolder == target) return notCopied;
+  const TStringList& open = Project().FilesOpen();
+  for (Integer i = 0; i < open.Count(); ++i) {
+    if (!EntryWithoutPage(i)) continue;
+    const String from = ASourceFolder + open.Get(i);
+    const String to = target + open.Get(i);
+    // A file of that name in the new folder is the page's file from now on; it is not replaced.
+    if (PathExists(to)) continue;
+    if (!FileExists(from))
+      notCopied.push_back(ProgramText(u"PageFileMissing", {{kPathVar, from}}));
+    else if (!CopyFileAtomic(from, to))
+      notCopied.push_back(CannotWriteFileMessage(to));
+  }
+  return notCopied;
 }
 
 bool TFrontFlows::UpdateSaveProject(bool ASaveProjectContent, bool ASaveProjectAsMode) {
   for (TFrameAncestor* page : ExtractAllOpenFramesArr()) page->UpdateFrameMetaData();
   bool saved = true;
   if (ASaveProjectContent) {
-    const Integer selected = FTabs.TabIndex();
+    // Followed by its page: a page saved under the name of an entry kept without a tab moves.
+    TFrameAncestor* selected = FTabs.TabIndex() >= 0 ? FTabs.Page(FTabs.TabIndex()) : nullptr;
     // Hiding the page that has the keys hands them elsewhere; they come back once it shows again.
     const QPointer<QWidget> focused = QApplication::focusWidget();
     const TvrDynFrameAncestorArray pages = ExtractAllOpenFileFramesArr();
@@ -741,7 +793,7 @@ bool TFrontFlows::UpdateSaveProject(bool ASaveProjectContent, bool ASaveProjectA
       SelectTab(FTabs.IndexOfPage(page));
       saved = SaveActiveFilePage(false, false) && saved;
     }
-    SelectTab(selected);
+    SelectTab(FTabs.IndexOfPage(selected));
     if (focused && focused->isVisible() && focused->isEnabled()) focused->setFocus();
   }
   for (Integer i = 0; i < FTabs.Count(); ++i) {
@@ -788,8 +840,20 @@ bool TFrontFlows::SaveActiveFilePage(bool ASaveAs, bool ARename) {
   const bool saved = page->SaveFrameContentData();
   // A cancelled or failed save under a new name leaves the page with its old file.
   if (name.empty() || (!saved && (ASaveAs || ARename))) name = oldName;
+  TStringList& open = project.FilesOpen();
+  const Integer entry = EntryOfTab(FTabs.TabIndex());
+  const Integer kept = FEntriesWithoutPage.count(name) ? IndexOfExact(open, name) : -1;
+  if (kept >= 0) {
+    // The page now stands for the entry kept without a tab: it takes that entry's place, its tab
+    // moving with it, and its own entry goes.
+    open.Delete(entry);
+    FEntriesWithoutPage.erase(name);
+    FTabs.Move(FTabs.TabIndex(), TabOfEntry(kept > entry ? kept - 1 : kept));
+    project.ProjectOpenFilesChanged = true;
+  } else {
+    open.Put(entry, name.empty() ? PlaceholderOf(*page) : name);
+  }
   const Integer tab = FTabs.TabIndex();
-  project.FilesOpen().Put(EntryOfTab(tab), name.empty() ? PlaceholderOf(*page) : name);
   page->UpdateFrameMetaData();
   FTabs.SetCaption(tab, page->RepresentGUI().ShownTitle);
   if (!name.empty() && name != oldName && (ASaveAs || ARename || !oldName.empty())) {

@@ -7,7 +7,8 @@
 // Tab 0 always shows the project overview; the file tabs after it show the pages of the project's
 // FilesOpen in its order, a page never saved having the placeholder entry ".gtx" or ".nrt". An
 // entry whose page file was missing or could not be read when its page was to be opened keeps its
-// place in the list without a tab, so that the project opens the page again once its file is back.
+// place in the list without a tab, so that the project opens the page again once its file is back;
+// the warning at opening offers to remove such entries from the project.
 
 #include "app/frame_ancestor.h"
 #include "platform/rtl/RtlTypes.h"
@@ -16,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <vector>
 
 class QIcon;
@@ -109,7 +111,8 @@ class TFrontFlows {
   void LoadProject(const String& AFileName, bool ANewProject);
   // False when the project file or a page could not be written or a question was cancelled. A
   // project file that was read incomplete is replaced only after the user said yes, its copy
-  // kept beside it.
+  // kept beside it. Saved into another data folder, the files of entries kept without a tab are
+  // copied along; those that could not be are told in one message after the save.
   bool SaveProjectToFile(const String& AFileName);
   // False when the user cancelled or the save the answer started did not succeed.
   bool AskSaveProjectChanges();
@@ -133,7 +136,8 @@ class TFrontFlows {
   void NewNotes();
   // Shows a page file of the data folder (the View menus); AName is a bare name of the last scan.
   void OpenPageFromView(const String& AName);
-  // True when the page was written.
+  // True when the page was written. A page saved under the name of an entry kept without a tab
+  // takes that entry's place, so that the project lists the file once.
   bool SaveActiveFilePage(bool ASaveAs, bool ARename);
   // Save file and Rename file as work on a named page of a project that has a path: a page of a
   // project without one has no data folder to be written to.
@@ -194,7 +198,12 @@ class TFrontFlows {
   // The tab that shows entry AEntry, or that a page of it would take.
   Integer TabOfEntry(Integer AEntry) const;
   // Tells in one message which page files could not be opened since the last report, and why.
-  void ReportPagesNotOpened();
+  // With AOfferRemoval, the message asks whether the entries kept without a tab for them leave the
+  // project (their files stay as they are).
+  void ReportPagesNotOpened(bool AOfferRemoval);
+  // Copies the files of the entries kept without a tab from ASourceFolder (slashed) into the
+  // project's data folder; answers why each that could not be copied was not, the file named.
+  std::vector<String> CopyFilesOfEntriesWithoutPage(const String& ASourceFolder) const;
   void FreeFilePages();
   void FillViewMenu(TMenuItem& AMenu, const TStringList& ANames);
   void ViewMenuClick(TMenuItem* ASender);
@@ -214,10 +223,17 @@ class TFrontFlows {
       FM_MI_Lingua;
   // The project file that was read incomplete, until the user agreed to replace it.
   String FIncompleteProjectFile;
-  // Attached to the FilesOpen entries kept without a tab.
-  TObject FEntryWithoutPage;
-  // Why each page file not opened since the last report could not be, the file named in each.
-  std::vector<String> FPagesNotOpened;
+  // The names of the FilesOpen entries kept without a tab. A name that has a file is listed once
+  // (reading the project drops repeats, and a page saved under such a name takes its entry), and
+  // placeholders are never kept without a tab, so the name stands for the entry wherever it moves.
+  std::set<String> FEntriesWithoutPage;
+  // Each page file not opened since the last report: its entry, and why it could not be opened,
+  // the file named.
+  struct TPageNotOpened {
+    String Entry;
+    String Why;
+  };
+  std::vector<TPageNotOpened> FPagesNotOpened;
   TFileDialog FOpenProjectDialog{TFileDialogKind::fdkOpen};
   TFileDialog FSaveProjectAsDialog{TFileDialogKind::fdkSave};
 };

@@ -100,6 +100,14 @@ constexpr TNativeText kProgramTexts[] = {
      u"These pages of the project could not be opened. They keep their places in the project and open "
      u"once their files can be read:"},
     {P, M, u"PageFileMissing", u"The file \"{dynDirFilePathName}\" does not exist.", true},
+    // Follows the list of pages not opened when a project opens; No keeps them.
+    {P, M, u"PagesNotOpenedRemove",
+     u"Remove these pages from the project? Their files, where there are any, are left as they are."},
+    // Saving the project as another tells in one message which files of pages without a tab could
+    // not go along into the new data folder, one line each.
+    {P, M, u"PagesNotCopied",
+     u"These pages of the project could not be copied into its new folder. They keep their places in the "
+     u"project and open once their files are there:"},
     {P, M, u"CannotKeepFileBeforeContinue",
      u"This file/page can not be kept before the project as a whole has been created and saved. Continue?"},
     {P, M, u"SaveFileChangesBeforeClosing", u"Save file/page changes before closing it?"},

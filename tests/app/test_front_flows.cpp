@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace hv {
 namespace {
 
@@ -229,8 +231,9 @@ TEST_F(FrontFlowsTest, LoadingDropsForeignPagesKeepsMissingOnesAndClosingAsksToS
   recent.Clear();
 
   F().LoadProject(project, false);
-  EXPECT_EQ(TakeBoxTexts(), std::vector<String>{ProgramText(u"PagesNotOpened") + u"\r\nThe file \"" +
-                                                dir / u"p/gone.gtx" + u"\" does not exist."});
+  EXPECT_EQ(TakeBoxTexts(),
+            std::vector<String>{ProgramText(u"PagesNotOpened") + u"\r\nThe file \"" + dir / u"p/gone.gtx" +
+                                u"\" does not exist.\r\n\r\n" + ProgramText(u"PagesNotOpenedRemove")});
   ExpectTabsMatchFilesOpen({u"gone.gtx"});
   EXPECT_EQ(test::StringsOf(P().FilesOpen()),
             (std::vector<String>{u"a.gtx", u"b.gtx", u"n.nrt", u"gone.gtx"}));
@@ -471,7 +474,7 @@ TEST_F(FrontFlowsTest, APageFileThatCannotBeReadIsReportedByItsName) {
   const String why = texts[0].substr(heading.size());
   EXPECT_EQ(why.rfind(u"Damaged grid data: ", 0), 0u) << Utf16ToUtf8(why);
   EXPECT_NE(why.find(u" (file \"" + sheet + u"\")"), String::npos) << Utf16ToUtf8(why);
-  EXPECT_EQ(Boxes().Shown().back().Kind, mtWarning);
+  EXPECT_EQ(Boxes().Shown().back().Kind, mtConfirmation);
   EXPECT_TRUE(host.Errors.empty());
   // The page gets no tab; its file stays as it was.
   EXPECT_EQ(F().Tabs().Count(), 3);
@@ -630,6 +633,159 @@ TEST_F(FrontFlowsTest, ViewOpensAPageKeptWithoutATabInItsPlaceOnceItsFileIsBack)
   EXPECT_EQ(F().Tabs().TabIndex(), 1);
   EXPECT_EQ(F().Tabs().IndexOfPage(selectedBefore), 3);
   EXPECT_FALSE(P().ProjectOpenFilesChanged);
+}
+
+// A page file that never comes back need not be warned of at every opening: the warning asks
+// whether those pages leave the project. Only a Yes removes them, and never their files.
+TEST_F(FrontFlowsTest, TheWarningAtOpeningAsksWhetherThePagesNotOpenedLeaveTheProject) {
+  const String project = MakeSavedProject();
+  ASSERT_TRUE(F().CloseProject());
+  const std::string damaged = "\xEF\xBB\xBF<?xml version=\"1.0\"?>\r\n<grid><rows><row>";
+  ScratchDir::Write(dir / u"p/a.gtx", damaged);
+  DeleteFileOnly(dir / u"p/b.gtx");
+  const String missing = u"The file \"" + dir / u"p/b.gtx" + u"\" does not exist.";
+
+  struct Case {
+    const char* label;
+    TMessageBoxAnswer answer;
+    bool removed;
+  };
+  const Case cases[] = {
+      {"enter", TMessageBoxAnswer::PressEnter(), false},
+      {"escape", TMessageBoxAnswer::PressEscape(), false},
+      {"no", TMessageBoxAnswer::PressButton(mbNo), false},
+      {"yes", TMessageBoxAnswer::PressButton(mbYes), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Boxes().Queue(c.answer);
+    F().LoadProject(project, false);
+    const std::vector<String> texts = TakeBoxTexts();
+    ASSERT_EQ(texts.size(), 1u);
+    const TMessageBox& box = Boxes().Shown().back();
+    EXPECT_EQ(box.Kind, mtConfirmation);
+    ASSERT_EQ(box.Buttons.size(), 2u);
+    EXPECT_EQ(box.Buttons[0].Kind, mbYes);
+    EXPECT_EQ(box.Buttons[1].Kind, mbNo);
+    EXPECT_EQ(box.DefaultResult(), mrNo);
+    EXPECT_EQ(box.EscapeResult(), mrNo);
+    const String heading = ProgramText(u"PagesNotOpened") + u"\r\nDamaged grid data: ";
+    EXPECT_EQ(texts[0].rfind(heading, 0), 0u) << Utf16ToUtf8(texts[0]);
+    const String ending = u"\r\n" + missing + u"\r\n\r\n" + ProgramText(u"PagesNotOpenedRemove");
+    ASSERT_GE(texts[0].size(), ending.size());
+    EXPECT_EQ(texts[0].substr(texts[0].size() - ending.size()), ending) << Utf16ToUtf8(texts[0]);
+
+    if (c.removed) {
+      EXPECT_EQ(test::StringsOf(P().FilesOpen()), std::vector<String>{u"n.nrt"});
+      ExpectTabsMatchFilesOpen();
+      EXPECT_TRUE(P().ProjectOpenFilesChanged);
+      Answer(mbYes);
+      EXPECT_TRUE(F().AskSaveProjectChanges());
+      EXPECT_EQ(TakeBoxTexts(), std::vector<String>{u"Save project \"" + project + u"\" changes?"});
+      EXPECT_EQ(FilesOpenOf(project), std::vector<String>{u"n.nrt"});
+    } else {
+      EXPECT_EQ(test::StringsOf(P().FilesOpen()), (std::vector<String>{u"a.gtx", u"b.gtx", u"n.nrt"}));
+      ExpectTabsMatchFilesOpen({u"a.gtx", u"b.gtx"});
+      EXPECT_TRUE(F().AskSaveProjectChanges());
+      EXPECT_TRUE(TakeBoxTexts().empty());
+    }
+    EXPECT_EQ(ScratchDir::Read(dir / u"p/a.gtx"), damaged);
+    ASSERT_TRUE(F().CloseProject());
+  }
+  // Once removed, the pages are not told of again.
+  F().LoadProject(project, false);
+  EXPECT_TRUE(TakeBoxTexts().empty());
+}
+
+// A page saved under the name of an entry kept without a tab becomes that entry's page: the
+// project lists the file once, in the entry's place, and the page's tab moves there.
+TEST_F(FrontFlowsTest, APageSavedUnderTheNameOfAnEntryWithoutATabTakesThatEntrysPlace) {
+  struct Case {
+    const char16_t* name;
+    std::function<bool()> save;
+    std::vector<String> open;  // the entries afterwards
+  };
+  const Case cases[] = {
+      {u"new",
+       [this] {
+         F().NewTimeSheet();
+         MarkChanged(3);
+         return F().SaveProject();
+       },
+       {u"a.gtx", u"b.gtx", u"n.nrt"}},
+      {u"saveas",
+       [this] {
+         F().SelectTab(1);
+         return F().SaveFileAs();
+       },
+       {u"b.gtx", u"n.nrt"}},
+      {u"rename",
+       [this] {
+         F().SelectTab(1);
+         return F().RenameFileAs();
+       },
+       {u"b.gtx", u"n.nrt"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Utf16ToUtf8(c.name));
+    const String project = MakeSavedProject(c.name);
+    ASSERT_TRUE(F().CloseProject());
+    const String sheet = dir / (String(c.name) + u"/b.gtx");
+    DeleteFileOnly(sheet);
+    F().LoadProject(project, false);
+    TakeBoxTexts();
+    ASSERT_EQ(test::StringsOf(P().FilesOpen()), (std::vector<String>{u"a.gtx", u"b.gtx", u"n.nrt"}));
+
+    Dialogs().QueueChoose(sheet);
+    ASSERT_TRUE(c.save());
+    EXPECT_TRUE(TakeBoxTexts().empty());
+    EXPECT_EQ(test::StringsOf(P().FilesOpen()), c.open);
+    ExpectTabsMatchFilesOpen();
+    // The selection follows the page saved.
+    EXPECT_EQ(F().Tabs().Caption(F().Tabs().TabIndex()), u"b.gtx");
+    EXPECT_TRUE(FileExists(sheet));
+    ASSERT_TRUE(F().SaveProject());
+    EXPECT_EQ(FilesOpenOf(project), c.open);
+    ASSERT_TRUE(F().CloseProject());
+  }
+}
+
+// Saved as another project, the pages without a tab go along where their files can: a damaged file
+// is copied as it is, and a missing one is named in one message after the save.
+TEST_F(FrontFlowsTest, SaveProjectAsCopiesTheFilesOfPagesWithoutATabAndNamesThoseItCannot) {
+  const String project = MakeSavedProject();
+  ASSERT_TRUE(F().CloseProject());
+  const std::string damaged = "\xEF\xBB\xBF<?xml version=\"1.0\"?>\r\n<grid><rows><row>";
+  ScratchDir::Write(dir / u"p/a.gtx", damaged);
+  DeleteFileOnly(dir / u"p/b.gtx");
+  F().LoadProject(project, false);
+  TakeBoxTexts();
+
+  Dialogs().QueueChoose(dir / u"q.hvp");
+  EXPECT_TRUE(F().SaveProjectAs());
+  ASSERT_EQ(TakeBoxTexts(), std::vector<String>{ProgramText(u"PagesNotCopied") + u"\r\nThe file \"" +
+                                                dir / u"p/b.gtx" + u"\" does not exist."});
+  EXPECT_EQ(Boxes().Shown().back().Kind, mtWarning);
+  EXPECT_EQ(ScratchDir::Read(dir / u"q/a.gtx"), damaged);
+  EXPECT_TRUE(FileExists(dir / u"q/n.nrt"));
+  EXPECT_FALSE(FileExists(dir / u"q/b.gtx"));
+  EXPECT_EQ(FilesOpenOf(dir / u"q.hvp"), (std::vector<String>{u"a.gtx", u"b.gtx", u"n.nrt"}));
+  ExpectTabsMatchFilesOpen({u"a.gtx", u"b.gtx"});
+  // Saved again in its own folder, nothing is to be copied and nothing is told.
+  EXPECT_TRUE(F().SaveProject());
+  EXPECT_TRUE(TakeBoxTexts().empty());
+}
+
+// The default settings are renamed into place; when that fails, the message says why.
+TEST_F(FrontFlowsTest, DefaultSettingsThatCannotBeRenamedIntoPlaceAreToldWithTheReason) {
+  F().LoadProject({}, true);
+  P().SetMakeCurrentDefaultSettings(true);
+  ForceFolders(dir / u"config/project.ini/inside");
+  EXPECT_TRUE(F().AskSaveProjectChanges());
+  EXPECT_EQ(TakeBoxTexts(),
+            std::vector<String>{u"The default project settings \"" + dir / u"config/project.ini" +
+                                u"\" could not be written.\r\n\r\nIs a directory"});
+  EXPECT_TRUE(P().MakeCurrentDefaultSettings());
 }
 
 TEST_F(FrontFlowsTest, AFileThatHoldsNoProjectIsRefusedAndANewProjectStarts) {
@@ -847,7 +1003,7 @@ TEST_F(FrontFlowsTest, AProjectFileAnotherCopyWroteIsWrittenOverOnlyAfterAYes) {
   MarkChanged(1);
   Answer(mbNo);
   EXPECT_FALSE(F().SaveProject());
-  EXPECT_EQ(TakeBoxTexts(), std::vector<String>{question});
+  ASSERT_EQ(TakeBoxTexts(), std::vector<String>{question});
   EXPECT_EQ(Boxes().Shown().back().Kind, mtError);
   EXPECT_EQ(ScratchDir::Read(project), theirs);
   EXPECT_FALSE(Sheet(1).sgTimeSheet()->VRX_GridChanged);
