@@ -118,8 +118,16 @@ std::vector<TMergeGroup> MergeGroups(const TTimeSheetCore& ASheet, TMergeFrames&
         TimeSheet_PackIntoFrames(group.WorkMs, AFrames.OfWeekday(DayOfTheWeek(group.Day)), group.Periods);
     groups.push_back(std::move(group));
   };
+  const auto startOf = [&](Integer ARow) {
+    return ARow < g.RowCount() ? TimeSheet_ReadPeriodDateTime(g.Cells(ASheet.F_WS_Col_Start, ARow)) : 0;
+  };
+  const Int64 dayLastMs = TimeSheet_DayLastShownMs();
+  // The rows are in order of start: the next row's start tells whether a day's part of a period
+  // cut at midnight counts to that midnight.
+  TDateTime nextStart = startOf(g.FixedRows());
   for (Integer v = g.FixedRows(); v < g.RowCount(); ++v) {
-    const TDateTime s = TimeSheet_ReadPeriodDateTime(g.Cells(ASheet.F_WS_Col_Start, v));
+    const TDateTime s = nextStart;
+    nextStart = startOf(v + 1);
     const TDateTime e = s != 0 ? TimeSheet_ReadPeriodDateTime(g.Cells(ASheet.F_WS_Col_End, v)) : 0;
     const bool valid = s != 0 && e != 0;
     const TDateTime d = valid ? DateOf(s) : 0;
@@ -141,7 +149,7 @@ std::vector<TMergeGroup> MergeGroups(const TTimeSheetCore& ASheet, TMergeFrames&
     const String& task = g.Cells(ASheet.F_WS_Col_Task, v);
     if (std::find(group.Tasks.begin(), group.Tasks.end(), task) == group.Tasks.end())
       group.Tasks.push_back(task);
-    group.WorkMs += TimeSheet_WallMs(e) - TimeSheet_WallMs(s);
+    group.WorkMs += TimeSheet_WallMs(TimeSheet_CountedEnd(s, e, nextStart, dayLastMs)) - TimeSheet_WallMs(s);
   }
   if (group.Day != 0 && group.WorkMs != 0) close(g.RowCount());
   return groups;

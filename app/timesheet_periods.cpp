@@ -45,6 +45,15 @@ Int64 TimeSheet_DayCount(TDateTime AStart, TDateTime AEnd) {
   return Int64(TimeSheet_PeriodEndDay(AStart, AEnd) - DateOf(AStart)) + 1;
 }
 
+TDateTime TimeSheet_CountedEnd(TDateTime AStart, TDateTime AEnd, TDateTime ANextStart, Int64 ADayLastMs) {
+  const Int64 endMs = TimeSheet_WallMs(AEnd);
+  const Int64 midnightMs = endMs - endMs % MSecsPerDay + MSecsPerDay;
+  if (endMs % MSecsPerDay != ADayLastMs || TimeSheet_WallMs(AStart) >= endMs ||
+      TimeSheet_WallMs(ANextStart) != midnightMs)
+    return AEnd;
+  return DateOf(AEnd) + 1;
+}
+
 std::vector<TTimeSheetDayPart> TimeSheet_SplitAtMidnight(TDateTime AStart, TDateTime AEnd) {
   std::vector<TTimeSheetDayPart> parts;
   if (AStart > AEnd) return parts;

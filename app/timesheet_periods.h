@@ -39,6 +39,14 @@ Int64 TimeSheet_DayCount(TDateTime AStart, TDateTime AEnd);
 // ends exactly there). One part when it lies on one day; none when the start is after the end.
 std::vector<TTimeSheetDayPart> TimeSheet_SplitAtMidnight(TDateTime AStart, TDateTime AEnd);
 
+// The end a period counts to. Every part of a period cut at midnight but its last ends at the
+// day's last moment, which a cell shows (and reads back) at the precision of the long time
+// format: ADayLastMs after midnight, 23:59:59 with whole seconds. Such an end counts to the
+// midnight after it when the next period in order of start, ANextStart, begins at that midnight,
+// as the next part of the cut period does; any other end, a period without length at that moment
+// (a placeholder) included, counts as it reads.
+TDateTime TimeSheet_CountedEnd(TDateTime AStart, TDateTime AEnd, TDateTime ANextStart, Int64 ADayLastMs);
+
 // A period the clock ends now, started at the wall-clock time AStart.
 struct TTimeSheetClockEnd {
   // The start plus the time that really passed (now, read at the zone's offset of the start), so

@@ -413,5 +413,14 @@ TEST_F(TimeSheetMerge, APlaceholderDayBecomesAnEmptyPeriodAtItsFirstFrame) {
   EXPECT_EQ(Col(sheet.F_WS_Col_End), (Texts{Text(Jan(9, 9)), Text(Jan(10, 10)), Text(Jan(12, 9))}));
 }
 
+// A day whose work ends in a period cut at midnight merges as much work as the period held there.
+TEST_F(TimeSheetMerge, ThePartOfACutPeriodBeforeMidnightMergesToTheFullLength) {
+  Frames({u"1@08:00:00@12:00:00@10@True@", u"2@08:00:00@12:00:00@10@True@"});
+  Rows({{Jan(5, 22), Jan(6, 1, 30), u"T"}});
+  MergeEntries(sheet);
+  EXPECT_EQ(Col(sheet.F_WS_Col_Start), (Texts{Text(Jan(5, 8)), Text(Jan(6, 8))}));
+  EXPECT_EQ(Col(sheet.F_WS_Col_End), (Texts{Text(Jan(5, 10)), Text(Jan(6, 9, 30))}));
+}
+
 }  // namespace
 }  // namespace hv
