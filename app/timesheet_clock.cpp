@@ -211,8 +211,10 @@ void StartClock(TTimeSheetCore& ASheet) {
   const Integer row =
       selectedIsFree ? g.Row() : ASheet.GetNewWorkSheetRowAfterLastActiveRowWhereTimeNotStarted();
   const TDateTime now = Now();
+  const String start = TimeSheet_DateTimeText(now);
   g.VRX_SetCellValueExAtIndices(ASheet.F_WS_Col_Date__Calc, row, TimeSheet_DateText(now));
-  g.VRX_SetCellValueExAtIndices(ASheet.F_WS_Col_Start, row, TimeSheet_DateTimeText(now));
+  g.VRX_SetCellValueExAtIndices(ASheet.F_WS_Col_Start, row, start);
+  TimeSheet_ClockStarted(TimeSheet_ReadPeriodDateTime(start));
   SelectRow(g, row);
 }
 
@@ -229,6 +231,7 @@ void StopClock(TTimeSheetCore& ASheet) {
   // Answered No, the clock goes on running, the end cell selected.
   if (!TimeSheet_ConfirmDayRows(ASheet, row, start, stop.End, end)) return;
   g.VRX_SetCellValueExAtIndices(ASheet.F_WS_Col_End, row, end);
+  TimeSheet_ClockStopped(start);
   SelectRow(g, CheckAndManageRowDateTimeSpan(ASheet, row));
   // The end differs from what the clocks show: without a word it would look like a mistake.
   if (stop.OffsetChanged)
