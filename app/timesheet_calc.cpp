@@ -52,6 +52,14 @@ const TSheetFormats& SheetFormats() {
   return formats;
 }
 
+// A day's last moment as the start and end cells show it, made again only when the locale's
+// date and time forms change.
+struct TDayLastShown {
+  String ShortDate;
+  String LongTime;
+  Int64 Ms = -1;
+};
+
 // The texts of one run: a sheet repeats the same lengths, amounts and days over and over, so
 // each is formatted (and read back) once.
 class TTextCache {
@@ -378,10 +386,14 @@ void TCalcRun::ComputeRows() {
   if (!std::is_sorted(periods.begin(), periods.end(), byStart))
     std::stable_sort(periods.begin(), periods.end(), byStart);
 
-  for (const TPeriodRow& period : periods) {
+  const Int64 dayLastMs = TimeSheet_DayLastShownMs();
+  for (size_t i = 0; i < periods.size(); ++i) {
+    const TPeriodRow& period = periods[i];
     const Integer v = period.Row;
     const TDateTime p = FStarts[size_t(v)];
-    const TDateTime r = FEnds[size_t(v)];
+    const TDateTime next = i + 1 < periods.size() ? FStarts[size_t(periods[i + 1].Row)] : 0;
+    const TDateTime r =
+        FEnds[size_t(v)] == 0 ? 0 : TimeSheet_CountedEnd(p, FEnds[size_t(v)], next, dayLastMs);
     G.SetCells(S.F_WS_Col_Date__Calc, v, FTexts.Date(DateOf(p)));
     // The sheet spans the rows that have a date, whatever rows without one stand around them.
     if (sheet.F_WS_DateStart == 0) sheet.F_WS_DateStart = p;
@@ -519,6 +531,20 @@ TDateTime TimeSheet_ReadDateTime(const String& AText) {
   if (DateTime_TruncDays(value) == 0) value = StrToDateTime_StoredExact(TrimView(AText));
   // A time typed without a date reads as that time on 1899-12-30, which no period of work is on.
   return DateTime_TruncDays(value) == 0 ? 0 : value;
+}
+
+Int64 TimeSheet_DayLastShownMs() {
+  thread_local TDayLastShown shown;
+  const TFormatSettings& fs = LibFormatSettings();
+  if (shown.Ms < 0 || shown.ShortDate != fs.ShortDateFormat || shown.LongTime != fs.LongTimeFormat) {
+    shown.ShortDate = fs.ShortDateFormat;
+    shown.LongTime = fs.LongTimeFormat;
+    // Any day will do; one whose text the locale surely reads back.
+    const TDateTime day = EncodeDate(2000, 1, 1);
+    shown.Ms = TimeSheet_WallMs(TimeSheet_ReadDateTime(TimeSheet_DateTimeText(day + TimeSheet_DayLastMs))) -
+               TimeSheet_WallMs(day);
+  }
+  return shown.Ms;
 }
 
 TDateTime TimeSheet_ReadPeriodDateTime(const String& AText) {

@@ -81,6 +81,9 @@ TDateTime TimeSheet_ReadDateTime(const String& AText);
 // Before 1899-12-30 a date-time counts its time of day away from zero, so there a later time is a
 // smaller value and every comparison, length and cut at midnight would come out reversed.
 TDateTime TimeSheet_ReadPeriodDateTime(const String& AText);
+// The time of day, in milliseconds after midnight, at which a start or end cell shows (and reads
+// back) the last moment of a day: 23:59:59 with whole seconds.
+Int64 TimeSheet_DayLastShownMs();
 // Selects one cell of the sheet without asking the grid's selection events, and scrolls its row
 // into view.
 void TimeSheet_SelectCell(TvrStringGrid& AGrid, Integer ACol, Integer ARow);

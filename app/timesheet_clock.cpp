@@ -118,8 +118,16 @@ std::vector<TMergeGroup> MergeGroups(const TTimeSheetCore& ASheet, TMergeFrames&
         TimeSheet_PackIntoFrames(group.WorkMs, AFrames.OfWeekday(DayOfTheWeek(group.Day)), group.Periods);
     groups.push_back(std::move(group));
   };
+  const auto startOf = [&](Integer ARow) {
+    return ARow < g.RowCount() ? TimeSheet_ReadPeriodDateTime(g.Cells(ASheet.F_WS_Col_Start, ARow)) : 0;
+  };
+  const Int64 dayLastMs = TimeSheet_DayLastShownMs();
+  // The rows are in order of start: the next row's start tells whether a day's part of a period
+  // cut at midnight counts to that midnight.
+  TDateTime nextStart = startOf(g.FixedRows());
   for (Integer v = g.FixedRows(); v < g.RowCount(); ++v) {
-    const TDateTime s = TimeSheet_ReadPeriodDateTime(g.Cells(ASheet.F_WS_Col_Start, v));
+    const TDateTime s = nextStart;
+    nextStart = startOf(v + 1);
     const TDateTime e = s != 0 ? TimeSheet_ReadPeriodDateTime(g.Cells(ASheet.F_WS_Col_End, v)) : 0;
     const bool valid = s != 0 && e != 0;
     const TDateTime d = valid ? DateOf(s) : 0;
@@ -141,7 +149,7 @@ std::vector<TMergeGroup> MergeGroups(const TTimeSheetCore& ASheet, TMergeFrames&
     const String& task = g.Cells(ASheet.F_WS_Col_Task, v);
     if (std::find(group.Tasks.begin(), group.Tasks.end(), task) == group.Tasks.end())
       group.Tasks.push_back(task);
-    group.WorkMs += TimeSheet_WallMs(e) - TimeSheet_WallMs(s);
+    group.WorkMs += TimeSheet_WallMs(TimeSheet_CountedEnd(s, e, nextStart, dayLastMs)) - TimeSheet_WallMs(s);
   }
   if (group.Day != 0 && group.WorkMs != 0) close(g.RowCount());
   return groups;
@@ -203,8 +211,10 @@ void StartClock(TTimeSheetCore& ASheet) {
   const Integer row =
       selectedIsFree ? g.Row() : ASheet.GetNewWorkSheetRowAfterLastActiveRowWhereTimeNotStarted();
   const TDateTime now = Now();
+  const String start = TimeSheet_DateTimeText(now);
   g.VRX_SetCellValueExAtIndices(ASheet.F_WS_Col_Date__Calc, row, TimeSheet_DateText(now));
-  g.VRX_SetCellValueExAtIndices(ASheet.F_WS_Col_Start, row, TimeSheet_DateTimeText(now));
+  g.VRX_SetCellValueExAtIndices(ASheet.F_WS_Col_Start, row, start);
+  TimeSheet_ClockStarted(TimeSheet_ReadPeriodDateTime(start));
   SelectRow(g, row);
 }
 
@@ -221,6 +231,7 @@ void StopClock(TTimeSheetCore& ASheet) {
   // Answered No, the clock goes on running, the end cell selected.
   if (!TimeSheet_ConfirmDayRows(ASheet, row, start, stop.End, end)) return;
   g.VRX_SetCellValueExAtIndices(ASheet.F_WS_Col_End, row, end);
+  TimeSheet_ClockStopped(start);
   SelectRow(g, CheckAndManageRowDateTimeSpan(ASheet, row));
   // The end differs from what the clocks show: without a word it would look like a mistake.
   if (stop.OffsetChanged)

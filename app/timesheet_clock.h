@@ -2,7 +2,8 @@
 // The commands that stamp and rewrite periods of a time sheet: the clock, merging a day's
 // periods into the project's mergeable time frames, and repeating comments into empty ones.
 //
-// The clock has no state of its own: a running period is a row with a start and no end. Which
+// A running period is a row with a start and no end; the clock keeps no row of its own, only,
+// while the program runs, the moment each start it wrote was read (TimeSheet_ClockStarted). Which
 // row a stamp goes to depends on whether the program's window is minimised (asked of the page
 // host): a visible window starts on the selected row when it is free but always stops the last
 // running row; a minimised one (the tray) always starts a new row after the last one but stops
@@ -15,7 +16,8 @@ class TTimeSheetCore;
 // Stamps the current date and date-time into the date and start cells of the chosen row and
 // selects it.
 void StartClock(TTimeSheetCore& ASheet);
-// Ends the chosen running row at its start plus the time that really passed, cuts the period at
+// Ends the chosen running row at its start plus the time that really passed (from the moment
+// kept for a start this run of the program wrote, else from the start's cell), cuts the period at
 // midnight and selects its last part; when the clocks went forward or back while it ran (so that
 // the end is not what they read now), says so. Nothing happens without a running row; an invalid
 // start is reported and selected instead. A period over more than a week of days is cut only when the

@@ -39,6 +39,22 @@ Int64 TimeSheet_DayCount(TDateTime AStart, TDateTime AEnd);
 // ends exactly there). One part when it lies on one day; none when the start is after the end.
 std::vector<TTimeSheetDayPart> TimeSheet_SplitAtMidnight(TDateTime AStart, TDateTime AEnd);
 
+// The end a period counts to. Every part of a period cut at midnight but its last ends at the
+// day's last moment, which a cell shows (and reads back) at the precision of the long time
+// format: ADayLastMs after midnight, 23:59:59 with whole seconds. Such an end counts to the
+// midnight after it when the next period in order of start, ANextStart, begins at that midnight,
+// as the next part of the cut period does; any other end, a period without length at that moment
+// (a placeholder) included, counts as it reads.
+TDateTime TimeSheet_CountedEnd(TDateTime AStart, TDateTime AEnd, TDateTime ANextStart, Int64 ADayLastMs);
+
+// The clock started a period at AStart, the clocks' reading now as its cell shows it. While the
+// program runs, the moment of that start (at the zone's offset now) is kept, so that
+// TimeSheet_ClockEnd knows it also in an hour the clocks show twice, wherever the row moves and
+// however often the sheet is read again meanwhile.
+void TimeSheet_ClockStarted(TDateTime AStart);
+// The period the clock started at AStart ended: its moment is no longer kept.
+void TimeSheet_ClockStopped(TDateTime AStart);
+
 // A period the clock ends now, started at the wall-clock time AStart.
 struct TTimeSheetClockEnd {
   // The start plus the time that really passed (now, read at the zone's offset of the start), so
@@ -48,6 +64,9 @@ struct TTimeSheetClockEnd {
   TDateTime ClockNow = 0;      // what the clocks read now
   bool OffsetChanged = false;  // since the start: End is then not what the clocks read
 };
+// The offset of the start is the one the clock kept for it, when it started the period while the
+// program runs; a start it did not keep (typed, or read from a file) takes the earlier reading of a
+// time the clocks show twice.
 TTimeSheetClockEnd TimeSheet_ClockEnd(TDateTime AStart);
 
 // The order of rows: -1 when the second start is later, 1 when it is earlier, 0 when equal.

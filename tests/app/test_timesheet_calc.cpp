@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <functional>
 #include <iterator>
 #include <ostream>
@@ -179,8 +180,8 @@ TEST_F(TimeSheetCalc, TheRunningPeriodCountsUpToNowAndStaysOpen) {
   ASSERT_TRUE(CalculateData(sheet, true, true));
   EXPECT_EQ(Col(sheet.F_WS_Col_Start), (Texts{Text(Jan(5, 9)), Text(Jan(5, 23)), Text(Jan(6, 0))}));
   EXPECT_EQ(Col(sheet.F_WS_Col_End), (Texts{Text(Jan(5, 10)), Text(Jan(5, 23, 59, 59)), u""}));
-  EXPECT_EQ(Col(sheet.F_WS_Col_Used), (Texts{u"01:00:00", u"00:59:59", u"10:00:00"}));
-  EXPECT_EQ(Col(sheet.F_WS_Col_UsedDailyTotal), (Texts{u"", u"01:59:59", u"10:00:00"}));
+  EXPECT_EQ(Col(sheet.F_WS_Col_Used), (Texts{u"01:00:00", u"01:00:00", u"10:00:00"}));
+  EXPECT_EQ(Col(sheet.F_WS_Col_UsedDailyTotal), (Texts{u"", u"02:00:00", u"10:00:00"}));
   EXPECT_EQ(sheet.GetLastWorkSheetRowWhereTimeStartedButNotStopped(), 3);
 
   // The running row's own day: the day's totals stand on the row before it without it, and
@@ -360,7 +361,7 @@ TEST_F(TimeSheetCalc, APeriodEndingAtMidnightStaysOneRowOnItsOwnDay) {
        false,
        {u"1/5/2026 10:00:00 PM", u"1/6/2026 12:00:00 AM"},
        {u"1/5/2026 11:59:59 PM", u"1/6/2026 12:00:01 AM"},
-       {u"01:59:59", u"00:00:01"},
+       {u"02:00:00", u"00:00:01"},
        2},
       {"over two midnights ending at midnight",
        Jan(5, 22),
@@ -369,7 +370,7 @@ TEST_F(TimeSheetCalc, APeriodEndingAtMidnightStaysOneRowOnItsOwnDay) {
        false,
        {u"1/5/2026 10:00:00 PM", u"1/6/2026 12:00:00 AM"},
        {u"1/5/2026 11:59:59 PM", u"1/7/2026 12:00:00 AM"},
-       {u"01:59:59", u"24:00:00"},
+       {u"02:00:00", u"24:00:00"},
        2},
       {"a running clock stopped at exactly midnight",
        Jan(5, 22),
@@ -737,6 +738,114 @@ TEST_F(TimeSheetCalc, ThePartsOfACutPeriodKeepTheirTask) {
   }
 }
 
+// A period cut at midnight shows its day's part ending at 23:59:59, yet every day's part counts
+// to midnight: the parts add up to the whole period in the rows, the day totals, the sheet and
+// its money. Sheets cut before read the same; an end at 23:59:59 that no period continues at
+// midnight, and a placeholder before one that does, count as they read.
+TEST_F(TimeSheetCalc, ThePartsOfAPeriodCutAtMidnightAddUpToTheWholePeriod) {
+  // 2026-12-07 is a Monday.
+  const auto dec = [](Word ADay, Word AHour, Word AMinute = 0, Word ASecond = 0) {
+    return EncodeDateTime(2026, 12, ADay, AHour, AMinute, ASecond, 0);
+  };
+  struct Case {
+    const char* label;
+    std::vector<PeriodRow> rows;
+    TDateTime clockFrom, clockTo;  // a clock run instead of typed rows when not 0
+    Texts used, dayUsed;
+    Int64 sheetSeconds;
+    const char16_t* money;  // the sheet's money; nullptr: not looked at
+    const char16_t* firstEnd = nullptr;
+  };
+  const Case cases[] = {
+      {"10:00 PM to 1:30 AM",
+       {{dec(7, 22), dec(8, 1, 30)}},
+       0,
+       0,
+       {u"02:00:00", u"01:30:00"},
+       {u"02:00:00", u"01:30:00"},
+       12600,
+       u"15.00",
+       u"12/7/2026 11:59:59 PM"},
+      {"a week of two days",
+       {{dec(7, 9), dec(7, 17)}, {dec(7, 22), dec(8, 1, 30)}, {dec(8, 9), dec(8, 13, 30)}},
+       0,
+       0,
+       {u"08:00:00", u"02:00:00", u"01:30:00", u"04:30:00"},
+       {u"", u"10:00:00", u"", u"06:00:00"},
+       16 * 3600,
+       nullptr},
+      {"a clock run over midnight",
+       {{}},
+       dec(7, 23, 53, 3),
+       dec(8, 0, 6, 37),
+       {u"00:06:57", u"00:06:37"},
+       {u"00:06:57", u"00:06:37"},
+       814,
+       nullptr},
+      {"over two midnights",
+       {{dec(7, 22), dec(9, 2)}},
+       0,
+       0,
+       {u"02:00:00", u"24:00:00", u"02:00:00"},
+       {u"02:00:00", u"24:00:00", u"02:00:00"},
+       28 * 3600,
+       nullptr},
+      {"saved as cut before",
+       {{dec(7, 22), dec(7, 23, 59, 59)}, {dec(8, 0), dec(8, 1, 30)}},
+       0,
+       0,
+       {u"02:00:00", u"01:30:00"},
+       {u"02:00:00", u"01:30:00"},
+       12600,
+       u"15.00"},
+      {"no period at the midnight after",
+       {{dec(7, 22), dec(7, 23, 59, 59)}, {dec(8, 0, 0, 1), dec(8, 1)}},
+       0,
+       0,
+       {u"01:59:59", u"00:59:59"},
+       {u"01:59:59", u"00:59:59"},
+       7199 + 3599,
+       nullptr},
+      {"a placeholder before a period at midnight",
+       {{dec(4, 9), dec(4, 17)}, {dec(5, 23, 59, 59), dec(5, 23, 59, 59)}, {dec(6, 0), dec(6, 1)}},
+       0,
+       0,
+       {u"08:00:00", u"00:00:00", u"01:00:00"},
+       {u"08:00:00", u"00:00:00", u"01:00:00"},
+       9 * 3600,
+       nullptr},
+  };
+  // Tuesday's first hours pay 10 an hour; Monday's evening earns nothing.
+  Frames({u"2@00:00:00@08:00:00@10@False@"});
+  AlwaysWork(6, true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Rows(c.rows);
+    if (c.clockFrom != 0) {
+      Clock().Set(c.clockFrom);
+      StartClock(sheet);
+      Clock().Set(c.clockTo);
+      StopClock(sheet);
+    }
+    for (const bool fixTimes : {true, false}) {
+      ASSERT_TRUE(CalculateData(sheet, fixTimes, true));
+      EXPECT_EQ(Col(sheet.F_WS_Col_Used), c.used);
+      EXPECT_EQ(Col(sheet.F_WS_Col_UsedDailyTotal), c.dayUsed);
+      EXPECT_EQ(std::llround(SheetTotals().F_WS_TotalUsed * 86400), c.sheetSeconds);
+      EXPECT_NEAR(SheetTotals().F_WS_TotalTime, double(c.sheetSeconds) / 3600,
+                  0.0051 * double(c.used.size()));
+      if (c.money) {
+        EXPECT_EQ(TimeSheet_HoursText(SheetTotals().F_WS_TotalMoney), c.money);
+      }
+    }
+    // The cut part still shows the last second of its day.
+    if (c.firstEnd) {
+      EXPECT_EQ(Grid().Cells(sheet.F_WS_Col_End, 1), c.firstEnd);
+    }
+    EXPECT_TRUE(Shown().empty());
+  }
+}
+
 // Only an empty end is the running period. An end that holds text which does not read is a
 // mistake like any other unreadable cell: named, selected, and left as typed, whatever the time.
 TEST_F(TimeSheetCalc, AnUnreadableEndOfTheLastRowIsInvalidNotRunning) {
@@ -912,9 +1021,9 @@ TEST_P(TimeSheetCalcLocale, PeriodsOverMidnightBecomeOneRowPerDay) {
   EXPECT_TRUE(CalculateData(sheet, true, true));
   EXPECT_EQ(Col(sheet.F_WS_Col_Start), Texts(l.splitStarts.begin(), l.splitStarts.end()));
   EXPECT_EQ(Col(sheet.F_WS_Col_End), Texts(l.splitEnds.begin(), l.splitEnds.end()));
-  // Each part counts as its cells show it: to 23:59:59, not to midnight.
-  EXPECT_EQ(Col(sheet.F_WS_Col_Used), (Texts{u"01:59:59", u"23:59:59", u"02:00:00"}));
-  EXPECT_EQ(Col(sheet.F_WS_Col_UsedDailyTotal), (Texts{u"01:59:59", u"23:59:59", u"02:00:00"}));
+  // Each part but the last shows 23:59:59 and counts to midnight.
+  EXPECT_EQ(Col(sheet.F_WS_Col_Used), (Texts{u"02:00:00", u"24:00:00", u"02:00:00"}));
+  EXPECT_EQ(Col(sheet.F_WS_Col_UsedDailyTotal), (Texts{u"02:00:00", u"24:00:00", u"02:00:00"}));
   EXPECT_EQ(SheetTotals().F_WS_TotalDays, 3);
   EXPECT_TRUE(Shown().empty());
 }

@@ -226,6 +226,78 @@ TEST_F(TimeSheetClock, AClockAcrossAChangeOfTheClocksCountsTheTimeThatPassed) {
   }
 }
 
+// While the program runs the clock keeps the moment it started: started in the hour the clocks
+// repeat after they went back, it counts the time that passed and has nothing to tell, also when
+// its row moved and the sheet was read again meanwhile; a run across the change still tells it.
+// A start read from its cell alone (a clock resumed after a restart) takes the earlier reading.
+TEST_F(TimeSheetClock, AClockStartedInTheRepeatedHourCountsTheTimeThatPassed) {
+  const auto step = [](TDateTime AChangeUtc, Integer ABefore, Integer AAfter) -> TFakeClock::TOffsetRule {
+    return [=](TDateTime AUtc) { return AUtc < AChangeUtc ? ABefore : AAfter; };
+  };
+  // Sydney, 5 April 2026: 03:00 daylight time becomes 02:00 standard time. Moscow, 26 October
+  // 2014: 02:00 becomes 01:00 for good.
+  const TFakeClock::TOffsetRule sydney = step(EncodeDateTime(2026, 4, 4, 16, 0, 0, 0), 39600, 36000);
+  const TFakeClock::TOffsetRule moscow = step(EncodeDateTime(2014, 10, 25, 22, 0, 0, 0), 14400, 10800);
+  const auto at = [](Word AYear, Word AMonth, Word ADay, Word AHour, Word AMinute) {
+    return EncodeDateTime(AYear, AMonth, ADay, AHour, AMinute, 0, 0);
+  };
+  enum class TRun { Started, StartedMovedAndReread, Resumed };
+  struct Case {
+    const char* label;
+    TFakeClock::TOffsetRule rule;
+    TDateTime start;  // as the clocks read it
+    bool secondPass;  // the start read after the clocks went back
+    TRun run;
+    Int64 runMs;
+    const char16_t* end;
+    const char16_t* used;
+    bool told;
+  };
+  const Int64 minute = 60000;
+  const Case cases[] = {
+      {"Berlin, second 2:17 AM", test::CentralEuropeanOffsetSec, at(2026, 10, 25, 2, 17), true, TRun::Started,
+       15 * minute, u"10/25/2026 2:32:00 AM", u"00:15:00", false},
+      {"Sydney, second 2:40 AM", sydney, at(2026, 4, 5, 2, 40), true, TRun::Started, 30 * minute,
+       u"4/5/2026 3:10:00 AM", u"00:30:00", false},
+      {"Moscow, second 1:30 AM", moscow, at(2014, 10, 26, 1, 30), true, TRun::Started, 20 * minute,
+       u"10/26/2014 1:50:00 AM", u"00:20:00", false},
+      {"Berlin, second 2:17 AM, moved and read again", test::CentralEuropeanOffsetSec,
+       at(2026, 10, 25, 2, 17), true, TRun::StartedMovedAndReread, 15 * minute, u"10/25/2026 2:32:00 AM",
+       u"00:15:00", false},
+      {"Sydney, across the change", sydney, at(2026, 4, 5, 2, 50), false, TRun::Started, 20 * minute,
+       u"4/5/2026 3:10:00 AM", u"00:20:00", true},
+      {"Moscow, resumed in the second 1:30 AM", moscow, at(2014, 10, 26, 1, 30), true, TRun::Resumed,
+       20 * minute, u"10/26/2014 2:50:00 AM", u"01:20:00", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    TFakeMessageBoxScope boxes;
+    Clock().SetOffsetRule(c.rule);
+    Clock().Set(c.start);
+    if (c.secondPass) Clock().Advance(3600000);
+    if (c.run == TRun::Resumed) {
+      Rows({{c.start}});
+    } else {
+      Rows({{}});
+      StartClock(sheet);
+    }
+    if (c.run == TRun::StartedMovedAndReread) {
+      const String start = Grid().Cells(sheet.F_WS_Col_Start, 1);
+      Rows({{c.start - 1.0 / 24, c.start - 0.5 / 24}, {}});
+      Grid().SetCells(sheet.F_WS_Col_Start, 2, start);
+    }
+    Clock().Advance(c.runMs);
+    ASSERT_TRUE(CalculateData(sheet, true, false));
+    EXPECT_EQ(Col(sheet.F_WS_Col_Used).back(), c.used);
+
+    StopClock(sheet);
+    CalculateData(sheet, false, false);
+    EXPECT_EQ(Col(sheet.F_WS_Col_End).back(), c.end);
+    EXPECT_EQ(Col(sheet.F_WS_Col_Used).back(), c.used);
+    EXPECT_EQ(boxes.Fake().Shown().size(), c.told ? 1u : 0u);
+  }
+}
+
 TEST_F(TimeSheetClock, FillCommentsRepeatsTheNearestCommentAbove) {
   const PeriodRow p{Jan(5, 8), Jan(5, 9)};
   Rows({{p.Start, p.End, u"", u" A "}, p, {}, p, {p.Start, p.End, u"", u"B"}, p});
@@ -411,6 +483,15 @@ TEST_F(TimeSheetMerge, APlaceholderDayBecomesAnEmptyPeriodAtItsFirstFrame) {
   MergeEntries(sheet);
   EXPECT_EQ(Col(sheet.F_WS_Col_Start), (Texts{Text(Jan(9, 8)), Text(Jan(10, 10)), Text(Jan(12, 8))}));
   EXPECT_EQ(Col(sheet.F_WS_Col_End), (Texts{Text(Jan(9, 9)), Text(Jan(10, 10)), Text(Jan(12, 9))}));
+}
+
+// A day whose work ends in a period cut at midnight merges as much work as the period held there.
+TEST_F(TimeSheetMerge, ThePartOfACutPeriodBeforeMidnightMergesToTheFullLength) {
+  Frames({u"1@08:00:00@12:00:00@10@True@", u"2@08:00:00@12:00:00@10@True@"});
+  Rows({{Jan(5, 22), Jan(6, 1, 30), u"T"}});
+  MergeEntries(sheet);
+  EXPECT_EQ(Col(sheet.F_WS_Col_Start), (Texts{Text(Jan(5, 8)), Text(Jan(6, 8))}));
+  EXPECT_EQ(Col(sheet.F_WS_Col_End), (Texts{Text(Jan(5, 10)), Text(Jan(6, 9, 30))}));
 }
 
 }  // namespace
