@@ -163,7 +163,8 @@ void NameFileInError(Exception& E, const String& AFileName) {
 
 bool ConfirmOverwriteChangedFile(const String& APath) {
   const String question = ProgramText(u"DiskFileChangedOverwrite", {{kPathVar, APath}});
-  return MessageDlgTrans(question, mtError, mbsYesNo, 0) == mrYes;
+  // What the other copy saved is lost by a Yes: a habitual Return must not give it.
+  return MessageDlgTrans(question, mtConfirmation, mbsYesNo, 0, mbNo) == mrYes;
 }
 
 void TFrameAncestor::LoadPageFile() {

@@ -304,6 +304,8 @@ void TFrameOverview::LanguageCulture_SetNativeOnce_GUI() {
 }
 
 void TFrameOverview::LanguageCulture_LoadCurrent_GUI() {
+  // The page has no file whose name could stand for it: its title is a text of the language.
+  RepresentGUI().ShownTitle = ProgramText(u"TitleOverview");
   TvrlgLanguageAssistantControls* texts = ControlTexts();
   if (!texts) return;
   const String file(kTransFileProgram), sect(kSectOverview);

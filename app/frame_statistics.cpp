@@ -35,7 +35,7 @@ namespace {
 constexpr StringView kTitleGeneral =
     u"\"Separate\" = hours worked on each individual timesheet.\r\n"
     u"\"Average\" = hours worked averaged from first to a given timesheet.\r\n"
-    u"\"Combined = hours worked accumulated from first to a given timesheet.";
+    u"\"Combined\" = hours worked accumulated from first to a given timesheet.";
 constexpr StringView kTitleAverage =
     u"\"Active work days\" = number of days worked on each individual timesheet.\r\n"
     u"\"Average hours\" = average hours worked on \"active work days\" on each individual timesheet.";

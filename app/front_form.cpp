@@ -312,9 +312,14 @@ void TFormFront::LanguageCulture_LoadCurrent_GUI() {
   // was not installed when the list was built: the list follows, with the new choice marked.
   FFlows->UpdateLanguageMenu();
   // Every open page, not only the one shown: the others would keep the old language until reopened.
-  const TPageTabs& tabs = FFlows->Tabs();
-  for (Integer i = 0; i < tabs.Count(); ++i)
-    if (TFrameAncestor* page = tabs.Page(i)) page->LanguageCulture_LoadCurrent_GUI();
+  // A page whose title is a text of the language (the Overview) shows it on its tab at once.
+  TPageTabs& tabs = FFlows->Tabs();
+  for (Integer i = 0; i < tabs.Count(); ++i) {
+    TFrameAncestor* page = tabs.Page(i);
+    if (!page) continue;
+    page->LanguageCulture_LoadCurrent_GUI();
+    tabs.SetCaption(i, page->RepresentGUI().ShownTitle);
+  }
   // The page's panels show texts of the language too.
   UpdateStatusBar();
 }

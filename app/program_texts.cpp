@@ -23,9 +23,9 @@ constexpr TNativeText kProgramTexts[] = {
     {P, M, u"TotalMoneyDetails", u"Total Money:"},
     {P, M, u"TimeCollisionDetected", u"Time collision/overlap detected on row/col:"},
     {P, M, u"EndTimeLesserDetected", u"End-time is lesser than start-time detected on row:"},
-    {P, M, u"ErrorOccuredReport", u"Error occured on row/col:"},
+    {P, M, u"ErrorOccuredReport", u"Error occurred on row/col:"},
     {P, M, u"ErrorOccuredWithError", u"with error:"},
-    {P, M, u"ErrorOccuredEmptyCell", u"You can not have en empty cell here"},
+    {P, M, u"ErrorOccuredEmptyCell", u"You cannot leave this cell empty"},
     {P, M, u"ErrorOccuredInvalidCell", u"Value in cell is invalid"},
     // Before 1900 a date-time's time of day counts backwards; such a start or end is refused.
     {P, M, u"ErrorOccuredDateBefore1900", u"Dates before 1900 can not be used"},
@@ -51,7 +51,7 @@ constexpr TNativeText kProgramTexts[] = {
      u"out itself: {dynImportFields}.",
      true},
     {P, M, u"DidNotFindAnyMergeTime", u"Did not find any \"mergeable\" time for:"},
-    {P, M, u"DidNotFindEnoughMergeTime", u"Did not enough \"mergeable\" time for:"},
+    {P, M, u"DidNotFindEnoughMergeTime", u"Did not find enough \"mergeable\" time for:"},
     // Names the menu entry, the page and the setting as the Project Options window shows them.
     {P, M, u"ForMergeToWorkSee",
      u"For merging to work, see options in \"Tools -> Project options\", page \"Time and money\": tick "

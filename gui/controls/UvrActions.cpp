@@ -18,9 +18,11 @@
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QTextCursor>
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <optional>
 
 namespace hv {
 
@@ -229,16 +231,6 @@ struct TSearchEdit {
     else
       Line->insert(ToQ(AText));
   }
-  void ReplaceAllText(const String& AText) {
-    if (Plain) {
-      QTextCursor c(Plain->document());
-      c.select(QTextCursor::Document);
-      c.insertText(ToQ(AText));
-    } else {
-      Line->selectAll();
-      Line->insert(ToQ(AText));
-    }
-  }
 };
 
 // The translated text of AKey with the variables set first; empty (and reported) without a
@@ -407,38 +399,41 @@ void Edit_Replace(QWidget* AEdit, TReplaceDialog& ADialog, const TvrAskReplaceEv
   TSearchEdit edit(AEdit);
   if (!edit.Valid()) return;
   const TvrFindOptions options = FindDialog_Options(ADialog);
-  const bool replaceAll = ADialog.ReplaceAll();
+  bool goOn = ADialog.ReplaceAll();
   // Replace All covers the whole text: a caret behind the last match must not leave the matches
   // before it untouched.
-  if (replaceAll) edit.SetSel(options.Down ? 0 : edit.Length(), 0);
+  if (goOn) edit.SetSel(options.Down ? 0 : edit.Length(), 0);
   TReplaceScan scan(edit, options, ADialog.FindText());
   bool foundBefore = false;
+  bool ask = bool(AAskReplace);
   Integer replaced = 0;
+  // What All replaces without asking is undone as one step.
+  std::optional<QTextCursor> allStep;
   do {
     if (!scan.FindNext(foundBefore)) break;
-    const Integer answer = AAskReplace ? AAskReplace(ADialog) : mrYes;
-    if (answer == mrCancel) return;
+    Integer answer = ask ? AAskReplace(ADialog) : mrYes;
+    if (answer == mrCancel) break;
     if (answer == mrAll) {
-      const String findText = ADialog.FindText();
-      const String text = edit.Text();
-      const bool ignoreCase = !ADialog.MatchCase();
-      const Integer count =
-          ignoreCase ? CountSubStrInStr_IgnoreCase(text, findText) : CountSubStrInStr(text, findText);
-      const Integer caret = edit.SelStart();
-      edit.SetSel(caret, 0);
-      edit.ReplaceAllText(ReplaceAllInStr(text, findText, ADialog.ReplaceText(), ignoreCase));
-      edit.SetSel(std::min<Integer>(caret, Integer(edit.Text().size())), 0);
-      ReplaceDialog_ReportAllDone(ADialog, replaced + count);
-      return;
+      // From here on every match in the search direction, found as the dialog's options say, and
+      // none that was answered No before.
+      ask = false;
+      goOn = true;
+      answer = mrYes;
+      if (edit.Plain) {
+        allStep.emplace(edit.Plain->document());
+        allStep->beginEditBlock();
+      }
     }
     // Goes on behind the inserted text (or before it, upwards) and never looks inside it.
     if (answer == mrYes) {
       scan.ReplaceMatch(ADialog.ReplaceText(), foundBefore);
       ++replaced;
     }
-  } while (replaceAll);
-  // Asked through, Replace All tells what it did, also that there was nothing to replace.
-  if (replaceAll && AAskReplace) ReplaceDialog_ReportAllDone(ADialog, replaced);
+  } while (goOn);
+  if (allStep) allStep->endEditBlock();
+  // Asked through, Replace All tells what it did, also when it was cancelled part-way or found
+  // nothing to replace.
+  if (goOn && AAskReplace) ReplaceDialog_ReportAllDone(ADialog, replaced);
 }
 
 bool FindDialog_HasFindText(const TFindDialog& ADialog) { return !ADialog.FindText().empty(); }
@@ -458,11 +453,12 @@ Integer ReplaceDialog_AskReplace(TReplaceDialog& ADialog) {
 }
 
 void ReplaceDialog_ReportAllDone(TReplaceDialog& ADialog, Integer ACount) {
-  const String text =
-      DialogMessage(u"DialogReplaceTextAllDone", {{u"dynDialogFindText", ADialog.FindText()},
-                                                  {u"dynDialogReplaceText", ADialog.ReplaceText()},
-                                                  {u"dynDialogReplaceCount", IntToStr(ACount)}});
-  if (!text.empty()) MessageDlgTrans(text, mtConfirmation, mbsOK, 0);
+  const String text = DialogMessage(ACount == 1 ? u"DialogReplaceTextOneDone" : u"DialogReplaceTextAllDone",
+                                    {{u"dynDialogFindText", ADialog.FindText()},
+                                     {u"dynDialogReplaceText", ADialog.ReplaceText()},
+                                     {u"dynDialogReplaceCount", IntToStr(ACount)}});
+  // It asks nothing: information, not a question.
+  if (!text.empty()) MessageDlgTrans(text, mtInformation, mbsOK, 0);
 }
 
 namespace {

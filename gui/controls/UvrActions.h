@@ -62,9 +62,10 @@ bool Edit_FindNext(QWidget* AEdit, TFindDialog& ADialog, bool& AFoundBefore,
 // Finds from the selection and replaces once; while the dialog's ReplaceAll is set, it goes
 // through the whole text instead, from its start (down) or its end (up), wherever the caret
 // stands. With AAskReplace each match is asked for: mrYes replaces, mrNo skips, mrCancel stops,
-// mrAll replaces every occurrence in the whole text at once (the whole-word option is not
-// applied) and reports the count; a ReplaceAll pass that was not cancelled reports how many it
-// replaced, 0 included. After a replacement the search goes on right behind the inserted text
+// mrAll replaces this match and every later one in the search direction without asking, found
+// with the dialog's options (one undo step), and leaves the matches answered No. Asked through
+// ReplaceAll or after mrAll, the count of what was replaced is reported, also after a Cancel and
+// when it is 0. After a replacement the search goes on right behind the inserted text
 // (downwards) or before it (upwards), never inside it.
 void Edit_Replace(QWidget* AEdit, TReplaceDialog& ADialog, const TvrAskReplaceEvent& AAskReplace = nullptr);
 

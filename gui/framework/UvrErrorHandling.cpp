@@ -18,8 +18,11 @@ TvrSupportQuery SupportQuery(const String& AErrorClass, const String& AErrorMess
   return {String(ProgramTitleConst), String(ProgramVersionConst), AErrorClass, AErrorMessage};
 }
 
-// An error box with Yes and No; true when the user answers Yes.
-bool AskErrorYesNo(const String& AText) { return MessageDlgTrans(AText, mtError, mbsYesNo, 0) == mrYes; }
+// An error box with Yes and No; true when the user answers Yes. No is the default: a Return
+// pressed right after a failure must not start a browser.
+bool AskErrorYesNo(const String& AText) {
+  return MessageDlgTrans(AText, mtError, mbsYesNo, 0, mbNo) == mrYes;
+}
 
 // Support addresses carry what went wrong: never over plain http.
 String SecureRoot(const String& ARootURL_Slashed) {
@@ -69,7 +72,7 @@ String SupportPageURL(const String& ARootURL_Slashed, const TvrSupportQuery& AQu
 }
 
 String ErrorReport_NativeText(const String& AKey) {
-  if (AKey == u"ErrorOccuredDetails") return u"Error occured";
+  if (AKey == u"ErrorOccuredDetails") return u"Error occurred";
   if (AKey == u"OpenBrowserMoreInfo") return u"Open browser to view more information?";
   if (AKey == u"ProblemViewDetails") return u"Problem occured. View details?";
   return {};

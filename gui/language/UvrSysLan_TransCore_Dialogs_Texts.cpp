@@ -29,6 +29,9 @@ void SetNativeTexts_DialogsTexts(TvrlgLanguageController* AController, const Str
       {u"DialogReplaceTextContinue", u"Replace \"{dynDialogFindText}\" with \"{dynDialogReplaceText}\"?"},
       {u"DialogReplaceTextAllDone",
        u"Replaced \"{dynDialogFindText}\" with \"{dynDialogReplaceText}\" {dynDialogReplaceCount} places!"},
+      // A count of one is said in the singular.
+      {u"DialogReplaceTextOneDone",
+       u"Replaced \"{dynDialogFindText}\" with \"{dynDialogReplaceText}\" {dynDialogReplaceCount} place!"},
   };
   for (const TText& t : kTexts)
     AController->Set_TransResStr_Native(ATransID, kTransSect_DialogsTexts, t.Key, t.Text, u"__curly");

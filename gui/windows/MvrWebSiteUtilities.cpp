@@ -472,6 +472,7 @@ constexpr const char16_t* kFolderIndexNames[] = {
 }  // namespace
 
 bool TvrWebPageContentFetcher_DiskPaths____Core::FileFacts(const String& APath, bool AReadContent) {
+  FOverride_Failure = TvrInetFailure::None;
   if (DirectoryExists(APath)) {
     FOverride_ResponseCode = TvrHttpResponseCode::rc200;
     FOverride_ContentTypeOrg.MimeType = TvrxMimeType::mtText_Html;
@@ -489,6 +490,8 @@ bool TvrWebPageContentFetcher_DiskPaths____Core::FileFacts(const String& APath, 
   }
   if (!FileExists(APath)) {
     FOverride_ResponseCode = TvrHttpResponseCode::rc404;
+    // The status alone would read as a server's answer, though no server is involved.
+    FOverride_Failure = TvrInetFailure::FileNotFound;
     return false;
   }
   if (AReadContent) {

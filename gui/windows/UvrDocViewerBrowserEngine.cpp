@@ -67,6 +67,7 @@ constexpr TPageText kFailures[] = {
     {u"LoadFailedDecompress", u"The page came packed in a form that could not be unpacked."},
     {u"LoadFailedStopped", u"The loading was stopped."},
     {u"LoadFailedNoAnswer", u"The server closed the connection without an answer."},
+    {u"LoadFailedFileMissing", u"This file does not exist on this computer."},
 };
 static_assert(std::size(kFailures) == size_t(TvrInetFailure::Other));
 

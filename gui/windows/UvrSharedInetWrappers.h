@@ -47,6 +47,7 @@ enum class TvrInetFailure : uint8_t {
   Decompress,       // the body could not be unpacked
   Stopped,          // the caller ended the request
   NoAnswer,         // the server closed the connection without a response
+  FileNotFound,     // a local address: no file or folder is there
   Other,
 };
 

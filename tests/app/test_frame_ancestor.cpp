@@ -7,7 +7,13 @@
 #include "gui/controls/CvrStringGrid.h"
 #include "platform/rtl/Utf.h"
 #include "platform/ui/FileDialog.h"
+#include "platform/ui/MessageBox.h"
 #include "tests/support/ScratchDir.h"
+#include "tests/support/ServiceSwap.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -139,6 +145,38 @@ TEST(PageFilters, ImportAndExportByPageKind) {
   EXPECT_EQ(PageExportFilter(0, CT::ctNone, ext), u"");
   EXPECT_THROW(PageImportFilter(CT::ctGraphChart, ext), EvrValueOutOfValidRangeError);
   EXPECT_THROW(PageSaveFilter(CT::ctNone, ext), EvrValueOutOfValidRangeError);
+}
+
+// Another copy's work is written over only on a deliberate Yes: the box is a question whose Return
+// and Escape both answer No, in the fake box and in the real one.
+TEST(OverwriteQuestion, ReturnAndEscapeAnswerNo) {
+  const String path = u"/d/week.gtx";
+  {
+    TFakeMessageBoxScope boxes;
+    boxes.Fake().Queue(TMessageBoxAnswer::PressEnter());
+    boxes.Fake().Queue(TMessageBoxAnswer::PressEscape());
+    boxes.Fake().Queue(TMessageBoxAnswer::PressButton(mbYes));
+    EXPECT_FALSE(ConfirmOverwriteChangedFile(path));
+    EXPECT_FALSE(ConfirmOverwriteChangedFile(path));
+    EXPECT_TRUE(ConfirmOverwriteChangedFile(path));
+    const TMessageBox& box = boxes.Fake().Shown().at(0);
+    EXPECT_EQ(box.Text, u"File \"/d/week.gtx\" on disk changed since loaded - overwrite anyway?");
+    EXPECT_EQ(box.Kind, mtConfirmation);
+    EXPECT_EQ(box.Caption, u"Confirm");
+  }
+  test::ServiceSwap<IMessageBoxPresenter, SetMessageBoxPresenter> real(
+      std::make_unique<TQtMessageBoxPresenter>());
+  for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+    bool shown = false;
+    QTimer::singleShot(0, [&shown, key] {
+      QWidget* box = QApplication::activeModalWidget();
+      if (!box) return;
+      shown = true;
+      QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, key);
+    });
+    EXPECT_FALSE(ConfirmOverwriteChangedFile(path)) << key;
+    EXPECT_TRUE(shown);
+  }
 }
 
 TEST_F(PageTest, ImportDialogStartsInTheDataFolderOnlyOnce) {

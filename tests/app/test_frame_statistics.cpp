@@ -131,7 +131,7 @@ TEST_F(StatisticsTest, GeneralTotalsSeparateAverageCombined) {
   EXPECT_EQ(page.TitleText(),
             u"\"Separate\" = hours worked on each individual timesheet.\r\n"
             u"\"Average\" = hours worked averaged from first to a given timesheet.\r\n"
-            u"\"Combined = hours worked accumulated from first to a given timesheet.");
+            u"\"Combined\" = hours worked accumulated from first to a given timesheet.");
   EXPECT_EQ(page.ProjectFileData().ContentType, TvrlDFT_ProjectFile_ContentType::ctGraphChart);
   Screenshot(page, "overview-chart-time-totals.png");
 }

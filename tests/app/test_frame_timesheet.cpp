@@ -681,8 +681,9 @@ TEST_F(SheetInProgramTest, AnUnreadableEndIsNamedAndTheCorrectionLandsInIt) {
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier | Qt::AltModifier);
   Application_ProcessMessages();
   // The end's place among the shown columns, as the box counts them.
-  const QString named = QStringLiteral("Error occured on row/col: 1/%1 with error: Value in cell is invalid.")
-                            .arg(Grid().VRX_GetVisibleIdxFromColIdx(end) + 1);
+  const QString named =
+      QStringLiteral("Error occurred on row/col: 1/%1 with error: Value in cell is invalid.")
+          .arg(Grid().VRX_GetVisibleIdxFromColIdx(end) + 1);
   EXPECT_TRUE(boxTexts.contains(named)) << boxTexts.join(u'\n').toStdString();
   EXPECT_EQ(endWhileShown, u"xyz");
   EXPECT_EQ(Grid().Cells(end, 1), u"xyz");
@@ -716,9 +717,9 @@ TEST_F(SheetInProgramTest, APeriodIn1899IsToldAsADateBefore1900) {
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier | Qt::AltModifier);
   Application_ProcessMessages();
   const QString told =
-      QStringLiteral("Error occured on row/col: 1/%1 with error: Dates before 1900 can not be used.")
+      QStringLiteral("Error occurred on row/col: 1/%1 with error: Dates before 1900 can not be used.")
           .arg(Grid().VRX_GetVisibleIdxFromColIdx(start) + 1);
-  EXPECT_EQ(box.texts.filter(QStringLiteral("Error occured")), QStringList{told});
+  EXPECT_EQ(box.texts.filter(QStringLiteral("Error occurred")), QStringList{told});
   EXPECT_EQ(Grid().Selection(), (TGridRect{start, 1, start, 1}));
 }
 

@@ -549,6 +549,37 @@ TEST_F(FrontCommandsTest, ReplaceAllWithTheCaretBehindTheLastMatchReplacesEveryO
   replace.CloseDialog();
 }
 
+// On a notes page through the dialog: All leaves the match answered No, keeps to whole words when
+// the dialog says so, and the count is information.
+TEST_F(FrontCommandsTest, ReplaceAllKeepsTheMatchesAnsweredNoAndTheDialogsWholeWordOption) {
+  TvrlgLanguageController controller;
+  TvrMemo& memo = *NewNotesWithSearchTexts(controller).memNotes();
+  QTest::keyClicks(&memo, QStringLiteral("cat one, cat two, cat three"));
+  C().ActiveControl = &memo;
+  C().ReplaceOpen();
+  TReplaceDialog& replace = C().ReplaceDialog();
+  replace.SetFindText(u"cat");
+  replace.SetReplaceText(u"dog");
+  for (TMsgDlgBtn b : {mbNo, mbAll, mbOK}) Boxes().Queue(TMessageBoxAnswer::PressButton(b));
+  replace.ReplaceAllButton()->click();
+  EXPECT_EQ(memo.Text(), u"cat one, dog two, dog three");
+
+  replace.SetFindText(u"one");
+  replace.SetReplaceText(u"ONE");
+  replace.SetWholeWord(true);
+  memo.selectAll();
+  QTest::keyClicks(&memo, QStringLiteral("one ones one"));
+  for (TMsgDlgBtn b : {mbAll, mbOK}) Boxes().Queue(TMessageBoxAnswer::PressButton(b));
+  replace.ReplaceAllButton()->click();
+  EXPECT_EQ(memo.Text(), u"ONE ones ONE");
+  const std::vector<TMessageBox>& shown = Boxes().Shown();
+  ASSERT_EQ(shown.size(), 5u);
+  EXPECT_EQ(shown[2].Text, u"Replaced \"cat\" with \"dog\" 2 places!");
+  EXPECT_EQ(shown[4].Text, u"Replaced \"one\" with \"ONE\" 2 places!");
+  EXPECT_EQ(shown[4].Kind, mtInformation);
+  replace.CloseDialog();
+}
+
 TEST_F(FrontCommandsTest, TableCommandsWorkAtTheCurrentRowAndRangeSelectToggles) {
   Use(std::make_unique<TFrontFlows>(host, nullptr, dir / u"config/"));
   flows->LoadProject({}, true);

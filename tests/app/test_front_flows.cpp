@@ -1004,7 +1004,7 @@ TEST_F(FrontFlowsTest, AProjectFileAnotherCopyWroteIsWrittenOverOnlyAfterAYes) {
   Answer(mbNo);
   EXPECT_FALSE(F().SaveProject());
   ASSERT_EQ(TakeBoxTexts(), std::vector<String>{question});
-  EXPECT_EQ(Boxes().Shown().back().Kind, mtError);
+  EXPECT_EQ(Boxes().Shown().back().Kind, mtConfirmation);
   EXPECT_EQ(ScratchDir::Read(project), theirs);
   EXPECT_FALSE(Sheet(1).sgTimeSheet()->VRX_GridChanged);
   // The project stays changed: closing asks to save it, and asks again before writing over.

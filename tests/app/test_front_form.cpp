@@ -59,6 +59,7 @@
 #include <QStatusTipEvent>
 #include <QStyleHints>
 #include <QSystemTrayIcon>
+#include <QTabBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -490,9 +491,9 @@ TEST_F(FrontWindowTest, AFailedSaveSaysWhyInTheBoxAndInTheLog) {
   const String sheetReason = u"Cannot write file \"" + sheetFile + u"\". Not a directory";
   const String projectReason =
       u"The project file \"" + project + u"\" could not be written.\r\n\r\nIs a directory";
-  EXPECT_EQ(BoxTexts(), (std::vector<String>{
-                            u"Error occured: \"" + sheetReason + u"\"\r\n\r\nOpen browser to view more information?",
-                            projectReason}));
+  EXPECT_EQ(BoxTexts(), (std::vector<String>{u"Error occurred: \"" + sheetReason +
+                                                 u"\"\r\n\r\nOpen browser to view more information?",
+                                             projectReason}));
   const String log = Utf8ToUtf16(ScratchDir::Read(ProgramLogFileName()));
   EXPECT_NE(log.find(u"Exception Message: " + sheetReason + u"\r\n"), String::npos) << Utf16ToUtf8(log);
   EXPECT_NE(log.find(u"Message: " + projectReason + u"\r\n"), String::npos) << Utf16ToUtf8(log);
@@ -1025,6 +1026,10 @@ TEST_F(FrontWindowTest, AfterSwitchingToGermanEveryMenuToolBarAndTrayTextAndEver
   std::vector<String> panels;
   for (Integer i = 0; i < bar.PanelCount(); ++i) panels.push_back(bar.Panels(i).Text);
   EXPECT_NE(std::find(panels.begin(), panels.end(), u" DE Total Days: 0 "), panels.end());
+  // The Overview's tab follows at once, not only after a restart.
+  const auto* tabBar = front->findChild<QTabBar*>(QStringLiteral("tcMain"));
+  ASSERT_NE(tabBar, nullptr);
+  EXPECT_EQ(tabBar->tabText(0), QStringLiteral("DE Overview"));
   const QString shotFolder = QStringLiteral(HV_BUILD_DIR "/screenshots");
   QDir().mkpath(shotFolder);
   EXPECT_TRUE(front->grab().toImage().save(shotFolder + QStringLiteral("/main-window-german.png")));

@@ -45,13 +45,13 @@ TEST_F(TimeSheetCalc, InvalidCellsStopTheExplicitRunWithOneMessage) {
   };
   const Case cases[] = {
       {"a new sheet's empty row", {{}}, 1, nullptr,
-       u"Error occured on row/col: 1/2 with error: You can not have en empty cell here."},
+       u"Error occurred on row/col: 1/2 with error: You cannot leave this cell empty."},
       {"no end above the last row", {{Jan(5, 9)}, {Jan(5, 10), Jan(5, 11)}}, 1, nullptr,
-       u"Error occured on row/col: 1/3 with error: You can not have en empty cell here."},
+       u"Error occurred on row/col: 1/3 with error: You cannot leave this cell empty."},
       {"an unreadable end", {{Jan(5, 9), Jan(5, 10)}, {Jan(5, 10), Jan(5, 11)}}, 1, u"soon",
-       u"Error occured on row/col: 1/3 with error: Value in cell is invalid."},
+       u"Error occurred on row/col: 1/3 with error: Value in cell is invalid."},
       {"the zero date-time", {{Jan(5, 9), Jan(5, 10)}, {Jan(5, 10), Jan(5, 11)}}, 1, u"12/30/1899 12:00:00 AM",
-       u"Error occured on row/col: 1/3 with error: Value in cell is invalid."},
+       u"Error occurred on row/col: 1/3 with error: Value in cell is invalid."},
   };
   for (const Case& c : cases) {
     TFakeMessageBoxScope boxes;
@@ -252,13 +252,13 @@ TEST_F(TimeSheetCalc, AStartOrEndWithoutADateIsInvalid) {
   };
   const Case cases[] = {
       {"start and end times", u"9:00", u"10:30",
-       u"Error occured on row/col: 2/2 with error: Value in cell is invalid.", u""},
+       u"Error occurred on row/col: 2/2 with error: Value in cell is invalid.", u""},
       {"a start time", u"9:00 AM", Text(Jan(6, 10)),
-       u"Error occured on row/col: 2/2 with error: Value in cell is invalid.", u""},
+       u"Error occurred on row/col: 2/2 with error: Value in cell is invalid.", u""},
       {"an end time", Text(Jan(6, 8)), u"10:30:00 AM",
-       u"Error occured on row/col: 2/3 with error: Value in cell is invalid.", u"1/6/2026"},
+       u"Error occurred on row/col: 2/3 with error: Value in cell is invalid.", u"1/6/2026"},
       {"the day of the zero date", u"12/30/1899 9:00:00 AM", u"12/30/1899 10:30:00 AM",
-       u"Error occured on row/col: 2/2 with error: Value in cell is invalid.", u""},
+       u"Error occurred on row/col: 2/2 with error: Value in cell is invalid.", u""},
   };
   for (const Case& c : cases) {
     Rows({{Jan(5, 9), Jan(5, 10), u"", u""}, {}, {Jan(6, 9), Jan(6, 11), u"", u""}});
@@ -298,13 +298,13 @@ TEST_F(TimeSheetCalc, ADateBefore1900IsRefusedAsSuchNotAsAReversedPeriod) {
   };
   const Case cases[] = {
       {"a period in 1899", u"1/5/1899 9:00 AM", u"1/5/1899 10:00 AM",
-       u"Error occured on row/col: 2/2 with error: Dates before 1900 can not be used."},
+       u"Error occurred on row/col: 2/2 with error: Dates before 1900 can not be used."},
       {"the stored form", u"1899-01-05 09:00:00", u"1899-01-05 10:00:00",
-       u"Error occured on row/col: 2/2 with error: Dates before 1900 can not be used."},
+       u"Error occurred on row/col: 2/2 with error: Dates before 1900 can not be used."},
       {"the last day of 1899", u"12/31/1899 11:00 PM", u"1/1/1900 1:00 AM",
-       u"Error occured on row/col: 2/2 with error: Dates before 1900 can not be used."},
+       u"Error occurred on row/col: 2/2 with error: Dates before 1900 can not be used."},
       {"an end in 1899", u"1/5/2026 9:00 AM", u"1/5/1899 10:00 AM",
-       u"Error occured on row/col: 2/3 with error: Dates before 1900 can not be used."},
+       u"Error occurred on row/col: 2/3 with error: Dates before 1900 can not be used."},
       {"the first day of 1900", u"1/1/1900 9:00 AM", u"1/1/1900 10:30 AM", nullptr},
   };
   for (const Case& c : cases) {
@@ -857,11 +857,11 @@ TEST_F(TimeSheetCalc, AnUnreadableEndOfTheLastRowIsInvalidNotRunning) {
   };
   const Case cases[] = {
       {"text, before the start", u"xyz", Jan(6, 9, 19),
-       u"Error occured on row/col: 2/3 with error: Value in cell is invalid."},
+       u"Error occurred on row/col: 2/3 with error: Value in cell is invalid."},
       {"text, later in the day", u"xyz", Jan(6, 17),
-       u"Error occured on row/col: 2/3 with error: Value in cell is invalid."},
+       u"Error occurred on row/col: 2/3 with error: Value in cell is invalid."},
       {"a time without a date", u"12:30 PM", Jan(6, 17),
-       u"Error occured on row/col: 2/3 with error: Value in cell is invalid."},
+       u"Error occurred on row/col: 2/3 with error: Value in cell is invalid."},
       {"empty", u"", Jan(6, 13), nullptr},
       {"blanks only", u"   ", Jan(6, 13), nullptr},
   };
@@ -991,7 +991,7 @@ TEST_F(TimeSheetCalc, TheStoredDateTimeFormIsReadInEveryLocale) {
         EXPECT_FALSE(ok);
         ASSERT_EQ(boxes.Fake().Shown().size(), 1u);
         EXPECT_EQ(boxes.Fake().Shown()[0].Text,
-                  u"Error occured on row/col: 2/2 with error: Value in cell is invalid.");
+                  u"Error occurred on row/col: 2/2 with error: Value in cell is invalid.");
       }
     }
   }

@@ -158,7 +158,7 @@ TEST_F(TimeSheetClock, StopWithoutARunningRowOrWithAnInvalidStartStampsNothing) 
   StopClock(sheet);
   EXPECT_EQ(Grid().Cells(sheet.F_WS_Col_End, 2), u"");
   ASSERT_EQ(Shown().size(), 1u);
-  EXPECT_EQ(Shown()[0].Text, u"Error occured on row/col: 2/2 with error: Value in cell is invalid.");
+  EXPECT_EQ(Shown()[0].Text, u"Error occurred on row/col: 2/2 with error: Value in cell is invalid.");
   EXPECT_EQ(Grid().Row(), 2);
   EXPECT_EQ(Grid().Col(), sheet.F_WS_Col_Start);
 }
@@ -435,9 +435,9 @@ TEST_F(TimeSheetMerge, DaysThatDoNotFitStayAndAreReportedEach) {
     const char16_t* noFrames;
   };
   const LocaleCase locales[] = {
-      {UsFormatSettings, u"Did not enough \"mergeable\" time for: 1/5/2026.",
+      {UsFormatSettings, u"Did not find enough \"mergeable\" time for: 1/5/2026.",
        u"Did not find any \"mergeable\" time for: 1/7/2026."},
-      {GermanFormatSettings, u"Did not enough \"mergeable\" time for: 05.01.2026.",
+      {GermanFormatSettings, u"Did not find enough \"mergeable\" time for: 05.01.2026.",
        u"Did not find any \"mergeable\" time for: 07.01.2026."},
   };
   Frames({u"1@08:00:00@12:00:00@10@True@", u"1@13:00:00@17:00:00@10@True@", u"2@08:00:00@12:00:00@10@True@"});
@@ -472,7 +472,7 @@ TEST_F(TimeSheetMerge, NothingMergesWithoutAMergeableFrameOrWithAnInvalidRow) {
   Rows({{Jan(5, 9)}, {Jan(5, 10), Jan(5, 11)}});
   MergeEntries(sheet);
   ASSERT_EQ(Shown().size(), 2u);
-  EXPECT_EQ(Shown()[1].Text, u"Error occured on row/col: 1/3 with error: You can not have en empty cell here.");
+  EXPECT_EQ(Shown()[1].Text, u"Error occurred on row/col: 1/3 with error: You cannot leave this cell empty.");
   EXPECT_EQ(Col(sheet.F_WS_Col_Start), (Texts{Text(Jan(5, 9)), Text(Jan(5, 10))}));
 }
 

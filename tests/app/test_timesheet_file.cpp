@@ -366,7 +366,7 @@ TEST_F(GtxFileTest, ChangedOnDiskAsksAndNoLeavesFilesAndStateAlone) {
   ASSERT_EQ(boxes.Fake().Shown().size(), 1u);
   EXPECT_EQ(boxes.Fake().Shown()[0].Text,
             u"File \"" + path + u"\" on disk changed since loaded - overwrite anyway?");
-  EXPECT_EQ(boxes.Fake().Shown()[0].Kind, mtError);
+  EXPECT_EQ(boxes.Fake().Shown()[0].Kind, mtConfirmation);
   EXPECT_EQ(ScratchDir::Read(path), outside);
   EXPECT_EQ(ScratchDir::Read(path + u".old"), twin);
   EXPECT_TRUE(sheet.Grid().VRX_GridChanged);

@@ -143,11 +143,11 @@ TEST_F(FindReplace, ReplaceAllCoversTheWholeTextWhereverTheCaretStandsAndTellsTh
     String Expected;
     String Report;
   } cases[] = {
-      {"caret at the end, all asked", 24, true, {mbYes, mbYes, mbOK}, u"Bye world, Bye again", u"2"},
-      {"caret at the end, All at once", 24, true, {mbAll, mbOK}, u"Bye world, Bye again", u"2"},
+      {"caret at the end, all asked", 24, true, {mbYes, mbYes, mbOK}, u"Bye world, Bye again", u"2 places"},
+      {"caret at the end, All at once", 24, true, {mbAll, mbOK}, u"Bye world, Bye again", u"2 places"},
       {"caret between the matches, one skipped", 8, true, {mbNo, mbYes, mbOK}, u"Hello world, Bye again",
-       u"1"},
-      {"caret at the start, upwards", 0, false, {mbYes, mbAll, mbOK}, u"Bye world, Bye again", u"2"},
+       u"1 place"},
+      {"caret at the start, upwards", 0, false, {mbYes, mbAll, mbOK}, u"Bye world, Bye again", u"2 places"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Label);
@@ -164,7 +164,7 @@ TEST_F(FindReplace, ReplaceAllCoversTheWholeTextWhereverTheCaretStandsAndTellsTh
     Edit_Replace(&memo, dlg, ReplaceDialog_AskReplace);
     EXPECT_EQ(memo.Text(), c.Expected);
     ASSERT_EQ(boxes.Fake().Shown().size(), c.Answers.size());
-    EXPECT_EQ(boxes.Fake().Shown().back().Text, u"Replaced \"Hello\" with \"Bye\" " + c.Report + u" places!");
+    EXPECT_EQ(boxes.Fake().Shown().back().Text, u"Replaced \"Hello\" with \"Bye\" " + c.Report + u"!");
   }
 
   // Nothing to replace is said too; Replace alone looks no further than from the caret on.
@@ -183,6 +183,60 @@ TEST_F(FindReplace, ReplaceAllCoversTheWholeTextWhereverTheCaretStandsAndTellsTh
   Edit_Replace(&memo, dlg, ReplaceDialog_AskReplace);
   EXPECT_EQ(memo.Text(), text);
   EXPECT_EQ(BoxTexts(), (std::vector<String>{u"Replaced \"Goodbye\" with \"Bye\" 0 places!"}));
+}
+
+// All replaces the match it answers and every later one, with the dialog's options, and leaves
+// what was answered No; the count, also after a Cancel, is of what was replaced, and is told as
+// information.
+TEST_F(FindReplace, AllReplacesFromTheMatchOnWithTheOptionsAndTheCountIsOfWhatWasReplaced) {
+  struct Case {
+    const char* Label;
+    String Text, Find, Replace;
+    bool ReplaceAll, Down, WholeWord, MatchCase;
+    std::vector<TMsgDlgBtn> Answers;  // to the questions
+    String Expected;
+    String Report;  // empty: none
+  } cases[] = {
+      {"No, then All", u"cat one, cat two, cat three", u"cat", u"dog", true, true, false, false,
+       {mbNo, mbAll}, u"cat one, dog two, dog three", u"Replaced \"cat\" with \"dog\" 2 places!"},
+      {"All keeps to whole words", u"on one, on", u"on", u"ON", false, true, true, false, {mbAll},
+       u"ON one, ON", u"Replaced \"on\" with \"ON\" 2 places!"},
+      {"All keeps to the case", u"cat Cat cat", u"cat", u"dog", false, true, false, true, {mbAll},
+       u"dog Cat dog", u"Replaced \"cat\" with \"dog\" 2 places!"},
+      {"upwards, the later ones lie before", u"a b a b a", u"a", u"x", true, false, false, false,
+       {mbNo, mbAll}, u"x b x b a", u"Replaced \"a\" with \"x\" 2 places!"},
+      {"Yes counted with All", u"a a a", u"a", u"x", true, true, false, false, {mbYes, mbNo, mbAll}, u"x a x",
+       u"Replaced \"a\" with \"x\" 2 places!"},
+      {"Cancel part-way", u"a a a", u"a", u"x", true, true, false, false, {mbYes, mbCancel}, u"x a a",
+       u"Replaced \"a\" with \"x\" 1 place!"},
+      {"Cancel before any", u"a a a", u"a", u"x", true, true, false, false, {mbNo, mbCancel}, u"a a a",
+       u"Replaced \"a\" with \"x\" 0 places!"},
+      {"Cancel at a single Replace tells nothing", u"a a", u"a", u"x", false, true, false, false, {mbCancel},
+       u"a a", u""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Label);
+    TFakeMessageBoxScope boxes;
+    TvrMemo memo(&FParent);
+    memo.SetText(c.Text);
+    PlainText_SetSel(memo, c.Down ? 0 : Integer(c.Text.size()), 0);
+    TReplaceDialog dlg;
+    dlg.SetFindText(c.Find);
+    dlg.SetReplaceText(c.Replace);
+    dlg.SetReplaceAll(c.ReplaceAll);
+    dlg.SetDown(c.Down);
+    dlg.SetWholeWord(c.WholeWord);
+    dlg.SetMatchCase(c.MatchCase);
+    for (TMsgDlgBtn b : c.Answers) boxes.Fake().Queue(TMessageBoxAnswer::PressButton(b));
+    Edit_Replace(&memo, dlg, ReplaceDialog_AskReplace);
+    EXPECT_EQ(memo.Text(), c.Expected);
+    const std::vector<TMessageBox>& shown = boxes.Fake().Shown();
+    ASSERT_EQ(shown.size(), c.Answers.size() + (c.Report.empty() ? 0 : 1));
+    if (c.Report.empty()) continue;
+    EXPECT_EQ(shown.back().Text, c.Report);
+    EXPECT_EQ(shown.back().Kind, mtInformation);
+    EXPECT_EQ(shown.back().Caption, u"Information");
+  }
 }
 
 TEST_F(FindReplace, ReplacingGoesOnBehindTheInsertedTextAndNeverInsideIt) {
@@ -222,7 +276,7 @@ TEST_F(FindReplace, ReplacingGoesOnBehindTheInsertedTextAndNeverInsideIt) {
   const std::vector<String> texts = BoxTexts();
   ASSERT_GE(texts.size(), 2u);
   EXPECT_EQ(texts[texts.size() - 2], u"Replace \"b\" with \"\"?");
-  EXPECT_EQ(texts.back(), u"Replaced \"b\" with \"\" 1 places!");
+  EXPECT_EQ(texts.back(), u"Replaced \"b\" with \"\" 1 place!");
 }
 
 TEST_F(FindReplace, ReplaceAllWithoutQuestionsSeesTheReplacedTextBesideTheNextMatch) {

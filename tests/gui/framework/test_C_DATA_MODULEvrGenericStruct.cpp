@@ -462,7 +462,7 @@ TEST_F(StartupTest, ExceptionsReachTheErrorReportInEnglishBeforeAnyTranslation) 
   EXPECT_FALSE(Application_GuardedCall(&target, [] { throw EvrOperationNotPossible(u"broken"); }));
   ASSERT_EQ(Boxes.Fake().Shown().size(), 1u);
   EXPECT_EQ(Boxes.Fake().Shown()[0].Text,
-            u"Error occured: \"broken\"\r\n\r\nOpen browser to view more information?");
+            u"Error occurred: \"broken\"\r\n\r\nOpen browser to view more information?");
   const std::string log = ScratchDir::Read(Module->vrLoggingProgram()->LogFile());
   EXPECT_NE(log.find("EvrOperationNotPossible"), std::string::npos);
 

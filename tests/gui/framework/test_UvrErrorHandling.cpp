@@ -37,10 +37,10 @@ TEST(ErrorReport, MessageIsCleanedForTheSupportPage) {
 }
 
 TEST(ErrorReport, BoxQuotesTheMessageUnchanged) {
-  EXPECT_EQ(ErrorBox_Text(u"Error occured", u"", u"Open browser to view more information?"),
-            u"Error occured\r\n\r\nOpen browser to view more information?");
-  EXPECT_EQ(ErrorBox_Text(u"Error occured", u"Why?\r\nR&D", u"Open?"),
-            u"Error occured: \"Why?\r\nR&D\"\r\n\r\nOpen?");
+  EXPECT_EQ(ErrorBox_Text(u"Error occurred", u"", u"Open browser to view more information?"),
+            u"Error occurred\r\n\r\nOpen browser to view more information?");
+  EXPECT_EQ(ErrorBox_Text(u"Error occurred", u"Why?\r\nR&D", u"Open?"),
+            u"Error occurred: \"Why?\r\nR&D\"\r\n\r\nOpen?");
 }
 
 TEST(ErrorReport, SupportAddressEncodesEveryValue) {
@@ -153,6 +153,18 @@ TEST_F(ErrorHandlerTest, NamedProblemLeadsToTheOlderRootOverHttps) {
   EXPECT_EQ(Log.LogStrings().Count(), 0);
 }
 
+// A Return that follows a failure out of habit starts no browser: No is the default of both boxes
+// that offer it, the error's and the named problem's.
+TEST_F(ErrorHandlerTest, ReturnAtABoxThatOffersTheBrowserAnswersNo) {
+  BoxScope.Fake().Queue(TMessageBoxAnswer::PressEnter());
+  BoxScope.Fake().Queue(TMessageBoxAnswer::PressEnter());
+  HandleErrorException(Site, nullptr, EvrParamWrong(u"save failed"));
+  HandleErrorGeneral(Site, u"Update check");
+  ASSERT_EQ(Boxes().size(), 2u);
+  for (const TMessageBox& box : Boxes()) EXPECT_EQ(box.DefaultResult(), mrNo);
+  EXPECT_TRUE(Opened().empty());
+}
+
 TEST(ErrorReport, EnglishTextsWithoutATranslation) {
   TFakeMessageBoxScope boxScope;
   const TvrErrorReportSite site;
@@ -160,7 +172,7 @@ TEST(ErrorReport, EnglishTextsWithoutATranslation) {
   HandleErrorGeneral(site, u"y");
   const auto& boxes = boxScope.Fake().Shown();
   ASSERT_EQ(boxes.size(), 2u);
-  EXPECT_EQ(boxes[0].Text, u"Error occured: \"x\"\r\n\r\nOpen browser to view more information?");
+  EXPECT_EQ(boxes[0].Text, u"Error occurred: \"x\"\r\n\r\nOpen browser to view more information?");
   EXPECT_EQ(boxes[1].Text, u"Problem occured. View details?");
   EXPECT_EQ(boxes[1].Caption, u"Error");
 }

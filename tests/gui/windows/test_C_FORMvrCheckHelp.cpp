@@ -173,6 +173,24 @@ TEST_F(HelpWindow, AMissingHelpPageLeavesTheWindowUsable) {
   EXPECT_EQ(Module->Help(), nullptr);
 }
 
+// A help page that is not there (a link to a page never shipped, or removed since) is told as a
+// missing file: no server is involved.
+TEST_F(HelpWindow, AMissingPageInTheHelpFolderIsToldAsAMissingFile) {
+  ShipHelp();
+  Pump->OnSleep = [this](Integer) { Settle(); };
+  TvrFormCheckHelp* form = Open();
+  ASSERT_NE(form, nullptr);
+  const String missing = AppPath + u"help/no-such-topic.html";
+  form->Host().ViewDocument(TvrPathDataAccessType::pdaDisk, missing);
+  Settle();
+  const String shown = Shown();
+  EXPECT_NE(shown.find(u"The page could not be loaded.\n" + missing +
+                       u"\nThis file does not exist on this computer."),
+            String::npos)
+      << Utf16ToUtf8(shown);
+  EXPECT_EQ(shown.find(u"server"), String::npos) << Utf16ToUtf8(shown);
+}
+
 // A browser set in the options that does not start, as the system starts programs: the message
 // names the browser, and the help page it was to show is there.
 TEST_F(HelpWindow, ABrowserThatDoesNotStartIsToldByItsName) {
