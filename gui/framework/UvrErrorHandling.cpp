@@ -74,7 +74,7 @@ String SupportPageURL(const String& ARootURL_Slashed, const TvrSupportQuery& AQu
 String ErrorReport_NativeText(const String& AKey) {
   if (AKey == u"ErrorOccuredDetails") return u"Error occurred";
   if (AKey == u"OpenBrowserMoreInfo") return u"Open browser to view more information?";
-  if (AKey == u"ProblemViewDetails") return u"Problem occured. View details?";
+  if (AKey == u"ProblemViewDetails") return u"Problem occurred. View details?";
   return {};
 }
 

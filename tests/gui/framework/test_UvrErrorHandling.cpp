@@ -173,7 +173,7 @@ TEST(ErrorReport, EnglishTextsWithoutATranslation) {
   const auto& boxes = boxScope.Fake().Shown();
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[0].Text, u"Error occurred: \"x\"\r\n\r\nOpen browser to view more information?");
-  EXPECT_EQ(boxes[1].Text, u"Problem occured. View details?");
+  EXPECT_EQ(boxes[1].Text, u"Problem occurred. View details?");
   EXPECT_EQ(boxes[1].Caption, u"Error");
 }
 
