@@ -244,8 +244,7 @@ void TFrameTimeSheet::UpdateStatusBarPart(TvrStatusBar& AStatusBar) {
   // calculation counts them; the totals of a Calculate (a running period counted up to now, or
   // none after a cell it refused) stay until a cell changes.
   if (FCore->CellsChangedSinceCalculation()) CalculateData_NoErrors_NoFixTimes_NoExplicitUserCall(*FCore);
-  StatusBar_AddTextPanels(
-      AStatusBar, TimeSheet_StatusPanelTexts(WS_SumTotalsSheet().GetSumTotalsBySheet(), StatusView()));
+  TimeSheet_AddStatusPanels(AStatusBar, WS_SumTotalsSheet().GetSumTotalsBySheet(), StatusView());
 }
 
 TTimeSheetStatusView TFrameTimeSheet::StatusView() const {
@@ -281,7 +280,9 @@ void TFrameTimeSheet::PrintFrame() {
   const std::unique_ptr<QWidget> form = Form_CreatePlain(1, 1, 1, 1, false);
   auto* bar = new TvrStatusBar(form.get());
   bar->resize(form->width(), bar->sizeHint().height());
-  UpdateStatusBarPart(*bar);
+  // Every panel whole, however narrow the bar.
+  StatusBar_AddTextPanels(
+      *bar, TimeSheet_StatusPanelTexts(WS_SumTotalsSheet().GetSumTotalsBySheet(), StatusView()));
   bar->PrintStatusBarInDoc(kPrintedPanels);
 }
 

@@ -983,6 +983,33 @@ TEST_F(SheetInProgramTest, TheStatusBarCountsEachPeriodAsSoonAsItIsTyped) {
   EXPECT_EQ(bar.Panels(tspHours).Text, u" Total Hours: 03:30:00 (3.50) ");
 }
 
+// At the narrowest widths of the window the totals in the status bar stay whole: no panel's text is
+// cut, and the money is there.
+TEST_F(SheetInProgramTest, NarrowWindowsShowTheTotalsWhole) {
+  QTest::mouseClick(Grid().viewport(), Qt::LeftButton, {},
+                    Grid().CellRect(Sheet().Core().F_WS_Col_Start, 1).center());
+  ASSERT_TRUE(TypePeriod("1/5/2026 9:00 AM", "1/5/2026 11:45 PM"));
+  TvrStatusBar& bar = *front->stbInfo();
+  for (const int width : {700, 500}) {
+    SCOPED_TRACE(width);
+    front->resize(width, 500);
+    Application_ProcessMessages();
+    ASSERT_EQ(front->width(), width);
+    EXPECT_TRUE(bar.grab().save(QStringLiteral(HV_BUILD_DIR "/statusbar-%1.png").arg(width)));
+    const QFontMetrics metrics = bar.fontMetrics();
+    for (Integer p = 0; p < kTimeSheetStatusPanelCount; ++p) {
+      const String& text = bar.Panels(p).Text;
+      SCOPED_TRACE(ToQ(text).toStdString());
+      if (text.empty()) continue;
+      const QRect r = bar.GetPanelRect(p);
+      EXPECT_GE(r.width(), metrics.horizontalAdvance(ToQ(text)) + 6);
+      EXPECT_LE(r.right(), bar.width() - 1);
+    }
+    EXPECT_NE(bar.Panels(tspMoney).Text.find(u"$"), String::npos);
+    EXPECT_NE(bar.Panels(tspHours).Text.find(u"14:45:00"), String::npos);
+  }
+}
+
 // Table > Add row makes the new row's first cell that takes typing current (Start, also with the
 // computed date column shown before it): what is typed next lands there, the row above keeps its
 // cells, whether its cell was being edited or not.
