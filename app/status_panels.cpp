@@ -12,6 +12,8 @@
 
 #include <QFontMetrics>
 
+#include <limits>
+
 namespace hv {
 
 namespace {
@@ -125,8 +127,10 @@ void TimeSheet_AddStatusPanels(TvrStatusBar& ABar, const TSumTotals& ATotals,
     std::vector<Integer>& w = widths.emplace_back();
     for (const String& text : panel) w.push_back(StatusPanel_Width(metrics, text));
   }
-  const std::vector<Integer> chosen =
-      StatusPanels_Fit(widths, kTimeSheetStatusGiveWay, ABar.width() - 2 * ABar.BorderWidth());
+  // A bar not on screen has no width of its own yet: it is fitted once it shows.
+  const Integer width =
+      ABar.isVisible() ? ABar.width() - 2 * ABar.BorderWidth() : std::numeric_limits<Integer>::max();
+  const std::vector<Integer> chosen = StatusPanels_Fit(widths, kTimeSheetStatusGiveWay, width);
   for (size_t p = 0; p < forms.size(); ++p) {
     if (chosen[p] < 0)
       ABar.AddPanel(0);

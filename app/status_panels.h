@@ -74,7 +74,8 @@ inline constexpr std::array<Integer, 13> kTimeSheetStatusGiveWay = {
     tspWeekDay, tspWeek,  tspAverage, tspHours,   tspDays,  tspMoney, tspPosition,
     tspAverage, tspHours, tspDays,    tspAverage, tspHours, tspMoney};
 // The time sheet's panels in ABar, each in the widest form that lets the totals show whole at the
-// bar's width; a panel that gave way is there without text or width.
+// bar's width (every first form while the bar is not shown); a panel that gave way is there
+// without text or width.
 void TimeSheet_AddStatusPanels(TvrStatusBar& ABar, const TSumTotals& ATotals,
                                const TTimeSheetStatusView& AView);
 
