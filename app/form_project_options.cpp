@@ -11,6 +11,7 @@
 #include "gui/controls/CvrComboBox.h"
 #include "gui/controls/CvrDynamicHelp.h"
 #include "gui/controls/CvrMemo.h"
+#include "gui/controls/CvrTimeEdit.h"
 #include "gui/controls/UvrActions.h"
 #include "gui/controls/UvrComponents.h"
 #include "gui/framework/C_SHAREDvrProgramOptions.h"
@@ -36,7 +37,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QTimeEdit>
 
 #include <cmath>
 
@@ -389,9 +389,8 @@ void TFormProjectOptions::BuildUserInterface() {
     cb_S_DayOfWeek->Columns().Add();
     // Made in the order they are laid out, row by row, which is the order Tab takes.
     edt_S_MoneyHour = named(new QLineEdit(QStringLiteral("0"), frames), "edt_S_MoneyHour");
-    dtp_S_StartTime = named(new QTimeEdit(frames), "dtp_S_StartTime");
-    dtp_S_EndTime = named(new QTimeEdit(frames), "dtp_S_EndTime");
-    for (QTimeEdit* t : {dtp_S_StartTime, dtp_S_EndTime}) t->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+    dtp_S_StartTime = named(new TvrTimeEdit(frames), "dtp_S_StartTime");
+    dtp_S_EndTime = named(new TvrTimeEdit(frames), "dtp_S_EndTime");
     ckb_S_CanMergeEntries = named(
         new QCheckBox(QStringLiteral("Favour this time frame if/when combining time entries in a timesheet"),
                       frames),

@@ -21,7 +21,6 @@ class QLineEdit;
 class QPushButton;
 class QSpinBox;
 class QTabWidget;
-class QTimeEdit;
 
 namespace hv {
 
@@ -29,6 +28,7 @@ class IFrontServices;
 class TvrComboBox;
 class TvrDynamicHelp;
 class TvrMemo;
+class TvrTimeEdit;
 
 inline constexpr StringView kTransSect_MessageProjectOptions = u"__MessageText_ProjectOptions";
 inline constexpr StringView kTransSect_HelpProjectOptions = u"__HelpText_ProjectOptions";
@@ -136,8 +136,8 @@ class TFormProjectOptions : public TvrFormGenericStructEx {
   QPushButton* btn_P_OverrideDefault = nullptr;
   TvrComboBox* cb_S_TimeSlot = nullptr;
   TvrComboBox* cb_S_DayOfWeek = nullptr;
-  QTimeEdit* dtp_S_StartTime = nullptr;
-  QTimeEdit* dtp_S_EndTime = nullptr;
+  TvrTimeEdit* dtp_S_StartTime = nullptr;
+  TvrTimeEdit* dtp_S_EndTime = nullptr;
   QLineEdit* edt_S_MoneyHour = nullptr;
   QCheckBox* ckb_S_CanMergeEntries = nullptr;
   QPushButton *btn_S_Update = nullptr, *btn_S_Add = nullptr, *btn_S_Delete = nullptr;

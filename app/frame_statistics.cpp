@@ -117,45 +117,72 @@ void TSheetChartView::FitNames() {
     if (layout) layout->activate();
   };
   // Each written name stands on its bar's value; the bars lie on 0, 1, ... of the axis.
-  const auto write = [&](const QStringList& ALabels, Integer AStep) {
+  const auto write = [&](const QStringList& ALabels, Integer AStep, Integer AFirst = 0) {
     for (const QString& label : axis->categoriesLabels()) axis->remove(label);
     axis->setStartValue(-0.5);
-    for (qsizetype i = 0; i < ALabels.size(); i += AStep) axis->append(ALabels[i], qreal(i));
+    for (qsizetype i = AFirst; i < ALabels.size(); i += AStep) axis->append(ALabels[i], qreal(i));
     lay();
   };
   lay();
   const QFontMetricsF metrics(axis->labelsFont());
   qreal widest = 0;
   for (const QString& name : FNames) widest = std::max(widest, metrics.horizontalAdvance(name));
-  const TChartNamesLayout fit =
-      ChartNamesLayout(Integer(FNames.size()), widest, metrics.height(), c->plotArea().width());
-  axis->setLabelsAngle(fit.Angle);
-  axis->setRange(-0.5, qreal(std::max<qsizetype>(FNames.size(), 1)) - 0.5);
-  write(UniqueLabels(FNames), fit.Step);
-  if (fit.Angle == 0) return;
-  // Upright names taller than the room the chart leaves them below the bars (with a line to spare
-  // for the label's padding) lose their middle, not their beginning at the chart's lower edge.
-  const qreal room = c->size().height() - c->margins().bottom() - c->plotArea().bottom() - metrics.height();
-  if (widest <= room) return;
-  QStringList shortened;
+  const Integer count = Integer(FNames.size());
+  const qreal plotWidth = c->plotArea().width();
+  // Shortened in its middle to less than about sixteen letters, a name no longer says which it is.
+  const qreal readable = metrics.horizontalAdvance(QString(16, u'x'));
+  axis->setRange(-0.5, qreal(std::max<Integer>(count, 1)) - 0.5);
+  TChartNamesLayout fit = ChartNamesLayout(count, widest, metrics.height(), plotWidth, widest, readable);
+  if (fit.Angle != 0) {
+    // The room below the bars is known once the chart has laid out upright names.
+    axis->setLabelsAngle(fit.Angle);
+    write(UniqueLabels(FNames), fit.Step);
+    // Upright names are measured with a line to spare for the label's padding.
+    const qreal room = c->size().height() - c->margins().bottom() - c->plotArea().bottom() - metrics.height();
+    fit = ChartNamesLayout(count, widest, metrics.height(), plotWidth, room, readable);
+    if (fit.Angle != 0 && widest > room) {
+      // Upright names taller than the room lose their middle, not their beginning at the chart's
+      // lower edge.
+      QStringList shortened;
+      for (const QString& name : FNames) shortened.append(metrics.elidedText(name, Qt::ElideMiddle, room));
+      write(UniqueLabels(shortened), fit.Step);
+      return;
+    }
+    if (fit.Angle != 0) return;
+  }
+  axis->setLabelsAngle(0);
+  // Level names are written whole; only one wider than the whole plot has to lose its middle.
+  QStringList level;
   for (const QString& name : FNames)
-    shortened.append(metrics.elidedText(name, Qt::ElideMiddle, std::max<qreal>(room, 0)));
-  write(UniqueLabels(shortened), fit.Step);
+    level.append(metrics.elidedText(name, Qt::ElideMiddle, std::max<qreal>(plotWidth, 0)));
+  write(UniqueLabels(level), fit.Step, fit.First);
 }
 
 }  // namespace
 
-TChartNamesLayout ChartNamesLayout(Integer ACount, double AWidest, double ALineHeight, double APlotWidth) {
+TChartNamesLayout ChartNamesLayout(Integer ACount, double AWidest, double ALineHeight, double APlotWidth,
+                                   double AUprightRoom, double AReadable) {
   TChartNamesLayout fit;
   if (ACount <= 0) return fit;
   // Half a line between two names keeps them apart for the eye.
   const double gap = ALineHeight / 2;
   const double slot = APlotWidth / ACount;
+  const auto every = [&](double AWidth) {
+    const double steps = slot > 0 ? std::ceil((AWidth + gap) / slot) : double(ACount);
+    return Integer(std::clamp(steps, 1.0, double(ACount)));
+  };
   if (AWidest + gap <= slot) return fit;
-  // Upright, a name is as wide as a line, however long it is.
-  fit.Angle = -90;
-  const double steps = slot > 0 ? std::ceil((ALineHeight + gap) / slot) : double(ACount);
-  fit.Step = Integer(std::clamp(steps, 1.0, double(ACount)));
+  // Upright, a name is as wide as a line, however long it is; it stands as long as the room below
+  // the bars lets it keep enough of itself to be told from the others.
+  if (AUprightRoom >= std::min(AWidest, AReadable)) {
+    fit.Angle = -90;
+    fit.Step = every(ALineHeight);
+    return fit;
+  }
+  // Else fewer names, each whole and level, from the first whose name does not reach out of the
+  // plot on the left (the chart would leave out a name that does).
+  fit.Step = every(AWidest);
+  while (fit.First + 1 < std::min(fit.Step, ACount) && (fit.First + 0.5) * slot < AWidest / 2) ++fit.First;
   return fit;
 }
 

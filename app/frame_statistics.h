@@ -43,14 +43,19 @@ struct TChartValueScale {
 TChartValueScale ChartValueScale(double AHighest, const TFormatSettings& AFormat);
 
 // How the sheets' names are written under ACount bars spread over APlotWidth, the widest name
-// being AWidest and a line ALineHeight high (in the names' font): level when every name fits
-// under its bar with room to spare; otherwise standing upright, and then only every Step-th name
-// (the first, the Step+1-th, ...) when even upright ones would touch.
+// being AWidest and a line ALineHeight high (in the names' font): level when every name fits under
+// its bar with room to spare; otherwise standing upright, when the AUprightRoom below the bars
+// holds the names whole or at least AReadable of each (the rest of a name gives way in its
+// middle), and then only every Step-th name (the first, the Step+1-th, ...) when even upright ones
+// would touch; else level again, only every Step-th name, so that each one shows whole, from the
+// First one on whose name does not reach out of the plot on the left.
 struct TChartNamesLayout {
   Integer Angle = 0;  // degrees, as the chart turns its labels: 0 level, -90 upright
   Integer Step = 1;
+  Integer First = 0;  // the index of the first name written
 };
-TChartNamesLayout ChartNamesLayout(Integer ACount, double AWidest, double ALineHeight, double APlotWidth);
+TChartNamesLayout ChartNamesLayout(Integer ACount, double AWidest, double ALineHeight, double APlotWidth,
+                                   double AUprightRoom, double AReadable);
 
 // A chart page: a bar chart of one set of bars per series, the sheets' names along the bottom.
 class TFrameStatisticsChart : public TFrameAncestor {

@@ -84,6 +84,15 @@ TFrameTimeSheet::TFrameTimeSheet(IPageHost& AHost, QWidget* AOwner) : TFrameAnce
 
   // Down on the last row that holds text appends the next row to type into.
   FGrid->VRX_AutoAddRows = true;
+  // Tab goes on to the next cell a person types into, row by row as in a spreadsheet, and leaves
+  // the sheet after the last one; the columns the calculation fills are passed over.
+  FGrid->SetOptions(FGrid->Options() | goTabs);
+  FGrid->SetTabsLeaveAtEnds(true);
+  FGrid->OnTabStop = [this](TStringGrid*, int ACol, int) {
+    const TTimeSheetCore& s = *FCore;
+    return ACol == s.F_WS_Col_Start || ACol == s.F_WS_Col_End || ACol == s.F_WS_Col_Task ||
+           ACol == s.F_WS_Col_Comment;
+  };
   FGrid->OnSelectCell = [this](TStringGrid*, int ACol, int ARow, bool& CanSelect) {
     sgTimeSheetSelectCell(ACol, ARow, CanSelect);
   };
@@ -109,6 +118,7 @@ TFrameTimeSheet::~TFrameTimeSheet() {
   FGrid->OnSelectCell = nullptr;
   FGrid->OnAfterSelectCell = nullptr;
   FGrid->OnEditorDone = nullptr;
+  FGrid->OnTabStop = nullptr;
   FCore.reset();
 }
 
@@ -234,8 +244,7 @@ void TFrameTimeSheet::UpdateStatusBarPart(TvrStatusBar& AStatusBar) {
   // calculation counts them; the totals of a Calculate (a running period counted up to now, or
   // none after a cell it refused) stay until a cell changes.
   if (FCore->CellsChangedSinceCalculation()) CalculateData_NoErrors_NoFixTimes_NoExplicitUserCall(*FCore);
-  StatusBar_AddTextPanels(
-      AStatusBar, TimeSheet_StatusPanelTexts(WS_SumTotalsSheet().GetSumTotalsBySheet(), StatusView()));
+  TimeSheet_AddStatusPanels(AStatusBar, WS_SumTotalsSheet().GetSumTotalsBySheet(), StatusView());
 }
 
 TTimeSheetStatusView TFrameTimeSheet::StatusView() const {
@@ -271,7 +280,9 @@ void TFrameTimeSheet::PrintFrame() {
   const std::unique_ptr<QWidget> form = Form_CreatePlain(1, 1, 1, 1, false);
   auto* bar = new TvrStatusBar(form.get());
   bar->resize(form->width(), bar->sizeHint().height());
-  UpdateStatusBarPart(*bar);
+  // Every panel whole, however narrow the bar.
+  StatusBar_AddTextPanels(
+      *bar, TimeSheet_StatusPanelTexts(WS_SumTotalsSheet().GetSumTotalsBySheet(), StatusView()));
   bar->PrintStatusBarInDoc(kPrintedPanels);
 }
 

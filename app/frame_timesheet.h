@@ -42,7 +42,7 @@ class TFrameTimeSheet : public TFrameAncestor {
   bool ExportFrameContentData() override;
   void UpdateShow() override;
   void UpdateProjectLoaded() override;
-  // The seven panels of TimeSheet_StatusPanelTexts, each as wide as its text; cells changed since
+  // The seven panels of TimeSheet_AddStatusPanels, fitted to the bar's width; cells changed since
   // the last calculation are calculated quietly first.
   void UpdateStatusBarPart(TvrStatusBar& AStatusBar) override;
   // Prints the recalculated grid, then the days, hours, average and money panels below it.

@@ -84,6 +84,7 @@ QString TabText(const String& ACaption) {
 TFormFront::TFormFront() : TvrFormFrontBase(QStringLiteral("FormFront")) {}
 
 TFormFront::~TFormFront() {
+  if (FStatusBar) FStatusBar->OnResize = nullptr;
   Options().SetDependents(nullptr);
   ReleaseCommands();
 }
@@ -111,6 +112,12 @@ void TFormFront::BuildUserInterface() {
   FStatusBar->setObjectName(QStringLiteral("stbInfo"));
   // A hint stays until the next one: the bar has no hint interval.
   FStatusBar->SetAutoHintInterval(0);
+  // The page's panels are fitted to the bar's width again at every new width.
+  FStatusBar->OnResize = [this, width = -1](TvrStatusBar* ABar) mutable {
+    if (ABar->width() == width) return;
+    width = ABar->width();
+    UpdateStatusBar();
+  };
   FStatusBar->Loaded();
   layout->addWidget(FStatusBar);
   setCentralWidget(central);

@@ -21,6 +21,11 @@ constexpr TNativeText kProgramTexts[] = {
     {P, M, u"TotalHoursDetails", u"Total Hours:"},
     {P, M, u"AverageHoursDayDetails", u"Average Hours / Day:"},
     {P, M, u"TotalMoneyDetails", u"Total Money:"},
+    // The labels of a narrow status bar.
+    {P, M, u"TotalDaysShort", u"Days:"},
+    {P, M, u"TotalHoursShort", u"Hours:"},
+    {P, M, u"AverageHoursDayShort", u"Per Day:"},
+    {P, M, u"TotalMoneyShort", u"Money:"},
     {P, M, u"TimeCollisionDetected", u"Time collision/overlap detected on row/col:"},
     {P, M, u"EndTimeLesserDetected", u"End-time is lesser than start-time detected on row:"},
     {P, M, u"ErrorOccuredReport", u"Error occurred on row/col:"},

@@ -277,6 +277,8 @@ class TvrStringGrid : public TStringGrid {
 
  protected:
   bool SelectCell(int ACol, int ARow) override;
+  // Tab passes over hidden cells as it does over those the owner leaves out.
+  bool IsTabStop(int ACol, int ARow) override;
   bool CanEditShow() override;
   TInplaceEdit* CreateEditor() override;
   TEditStyle GetEditStyle(int ACol, int ARow) override;

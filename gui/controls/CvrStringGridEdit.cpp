@@ -153,6 +153,10 @@ bool TvrStringGrid::VRX_IsCellShown(Integer ACol, Integer ARow) const {
 
 bool TvrStringGrid::SelectCell(int ACol, int ARow) { return VRX_SelectCellEx(ACol, ARow); }
 
+bool TvrStringGrid::IsTabStop(int ACol, int ARow) {
+  return VRX_IsCellShown(ACol, ARow) && TStringGrid::IsTabStop(ACol, ARow);
+}
+
 bool TvrStringGrid::VRX_SelectCellEx(Integer ACol, Integer ARow) {
   TvrGrid_SelectCell_Info& info = FSelectCellInfo;
   if (info.AreaGuarded) return true;

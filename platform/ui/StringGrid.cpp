@@ -977,12 +977,17 @@ TEditStyle TStringGrid::GetEditStyle(int, int) { return TEditStyle::esSimple; }
 
 void TStringGrid::EditorKeyPressed(QKeyEvent* AEvent) {
   const int key = AEvent->key();
-  if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && !HasOption(goTabs)) {
-    // Without cell tabbing Tab leaves the grid, from the editor as from the grid itself.
-    HideEditor();
+  if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+    // Tab ends the edit as Return does: the cell keeps the text, and the next key starts a new
+    // edit where Tab went. Without cell tabbing it leaves the grid, from the editor as from the
+    // grid itself.
+    const bool tabs = HasOption(goTabs);
+    if (!tabs || !HasOption(goAlwaysShowEditor)) HideEditor();
     if (OnEditorDone) OnEditorDone(this);
-    focusNextPrevChild(key == Qt::Key_Tab && !(AEvent->modifiers() & Qt::ShiftModifier));
-    return;
+    if (!tabs) {
+      focusNextPrevChild(key == Qt::Key_Tab && !(AEvent->modifiers() & Qt::ShiftModifier));
+      return;
+    }
   }
   keyPressEvent(AEvent);
 }
@@ -1049,26 +1054,19 @@ void TStringGrid::KeyDown(int& Key, Qt::KeyboardModifiers Shift) {
       if (ctrl) cur.setY(RowCount() - 1);
       break;
     case Qt::Key_Tab:
-    case Qt::Key_Backtab:
+    case Qt::Key_Backtab: {
       if (!HasOption(goTabs)) return;
-      if (Key == Qt::Key_Backtab || (Shift & Qt::ShiftModifier)) {
-        cur.rx() -= 1;
-        if (cur.x() < FFixedCols) {
-          cur.setX(FColCount - 1);
-          cur.ry() -= 1;
-          if (cur.y() < FFixedRows) cur.setY(RowCount() - 1);
-        }
-      } else {
-        cur.rx() += 1;
-        if (cur.x() >= FColCount) {
-          cur.setX(FFixedCols);
-          cur.ry() += 1;
-          if (cur.y() >= RowCount()) cur.setY(FFixedRows);
-        }
-      }
-      FocusCell(cur.x(), cur.y(), true);
+      const bool forward = !(Key == Qt::Key_Backtab || (Shift & Qt::ShiftModifier));
       Key = 0;
+      const QPoint next = NextTabStop(forward);
+      if (next.x() >= 0) {
+        FocusCell(next.x(), next.y(), true);
+      } else if (FTabsLeaveAtEnds) {
+        HideEditor();
+        QAbstractScrollArea::focusNextPrevChild(forward);
+      }
       return;
+    }
     case Qt::Key_F2: ShowEditor(); Key = 0; return;
     default: return;
   }
@@ -1077,6 +1075,25 @@ void TStringGrid::KeyDown(int& Key, Qt::KeyboardModifiers Shift) {
   const bool extend = (Shift & Qt::ShiftModifier) && HasOption(goRangeSelect);
   if (cur != FCurrent) FocusCell(cur.x(), cur.y(), !extend);
   Key = 0;
+}
+
+bool TStringGrid::IsTabStop(int ACol, int ARow) { return !OnTabStop || OnTabStop(this, ACol, ARow); }
+
+QPoint TStringGrid::NextTabStop(bool AForward) {
+  const int cols = FColCount - FFixedCols, rows = RowCount() - FFixedRows;
+  if (cols <= 0 || rows <= 0) return {-1, -1};
+  // Data cells numbered row by row; going round stops where it started.
+  const int64_t count = int64_t(cols) * rows;
+  const int64_t from = int64_t(FCurrent.y() - FFixedRows) * cols + (FCurrent.x() - FFixedCols);
+  for (int64_t i = from + (AForward ? 1 : -1), seen = 1; seen < count; i += AForward ? 1 : -1, ++seen) {
+    if (i < 0 || i >= count) {
+      if (FTabsLeaveAtEnds) break;
+      i = i < 0 ? count - 1 : 0;
+    }
+    const int c = FFixedCols + int(i % cols), r = FFixedRows + int(i / cols);
+    if (IsTabStop(c, r)) return {c, r};
+  }
+  return {-1, -1};
 }
 
 void TStringGrid::mousePressEvent(QMouseEvent* event) {

@@ -84,6 +84,7 @@ class TStringGrid : public QAbstractScrollArea {
   using TDrawCellEvent = std::function<void(TStringGrid* Sender, QPainter& ACanvas, int ACol, int ARow,
                                             const QRect& ARect, TGridDrawState AState)>;
   using TGridNotifyEvent = std::function<void(QObject* Sender)>;
+  using TCellTestEvent = std::function<bool(TStringGrid* Sender, int ACol, int ARow)>;
 
   explicit TStringGrid(QWidget* parent = nullptr);
   ~TStringGrid() override;
@@ -164,10 +165,16 @@ class TStringGrid : public QAbstractScrollArea {
   bool Ctl3D() const { return FCtl3D; }
   void SetCtl3D(bool AValue);
   bool UseRightToLeftAlignment() const;
+  // With goTabs, Tab from the last cell Tab can reach (Shift+Tab from the first) leaves the grid
+  // instead of going round to the other end.
+  bool TabsLeaveAtEnds() const { return FTabsLeaveAtEnds; }
+  void SetTabsLeaveAtEnds(bool AValue) { FTabsLeaveAtEnds = AValue; }
 
   TSelectCellEvent OnSelectCell;
   TDrawCellEvent OnDrawCell;
   TGridNotifyEvent OnEnter;
+  // With goTabs, whether Tab stops at a data cell; every cell when not assigned.
+  TCellTestEvent OnTabStop;
   // After the user ended an edit with Return, Enter or Tab, the typed text in its cell.
   TGridNotifyEvent OnEditorDone;
 
@@ -226,6 +233,8 @@ class TStringGrid : public QAbstractScrollArea {
   // Asked before the current cell changes; the default asks OnSelectCell.
   virtual bool SelectCell(int ACol, int ARow);
   virtual bool CanEditShow();
+  // Whether Tab and Shift+Tab stop at a data cell; the default asks OnTabStop.
+  virtual bool IsTabStop(int ACol, int ARow);
   virtual TInplaceEdit* CreateEditor();
   virtual void KeyDown(int& Key, Qt::KeyboardModifiers Shift);
   // The control changed size.
@@ -281,6 +290,8 @@ class TStringGrid : public QAbstractScrollArea {
   int FixedRowsHeight() const;
   int FixedColsWidth() const;
   void MoveCurrent(int ACol, int ARow, bool AMoveAnchor, bool AShow);
+  // The next (previous) tab stop from the current cell, row by row; (-1, -1) when there is none.
+  QPoint NextTabStop(bool AForward);
   void HideEdit();
   bool EditorShown() const;
   void CellWritten(int ACol, int ARow);
@@ -305,6 +316,7 @@ class TStringGrid : public QAbstractScrollArea {
   TBorderStyle FBorderStyle = TBorderStyle::bsSingle;
   bool FDefaultDrawing = true;
   bool FCtl3D = true;
+  bool FTabsLeaveAtEnds = false;
   bool FFormLoading = false;
   bool FEditorMode = false;
   TInplaceEdit* FInplaceEdit = nullptr;  // child widget, owned by Qt

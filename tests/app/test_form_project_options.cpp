@@ -13,6 +13,7 @@
 #include "gui/controls/CvrComboBox.h"
 #include "gui/controls/CvrDynamicHelp.h"
 #include "gui/controls/CvrMemo.h"
+#include "gui/controls/CvrTimeEdit.h"
 #include "gui/controls/CvrStringGrid.h"
 #include "gui/controls/UvrControls.h"
 #include "gui/framework/C_SHAREDvrGenericStruct.h"
@@ -538,6 +539,23 @@ TEST_F(ProjectOptionsDialogTest, TabFollowsTheTimeFrameFieldsAsTheyAreLaidOut) {
   d.edt_S_MoneyHour->setFocus();
   QTest::keyClick(d.edt_S_MoneyHour, Qt::Key_Backtab, Qt::ShiftModifier);
   EXPECT_EQ(QApplication::focusWidget(), d.cb_S_DayOfWeek);
+}
+
+// A frame's times typed as a person writes them, the fields entered by Tab and by a click.
+TEST_F(ProjectOptionsDialogTest, FrameTimesAreTakenAsTyped) {
+  TFormProjectOptions& d = Open(TFormProjectOptions::pgWork);
+  d.cb_S_DayOfWeek->setFocus();
+  QTest::keyClick(d.cb_S_DayOfWeek, Qt::Key_Home);
+  Type(d.edt_S_MoneyHour, QStringLiteral("40"));
+  QTest::keyClick(d.edt_S_MoneyHour, Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), d.dtp_S_StartTime);
+  QTest::keyClicks(d.dtp_S_StartTime, QStringLiteral("9:00"));
+  auto* endText = d.dtp_S_EndTime->findChild<QLineEdit*>();
+  QTest::mouseClick(endText, Qt::LeftButton, {}, QPoint(8, endText->height() / 2));
+  ASSERT_EQ(QApplication::focusWidget(), d.dtp_S_EndTime);
+  QTest::keyClicks(d.dtp_S_EndTime, QStringLiteral("173015"));
+  QTest::mouseClick(d.btn_S_Add, Qt::LeftButton);
+  EXPECT_EQ(ComboItems(*d.cb_S_TimeSlot), (std::vector<String>{u"1@09:00:00@17:30:15@40@False@"}));
 }
 
 // Return in a field is OK, the dialog's default button; on Cancel it cancels.

@@ -74,8 +74,8 @@ std::vector<TDrawnName> DrawnNames(QChartView& AView) {
   return names;
 }
 
-// Every drawn name is a whole sheet name standing under its own bar, every n-th sheet from the
-// first is named, and no two names touch.
+// Every drawn name is a whole sheet name standing under its own bar, every n-th sheet is named,
+// and no two names touch.
 void ExpectNamesReadable(QChartView& AView, const QStringList& ASheets) {
   const std::vector<TDrawnName> drawn = DrawnNames(AView);
   ASSERT_GE(drawn.size(), 2u);
@@ -90,8 +90,9 @@ void ExpectNamesReadable(QChartView& AView, const QStringList& ASheets) {
     EXPECT_NEAR(name.Ink.center().x(), plot.left() + (qreal(bar) + 0.5) * slot, 1.5);
     bars.push_back(bar);
   }
-  EXPECT_EQ(bars.front(), 0);
   const qsizetype step = bars[1] - bars[0];
+  // Level names begin with the first sheet whose name has room at the chart's left edge.
+  EXPECT_LT(bars.front(), step);
   for (size_t i = 1; i < bars.size(); ++i) EXPECT_EQ(bars[i] - bars[i - 1], step) << i;
   EXPECT_GT(bars.back() + step, ASheets.size() - 1);  // none left out at the end
   for (size_t i = 1; i < drawn.size(); ++i)
@@ -219,24 +220,50 @@ TEST(ChartValueScale, RoundedStepsAboveTheHighestBar) {
 }
 
 // The names of many sheets stand level while they fit under their bars with room to spare, else
-// upright, and then only every n-th of them when even upright ones would touch.
+// upright, and then only every n-th of them when even upright ones would touch. Where the room
+// below the bars would leave upright names too short to read, every n-th name stands level whole.
 TEST(ChartNamesLayout, LevelThenUprightThenEveryNthName) {
+  constexpr double kAny = 1e9;
   const struct {
     Integer Count;
     double Widest;
     double PlotWidth;
+    double Room;
     TChartNamesLayout Expected;
   } cases[] = {
-      {0, 70, 800, {0, 1}},     {3, 70, 800, {0, 1}},     {3, 300, 800, {-90, 1}},  {12, 70, 1200, {0, 1}},
-      {12, 70, 800, {-90, 1}},  {12, 20, 400, {0, 1}},    {52, 70, 4500, {0, 1}},   {52, 70, 1300, {-90, 1}},
-      {52, 70, 800, {-90, 2}},  {52, 70, 400, {-90, 4}},  {200, 70, 800, {-90, 6}}, {200, 70, 300, {-90, 16}},
-      {200, 70, 0, {-90, 200}}, {200, 70, 20000, {0, 1}},
+      {0, 70, 800, kAny, {0, 1}},
+      {3, 70, 800, kAny, {0, 1}},
+      {3, 300, 800, kAny, {-90, 1}},
+      {12, 70, 1200, kAny, {0, 1}},
+      {12, 70, 800, kAny, {-90, 1}},
+      {12, 20, 400, kAny, {0, 1}},
+      {52, 70, 4500, kAny, {0, 1}},
+      {52, 70, 1300, kAny, {-90, 1}},
+      {52, 70, 800, kAny, {-90, 2}},
+      {52, 70, 400, kAny, {-90, 4}},
+      {200, 70, 800, kAny, {-90, 6}},
+      {200, 70, 300, kAny, {-90, 16}},
+      {200, 70, 0, kAny, {-90, 200}},
+      {200, 70, 20000, kAny, {0, 1}},
+      // Upright names that keep enough of themselves, shortened or not.
+      {12, 300, 800, 100, {-90, 1}},
+      {52, 70, 800, 70, {-90, 2}},
+      {12, 50, 500, 50, {-90, 1}},
+      // Too little room: fewer names, level.
+      {52, 70, 560, 20, {0, 8, 3}},
+      {12, 300, 800, 40, {0, 5, 2}},
+      {12, 50, 500, 45, {0, 2, 1}},
+      {3, 900, 800, 0, {0, 3, 2}},
+      {52, 70, 4500, 0, {0, 1}},
+      {52, 200, 560, 0, {0, 20, 9}},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.Count << " names of " << c.Widest << " on " << c.PlotWidth);
-    const TChartNamesLayout fit = ChartNamesLayout(c.Count, c.Widest, 16, c.PlotWidth);
+    SCOPED_TRACE(testing::Message() << c.Count << " names of " << c.Widest << " on " << c.PlotWidth
+                                    << ", room " << c.Room);
+    const TChartNamesLayout fit = ChartNamesLayout(c.Count, c.Widest, 16, c.PlotWidth, c.Room, 60);
     EXPECT_EQ(fit.Angle, c.Expected.Angle);
     EXPECT_EQ(fit.Step, c.Expected.Step);
+    EXPECT_EQ(fit.First, c.Expected.First);
   }
 }
 
@@ -258,7 +285,8 @@ TEST_F(StatisticsTest, NamesOfAYearOfWeeklySheetsStayReadable) {
     SCOPED_TRACE(page->metaObject()->className());
     page->UpdateShow();
     EXPECT_EQ(page->Series(0)->count(), 52);
-    for (const QSize size : {QSize(900, 560), QSize(1600, 700), QSize(480, 400)}) {
+    for (const QSize size : {QSize(900, 560), QSize(1600, 700), QSize(640, 420), QSize(630, 300),
+                             QSize(630, 240), QSize(480, 400)}) {
       SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
       page->resize(size);
       page->show();
@@ -267,6 +295,9 @@ TEST_F(StatisticsTest, NamesOfAYearOfWeeklySheetsStayReadable) {
     }
   }
   Screenshot(totals, "overview-chart-52-sheets.png");
+  totals.resize(630, 300);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(totals.grab().save(QStringLiteral(HV_BUILD_DIR "/overview-chart-52-sheets-630x300.png")));
 
   test::ServiceSwap<TPrinter, SetPrinter> printer(std::make_unique<TImagePrinter>(QSize(800, 1100), 96));
   totals.PrintFrame();

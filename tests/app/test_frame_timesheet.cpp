@@ -322,9 +322,10 @@ TEST_F(TimeSheetTypingTest, RowsTypedWithKeysAreKeptInTheCellsAndTheFile) {
   Type(QStringLiteral("3/5/2024 1:00:00 PM"));
   Press(Qt::Key_Right);
   Type(QStringLiteral("3/5/2024 2:15:00 PM"));
-  // Tab leaves the grid; the editor closes and the cell keeps the text.
+  // Tab goes on to the task; the editor closes and the cell keeps the text.
   Press(Qt::Key_Tab);
-  EXPECT_FALSE(Grid().isAncestorOf(QApplication::focusWidget()));
+  EXPECT_TRUE(Grid().hasFocus());
+  EXPECT_EQ(Grid().Col(), Sheet().F_WS_Col_Task);
   EXPECT_FALSE(EditorOpen());
   EXPECT_EQ(Grid().Cells(Sheet().F_WS_Col_End, 2), u"3/5/2024 2:15:00 PM");
   // Down on an empty last row adds nothing.
@@ -383,6 +384,66 @@ TEST_F(TimeSheetTypingTest, LeavingTheCellBeingEditedKeepsTheTextAndClosesTheEdi
   again.LoadFrameContentData();
   EXPECT_EQ(again.sgTimeSheet()->Cells(comment, 1), u"Bye");
   EXPECT_EQ(again.sgTimeSheet()->Cells(task, 1), u"Build");
+}
+
+// Tab and Shift+Tab go to the next and previous cell that takes typing, row by row, whether a cell
+// is being edited or not; the calculated columns between them are passed over. Before the first
+// such cell and after the last one they leave the sheet.
+TEST_F(TimeSheetTypingTest, TabGoesFromTypedCellToTypedCellRowByRow) {
+  const TTimeSheetCore& s = Sheet();
+  for (const Integer c : {s.F_WS_Col_Used, s.F_WS_Col_Money})
+    ASSERT_TRUE(Grid().VRX_Columns().GetItem(c)->Visible);
+  ASSERT_EQ(Grid().Col(), s.F_WS_Col_Start);
+  Type(QStringLiteral("3/5/2024 8:00:00 AM"));
+  Press(Qt::Key_Tab);
+  Type(QStringLiteral("3/5/2024 12:30:00 PM"));
+  Press(Qt::Key_Tab);
+  Type(QStringLiteral("abc"));
+  Press(Qt::Key_Tab);
+  Type(QStringLiteral("def"));
+  EXPECT_EQ(Typed(Grid(), 1),
+            (std::vector<String>{u"3/5/2024 8:00:00 AM", u"3/5/2024 12:30:00 PM", u"abc", u"def"}));
+  // From the last typed cell of a row to the first of the next.
+  Press(Qt::Key_Return);
+  Press(Qt::Key_Down);
+  Press(Qt::Key_Up);
+  ASSERT_EQ(Grid().RowCount(), 3);
+  Press(Qt::Key_Tab);
+  EXPECT_EQ(Grid().Row(), 2);
+  EXPECT_EQ(Grid().Col(), s.F_WS_Col_Start);
+  Type(QStringLiteral("3/5/2024 1:00:00 PM"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(Grid().Row(), 1);
+  EXPECT_EQ(Grid().Col(), s.F_WS_Col_Comment);
+  EXPECT_EQ(Grid().Cells(s.F_WS_Col_Start, 2), u"3/5/2024 1:00:00 PM");
+  const struct {
+    Qt::Key Key;
+    Integer Row, Col;
+  } steps[] = {{Qt::Key_Backtab, 1, s.F_WS_Col_Task},
+               {Qt::Key_Backtab, 1, s.F_WS_Col_End},
+               {Qt::Key_Backtab, 1, s.F_WS_Col_Start},
+               {Qt::Key_Tab, 1, s.F_WS_Col_End},
+               {Qt::Key_Tab, 1, s.F_WS_Col_Task}};
+  for (const auto& step : steps) {
+    QTest::keyClick(QApplication::focusWidget(), step.Key,
+                    step.Key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+    EXPECT_EQ(Grid().Row(), step.Row);
+    EXPECT_EQ(Grid().Col(), step.Col);
+    EXPECT_TRUE(Grid().hasFocus());
+  }
+
+  // The ends leave the sheet, as Tab leaves other controls.
+  ClickCell(s.F_WS_Col_Start, 1);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_FALSE(Grid().isAncestorOf(QApplication::focusWidget()) || Grid().hasFocus());
+  ClickCell(s.F_WS_Col_Comment, 2);
+  Type(QStringLiteral("last"));
+  ASSERT_TRUE(EditorOpen());
+  Press(Qt::Key_Tab);
+  EXPECT_TRUE(other->hasFocus());
+  EXPECT_FALSE(EditorOpen());
+  EXPECT_EQ(Grid().Cells(s.F_WS_Col_Comment, 2), u"last");
+  EXPECT_EQ(Grid().RowCount(), 3);
 }
 
 // A comment longer than its column is wrapped: its row takes the lines as they are typed, the editor
@@ -921,6 +982,33 @@ TEST_F(SheetInProgramTest, TheStatusBarCountsEachPeriodAsSoonAsItIsTyped) {
   ASSERT_EQ(bar.Panels(tspHours).Text, u" Total Hours: 03:30:00 (3.50) ");
   press(Qt::Key_Up);
   EXPECT_EQ(bar.Panels(tspHours).Text, u" Total Hours: 03:30:00 (3.50) ");
+}
+
+// At the narrowest widths of the window the totals in the status bar stay whole: no panel's text is
+// cut, and the money is there.
+TEST_F(SheetInProgramTest, NarrowWindowsShowTheTotalsWhole) {
+  QTest::mouseClick(Grid().viewport(), Qt::LeftButton, {},
+                    Grid().CellRect(Sheet().Core().F_WS_Col_Start, 1).center());
+  ASSERT_TRUE(TypePeriod("1/5/2026 9:00 AM", "1/5/2026 11:45 PM"));
+  TvrStatusBar& bar = *front->stbInfo();
+  for (const int width : {700, 500}) {
+    SCOPED_TRACE(width);
+    front->resize(width, 500);
+    Application_ProcessMessages();
+    ASSERT_EQ(front->width(), width);
+    EXPECT_TRUE(bar.grab().save(QStringLiteral(HV_BUILD_DIR "/statusbar-%1.png").arg(width)));
+    const QFontMetrics metrics = bar.fontMetrics();
+    for (Integer p = 0; p < kTimeSheetStatusPanelCount; ++p) {
+      const String& text = bar.Panels(p).Text;
+      SCOPED_TRACE(ToQ(text).toStdString());
+      if (text.empty()) continue;
+      const QRect r = bar.GetPanelRect(p);
+      EXPECT_GE(r.width(), metrics.horizontalAdvance(ToQ(text)) + 6);
+      EXPECT_LE(r.right(), bar.width() - 1);
+    }
+    EXPECT_NE(bar.Panels(tspMoney).Text.find(u"$"), String::npos);
+    EXPECT_NE(bar.Panels(tspHours).Text.find(u"14:45:00"), String::npos);
+  }
 }
 
 // Table > Add row makes the new row's first cell that takes typing current (Start, also with the

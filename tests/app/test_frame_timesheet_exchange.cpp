@@ -1007,6 +1007,8 @@ class SheetInMainWindow : public RunningProgramTest {
 
 TEST_F(SheetInMainWindow, TheStatusBarShowsTheSheetAndFollowsAnImport) {
   ASSERT_NE(front, nullptr);
+  // Wide enough for every panel in its longest form.
+  front->resize(1100, 420);
   TFrameTimeSheet& sheet = ImportTwoPeriods();
   sheet.sgTimeSheet()->VRX_SelectCellEx(sheet.Core().F_WS_Col_Start, 2);
   TvrStatusBar& bar = *front->stbInfo();

@@ -82,6 +82,40 @@ TEST(StatusPanels, HoursAndAverageFollowTheShownColumns) {
   }
 }
 
+// Panels take their next form, or go, in the order given, only as far as the width needs.
+TEST(StatusPanels, PanelsGiveWayInOrderUntilTheyFit) {
+  const std::vector<std::vector<Integer>> widths = {{50}, {100, 60}, {80}, {}};
+  const Integer order[] = {1, 0, 1, 7, 2, 2};
+  const struct {
+    Integer Width;
+    std::vector<Integer> Chosen;
+  } cases[] = {
+      {1000, {0, 0, 0, -1}},  {230, {0, 0, 0, -1}},   {229, {0, 1, 0, -1}},   {190, {0, 1, 0, -1}},
+      {189, {-1, 1, 0, -1}},  {140, {-1, 1, 0, -1}},  {139, {-1, -1, 0, -1}}, {80, {-1, -1, 0, -1}},
+      {79, {-1, -1, -1, -1}}, {-5, {-1, -1, -1, -1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Width);
+    EXPECT_EQ(StatusPanels_Fit(widths, order, c.Width), c.Chosen);
+  }
+}
+
+// The shorter forms of the totals keep their values, the money its symbol and words.
+TEST(StatusPanels, ShorterFormsOfTheTotals) {
+  const auto forms = TimeSheet_StatusPanelForms(TwelveAndAHalfHours(), View());
+  const TTimeSheetStatusTexts full = TimeSheet_StatusPanelTexts(TwelveAndAHalfHours(), View());
+  for (Integer p = 0; p < kTimeSheetStatusPanelCount; ++p)
+    EXPECT_EQ(forms[size_t(p)].front(), full[size_t(p)]);
+  EXPECT_EQ(forms[tspPosition].size(), 1u);
+  EXPECT_EQ(forms[tspDays], (std::vector<String>{u" Total Days: 2 ", u" Days: 2 "}));
+  EXPECT_EQ(forms[tspHours], (std::vector<String>{u" Total Hours: 12:30:00 (12.50) ",
+                                                  u" Hours: 12:30:00 (12.50) ", u" Hours: 12:30:00"}));
+  EXPECT_EQ(forms[tspAverage], (std::vector<String>{u" Average Hours / Day: 06:15:00 (6.25) ",
+                                                    u" Per Day: 06:15:00 (6.25) ", u" Per Day: 06:15:00"}));
+  EXPECT_EQ(forms[tspMoney],
+            (std::vector<String>{u" Total Money: $125.00 (USD) ", u" Money: $125.00 (USD) "}));
+}
+
 TEST(StatusPanels, AYearOfWorkShowsItsTrueTotal) {
   TSumTotals t;
   t.F_WS_TotalDays = 250;

@@ -1,0 +1,125 @@
+#include "gui/controls/CvrTimeEdit.h"
+
+#include "base/UvrSysDeclars.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+
+#include <algorithm>
+
+namespace hv {
+
+namespace {
+
+constexpr std::array<int, 3> kSectionMax = {23, 59, 59};
+constexpr std::array<QDateTimeEdit::Section, 3> kSections = {
+    QDateTimeEdit::HourSection, QDateTimeEdit::MinuteSection, QDateTimeEdit::SecondSection};
+
+}  // namespace
+
+// --- the entry -------------------------------------------------------------------------------
+
+void TvrTimeEntry::Begin(int AHours, int AMinutes, int ASeconds, int AFirst) {
+  FValues = {AHours, AMinutes, ASeconds};
+  FSection = std::clamp(AFirst, 0, 2);
+  FDigits = 0;
+  FTyped = false;
+  FActive = true;
+}
+
+void TvrTimeEntry::NextSection() {
+  ++FSection;
+  FDigits = 0;
+}
+
+bool TvrTimeEntry::TypeDigit(int ADigit) {
+  if (!FActive || FSection > 2 || ADigit < 0 || ADigit > 9) return false;
+  if (FDigits > 0 && FValues[size_t(FSection)] * 10 + ADigit > kSectionMax[size_t(FSection)]) {
+    // "245" is 2:45: the digit that does not fit begins the next section.
+    if (FSection == 2) return false;
+    NextSection();
+  }
+  if (!FTyped) {
+    // A time typed from a section on means that time: the sections after it start from 0.
+    for (size_t s = size_t(FSection) + 1; s < FValues.size(); ++s) FValues[s] = 0;
+    FTyped = true;
+  }
+  int& value = FValues[size_t(FSection)];
+  value = FDigits == 0 ? ADigit : value * 10 + ADigit;
+  ++FDigits;
+  // Full: two digits, or one that no second digit can follow.
+  if (FDigits == 2 || value * 10 > kSectionMax[size_t(FSection)]) NextSection();
+  return true;
+}
+
+bool TvrTimeEntry::TypeSeparator() {
+  if (!FActive || FSection > 2) return false;
+  // After a section that filled itself the separator is already behind the caret.
+  if (FDigits > 0) NextSection();
+  return true;
+}
+
+// --- the field -------------------------------------------------------------------------------
+
+TvrTimeEdit::TvrTimeEdit(QWidget* AParent) : QTimeEdit(AParent) {
+  setDisplayFormat(QStringLiteral("HH:mm:ss"));
+  lineEdit()->installEventFilter(this);
+}
+
+TvrTimeEdit::~TvrTimeEdit() { lineEdit()->removeEventFilter(this); }
+
+void TvrTimeEdit::SelectSectionIndex(int AIndex) {
+  setSelectedSection(kSections[size_t(std::clamp(AIndex, 0, 2))]);
+}
+
+void TvrTimeEdit::keyPressEvent(QKeyEvent* AEvent) {
+  const QString text = AEvent->text();
+  const bool plain = !(AEvent->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+  const QChar ch = text.size() == 1 ? text.at(0) : QChar();
+  const bool digit = plain && ch >= u'0' && ch <= u'9';
+  const bool separator = plain && !ch.isNull() &&
+                         (ch == u':' || ch == u'.' || ch.unicode() == LibFormatSettings().TimeSeparator);
+  if (!digit && !separator) {
+    FEntry.End();
+    QTimeEdit::keyPressEvent(AEvent);
+    return;
+  }
+  AEvent->accept();
+  if (!FEntry.Active()) {
+    const QLineEdit* edit = lineEdit();
+    const bool whole = edit->hasSelectedText() && edit->selectedText() == edit->text();
+    const QTime now = time();
+    FEntry.Begin(now.hour(), now.minute(), now.second(), whole ? 0 : currentSectionIndex());
+  }
+  if (!(digit ? FEntry.TypeDigit(ch.unicode() - u'0') : FEntry.TypeSeparator())) return;
+  setTime(QTime(FEntry.Hours(), FEntry.Minutes(), FEntry.Seconds()));
+  SelectSectionIndex(FEntry.Section());
+}
+
+void TvrTimeEdit::focusInEvent(QFocusEvent* AEvent) {
+  QTimeEdit::focusInEvent(AEvent);
+  FEntry.End();
+  // Entered from the keyboard, the field is typed into from its hours.
+  if (AEvent->reason() == Qt::TabFocusReason || AEvent->reason() == Qt::BacktabFocusReason)
+    SelectSectionIndex(0);
+}
+
+void TvrTimeEdit::focusOutEvent(QFocusEvent* AEvent) {
+  FEntry.End();
+  QTimeEdit::focusOutEvent(AEvent);
+}
+
+bool TvrTimeEdit::eventFilter(QObject* AWatched, QEvent* AEvent) {
+  // The press has put the caret where the click was: its section is selected, unless the mouse
+  // selected text itself (a drag).
+  if (AWatched == lineEdit() && AEvent->type() == QEvent::MouseButtonRelease &&
+      static_cast<QMouseEvent*>(AEvent)->button() == Qt::LeftButton) {
+    FEntry.End();
+    if (!lineEdit()->hasSelectedText()) SelectSectionIndex(currentSectionIndex());
+  }
+  return QTimeEdit::eventFilter(AWatched, AEvent);
+}
+
+}  // namespace hv

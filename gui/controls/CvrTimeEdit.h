@@ -1,0 +1,65 @@
+#pragma once
+// The time field: hours, minutes and seconds ("HH:mm:ss") that take a time as a person types it,
+// "9:00", "0900", "08:15:00" or "081530" alike. A click selects the section under it, Tab selects
+// the hours and a selection of the whole text counts from the hours; typed digits fill the
+// selected section and move on to the next when it is full, a separator moves on at once, and
+// what follows the first section typed into starts from 0. The arrow keys step the selected
+// section as in any time field.
+
+#include "platform/rtl/RtlTypes.h"
+
+#include <QTimeEdit>
+
+#include <array>
+
+namespace hv {
+
+// One time being typed, without a widget: each typed digit or separator goes to the section being
+// filled (0 hours, 1 minutes, 2 seconds).
+class TvrTimeEntry {
+ public:
+  // A new entry over AHours:AMinutes:ASeconds, typed from section AFirst on.
+  void Begin(int AHours, int AMinutes, int ASeconds, int AFirst);
+  void End() { FActive = false; }
+  bool Active() const { return FActive; }
+  // Takes a digit or a separator (ASeparator says which): false when there is no room left for
+  // it or no entry, and then nothing changes. A digit that would make its section too large
+  // (hours above 23, minutes or seconds above 59) starts the next section instead.
+  bool TypeDigit(int ADigit);
+  bool TypeSeparator();
+  int Hours() const { return FValues[0]; }
+  int Minutes() const { return FValues[1]; }
+  int Seconds() const { return FValues[2]; }
+  // The section typed into next; 3 when the seconds are full.
+  int Section() const { return FSection; }
+
+ private:
+  void NextSection();
+
+  std::array<int, 3> FValues{};
+  int FSection = 0;
+  int FDigits = 0;  // typed into the current section
+  bool FTyped = false;
+  bool FActive = false;
+};
+
+class TvrTimeEdit : public QTimeEdit {
+  Q_OBJECT
+
+ public:
+  explicit TvrTimeEdit(QWidget* AParent = nullptr);
+  ~TvrTimeEdit() override;
+
+ protected:
+  void keyPressEvent(QKeyEvent* AEvent) override;
+  void focusInEvent(QFocusEvent* AEvent) override;
+  void focusOutEvent(QFocusEvent* AEvent) override;
+  bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
+
+ private:
+  void SelectSectionIndex(int AIndex);
+
+  TvrTimeEntry FEntry;
+};
+
+}  // namespace hv

@@ -1,0 +1,131 @@
+#include "gui/controls/CvrTimeEdit.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace hv {
+namespace {
+
+// Keys typed from a section of 12:34:56 on: the time they give.
+TEST(TimeEntry, DigitsAndSeparatorsFillTheSectionsFromTheFirstOneOn) {
+  const struct {
+    int First;
+    const char* Keys;
+    int H, M, S;
+  } cases[] = {
+      {0, "9:00", 9, 0, 0},     {0, "0900", 9, 0, 0},        {0, "08:15:00", 8, 15, 0},
+      {0, "081530", 8, 15, 30}, {0, "9", 9, 0, 0},           {0, "1:5:3", 1, 5, 3},
+      {0, "245", 2, 45, 0},     {0, "23.59.59", 23, 59, 59}, {0, "0815301", 8, 15, 30},
+      {0, "7:30", 7, 30, 0},    {1, "30", 12, 30, 0},        {1, "7", 12, 7, 0},
+      {2, "5", 12, 34, 5},      {2, "599", 12, 34, 59},      {0, "2", 2, 0, 0},
+      {0, "23", 23, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "from section " << c.First << ": " << c.Keys);
+    TvrTimeEntry e;
+    e.Begin(12, 34, 56, c.First);
+    for (const char* k = c.Keys; *k; ++k) {
+      if (*k >= '0' && *k <= '9')
+        e.TypeDigit(*k - '0');
+      else
+        e.TypeSeparator();
+    }
+    EXPECT_EQ(e.Hours(), c.H);
+    EXPECT_EQ(e.Minutes(), c.M);
+    EXPECT_EQ(e.Seconds(), c.S);
+  }
+  TvrTimeEntry idle;
+  EXPECT_FALSE(idle.TypeDigit(1));
+}
+
+// The field as a person uses it: a click, Tab or Ctrl+A, then a time typed as it is written.
+class TimeEditTest : public ::testing::Test {
+ protected:
+  TimeEditTest() {
+    auto* layout = new QHBoxLayout(&window);
+    before = new QLineEdit(&window);
+    field = new TvrTimeEdit(&window);
+    layout->addWidget(before);
+    layout->addWidget(field);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QApplication::processEvents();
+  }
+  QLineEdit* Text() { return field->findChild<QLineEdit*>(); }
+  // A click between the two digits of a section (0 hours, 1 minutes, 2 seconds) of "HH:mm:ss".
+  void ClickSection(int ASection) {
+    QLineEdit* edit = Text();
+    const QFontMetrics fm(edit->font());
+    const int x = edit->contentsRect().left() + 2 + edit->textMargins().left() +
+                  fm.horizontalAdvance(edit->text().left(3 * ASection + 1));
+    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(x, edit->height() / 2));
+  }
+
+  QWidget window;
+  QLineEdit* before;
+  TvrTimeEdit* field;
+};
+
+TEST_F(TimeEditTest, ATimeIsTakenAsTypedAfterAClickTabOrSelectingAll) {
+  enum class How { Click, Tab, SelectAll };
+  const struct {
+    How Way;
+    const char* Keys;
+    QTime Expected;
+  } cases[] = {
+      {How::Click, "9:00", QTime(9, 0)},
+      {How::Click, "0900", QTime(9, 0)},
+      {How::Click, "08:15:00", QTime(8, 15)},
+      {How::Click, "081530", QTime(8, 15, 30)},
+      {How::Tab, "9:00", QTime(9, 0)},
+      {How::Tab, "0900", QTime(9, 0)},
+      {How::Tab, "08:15:00", QTime(8, 15)},
+      {How::Tab, "081530", QTime(8, 15, 30)},
+      {How::SelectAll, "9:00", QTime(9, 0)},
+      {How::SelectAll, "0900", QTime(9, 0)},
+      {How::SelectAll, "08:15:00", QTime(8, 15)},
+      {How::SelectAll, "081530", QTime(8, 15, 30)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << int(c.Way) << ": " << c.Keys);
+    field->setTime(QTime(12, 34, 56));
+    // The field last had its seconds selected.
+    field->setSelectedSection(QDateTimeEdit::SecondSection);
+    before->setFocus();
+    switch (c.Way) {
+      case How::Click:
+        ClickSection(0);
+        break;
+      case How::Tab:
+        QTest::keyClick(before, Qt::Key_Tab);
+        break;
+      case How::SelectAll:
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        break;
+    }
+    ASSERT_TRUE(field->hasFocus());
+    QTest::keyClicks(field, QString::fromLatin1(c.Keys));
+    EXPECT_EQ(field->time(), c.Expected);
+  }
+
+  // A click selects the section it lands in: the minutes typed there keep the hours.
+  field->setTime(QTime(12, 34, 56));
+  before->setFocus();
+  ClickSection(1);
+  EXPECT_EQ(field->currentSection(), QDateTimeEdit::MinuteSection);
+  EXPECT_EQ(Text()->selectedText(), QStringLiteral("34"));
+  QTest::keyClicks(field, QStringLiteral("30"));
+  EXPECT_EQ(field->time(), QTime(12, 30));
+  // The arrows step the selected section as before.
+  ClickSection(0);
+  QTest::keyClick(field, Qt::Key_Up);
+  EXPECT_EQ(field->time(), QTime(13, 30));
+}
+
+}  // namespace
+}  // namespace hv
