@@ -22,8 +22,11 @@ constexpr std::array<QDateTimeEdit::Section, 3> kSections = {
 // --- the entry -------------------------------------------------------------------------------
 
 void TvrTimeEntry::Begin(int AHours, int AMinutes, int ASeconds, int AFirst) {
-  FValues = {AHours, AMinutes, ASeconds};
-  FSection = std::clamp(AFirst, 0, 2);
+  FBegun = {AHours, AMinutes, ASeconds};
+  FValues = FBegun;
+  FFirst = std::clamp(AFirst, 0, 2);
+  FSection = FFirst;
+  FKeys.clear();
   FDigits = 0;
   FTyped = false;
   FActive = true;
@@ -34,9 +37,43 @@ void TvrTimeEntry::NextSection() {
   FDigits = 0;
 }
 
-bool TvrTimeEntry::TypeDigit(int ADigit) {
-  if (!FActive || FSection > 2 || ADigit < 0 || ADigit > 9) return false;
-  if (FDigits > 0 && FValues[size_t(FSection)] * 10 + ADigit > kSectionMax[size_t(FSection)]) {
+bool TvrTimeEntry::TypeDigit(int ADigit) { return ADigit >= 0 && ADigit <= 9 && Type(ADigit); }
+
+bool TvrTimeEntry::TypeSeparator() { return Type(kSeparator); }
+
+bool TvrTimeEntry::LeavesFirstSection(int AKey) const {
+  if (!FTyped) return false;
+  if (FSection > FFirst) return true;
+  return AKey == kSeparator ? FDigits > 0
+                            : FDigits > 0 && FValues[size_t(FSection)] * 10 + AKey > kSectionMax[size_t(FSection)];
+}
+
+bool TvrTimeEntry::Type(int AKey) {
+  if (!FActive) return false;
+  if (FFirst > 0 && LeavesFirstSection(AKey)) {
+    // More than one section's worth: a whole time, typed from its hours.
+    std::vector<int> keys = std::move(FKeys);
+    keys.push_back(AKey);
+    const std::array<int, 3> begun = FBegun;
+    Begin(begun[0], begun[1], begun[2], 0);
+    for (const int key : keys)
+      if (Take(key)) FKeys.push_back(key);
+    return true;
+  }
+  if (!Take(AKey)) return false;
+  FKeys.push_back(AKey);
+  return true;
+}
+
+bool TvrTimeEntry::Take(int AKey) {
+  if (AKey == kSeparator) {
+    if (FSection > 2) return false;
+    // After a section that filled itself the separator is already behind the caret.
+    if (FDigits > 0) NextSection();
+    return true;
+  }
+  if (FSection > 2) return false;
+  if (FDigits > 0 && FValues[size_t(FSection)] * 10 + AKey > kSectionMax[size_t(FSection)]) {
     // "245" is 2:45: the digit that does not fit begins the next section.
     if (FSection == 2) return false;
     NextSection();
@@ -47,17 +84,10 @@ bool TvrTimeEntry::TypeDigit(int ADigit) {
     FTyped = true;
   }
   int& value = FValues[size_t(FSection)];
-  value = FDigits == 0 ? ADigit : value * 10 + ADigit;
+  value = FDigits == 0 ? AKey : value * 10 + AKey;
   ++FDigits;
   // Full: two digits, or one that no second digit can follow.
   if (FDigits == 2 || value * 10 > kSectionMax[size_t(FSection)]) NextSection();
-  return true;
-}
-
-bool TvrTimeEntry::TypeSeparator() {
-  if (!FActive || FSection > 2) return false;
-  // After a section that filled itself the separator is already behind the caret.
-  if (FDigits > 0) NextSection();
   return true;
 }
 
@@ -113,11 +143,20 @@ void TvrTimeEdit::focusOutEvent(QFocusEvent* AEvent) {
 
 bool TvrTimeEdit::eventFilter(QObject* AWatched, QEvent* AEvent) {
   // The press has put the caret where the click was: its section is selected, unless the mouse
-  // selected text itself (a drag).
+  // selected text itself (a drag). A click in the room beside the text aims at the field, not at
+  // its last section: the time is typed from its hours.
   if (AWatched == lineEdit() && AEvent->type() == QEvent::MouseButtonRelease &&
       static_cast<QMouseEvent*>(AEvent)->button() == Qt::LeftButton) {
     FEntry.End();
-    if (!lineEdit()->hasSelectedText()) SelectSectionIndex(currentSectionIndex());
+    const QLineEdit* edit = lineEdit();
+    if (!edit->hasSelectedText()) {
+      const QFontMetrics& fm = edit->fontMetrics();
+      const int textRight = edit->contentsRect().left() + edit->textMargins().left() + 2 +
+                            fm.horizontalAdvance(edit->text());
+      const bool besideText = (alignment() & Qt::AlignRight) == 0 &&
+                              static_cast<QMouseEvent*>(AEvent)->position().x() > textRight + fm.averageCharWidth();
+      SelectSectionIndex(besideText ? 0 : currentSectionIndex());
+    }
   }
   return QTimeEdit::eventFilter(AWatched, AEvent);
 }

@@ -1,16 +1,18 @@
 #pragma once
 // The time field: hours, minutes and seconds ("HH:mm:ss") that take a time as a person types it,
-// "9:00", "0900", "08:15:00" or "081530" alike. A click selects the section under it, Tab selects
-// the hours and a selection of the whole text counts from the hours; typed digits fill the
-// selected section and move on to the next when it is full, a separator moves on at once, and
-// what follows the first section typed into starts from 0. The arrow keys step the selected
-// section as in any time field.
+// "9:00", "0900", "08:15:00" or "081530" alike. A click selects the section under it (a click
+// beside the text, the hours), Tab selects the hours and a selection of the whole text counts from
+// the hours; typed digits fill the selected section and move on to the next when it is full, a
+// separator moves on at once, and what follows the first section typed into starts from 0. Typing
+// that goes on beyond a later section it began in is a whole time: it is taken from the hours.
+// The arrow keys step the selected section as in any time field.
 
 #include "platform/rtl/RtlTypes.h"
 
 #include <QTimeEdit>
 
 #include <array>
+#include <vector>
 
 namespace hv {
 
@@ -22,9 +24,11 @@ class TvrTimeEntry {
   void Begin(int AHours, int AMinutes, int ASeconds, int AFirst);
   void End() { FActive = false; }
   bool Active() const { return FActive; }
-  // Takes a digit or a separator (ASeparator says which): false when there is no room left for
-  // it or no entry, and then nothing changes. A digit that would make its section too large
-  // (hours above 23, minutes or seconds above 59) starts the next section instead.
+  // Takes a digit or a separator: false when there is no room left for it or no entry, and then
+  // nothing changes. A digit that would make its section too large (hours above 23, minutes or
+  // seconds above 59) starts the next section instead. Begun at the minutes or seconds, a key
+  // that would leave that section after it was typed into means a whole time was typed ("9:00",
+  // "0900" after a click on the minutes): everything typed is taken again from the hours.
   bool TypeDigit(int ADigit);
   bool TypeSeparator();
   int Hours() const { return FValues[0]; }
@@ -34,8 +38,15 @@ class TvrTimeEntry {
   int Section() const { return FSection; }
 
  private:
+  static constexpr int kSeparator = -1;
+  bool Type(int AKey);
+  bool Take(int AKey);
+  bool LeavesFirstSection(int AKey) const;
   void NextSection();
 
+  std::array<int, 3> FBegun{};
+  int FFirst = 0;
+  std::vector<int> FKeys;  // typed since Begin, kSeparator for a separator
   std::array<int, 3> FValues{};
   int FSection = 0;
   int FDigits = 0;  // typed into the current section

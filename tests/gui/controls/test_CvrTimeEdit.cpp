@@ -21,8 +21,11 @@ TEST(TimeEntry, DigitsAndSeparatorsFillTheSectionsFromTheFirstOneOn) {
       {0, "081530", 8, 15, 30}, {0, "9", 9, 0, 0},           {0, "1:5:3", 1, 5, 3},
       {0, "245", 2, 45, 0},     {0, "23.59.59", 23, 59, 59}, {0, "0815301", 8, 15, 30},
       {0, "7:30", 7, 30, 0},    {1, "30", 12, 30, 0},        {1, "7", 12, 7, 0},
-      {2, "5", 12, 34, 5},      {2, "599", 12, 34, 59},      {0, "2", 2, 0, 0},
+      {2, "5", 12, 34, 5},      {2, "59", 12, 34, 59},       {0, "2", 2, 0, 0},
       {0, "23", 23, 0, 0},
+      // Going on beyond the section begun in: a whole time, taken from the hours.
+      {1, "9:00", 9, 0, 0},     {1, "0900", 9, 0, 0},        {1, "08:15:00", 8, 15, 0},
+      {2, "2000", 20, 0, 0},    {2, "081530", 8, 15, 30},    {1, "5:", 5, 0, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "from section " << c.First << ": " << c.Keys);
@@ -51,6 +54,8 @@ class TimeEditTest : public ::testing::Test {
     field = new TvrTimeEdit(&window);
     layout->addWidget(before);
     layout->addWidget(field);
+    // Room beside the time, as the options dialog gives it.
+    field->setMinimumWidth(240);
     window.show();
     QApplication::setActiveWindow(&window);
     QApplication::processEvents();
@@ -71,7 +76,7 @@ class TimeEditTest : public ::testing::Test {
 };
 
 TEST_F(TimeEditTest, ATimeIsTakenAsTypedAfterAClickTabOrSelectingAll) {
-  enum class How { Click, Tab, SelectAll };
+  enum class How { Click, ClickMinutes, ClickBeside, Tab, SelectAll };
   const struct {
     How Way;
     const char* Keys;
@@ -81,6 +86,10 @@ TEST_F(TimeEditTest, ATimeIsTakenAsTypedAfterAClickTabOrSelectingAll) {
       {How::Click, "0900", QTime(9, 0)},
       {How::Click, "08:15:00", QTime(8, 15)},
       {How::Click, "081530", QTime(8, 15, 30)},
+      {How::ClickMinutes, "9:00", QTime(9, 0)},
+      {How::ClickMinutes, "0900", QTime(9, 0)},
+      {How::ClickBeside, "9", QTime(9, 0)},
+      {How::ClickBeside, "2000", QTime(20, 0)},
       {How::Tab, "9:00", QTime(9, 0)},
       {How::Tab, "0900", QTime(9, 0)},
       {How::Tab, "08:15:00", QTime(8, 15)},
@@ -99,6 +108,12 @@ TEST_F(TimeEditTest, ATimeIsTakenAsTypedAfterAClickTabOrSelectingAll) {
     switch (c.Way) {
       case How::Click:
         ClickSection(0);
+        break;
+      case How::ClickMinutes:
+        ClickSection(1);
+        break;
+      case How::ClickBeside:
+        QTest::mouseClick(Text(), Qt::LeftButton, {}, QPoint(Text()->width() - 30, Text()->height() / 2));
         break;
       case How::Tab:
         QTest::keyClick(before, Qt::Key_Tab);
