@@ -550,7 +550,8 @@ TEST_F(SheetExchangeTest, ImportOfOtherShapesKeepsTasksAndCommentsAndTellsWhatIt
     if (refused) {
       EXPECT_EQ(PeriodRows(), before);
       EXPECT_FALSE(Grid().VRX_GridChanged);
-      ASSERT_EQ(host.Errors.size(), errors + 1);
+      EXPECT_EQ(host.Errors.size(), errors + 1);
+      if (host.Errors.size() != errors + 1) continue;
       EXPECT_NE(host.Errors.back().find(u"The file holds no periods"), String::npos)
           << Utf16ToUtf8(host.Errors.back());
       continue;
@@ -562,7 +563,9 @@ TEST_F(SheetExchangeTest, ImportOfOtherShapesKeepsTasksAndCommentsAndTellsWhatIt
       EXPECT_EQ(boxes.Fake().Shown().size(), shown);
       continue;
     }
-    ASSERT_EQ(boxes.Fake().Shown().size(), shown + 1);
+    // One message, so that a test of many files goes on to the next one.
+    EXPECT_EQ(boxes.Fake().Shown().size(), shown + 1);
+    if (boxes.Fake().Shown().size() != shown + 1) continue;
     const String text = boxes.Fake().Shown().back().Text;
     for (const String& reason : c.told) EXPECT_NE(text.find(reason), String::npos) << Utf16ToUtf8(text);
     EXPECT_EQ(std::count(text.begin(), text.end(), u'\n'), Integer(c.told.size())) << Utf16ToUtf8(text);
