@@ -1,6 +1,7 @@
 #include "app/frame_timesheet.h"
 
 #include "app/program_texts.h"
+#include "app/sheet_import_plan.h"
 #include "app/timesheet_calc.h"
 #include "app/timesheet_file.h"
 #include "app/timesheet_messages.h"
@@ -160,20 +161,28 @@ void TFrameTimeSheet::LoadFrameContentData() { GtxLoadFile(*FCore, PageFilePath(
 bool TFrameTimeSheet::ImportFrameContentData() {
   if (!TFrameAncestor::ImportFrameContentData()) return false;
   const String path = ImportFileName();
-  std::vector<String> leftOut;
+  std::vector<TSheetImportLeftOutField> leftOut;
   try {
     // The grid's readers take a missing file for an empty one, which would wipe the sheet.
     if (!FileExists(path)) throw EFOpenError(u"Cannot open file \"" + path + u"\"");
     if (IsSeparatedTextName(path)) {
       String text = LoadTextFile_AutoDetect(path, LoadTextFile_Ansi);
       CheckTextOfFile(path, text);
-      const bool loaded = FGrid->VRX_LoadFromCSVStr(text, [&](const std::vector<String>& AFirstLine) {
-        TTimeSheetImportColumns columns = TimeSheetImportColumns(*FCore, AFirstLine);
-        leftOut = std::move(columns.LeftOut);
-        return TvrCSVColumnPlan{columns.CaptionLine, std::move(columns.Columns)};
-      });
-      // A file without a line (empty, or a mark alone) leaves the sheet as it was, unchanged.
-      if (!loaded) return true;
+      // A file without a period (totals per task or day, or no line at all) would only put names
+      // and numbers where the starts belong.
+      auto refuse = [] {
+        RaiseErrorClassWithMsg(EvrValueOutOfValidRangeError::StaticClass(),
+                               ProgramText(u"ImportHoldsNoPeriods"));
+      };
+      const TSheetImportSheet columns = FCore->ImportColumns();
+      const bool loaded =
+          FGrid->VRX_LoadFromCSVStr(text, [&](const std::vector<std::vector<String>>& ALines) {
+            TSheetImportPlan plan = SheetImportPlan(columns, ALines);
+            if (!plan.HoldsPeriods) refuse();
+            leftOut = std::move(plan.LeftOut);
+            return TvrCSVColumnPlan{plan.CaptionLine, std::move(plan.Columns)};
+          });
+      if (!loaded) refuse();
       FGrid->VRX_GridChanged = true;
     } else {
       std::string bytes;
@@ -191,11 +200,7 @@ bool TFrameTimeSheet::ImportFrameContentData() {
   CalculateData_NoErrors_NoFixTimes_NoExplicitUserCall(*FCore);
   FGrid->VRX_ResizeRows(-1);
   Host().UpdateStatusBar();
-  if (!leftOut.empty()) {
-    String names;
-    for (const String& name : leftOut) names += (names.empty() ? u"\"" : u", \"") + name + u"\"";
-    TimeSheetMsgShow(ProgramText(u"ImportFieldsLeftOut", {{u"dynImportFields", names}}), mtInformation);
-  }
+  if (!leftOut.empty()) TimeSheetMsgShow(SheetImportLeftOutText(leftOut), mtInformation);
   return true;
 }
 
@@ -206,11 +211,9 @@ bool TFrameTimeSheet::ExportFrameContentData() {
   for (const TExportFormat& format : kExportFormats) {
     if (!MatchesFileMask(path, format.Mask)) continue;
     FGrid->VRX_FileType = format.Type;
-    // The HTML table shows the captions; the other formats hold the data rows only.
-    if (format.Type == TvrGridFileType::gftHTML)
-      FGrid->VRX_FileOptions |= gfoSaveFixedCells;
-    else
-      FGrid->VRX_FileOptions = 0;
+    // The HTML table and separated text lead with the captions, which an import of the text reads
+    // its columns by; XML names its columns itself.
+    FGrid->VRX_FileOptions = format.Type == TvrGridFileType::gftXML ? 0 : gfoSaveFixedCells;
     break;
   }
   if (FGrid->VRX_SaveToFile(path, false)) return true;

@@ -50,11 +50,20 @@ constexpr TNativeText kProgramTexts[] = {
      u"Some days have periods of different tasks; their merged rows will have no task. Tasks dropped: "
      u"{dynMergeTasks}. Merge anyway?",
      true},
-    // Told after an import whose caption line names fields that no column of the sheet takes.
-    {P, M, u"ImportFieldsLeftOut",
-     u"These fields of the file were not imported, as the sheet has no column for them or works them "
-     u"out itself: {dynImportFields}.",
-     true},
+    // Told after an import that left fields of the file out: one line per reason follows.
+    {P, M, u"ImportFieldsLeftOut", u"These fields of the file were not imported:{dynImportFields}", true},
+    {P, M, u"ImportLeftOutNoColumn", u"{dynImportFields}: the sheet has no column of that name", true},
+    {P, M, u"ImportLeftOutCalculated", u"{dynImportFields}: a column the sheet works out itself", true},
+    {P, M, u"ImportLeftOutColumnTaken", u"{dynImportFields}: its column already took another field", true},
+    {P, M, u"ImportLeftOutBeyondCaptions",
+     u"{dynImportFields} of some lines: beyond the fields of the caption line", true},
+    {P, M, u"ImportLeftOutBeyondFourth",
+     u"{dynImportFields} of some lines: beyond the fourth field of a line without a caption line", true},
+    // A field of a line named by its place in the line, counted from 1.
+    {P, M, u"ImportFieldNumber", u"field {dynImportFieldNumber}", true},
+    {P, M, u"ImportHoldsNoPeriods",
+     u"The file holds no periods: none of its lines has a start (a date and time) that the sheet can "
+     u"read. The sheet was left as it was."},
     {P, M, u"DidNotFindAnyMergeTime", u"Did not find any \"mergeable\" time for:"},
     {P, M, u"DidNotFindEnoughMergeTime", u"Did not find enough \"mergeable\" time for:"},
     // Names the menu entry, the page and the setting as the Project Options window shows them.

@@ -228,6 +228,24 @@ void TTimeSheetCore::ApplyProjectColumns() {
   if (!FGrid.VRX_Columns().GetItem(FGrid.Col())->Visible) FGrid.VRX_SelectCellEx(FGrid.Col(), FGrid.Row());
 }
 
+TSheetImportSheet TTimeSheetCore::ImportColumns() const {
+  TSheetImportSheet sheet;
+  for (Integer c = 0; c < FGrid.ColCount(); ++c) {
+    const TvrCollectionGridColumn& col = *FGrid.VRX_Columns().GetItem(c);
+    TSheetImportColumn& item = sheet.Columns.emplace_back();
+    item.Caption = FGrid.Cells(c, 0);
+    item.Shown = col.Visible;
+    for (const TColumnSetup& s : kColumns)
+      if (s.NameID == col.NameID()) item.EnglishCaption = String(s.Caption);
+    item.Calculated = c != F_WS_Col_Start && c != F_WS_Col_End && c != F_WS_Col_Task && c != F_WS_Col_Comment;
+  }
+  sheet.Start = F_WS_Col_Start;
+  sheet.End = F_WS_Col_End;
+  sheet.Task = F_WS_Col_Task;
+  sheet.Comment = F_WS_Col_Comment;
+  return sheet;
+}
+
 // --- the quiet calculation -------------------------------------------------------------------
 
 namespace {

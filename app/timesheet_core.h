@@ -6,6 +6,7 @@
 // filling work on this core.
 
 #include "app/LCvrProjectOptions.h"
+#include "app/sheet_import_plan.h"
 #include "app/timesheet_file.h"
 #include "platform/rtl/RtlTypes.h"
 #include "platform/rtl/StringList.h"
@@ -153,6 +154,9 @@ class TTimeSheetCore {
   // stays as it was. Then the index fields, captions and widths are renewed, and the row
   // heights once the grid is shown.
   void ApplyProjectColumns();
+  // The columns as an import places fields in them: captions shown and English, shown or not,
+  // filled by the calculation or typed.
+  TSheetImportSheet ImportColumns() const;
 
   // --- the quiet calculation ---------------------------------------------------------------
   // The computed cells and the totals are what the quiet calculation gives for the cells, the

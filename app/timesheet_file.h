@@ -90,22 +90,6 @@ void GtxLoadFile(TTimeSheetCore& ASheet, const String& APath);
 // EvrValueOutOfValidRangeError and leaves the sheet as it was.
 void GtxImportText(TTimeSheetCore& ASheet, const String& AText);
 
-// Where the fields of a separated text go in the sheet, planned from the text's first line. The
-// first line is a caption line when at least two of its fields name columns by their captions (as
-// the caption row shows them; letter case and blanks around do not count, and each part of a
-// caption written with " / " names it too). When every filled field of it names a column, as the
-// caption lines this program wrote did, each fills its column; otherwise the fields that name a
-// column the calculation fills are left out with those that name none. Without a caption line, up
-// to four fields fill start, end, task and comment; more fill the shown columns in their order,
-// as the export writes them.
-struct TTimeSheetImportColumns {
-  bool CaptionLine = false;
-  std::vector<Integer> Columns;  // the grid column of each field; negative: none
-  std::vector<String> LeftOut;   // the caption line's fields that no column takes, trimmed
-};
-TTimeSheetImportColumns TimeSheetImportColumns(const TTimeSheetCore& ASheet,
-                                               const std::vector<String>& AFirstLine);
-
 // Writes the sheet to APath when its text differs from the disk: first APath (UTF-8 with byte-
 // order mark), then its ".old" twin (ANSI). When the file changed on disk since it was loaded or
 // saved, the user is asked first. True when the sheet counts as saved (also when nothing needed

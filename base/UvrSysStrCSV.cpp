@@ -162,6 +162,18 @@ TvrDynTypeStringStringArray LoadStrMatrixFromCSVStr(const String& text) {
   return matrix;
 }
 
+TvrDynTypeStringStringArray LoadStrRowsFromCSVStr(const String& text) {
+  TvrDynTypeStringStringArray rows;
+  const TCsvText csv(text);
+  TCsvScanner scan(csv.body, StringView(&csv.delim, 1));
+  while (!scan.Done()) {
+    TvrDynStringArray& row = rows.emplace_back();
+    while (scan.ReadField(&row.emplace_back()) == csv.delim) {
+    }
+  }
+  return rows;
+}
+
 String SaveStrMatrixToCSVStr(const TvrDynTypeStringStringArray& matrix, Char delimiter,
                              bool flattenLineBreaks) {
   if (matrix.empty()) return String();

@@ -14,6 +14,9 @@ namespace hv {
 // closing quote over delimiters and line breaks (kept as CR LF), a doubled quote inside standing
 // for one; a quote that nothing closes is an ordinary character. Unquoted fields are trimmed.
 TvrDynTypeStringStringArray LoadStrMatrixFromCSVStr(const String& text);
+// The same records, each row holding the fields of its own record, as many as it has: for readers
+// that place each line by its own shape.
+TvrDynTypeStringStringArray LoadStrRowsFromCSVStr(const String& text);
 
 // The rows and cells per row LoadStrMatrixFromCSVStr gives the text, found without building the
 // matrix, so that a caller can refuse a text whose matrix would not fit before it is made.

@@ -26,14 +26,16 @@ enum class TvrGridFileType { gftBin, gftCSV, gftSSV, gftTSV, gftHTML, gftXML };
 enum TvrGridFileOption : uint8_t { gfoLoadFixedCells = 1, gfoSaveFixedCells = 2 };
 using TvrGridFileOptions = uint8_t;
 enum class TvrGridDrawMode { gdmBasic, gdmGrid };
-// Where the fields of a separated text go: field j into column Columns[j] (nowhere when negative or
-// beyond the list), and whether the first line names the columns rather than holding a row.
+// Where the fields of a separated text go: field j of line i into column Columns[i][j] (nowhere
+// when negative or beyond the list), and whether the first line names the columns rather than
+// holding a row.
 struct TvrCSVColumnPlan {
   bool FirstLineNamesColumns = false;
-  std::vector<Integer> Columns;
+  std::vector<std::vector<Integer>> Columns;
 };
-// Plans the columns from a text's first line, which has as many fields as each of its lines.
-using TvrCSVColumnPlanner = std::function<TvrCSVColumnPlan(const std::vector<String>& AFirstLine)>;
+// Plans the columns from a text's lines, each with the fields of its own. It may raise to refuse
+// the text; the grid is then left as it was.
+using TvrCSVColumnPlanner = std::function<TvrCSVColumnPlan(const std::vector<std::vector<String>>& ALines)>;
 enum class TvrGridCheckRowEmptyLevel {
   gcrelAllRowCellsEmpty,
   gcrelAllRowCellsEmptyWhenTrimmed,
@@ -366,10 +368,10 @@ class TvrStringGrid : public TStringGrid {
   // holds more cells than the text could describe.
   void CheckSeparatedTextShape(const String& AText, Integer AColumns) const;
   void WriteCSVFields(Integer ARow, Integer AFromCol, const std::vector<String>& AFields);
-  // Replaces the data rows by ARows, field j of each going to column AColumns[j] (none when
-  // negative); the columns stay as they are.
-  void LoadCSVRowsIntoColumns(const std::vector<std::vector<String>>& ARows,
-                              const std::vector<Integer>& AColumns, size_t ATextSize);
+  // Replaces the data rows by the rows of ARows from AFrom on, field j of row i going to column
+  // AColumns[i][j] (none when negative); the columns stay as they are.
+  void LoadCSVRowsIntoColumns(const std::vector<std::vector<String>>& ARows, size_t AFrom,
+                              const std::vector<std::vector<Integer>>& AColumns, size_t ATextSize);
 
   TvrGrid_SelectCell_Info FSelectCellInfo;
   TvrGrid_KeyDown_Info FKeyDownInfo;

@@ -695,8 +695,7 @@ bool TvrStringGrid::VRX_LoadFromCSVStr(const String& CSVStr) {
   if (Int64(firstWidth) > kMaxColumns) Damaged(u"field count");
   if (FixedRows() > 0) {
     if (const auto named = ColumnsNamedBy(TStringGrid::Rows(0), rows.front())) {
-      rows.erase(rows.begin());
-      LoadCSVRowsIntoColumns(rows, *named, CSVStr.size());
+      LoadCSVRowsIntoColumns(rows, 1, std::vector<std::vector<Integer>>(rows.size(), *named), CSVStr.size());
       return true;
     }
   }
@@ -724,28 +723,33 @@ bool TvrStringGrid::VRX_LoadFromCSVStr(const String& CSVStr) {
 
 bool TvrStringGrid::VRX_LoadFromCSVStr(const String& CSVStr, const TvrCSVColumnPlanner& APlanner) {
   CheckSeparatedTextShape(CSVStr, ColCount());
-  TvrDynTypeStringStringArray rows = LoadStrMatrixFromCSVStr(CSVStr);
+  // Each line keeps its own fields: the planner places every line by its own shape.
+  TvrDynTypeStringStringArray rows = LoadStrRowsFromCSVStr(CSVStr);
   if (rows.empty()) return false;
-  const TvrCSVColumnPlan plan = APlanner(rows.front());
-  if (plan.FirstLineNamesColumns) rows.erase(rows.begin());
-  LoadCSVRowsIntoColumns(rows, plan.Columns, CSVStr.size());
+  TvrCSVColumnPlan plan = APlanner(rows);
+  plan.Columns.resize(rows.size());
+  const size_t skip = plan.FirstLineNamesColumns ? 1 : 0;
+  LoadCSVRowsIntoColumns(rows, skip, plan.Columns, CSVStr.size());
   return true;
 }
 
-void TvrStringGrid::LoadCSVRowsIntoColumns(const std::vector<std::vector<String>>& ARows,
-                                           const std::vector<Integer>& AColumns, size_t ATextSize) {
-  // The line named columns the grid has, so it keeps its columns and their captions.
-  CheckCellsFitText(Int64(ARows.size()) + FixedRows(), ColCount(), ATextSize);
+void TvrStringGrid::LoadCSVRowsIntoColumns(const std::vector<std::vector<String>>& ARows, size_t AFrom,
+                                           const std::vector<std::vector<Integer>>& AColumns,
+                                           size_t ATextSize) {
+  // The grid keeps its columns and their captions.
+  const size_t n = ARows.size() - std::min(AFrom, ARows.size());
+  CheckCellsFitText(Int64(n) + FixedRows(), ColCount(), ATextSize);
   TLoadState st;
-  VRX_LoadBegin(st, false, 0, 0, true, false, Integer(ARows.size()), 0);
+  VRX_LoadBegin(st, false, 0, 0, true, false, Integer(n), 0);
   TLoadGuard guard(*this, st);
   BeginCellUpdate();
-  for (size_t i = 0; i < ARows.size(); ++i) {
-    const auto& fields = ARows[i];
-    // Fields beyond the named ones have no column.
-    for (size_t j = 0; j < std::min(fields.size(), AColumns.size()); ++j)
-      if (AColumns[j] >= 0 && AColumns[j] < ColCount())
-        SetCells(AColumns[j], st.StartRow + Integer(i), fields[j]);
+  for (size_t i = 0; i < n; ++i) {
+    const auto& fields = ARows[AFrom + i];
+    const auto& columns = AColumns[AFrom + i];
+    // Fields beyond the planned ones have no column.
+    for (size_t j = 0; j < std::min(fields.size(), columns.size()); ++j)
+      if (columns[j] >= 0 && columns[j] < ColCount())
+        SetCells(columns[j], st.StartRow + Integer(i), fields[j]);
   }
   EndCellUpdate();
   guard.Done();
@@ -880,8 +884,9 @@ bool TvrStringGrid::VRX_SaveToFile(const String& FileName, bool AResetGridChange
       const String sep = VRX_FileType == TvrGridFileType::gftCSV   ? u","
                          : VRX_FileType == TvrGridFileType::gftSSV ? u";"
                                                                    : u"\t";
+      // With the fixed cells the caption row leads, so that a reader can tell the columns apart.
       String text;
-      VRX_SaveToCSVStr(text, sep, -1, -1);
+      VRX_SaveToCSVStr(text, sep, (VRX_FileOptions & gfoSaveFixedCells) != 0 ? 0 : -1, -1);
       ok = SaveStrToFile_Utf8(FileName, text);
       break;
     }

@@ -43,6 +43,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
@@ -140,8 +141,10 @@ class SheetExchangeTest : public ::testing::Test {
 TEST_F(SheetExchangeTest, ExportWritesTheFormatOfTheExtension) {
   Fill(page);
   const std::string xmlHead = "<?xml version=\"1.0\" ?>\r\n<grid>";
-  // A cell holding any separator the reader may choose is quoted, the comma's text's too.
+  // The shown columns' captions lead, so that an import tells them apart whatever the rows hold. A
+  // cell holding any separator the reader may choose is quoted, the comma's text's too.
   const std::string csv =
+      "Date,Start,End,Time,Time @ Day,Units,Units @ Day,Money,Money @ Day,Task / Group,Comment\r\n"
       "3/4/2024,3/4/2024 8:00:00 AM,3/4/2024 12:15:00 PM,04:15:00,,4.25,,0.00,,Design,first\r\n"
       "3/4/2024,3/4/2024 1:00:00 PM,3/4/2024 5:30:00 PM,04:30:00,08:45:00,4.50,8.75,0.00,0.00,Review,"
       "\"second; with semicolon\"\r\n"
@@ -156,7 +159,7 @@ TEST_F(SheetExchangeTest, ExportWritesTheFormatOfTheExtension) {
       {u"out.csv", false, csv, true},
       {u"out.TXT", true, csv, true},
       {u"out.ssv", false, "", false},  // checked below: the comment holds the separator
-      {u"out.tsv", true, "3/4/2024\t3/4/2024 8:00:00 AM\t3/4/2024 12:15:00 PM\t04:15:00\t\t4.25\t", false},
+      {u"out.tsv", true, "Date\tStart\tEnd\tTime\tTime @ Day\tUnits\t", false},
       {u"out.xml", false, xmlHead, false},
       {u"out.dat", true, xmlHead, false},
       {u"out.htm", false, "<!DOCTYPE HTML PUBLIC", false},
@@ -180,7 +183,12 @@ TEST_F(SheetExchangeTest, ExportWritesTheFormatOfTheExtension) {
     EXPECT_EQ(Grid().VRX_GridChanged, c.changed);
   }
   const std::string ssv = ScratchDir::Read(dir / u"out.ssv");
-  EXPECT_TRUE(ssv.starts_with("3/4/2024;3/4/2024 8:00:00 AM;3/4/2024 12:15:00 PM;04:15:00;")) << ssv;
+  EXPECT_TRUE(ssv.starts_with("Date;Start;End;Time;Time @ Day;")) << ssv;
+  EXPECT_NE(ssv.find("\r\n3/4/2024;3/4/2024 8:00:00 AM;3/4/2024 12:15:00 PM;04:15:00;"), std::string::npos)
+      << ssv;
+  EXPECT_NE(ScratchDir::Read(dir / u"out.tsv")
+                .find("\r\n3/4/2024\t3/4/2024 8:00:00 AM\t3/4/2024 12:15:00 PM\t04:15:00\t\t4.25\t"),
+            std::string::npos);
   EXPECT_NE(ssv.find(";\"second; with semicolon\"\r\n"), std::string::npos) << ssv;
   EXPECT_NE(ScratchDir::Read(dir / u"out.tsv").find("\t\"second; with semicolon\"\r\n"), std::string::npos);
   // XML keeps the start and end in the stored form; HTML shows the captions.
@@ -197,9 +205,9 @@ TEST_F(SheetExchangeTest, PickingATypeInTheExportDialogWritesThatFormat) {
     Integer Entry;
     const char16_t* Written;
     std::string Start;
-  } cases[] = {{1, u"e1.csv", "3/4/2024,3/4/2024 8:00:00 AM,"},
-               {2, u"e2.ssv", "3/4/2024;3/4/2024 8:00:00 AM;"},
-               {3, u"e3.tsv", "3/4/2024\t3/4/2024 8:00:00 AM\t"},
+  } cases[] = {{1, u"e1.csv", "Date,Start,End,"},
+               {2, u"e2.ssv", "Date;Start;End;"},
+               {3, u"e3.tsv", "Date\tStart\tEnd\t"},
                {4, u"e4.xml", "<?xml version=\"1.0\" ?>\r\n<grid>"},
                {5, u"e5.htm", "<!DOCTYPE HTML PUBLIC"}};
   for (const auto& c : cases) {
@@ -275,56 +283,87 @@ TEST_F(SheetExchangeTest, TheImportDialogOffersEveryFormTheExportWritesAndAllFil
 }
 
 // Every form the export writes that can be read gives back the same cells, also where they hold
-// separators, quotes and line breaks, and whatever the first row holds: the reader tells the
-// separator from it.
+// separators, quotes and line breaks, whatever the first row holds (captions of the sheet among
+// them) and whichever columns the project shows.
 TEST_F(SheetExchangeTest, OwnExportsImportBackWhole) {
   std::vector<std::pair<TDateTime, TDateTime>> spans;
   for (const Period& p : kPeriods)
     spans.emplace_back(TimeSheet_ReadDateTime(p.Start), TimeSheet_ReadDateTime(p.End));
   const TScopeExit restore{[settings = LibFormatSettings()] { SetLibFormatSettings(settings); }};
+  const std::vector<TProjectSheetColumn> startEndTimeTask = {pscStart, pscEnd, pscUsed, pscTask};
   const struct {
     const char* what;
     TFormatSettings (*settings)();
     std::vector<std::pair<Integer, String>> first;  // a row above the periods, when any
+    std::vector<TProjectSheetColumn> shown;         // every column when empty
   } cases[] = {
-      {"the periods alone", UsFormatSettings, {}},
-      {"no start or end, a comma in the task", UsFormatSettings, {{tscTask, u"Alpha, phase 2"}}},
-      {"no start or end, a semicolon", UsFormatSettings, {{tscTask, u"a; b"}, {tscComment, u"c"}}},
-      {"no start or end, a TAB", UsFormatSettings, {{tscComment, u"t\tu"}}},
-      {"a money amount under German settings", GermanFormatSettings, {{tscMoney, u"12,50"}}},
-      {"an empty row", UsFormatSettings, {{tscComment, u""}}},
+      {"the periods alone", UsFormatSettings, {}, {}},
+      {"no start or end, a comma in the task", UsFormatSettings, {{tscTask, u"Alpha, phase 2"}}, {}},
+      {"no start or end, a semicolon", UsFormatSettings, {{tscTask, u"a; b"}, {tscComment, u"c"}}, {}},
+      {"no start or end, a TAB", UsFormatSettings, {{tscComment, u"t\tu"}}, {}},
+      {"a money amount under German settings", GermanFormatSettings, {{tscMoney, u"12,50"}}, {}},
+      {"an empty row", UsFormatSettings, {{tscComment, u""}}, {}},
+      {"captions as task and comment", UsFormatSettings, {{tscTask, u"Time"}, {tscComment, u"Money"}}, {}},
+      {"other captions as task and comment",
+       UsFormatSettings,
+       {{tscTask, u"Group"}, {tscComment, u"Date"}},
+       {}},
+      {"start, end, time and task shown", UsFormatSettings, {}, startEndTimeTask},
+      {"start, end, time and task shown, captions in the first row",
+       UsFormatSettings,
+       {{tscTask, u"Time"}, {tscComment, u"Money"}},
+       startEndTimeTask},
+      {"start, end, money and comment shown",
+       UsFormatSettings,
+       {{tscTask, u"Group"}},
+       {pscStart, pscEnd, pscComments, pscMoney}},
+      {"the start alone shown", UsFormatSettings, {}, {pscStart}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     SetLibFormatSettings(c.settings());
+    for (Integer k = 0; k < kTimeSheetColCount; ++k)
+      host.ProjectOptions().SetSheets_ColVisi(
+          TProjectSheetColumn(k), c.shown.empty() || std::find(c.shown.begin(), c.shown.end(),
+                                                               TProjectSheetColumn(k)) != c.shown.end());
     TFrameTimeSheet source(host, nullptr);
+    source.UpdateShow();
     TvrStringGrid& grid = *source.sgTimeSheet();
+    // What a column the project hides holds is not exported.
+    auto put = [&](Integer ACol, Integer ARow, const String& AText) {
+      if (grid.VRX_Columns().GetItem(ACol)->Visible) grid.SetCells(ACol, ARow, AText);
+    };
     const Integer top = c.first.empty() ? 1 : 2;
     grid.SetRowCount(top + Integer(std::size(kPeriods)));
-    for (const auto& [col, text] : c.first) grid.SetCells(col, 1, text);
+    for (const auto& [col, text] : c.first) put(col, 1, text);
     for (size_t i = 0; i < std::size(kPeriods); ++i) {
       const Integer r = top + Integer(i);
-      grid.SetCells(tscStart, r, TimeSheet_DateTimeText(spans[i].first));
-      grid.SetCells(tscEnd, r, TimeSheet_DateTimeText(spans[i].second));
-      grid.SetCells(tscTask, r, kPeriods[i].Task);
+      put(tscStart, r, TimeSheet_DateTimeText(spans[i].first));
+      put(tscEnd, r, TimeSheet_DateTimeText(spans[i].second));
+      put(tscTask, r, kPeriods[i].Task);
     }
-    grid.SetCells(tscComment, top, u"a, b; c\td");
-    grid.SetCells(tscTask, top + 1, u"\"Review\"");
-    grid.SetCells(tscComment, top + 1, u"He said \"fine\", twice");
-    grid.SetCells(tscComment, top + 2, u"line one\r\nline two; \"three\"\r\n,");
+    put(tscComment, top, u"a, b; c\td");
+    put(tscTask, top + 1, u"\"Review\"");
+    put(tscComment, top + 1, u"He said \"fine\", twice");
+    put(tscComment, top + 2, u"line one\r\nline two; \"three\"\r\n,");
     CalculateData_NoErrors_NoFixTimes_NoExplicitUserCall(source.Core());
-    ASSERT_DOUBLE_EQ(source.WS_SumTotalsSheet().GetSumTotalsBySheet().F_WS_TotalTime, 10.75);
+    const double hours = source.WS_SumTotalsSheet().GetSumTotalsBySheet().F_WS_TotalTime;
+    if (grid.VRX_Columns().GetItem(tscEnd)->Visible) {
+      ASSERT_DOUBLE_EQ(hours, 10.75);
+    }
     const Cells rows = CellsOf(grid);
     for (const char16_t* name : {u"own.csv", u"own.txt", u"own.ssv", u"own.tsv", u"own.xml", u"own.dat"}) {
       SCOPED_TRACE(Utf16ToUtf8(name));
       ASSERT_TRUE(Export(source, dir / name));
       TFrameTimeSheet other(host, nullptr);
+      other.UpdateShow();
       ASSERT_TRUE(Import(other, dir / name));
       EXPECT_EQ(CellsOf(*other.sgTimeSheet()), rows);
-      EXPECT_DOUBLE_EQ(other.WS_SumTotalsSheet().GetSumTotalsBySheet().F_WS_TotalTime, 10.75);
+      EXPECT_DOUBLE_EQ(other.WS_SumTotalsSheet().GetSumTotalsBySheet().F_WS_TotalTime, hours);
     }
   }
   EXPECT_TRUE(boxes.Fake().Shown().empty());
+  EXPECT_TRUE(host.Errors.empty());
 }
 
 TEST_F(SheetExchangeTest, ImportKeepsTheElevenColumnsWhateverTheFileHolds) {
@@ -351,9 +390,8 @@ TEST_F(SheetExchangeTest, ImportKeepsTheElevenColumnsWhateverTheFileHolds) {
       EXPECT_EQ(got[r][size_t(c)], c == tscComment ? String() : rows[r][size_t(c)]) << r << "," << c;
   }
 
-  // More fields than columns: the extra ones are dropped with no column made for them. The date
-  // column is hidden by default too, so the first field is the start.
-  ScratchDir::Write(dir / u"wide.csv", "3/4/2024 8:00:00 AM,3/4/2024 9:00:00 AM,,,,,,,Design,x,y,z,w\r\n");
+  // More fields than columns: the extra ones are dropped with no column made for them.
+  ScratchDir::Write(dir / u"wide.csv", "3/4/2024 8:00:00 AM,3/4/2024 9:00:00 AM,Design,,,,,,,x,y,z,w\r\n");
   ASSERT_TRUE(Import(other, dir / u"wide.csv"));
   EXPECT_EQ(grid.ColCount(), kTimeSheetColCount);
   EXPECT_EQ(grid.VRX_Columns().Count(), kTimeSheetColCount);
@@ -362,8 +400,8 @@ TEST_F(SheetExchangeTest, ImportKeepsTheElevenColumnsWhateverTheFileHolds) {
 }
 
 // A first line of the sheet's captions names the column of each field in every line that follows;
-// without one, up to four fields are start, end, task and comment, and more fill the shown columns
-// in order. Either way the sheet keeps its eleven captions.
+// without one, a line of as many fields as the sheet shows columns fills them in order, and any
+// other line gives start, end, task and comment. Either way the sheet keeps its eleven captions.
 TEST_F(SheetExchangeTest, ImportPlacesFieldsByTheHeaderOrByPosition) {
   const String nine = u"12/9/2026 9:00 AM", ten = u"12/9/2026 10:00 AM";
   const Row started{nine, ten, u"01:00:00", u"", u""};
@@ -381,7 +419,11 @@ TEST_F(SheetExchangeTest, ImportPlacesFieldsByTheHeaderOrByPosition) {
        {started}},
       {"no header, more fields than the sheet",
        u"wide.csv",
-       "12/9/2026 9:00 AM,12/9/2026 10:00 AM,,,,,,,Gamma,note,x,y,z",
+       "12/9/2026 9:00 AM,12/9/2026 10:00 AM,Gamma,note,x,y,z,,,,,,",
+       {{nine, ten, u"01:00:00", u"Gamma", u"note"}}},
+      {"no header, as many fields as the sheet shows",
+       u"shown.csv",
+       "12/9/2026 9:00 AM,12/9/2026 10:00 AM,,,,,,,Gamma,note",
        {{nine, ten, u"01:00:00", u"Gamma", u"note"}}},
       {"header",
        u"head.csv",
@@ -418,16 +460,22 @@ TEST_F(SheetExchangeTest, ImportPlacesFieldsByTheHeaderOrByPosition) {
 }
 
 // Files as people and other programs write them: every task and comment ends in its column,
-// whether a caption line names it or the line is of the hand-written shape; what a caption line
-// names that the sheet has no column for, or works out itself, is left out and told in one message.
+// whether a caption line names it (in the language shown or in English, or in the words other
+// trackers use) or each line is placed by its own number of fields; every field left out is told
+// in one message with its true reason, and a file without a period is refused.
 TEST_F(SheetExchangeTest, ImportOfOtherShapesKeepsTasksAndCommentsAndTellsWhatItLeftOut) {
   const std::string line = "2026-12-01 09:00,2026-12-01 12:30,Review,Call with the client";
   const Row review{u"2026-12-01 09:00", u"2026-12-01 12:30", u"03:30:00", u"Review", u"Call with the client"};
+  const Row noTask{u"2026-12-01 09:00", u"2026-12-01 12:30", u"03:30:00", u"", u""};
+  const Row german = {u"Datum",     u"Beginn",          u"Ende", u"Zeit",       u"Zeit @ Tag",
+                      u"Einheiten", u"Einheiten @ Tag", u"Geld", u"Geld @ Tag", u"Aufgabe / Gruppe",
+                      u"Kommentar"};
   const struct {
     const char* what;
     std::string text;
-    std::vector<Row> rows;
+    std::vector<Row> rows;  // none: refused
     std::vector<String> told;
+    bool germanShown = false;
   } cases[] = {
       {"no caption line", line, {review}, {}},
       {"captions in small letters, a part of \"Task / Group\"",
@@ -437,36 +485,90 @@ TEST_F(SheetExchangeTest, ImportOfOtherShapesKeepsTasksAndCommentsAndTellsWhatIt
       {"fields the sheet has no column for",
        "Start,End,Task / Group,Comment,Client,Billable\r\n" + line + ",ACME,yes",
        {review},
-       {u"Client", u"Billable"}},
+       {u"\"Client\", \"Billable\": the sheet has no column of that name"}},
       {"a column the calculation fills takes no text of another program",
        "Date,Start,End,Duration,Project,Task,Description\r\n"
-       "2026-12-02,2026-12-01 09:00,2026-12-01 12:30,3.5,Site,Review,Call with the client",
+       "2026-12-02,2026-12-01 09:00,2026-12-01 12:30,3.5,Review,Site,Call with the client",
+       {review},
+       {u"\"Date\": a column the sheet works out itself",
+        u"\"Duration\": the sheet has no column of that name",
+        u"\"Task\": its column already took another field"}},
+      {"a tracker's TSV export",
+       "activity\tstart time\tend time\tduration minutes\tcategory\tdescription\ttags\r\n"
+       "Review\t2026-12-01 09:00\t2026-12-01 12:30\t210\tWork\tCall with the client\tphone",
+       {review},
+       {u"\"duration minutes\", \"category\", \"tags\": the sheet has no column of that name"}},
+      {"the group before the task",
+       "Start,End,Group,Task\r\n2026-12-01 09:00,2026-12-01 12:30,Review,Design",
        {{u"2026-12-01 09:00", u"2026-12-01 12:30", u"03:30:00", u"Review", u""}},
-       {u"Date", u"Duration", u"Project", u"Description"}},
+       {u"\"Task\": its column already took another field"}},
+      {"a caption twice",
+       "Start,End,Comment,Task,comment\r\n" +
+           std::string("2026-12-01 09:00,2026-12-01 12:30,Call with the client,Review,more"),
+       {review},
+       {u"\"comment\": its column already took another field"}},
+      {"two captions over four fields",
+       "Start,End\r\n" + line,
+       {noTask},
+       {u"field 3, field 4 of some lines: beyond the fields of the caption line"}},
+      {"a line of five among lines of four",
+       line + "\r\n" + line + ",urgent\r\n" + line,
+       {review, review, review},
+       {u"field 5 of some lines: beyond the fourth field of a line without a caption line"}},
+      {"five fields on every line",
+       line + ",urgent\r\n" + line + ",later",
+       {review, review},
+       {u"field 5 of some lines: beyond the fourth field of a line without a caption line"}},
       {"the group part names the task column",
        " Group ; START\r\nReview;2026-12-01 09:00",
        {{u"2026-12-01 09:00", u"", u"", u"Review", u""}},
        {}},
+      {"English captions while German is shown", "Start,End,Task,Comment\r\n" + line, {review}, {}, true},
+      {"German captions while German is shown",
+       "Beginn,Ende,Gruppe,Kommentar\r\n" + line,
+       {review},
+       {},
+       true},
+      {"German and English captions mixed", "Beginn,End time,Aufgabe,Notes\r\n" + line, {review}, {}, true},
+      {"totals per task", "\"Entwicklung\",0.00,0.00,2.50,2.50\r\n\"Test\",0.00,0.00,1.00,1.00", {}, {}},
+      {"minutes per task", "task,time (minutes)\r\nKunde A: Entwicklung,150\r\nKunde B: Test,30", {}, {}},
   };
   page.UpdateShow();
+  TvrCollectionGridColumns& cols = Grid().VRX_Columns();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const size_t shown = boxes.Fake().Shown().size();
+    for (Integer i = 0; i < cols.Count(); ++i)
+      cols.GetItem(i)->ColCaption = c.germanShown ? german[size_t(i)] : kCaptions[size_t(i)];
+    Grid().VRX_UpdateColCaptionsToCells();
+    Fill(page);
+    const std::vector<Row> before = PeriodRows();
+    const size_t shown = boxes.Fake().Shown().size(), errors = host.Errors.size();
     ScratchDir::Write(dir / u"other.csv", c.text);
-    ASSERT_TRUE(Import(page, dir / u"other.csv"));
-    EXPECT_EQ(CellsOf(Grid())[0], kCaptions);
+    const bool refused = c.rows.empty();
+    EXPECT_EQ(Import(page, dir / u"other.csv"), !refused);
+    EXPECT_EQ(CellsOf(Grid())[0], c.germanShown ? german : kCaptions);
+    if (refused) {
+      EXPECT_EQ(PeriodRows(), before);
+      EXPECT_FALSE(Grid().VRX_GridChanged);
+      EXPECT_EQ(host.Errors.size(), errors + 1);
+      if (host.Errors.size() != errors + 1) continue;
+      EXPECT_NE(host.Errors.back().find(u"The file holds no periods"), String::npos)
+          << Utf16ToUtf8(host.Errors.back());
+      continue;
+    }
+    EXPECT_EQ(host.Errors.size(), errors);
     EXPECT_EQ(PeriodRows(), c.rows);
     EXPECT_EQ(Grid().Cells(page.Core().F_WS_Col_Date__Calc, 1), u"12/1/2026");
     if (c.told.empty()) {
       EXPECT_EQ(boxes.Fake().Shown().size(), shown);
       continue;
     }
-    ASSERT_EQ(boxes.Fake().Shown().size(), shown + 1);
+    // One message, so that a test of many files goes on to the next one.
+    EXPECT_EQ(boxes.Fake().Shown().size(), shown + 1);
+    if (boxes.Fake().Shown().size() != shown + 1) continue;
     const String text = boxes.Fake().Shown().back().Text;
-    for (const String& name : c.told)
-      EXPECT_NE(text.find(u"\"" + name + u"\""), String::npos) << Utf16ToUtf8(text);
-    for (const char16_t* name : {u"Start", u"End", u"Task", u"Comment"})
-      EXPECT_EQ(text.find(u"\"" + String(name) + u"\""), String::npos) << Utf16ToUtf8(text);
+    for (const String& reason : c.told) EXPECT_NE(text.find(reason), String::npos) << Utf16ToUtf8(text);
+    EXPECT_EQ(std::count(text.begin(), text.end(), u'\n'), Integer(c.told.size())) << Utf16ToUtf8(text);
   }
 }
 
@@ -482,8 +584,8 @@ std::string Utf16WithMark(const String& AText, bool ABigEndian) {
 }
 
 // Files as other programs and spreadsheets write them: each gives its cells under the sheet's
-// own captions, with no encoding mark in any cell; a file that holds no text is refused and the
-// sheet stays as it was.
+// own captions, with no encoding mark in any cell; a file that holds no text, or no line at all, is
+// refused and the sheet stays as it was.
 TEST_F(SheetExchangeTest, FilesOfOtherProgramsImportIntoTheirCells) {
   const std::string head = "Start,End,Task / Group,Comment\r\n";
   const std::string line1 = "12/1/2026 9:00 AM,12/1/2026 10:00 AM,Build,first";
@@ -553,8 +655,8 @@ TEST_F(SheetExchangeTest, FilesOfOtherProgramsImportIntoTheirCells) {
        "Start,End,Task / Group\r\n2026-12-01T09:00:00,2026-12-01T10:00,Build",
        {{u"2026-12-01T09:00:00", u"2026-12-01T10:00", u"01:00:00", u"Build", u""}},
        false},
-      {"an empty file", u"empty.csv", "", before, false},
-      {"an encoding mark alone", u"markonly.csv", "\xEF\xBB\xBF", before, false},
+      {"an empty file", u"empty.csv", "", before, true},
+      {"an encoding mark alone", u"markonly.csv", "\xEF\xBB\xBF", before, true},
       {"a program renamed .csv", u"program.csv", program, before, true},
   };
   for (const auto& c : cases) {

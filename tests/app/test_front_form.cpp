@@ -1035,12 +1035,17 @@ TEST_F(FrontWindowTest, AfterSwitchingToGermanEveryMenuToolBarAndTrayTextAndEver
   EXPECT_TRUE(front->grab().toImage().save(shotFolder + QStringLiteral("/main-window-german.png")));
 
   // The registered message texts, those with variables filled in.
-  const std::pair<const char16_t*, const char16_t*> vars[] = {
-      {u"dynDirFilePathName", u"/p/x.hvp"},   {u"dynBackupFilePathName", u"/p/x.~hvp"}, {u"dynSheetRow", u"3"},
-      {u"dynPeriodStart", u"3.1.2026 09:00"}, {u"dynPeriodEnd", u"3.1.2126 10:00"},
-      {u"dynPeriodDays", u"36525"},           {u"dynMergeTasks", u"\"A\""},
-      {u"dynPeriodLength", u"01:00:00"},      {u"dynClockNow", u"3.1.2126 09:00"},
-      {u"dynImportFields", u"\"Client\""}};
+  const std::pair<const char16_t*, const char16_t*> vars[] = {{u"dynDirFilePathName", u"/p/x.hvp"},
+                                                              {u"dynBackupFilePathName", u"/p/x.~hvp"},
+                                                              {u"dynSheetRow", u"3"},
+                                                              {u"dynPeriodStart", u"3.1.2026 09:00"},
+                                                              {u"dynPeriodEnd", u"3.1.2126 10:00"},
+                                                              {u"dynPeriodDays", u"36525"},
+                                                              {u"dynMergeTasks", u"\"A\""},
+                                                              {u"dynPeriodLength", u"01:00:00"},
+                                                              {u"dynClockNow", u"3.1.2126 09:00"},
+                                                              {u"dynImportFields", u"\"Client\""},
+                                                              {u"dynImportFieldNumber", u"5"}};
   for (const auto& [name, value] : vars)
     module->LanguageController()->AddTemplateVar(name, value, nullptr, true);
   for (const TNativeText& t : ProgramNativeTexts()) {

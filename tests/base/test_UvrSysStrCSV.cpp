@@ -62,6 +62,27 @@ TEST(CsvReader, DelimiterQuotesAndShape) {
   }
 }
 
+// Each row keeps its own record's fields, so a reader can place every line by its own shape;
+// delimiter choice, quotes and trimming are the matrix reader's.
+TEST(CsvReader, RowsKeepTheFieldsOfTheirOwnRecord) {
+  const struct {
+    const char* what;
+    String text;
+    Matrix expected;
+  } cases[] = {
+      {"a longer line later keeps its fields, shorter lines are not padded",
+       u"a,b\n1,2\n1,2,3,4\n5",
+       {{u"a", u"b"}, {u"1", u"2"}, {u"1", u"2", u"3", u"4"}, {u"5"}}},
+      {"a longer second line widens no other", u"a,b\n1,2,3\nx", {{u"a", u"b"}, {u"1", u"2", u"3"}, {u"x"}}},
+      {"quoted delimiters and line breaks stay in their field",
+       u"\"x;y\";\"p\nq\"\nz",
+       {{u"x;y", u"p\r\nq"}, {u"z"}}},
+      {"empty lines and a trailing delimiter", u"a\t\n\nb", {{u"a", u""}, {u""}, {u"b"}}},
+      {"blank text", u" \r\n ", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(LoadStrRowsFromCSVStr(c.text), c.expected) << c.what;
+}
+
 TEST(CsvWriter, QuotingPerDelimiter) {
   const Matrix cells{{u"a;b", u"a\tb", u"a,b", u"plain"}};
   const struct {

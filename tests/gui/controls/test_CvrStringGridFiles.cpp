@@ -506,6 +506,70 @@ TEST(GridSeparatedText, ACaptionLinePlacesTheFieldsOfEveryLine) {
     }
 }
 
+// The planner sees every line with the fields of its own and places each line on its own; a text
+// it refuses leaves the grid as it was.
+TEST(GridSeparatedText, ThePlannerPlacesEachLineByItsOwnFields) {
+  TvrStringGrid g;
+  SetUpGrid(g, {u"a", u"b", u"c"}, 2);
+  std::vector<size_t> widths;
+  const bool loaded = g.VRX_LoadFromCSVStr(u"name\r\n1,2\r\n1,2,3\r\n4", [&](const auto& ALines) {
+    TvrCSVColumnPlan plan{true, {}};
+    for (const auto& line : ALines) {
+      widths.push_back(line.size());
+      // Lines of two fields fill the last two columns, the others the first ones in order.
+      plan.Columns.push_back(line.size() == 2 ? std::vector<Integer>{1, 2} : std::vector<Integer>{0, 1, 2});
+    }
+    return plan;
+  });
+  EXPECT_TRUE(loaded);
+  EXPECT_EQ(widths, (std::vector<size_t>{1, 2, 3, 1}));
+  EXPECT_EQ(g.RowCount(), 4);
+  EXPECT_EQ(RowTexts(g, 0), (std::vector<String>{u"a", u"b", u"c"}));
+  EXPECT_EQ(RowTexts(g, 1), (std::vector<String>{u"", u"1", u"2"}));
+  EXPECT_EQ(RowTexts(g, 2), (std::vector<String>{u"1", u"2", u"3"}));
+  EXPECT_EQ(RowTexts(g, 3), (std::vector<String>{u"4", u"", u""}));
+
+  g.VRX_GridChanged = false;
+  const TGridSnapshot before(g);
+  EXPECT_THROW(
+      g.VRX_LoadFromCSVStr(
+          u"x,y", [](const auto&) -> TvrCSVColumnPlan { throw EvrValueOutOfValidRangeError(u"no periods"); }),
+      EvrValueOutOfValidRangeError);
+  EXPECT_EQ(TGridSnapshot(g), before);
+  EXPECT_FALSE(g.VRX_GridChanged);
+}
+
+// Separated text written with the fixed cells leads with the caption row, which the grid's own
+// reader drops again; without them it holds the data rows only.
+TEST(GridSeparatedText, FilesWithTheFixedCellsLeadWithTheCaptions) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const String path = dir.path().toStdU16String() + u"/s.csv";
+  TvrStringGrid g;
+  SetUpGrid(g, {u"a", u"hidden", u"b"}, 2);
+  g.VRX_Columns().GetItem(1)->Visible = false;
+  g.VRX_FileType = TvrGridFileType::gftCSV;
+  const struct {
+    TvrGridFileOptions options;
+    String expected;
+  } cases[] = {{gfoSaveFixedCells, u"a,b\r\na1,b1\r\na2,b2"}, {0, u"a1,b1\r\na2,b2"}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(int(k.options));
+    g.VRX_FileOptions = k.options;
+    ASSERT_TRUE(g.VRX_SaveToFile(path, false));
+    EXPECT_EQ(LoadTextFile_AutoDetect(path), k.expected);
+    TvrStringGrid h;
+    SetUpGrid(h, {u"a", u"hidden", u"b"}, 5);
+    h.VRX_Columns().GetItem(1)->Visible = false;
+    h.VRX_FileType = TvrGridFileType::gftCSV;
+    h.VRX_FileOptions = 0;
+    ASSERT_TRUE(h.VRX_LoadFromFile(path));
+    EXPECT_EQ(h.RowCount(), 3);
+    EXPECT_EQ(h.Cells(0, 1), u"a1");
+    EXPECT_EQ(h.Cells(2, 2), u"b2");
+  }
+}
+
 TEST(GridHtml, WritesTheTableOfVisibleColumns) {
   TvrStringGrid g;
   SetUpGrid(g, {u"a", u"secret", u"b"}, 1);
@@ -605,7 +669,7 @@ TEST(GridFiles, SaveAndLoadEveryTypeThroughFiles) {
     TvrStringGrid h;
     SetUpGrid(h, {u"a", u"b"}, 5);
     h.VRX_FileType = k.type;
-    h.VRX_FileOptions = 0;  // binary and XML follow the data; separated text has no caption line
+    h.VRX_FileOptions = 0;  // binary and XML follow the data; the caption line of separated text is dropped
     h.VRX_LoadFromFile(folder + k.name);
     EXPECT_EQ(h.RowCount(), 3) << Utf16ToUtf8(k.name);
     EXPECT_EQ(RowTexts(h, 2), RowTexts(g, 2)) << Utf16ToUtf8(k.name);
