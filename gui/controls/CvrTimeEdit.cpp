@@ -17,6 +17,21 @@ constexpr std::array<int, 3> kSectionMax = {23, 59, 59};
 constexpr std::array<QDateTimeEdit::Section, 3> kSections = {
     QDateTimeEdit::HourSection, QDateTimeEdit::MinuteSection, QDateTimeEdit::SecondSection};
 
+bool IsModifierKey(int AKey) {
+  switch (AKey) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 // --- the entry -------------------------------------------------------------------------------
@@ -112,7 +127,8 @@ void TvrTimeEdit::keyPressEvent(QKeyEvent* AEvent) {
   const bool separator = plain && !ch.isNull() &&
                          (ch == u':' || ch == u'.' || ch.unicode() == LibFormatSettings().TimeSeparator);
   if (!digit && !separator) {
-    FEntry.End();
+    // Shift pressed for the ":" of "9:00" is part of the typing, not the end of it.
+    if (!IsModifierKey(AEvent->key())) FEntry.End();
     QTimeEdit::keyPressEvent(AEvent);
     return;
   }

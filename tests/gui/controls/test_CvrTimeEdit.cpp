@@ -124,7 +124,16 @@ TEST_F(TimeEditTest, ATimeIsTakenAsTypedAfterAClickTabOrSelectingAll) {
         break;
     }
     ASSERT_TRUE(field->hasFocus());
-    QTest::keyClicks(field, QString::fromLatin1(c.Keys));
+    // As a keyboard types them: the ":" with Shift pressed and let go around it.
+    for (const char* k = c.Keys; *k; ++k) {
+      if (*k != ':') {
+        QTest::keyClick(field, *k);
+        continue;
+      }
+      QTest::keyPress(field, Qt::Key_Shift);
+      QTest::keyClick(field, Qt::Key_Colon, Qt::ShiftModifier);
+      QTest::keyRelease(field, Qt::Key_Shift);
+    }
     EXPECT_EQ(field->time(), c.Expected);
   }
 
