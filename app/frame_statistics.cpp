@@ -140,7 +140,8 @@ void TSheetChartView::FitNames() {
     // Upright names are measured with a line to spare for the label's padding.
     const qreal room = c->size().height() - c->margins().bottom() - c->plotArea().bottom() - metrics.height();
     fit = ChartNamesLayout(count, widest, metrics.height(), plotWidth, room, readable);
-    if (fit.Angle != 0 && widest > room) {
+    if (fit.Angle != 0) {
+      if (widest <= room) return;
       // Upright names taller than the room lose their middle, not their beginning at the chart's
       // lower edge.
       QStringList shortened;
@@ -148,7 +149,6 @@ void TSheetChartView::FitNames() {
       write(UniqueLabels(shortened), fit.Step);
       return;
     }
-    if (fit.Angle != 0) return;
   }
   axis->setLabelsAngle(0);
   // Level names are written whole; only one wider than the whole plot has to lose its middle.

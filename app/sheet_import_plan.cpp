@@ -51,12 +51,8 @@ Integer ShownCount(const TSheetImportSheet& ASheet) {
                                [](const TSheetImportColumn& c) { return c.Shown; }));
 }
 
-// Repeats are taken out once the whole text is planned, so that lines of many fields stay linear.
-void AddLeftOut(std::vector<TSheetImportLeftOutField>& AList, TSheetImportLeftOutField AField) {
-  AList.push_back(std::move(AField));
-}
-
-// Each field once, where it was met first.
+// Each field once, where it was met first. Repeats are taken out once the whole text is planned,
+// so that lines of many fields stay linear.
 void DropRepeats(std::vector<TSheetImportLeftOutField>& AList) {
   using TKey = std::tuple<TSheetImportLeftOut, String, Integer>;
   std::set<TKey> seen;
@@ -88,7 +84,7 @@ String PositionsText(std::vector<Integer> ANumbers) {
 void AddLeftOutPositions(std::vector<TSheetImportLeftOutField>& AList, TSheetImportLeftOut AReason,
                          const std::vector<String>& AFields, size_t AFrom) {
   for (size_t j = AFrom; j < AFields.size(); ++j)
-    if (!TrimStr(AFields[j]).empty()) AddLeftOut(AList, {AReason, String(), Integer(j + 1)});
+    if (!TrimStr(AFields[j]).empty()) AList.push_back({AReason, String(), Integer(j + 1)});
 }
 
 }  // namespace
@@ -156,7 +152,7 @@ std::vector<Integer> SheetImportPlanCaptionLine(const TSheetImportSheet& ASheet,
       columns[j] = c;
       continue;
     }
-    AddLeftOut(ALeftOut, {reason, caption, Integer(j + 1)});
+    ALeftOut.push_back({reason, caption, Integer(j + 1)});
   }
   return columns;
 }
@@ -181,8 +177,11 @@ TSheetImportPlan SheetImportPlan(const TSheetImportSheet& ASheet,
   plan.Columns.reserve(ALines.size());
   plan.CaptionLine = !ALines.empty() && SheetImportIsCaptionLine(ASheet, ALines.front());
   std::vector<Integer> named;
+  // The fields under a blank caption have no column of a name.
+  std::vector<bool> blankCaption;
   if (plan.CaptionLine) {
     named = SheetImportPlanCaptionLine(ASheet, ALines.front(), plan.LeftOut);
+    for (const String& caption : ALines.front()) blankCaption.push_back(TrimStr(caption).empty());
     plan.Columns.emplace_back();
   }
   for (size_t i = plan.CaptionLine ? 1 : 0; i < ALines.size(); ++i) {
@@ -192,8 +191,8 @@ TSheetImportPlan SheetImportPlan(const TSheetImportSheet& ASheet,
       columns.assign(named.begin(), named.begin() + Integer(std::min(named.size(), fields.size())));
       AddLeftOutPositions(plan.LeftOut, TSheetImportLeftOut::BeyondCaptions, fields, named.size());
       for (size_t j = 0; j < columns.size(); ++j)
-        if (TrimStr(ALines.front()[j]).empty() && !TrimStr(fields[j]).empty())
-          AddLeftOut(plan.LeftOut, {TSheetImportLeftOut::NoColumn, String(), Integer(j + 1)});
+        if (blankCaption[j] && !TrimStr(fields[j]).empty())
+          plan.LeftOut.push_back({TSheetImportLeftOut::NoColumn, String(), Integer(j + 1)});
     } else {
       columns = SheetImportPlanLine(ASheet, fields, plan.LeftOut);
     }

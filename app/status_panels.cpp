@@ -86,8 +86,9 @@ std::vector<Integer> StatusPanels_Fit(const std::vector<std::vector<Integer>>& A
   return chosen;
 }
 
-TTimeSheetStatusTexts TimeSheet_StatusPanelTexts(const TSumTotals& ATotals,
-                                                 const TTimeSheetStatusView& AView) {
+namespace {
+
+TTimeSheetStatusTexts StatusPanelTexts(const TTotalsValues& v, const TTimeSheetStatusView& AView) {
   TTimeSheetStatusTexts out;
   out[tspPosition] = u" " + IntToStr(AView.Row) + u" : " + IntToStr(AView.VisibleCol + 1) + u" ";
   // A value beyond the date range has no weekday either.
@@ -95,7 +96,6 @@ TTimeSheetStatusTexts TimeSheet_StatusPanelTexts(const TSumTotals& ATotals,
     out[tspWeek] = u" Week: " + IntToStr(Integer(WeekOfTheYear(AView.Start))) + u" ";
     out[tspWeekDay] = u" " + WeekDayText(AView.Start) + u" ";
   }
-  const TTotalsValues v = TotalsValues(ATotals, AView);
   out[tspDays] = Labelled(u"TotalDaysDetails", v.Days);
   out[tspHours] = Labelled(u"TotalHoursDetails", v.Hours);
   out[tspAverage] = Labelled(u"AverageHoursDayDetails", v.Average);
@@ -103,10 +103,17 @@ TTimeSheetStatusTexts TimeSheet_StatusPanelTexts(const TSumTotals& ATotals,
   return out;
 }
 
+}  // namespace
+
+TTimeSheetStatusTexts TimeSheet_StatusPanelTexts(const TSumTotals& ATotals,
+                                                 const TTimeSheetStatusView& AView) {
+  return StatusPanelTexts(TotalsValues(ATotals, AView), AView);
+}
+
 std::array<std::vector<String>, kTimeSheetStatusPanelCount> TimeSheet_StatusPanelForms(
     const TSumTotals& ATotals, const TTimeSheetStatusView& AView) {
-  const TTimeSheetStatusTexts full = TimeSheet_StatusPanelTexts(ATotals, AView);
   const TTotalsValues v = TotalsValues(ATotals, AView);
+  const TTimeSheetStatusTexts full = StatusPanelTexts(v, AView);
   std::array<std::vector<String>, kTimeSheetStatusPanelCount> forms;
   for (Integer p = 0; p < kTimeSheetStatusPanelCount; ++p) forms[size_t(p)] = {full[size_t(p)]};
   forms[tspDays].push_back(Labelled(u"TotalDaysShort", v.Days));

@@ -368,10 +368,12 @@ class TvrStringGrid : public TStringGrid {
   // holds more cells than the text could describe.
   void CheckSeparatedTextShape(const String& AText, Integer AColumns) const;
   void WriteCSVFields(Integer ARow, Integer AFromCol, const std::vector<String>& AFields);
+  // The columns the fields of line i of a text go to.
+  using TCSVLineColumns = std::function<const std::vector<Integer>&(size_t ALine)>;
   // Replaces the data rows by the rows of ARows from AFrom on, field j of row i going to column
-  // AColumns[i][j] (none when negative); the columns stay as they are.
+  // AColumnsOf(i)[j] (none when negative); the columns stay as they are.
   void LoadCSVRowsIntoColumns(const std::vector<std::vector<String>>& ARows, size_t AFrom,
-                              const std::vector<std::vector<Integer>>& AColumns, size_t ATextSize);
+                              const TCSVLineColumns& AColumnsOf, size_t ATextSize);
 
   TvrGrid_SelectCell_Info FSelectCellInfo;
   TvrGrid_KeyDown_Info FKeyDownInfo;

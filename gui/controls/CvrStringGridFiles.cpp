@@ -695,7 +695,9 @@ bool TvrStringGrid::VRX_LoadFromCSVStr(const String& CSVStr) {
   if (Int64(firstWidth) > kMaxColumns) Damaged(u"field count");
   if (FixedRows() > 0) {
     if (const auto named = ColumnsNamedBy(TStringGrid::Rows(0), rows.front())) {
-      LoadCSVRowsIntoColumns(rows, 1, std::vector<std::vector<Integer>>(rows.size(), *named), CSVStr.size());
+      // Every line goes into the columns the first one named.
+      const auto columnsOf = [&](size_t) -> const std::vector<Integer>& { return *named; };
+      LoadCSVRowsIntoColumns(rows, 1, columnsOf, CSVStr.size());
       return true;
     }
   }
@@ -729,13 +731,13 @@ bool TvrStringGrid::VRX_LoadFromCSVStr(const String& CSVStr, const TvrCSVColumnP
   TvrCSVColumnPlan plan = APlanner(rows);
   plan.Columns.resize(rows.size());
   const size_t skip = plan.FirstLineNamesColumns ? 1 : 0;
-  LoadCSVRowsIntoColumns(rows, skip, plan.Columns, CSVStr.size());
+  const auto columnsOf = [&](size_t ALine) -> const std::vector<Integer>& { return plan.Columns[ALine]; };
+  LoadCSVRowsIntoColumns(rows, skip, columnsOf, CSVStr.size());
   return true;
 }
 
 void TvrStringGrid::LoadCSVRowsIntoColumns(const std::vector<std::vector<String>>& ARows, size_t AFrom,
-                                           const std::vector<std::vector<Integer>>& AColumns,
-                                           size_t ATextSize) {
+                                           const TCSVLineColumns& AColumnsOf, size_t ATextSize) {
   // The grid keeps its columns and their captions.
   const size_t n = ARows.size() - std::min(AFrom, ARows.size());
   CheckCellsFitText(Int64(n) + FixedRows(), ColCount(), ATextSize);
@@ -745,7 +747,7 @@ void TvrStringGrid::LoadCSVRowsIntoColumns(const std::vector<std::vector<String>
   BeginCellUpdate();
   for (size_t i = 0; i < n; ++i) {
     const auto& fields = ARows[AFrom + i];
-    const auto& columns = AColumns[AFrom + i];
+    const std::vector<Integer>& columns = AColumnsOf(AFrom + i);
     // Fields beyond the planned ones have no column.
     for (size_t j = 0; j < std::min(fields.size(), columns.size()); ++j)
       if (columns[j] >= 0 && columns[j] < ColCount())
