@@ -157,6 +157,12 @@ void TvrTimeEdit::focusOutEvent(QFocusEvent* AEvent) {
   QTimeEdit::focusOutEvent(AEvent);
 }
 
+bool TvrTimeEdit::focusNextPrevChild(bool ANext) {
+  // The field's own Tab steps through its sections: three Tabs to cross one field. Its sections
+  // are reached by a click, the arrows or typing.
+  return QWidget::focusNextPrevChild(ANext);
+}
+
 bool TvrTimeEdit::eventFilter(QObject* AWatched, QEvent* AEvent) {
   // The press has put the caret where the click was: its section is selected, unless the mouse
   // selected text itself (a drag). A click in the room beside the text aims at the field, not at

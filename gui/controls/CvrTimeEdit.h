@@ -1,7 +1,7 @@
 #pragma once
 // The time field: hours, minutes and seconds ("HH:mm:ss") that take a time as a person types it,
 // "9:00", "0900", "08:15:00" or "081530" alike. A click selects the section under it (a click
-// beside the text, the hours), Tab selects the hours and a selection of the whole text counts from
+// beside the text, the hours), entering by Tab selects the hours and a selection of the whole text counts from
 // the hours; typed digits fill the selected section and move on to the next when it is full, a
 // separator moves on at once, and what follows the first section typed into starts from 0. Typing
 // that goes on beyond a later section it began in is a whole time: it is taken from the hours.
@@ -66,6 +66,8 @@ class TvrTimeEdit : public QTimeEdit {
   void focusInEvent(QFocusEvent* AEvent) override;
   void focusOutEvent(QFocusEvent* AEvent) override;
   bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
+  // Tab and Shift+Tab go to the next and previous control, as from any other field.
+  bool focusNextPrevChild(bool ANext) override;
 
  private:
   void SelectSectionIndex(int AIndex);
