@@ -65,8 +65,9 @@ bool TvrTimeEntry::LeavesFirstSection(int AKey) const {
 
 bool TvrTimeEntry::Type(int AKey) {
   if (!FActive) return false;
-  if (FFirst > 0 && LeavesFirstSection(AKey)) {
-    // More than one section's worth: a whole time, typed from its hours.
+  if (FFirst > 0 && LeavesFirstSection(AKey) && FValues[size_t(FFirst)] <= kSectionMax[0]) {
+    // More than one section's worth, beginning with an hour: a whole time, typed from its hours.
+    // "30:15" after a click on the minutes begins with no hour: minutes and seconds as typed.
     std::vector<int> keys = std::move(FKeys);
     keys.push_back(AKey);
     const std::array<int, 3> begun = FBegun;
