@@ -173,11 +173,12 @@ bool TvrTimeEdit::eventFilter(QObject* AWatched, QEvent* AEvent) {
     FEntry.End();
     const QLineEdit* edit = lineEdit();
     if (!edit->hasSelectedText()) {
-      const QFontMetrics& fm = edit->fontMetrics();
-      const int textRight = edit->contentsRect().left() + edit->textMargins().left() + 2 +
-                            fm.horizontalAdvance(edit->text());
+      // A caret after the last digit stands where the line edit draws the text's end.
+      const QRect caret = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
       const bool besideText = (alignment() & Qt::AlignRight) == 0 &&
-                              static_cast<QMouseEvent*>(AEvent)->position().x() > textRight + fm.averageCharWidth();
+                              edit->cursorPosition() == edit->text().size() &&
+                              static_cast<QMouseEvent*>(AEvent)->position().x() >
+                                  caret.center().x() + edit->fontMetrics().averageCharWidth();
       SelectSectionIndex(besideText ? 0 : currentSectionIndex());
     }
   }

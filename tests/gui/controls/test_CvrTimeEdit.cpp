@@ -68,10 +68,10 @@ class TimeEditTest : public ::testing::Test {
   // A click between the two digits of a section (0 hours, 1 minutes, 2 seconds) of "HH:mm:ss".
   void ClickSection(int ASection) {
     QLineEdit* edit = Text();
-    const QFontMetrics fm(edit->font());
-    const int x = edit->contentsRect().left() + 2 + edit->textMargins().left() +
-                  fm.horizontalAdvance(edit->text().left(3 * ASection + 1));
-    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(x, edit->height() / 2));
+    // Where the line edit puts a caret between the digits; the click moves the caret anyway.
+    edit->setCursorPosition(3 * ASection + 1);
+    const QRect caret = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(caret.center().x(), edit->height() / 2));
   }
 
   QWidget window;
