@@ -323,6 +323,7 @@ void TvrFormCheckBrowserBase::HostStateChanged(TvrdvStateChanges AChanged) {
     case TvrdvStateChanges::scHostViewer:
       break;
   }
+  ViewerStateChanged(AChanged);
 }
 
 void TvrFormCheckBrowserBase::NavClick() {

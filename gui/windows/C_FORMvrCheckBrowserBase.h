@@ -110,6 +110,8 @@ class TvrFormCheckBrowserBase : public TvrFormGenericStructEx {
   virtual void FormCloseAccepted() {}
   // The footer's own controls, left of the Close button.
   virtual void BuildFooter(QHBoxLayout& ALayout) {}
+  // A change the active viewer reported, after the frame showed it.
+  virtual void ViewerStateChanged(TvrdvStateChanges AChanged) {}
   void FormDestroy() override;
 
   // Views AAddress while the window waits; the wait is bounded by 7500 counted ms. The window
