@@ -591,7 +591,9 @@ TEST_F(ProjectOptionsDialogTest, TheTimeAndMoneyPageIsFilledWithTheKeyboardAlone
   auto key = [](Qt::Key AKey, Qt::KeyboardModifiers AModifiers = {}) {
     QTest::keyClick(QApplication::focusWidget(), AKey, AModifiers);
   };
-  auto type = [](const char* AText) { QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(AText)); };
+  auto type = [](const char* AText) {
+    QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(AText));
+  };
   key(Qt::Key_Tab);  // the day in week: Tuesday
   key(Qt::Key_Down);
   key(Qt::Key_Tab);  // money per hour
@@ -625,7 +627,8 @@ TEST_F(ProjectOptionsDialogTest, TheTimeAndMoneyPageIsFilledWithTheKeyboardAlone
   type(" net");
   key(Qt::Key_Return);
   ExpectFreed();
-  EXPECT_EQ(StringsOf(Project().WorkDayTimeZones()), (std::vector<String>{u"2@18:00:00@22:30:00@42.5@True@"}));
+  EXPECT_EQ(StringsOf(Project().WorkDayTimeZones()),
+            (std::vector<String>{u"2@18:00:00@22:30:00@42.5@True@"}));
   EXPECT_TRUE(ProjectOptionsEdit_Read(Project()).WorkDays[5]);
   EXPECT_EQ(Project().MoneySymbol(), u"EUR ");
   EXPECT_EQ(Project().MoneyText(), u" net");
@@ -676,6 +679,10 @@ TEST_F(ProjectOptionsDialogTest, HelpFollowsTheFocusWithItsTemplateFilledIn) {
         u"Here you can set which columns you want to have visible. This is very useful when importing and "
         u"exporting timesheets.");
   }
+  d.pgcOptions->setCurrentIndex(TFormProjectOptions::pgWork);
+  d.cb_S_TimeSlot->setFocus();
+  EXPECT_NE(d.pnlHelp->Memo()->Text().find(u"so you cannot define overlapping \"time frames\"."),
+            String::npos);
   d.chkDefault->setFocus();
   EXPECT_EQ(d.pnlHelp->Memo()->Text(),
             u"To set new default project options, have this box \"checked\" when clicking the \"OK\" "
@@ -697,6 +704,7 @@ TEST_F(ProjectOptionsDialogTest, TheControlsTextsAreRegisteredForTranslation) {
       {u"tsWork.Caption", u"Time and money"},
       {u"pnlHelpHeading.Caption", u"Dynamic help"},
       {u"gb_D_Days.Caption", u"Configuration of days"},
+      {u"gb_S_TimeFrames.Caption", u"Configuration of time frames and their money rates per hour"},
       {u"lbl_dtp_S_StartTime.Caption", u"Start time"},
       {u"chk_V_Used.Caption", u"Time used (for each time slot)"},
       {u"btn_D_DayOfWeek.Caption", u"&Update"},
