@@ -66,8 +66,8 @@ void TvrFormCheckHelp::SaveClick() {
 
 void TvrFormCheckHelp::AddressRefused(const String& AAddress) {
   TvrlgLanguageController* controller = DataModule() ? DataModule()->LanguageController() : nullptr;
-  const String text = TransResText(controller, kTransID_Shared, String(kMixedSection), String(kOwnPagesOnlyKey),
-                                   String(kOwnPagesOnly));
+  const String text = TransResText(controller, kTransID_Shared, String(kMixedSection),
+                                   String(kOwnPagesOnlyKey), String(kOwnPagesOnly));
   MessageDlgTrans(text + u"\r\n\r\n" + AAddress, mtInformation, mbsOK, 0);
 }
 

@@ -128,7 +128,8 @@ void TvrFormCheckUpdates::ViewerStateChanged(TvrdvStateChanges) {
   // The page says it could not be loaded while the check still waits out its pause: the title
   // says so from then on, not "Checking" over a failed page.
   const auto* viewer = dynamic_cast<const TvrdvViewerIE*>(Host().ActiveViewer());
-  if (FCheckState != TvrCheckUpdatesState::Checking || !WaitingOnBrowser() || !viewer || !viewer->LastLoadFailed())
+  if (FCheckState != TvrCheckUpdatesState::Checking || !WaitingOnBrowser() || !viewer ||
+      !viewer->LastLoadFailed())
     return;
   FCheckState = TvrCheckUpdatesState::Failed;
   ShowCheckStateTitle();

@@ -156,8 +156,8 @@ TEST_F(HelpWindow, AnAddressTypedThatIsNotShownHereLeavesThePageAsItWas) {
       {u"https://example.com/page", false, u"This will open an external browser window.", mtConfirmation},
       {u"/no/such/page.html", false,
        u"The help viewer shows only the program's own pages.\r\n\r\n/no/such/page.html", mtInformation},
-      {u"file:///etc/hosts", true, u"The help viewer shows only the program's own pages.\r\n\r\nfile:///etc/hosts",
-       mtInformation},
+      {u"file:///etc/hosts", true,
+       u"The help viewer shows only the program's own pages.\r\n\r\nfile:///etc/hosts", mtInformation},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(ToQ(String(c.Typed)).toStdString());
