@@ -159,8 +159,8 @@ void TvrTimeEdit::focusOutEvent(QFocusEvent* AEvent) {
 }
 
 bool TvrTimeEdit::focusNextPrevChild(bool ANext) {
-  // The field's own Tab steps through its sections: three Tabs to cross one field. Its sections
-  // are reached by a click, the arrows or typing.
+  // Past the time edit's own Tab, which steps through the sections and so took three Tabs to
+  // cross one field: the sections are reached by a click, the arrows or typing.
   return QWidget::focusNextPrevChild(ANext);
 }
 
