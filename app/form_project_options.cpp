@@ -77,7 +77,7 @@ constexpr TKeyText kHelp[] = {
      u"(1..7 "
      u"where monday = 1 and sunday = 7), \"start-time\", and \"end-time\".\r\n\r\nThere is built-in checking "
      u"so you "
-     u"can not define overlapping \"time frames\".\r\n\r\nAll this allows you to very precisely fill in your "
+     u"cannot define overlapping \"time frames\".\r\n\r\nAll this allows you to very precisely fill in your "
      u"money "
      u"for overtime, weekdays etc; timesheets showing such information use this data to perform the "
      u"necessary "
@@ -373,7 +373,8 @@ void TFormProjectOptions::BuildUserInterface() {
   tsWork = page("tsWork", QStringLiteral("Time and money"));
   {
     auto* l = new QVBoxLayout(tsWork);
-    auto* frames = new QGroupBox(QStringLiteral("Configuration of time frames and their salary"), tsWork);
+    auto* frames =
+        new QGroupBox(QStringLiteral("Configuration of time frames and their money rates per hour"), tsWork);
     frames->setObjectName(QStringLiteral("gb_S_TimeFrames"));
     auto* g = new QGridLayout(frames);
     cb_S_TimeSlot = named(new TvrComboBox(frames), "cb_S_TimeSlot");

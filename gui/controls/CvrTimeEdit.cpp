@@ -65,8 +65,9 @@ bool TvrTimeEntry::LeavesFirstSection(int AKey) const {
 
 bool TvrTimeEntry::Type(int AKey) {
   if (!FActive) return false;
-  if (FFirst > 0 && LeavesFirstSection(AKey)) {
-    // More than one section's worth: a whole time, typed from its hours.
+  if (FFirst > 0 && LeavesFirstSection(AKey) && FValues[size_t(FFirst)] <= kSectionMax[0]) {
+    // More than one section's worth, beginning with an hour: a whole time, typed from its hours.
+    // "30:15" after a click on the minutes begins with no hour: minutes and seconds as typed.
     std::vector<int> keys = std::move(FKeys);
     keys.push_back(AKey);
     const std::array<int, 3> begun = FBegun;
@@ -157,6 +158,12 @@ void TvrTimeEdit::focusOutEvent(QFocusEvent* AEvent) {
   QTimeEdit::focusOutEvent(AEvent);
 }
 
+bool TvrTimeEdit::focusNextPrevChild(bool ANext) {
+  // Past the time edit's own Tab, which steps through the sections and so took three Tabs to
+  // cross one field: the sections are reached by a click, the arrows or typing.
+  return QWidget::focusNextPrevChild(ANext);
+}
+
 bool TvrTimeEdit::eventFilter(QObject* AWatched, QEvent* AEvent) {
   // The press has put the caret where the click was: its section is selected, unless the mouse
   // selected text itself (a drag). A click in the room beside the text aims at the field, not at
@@ -166,11 +173,12 @@ bool TvrTimeEdit::eventFilter(QObject* AWatched, QEvent* AEvent) {
     FEntry.End();
     const QLineEdit* edit = lineEdit();
     if (!edit->hasSelectedText()) {
-      const QFontMetrics& fm = edit->fontMetrics();
-      const int textRight = edit->contentsRect().left() + edit->textMargins().left() + 2 +
-                            fm.horizontalAdvance(edit->text());
+      // A caret after the last digit stands where the line edit draws the text's end.
+      const QRect caret = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
       const bool besideText = (alignment() & Qt::AlignRight) == 0 &&
-                              static_cast<QMouseEvent*>(AEvent)->position().x() > textRight + fm.averageCharWidth();
+                              edit->cursorPosition() == edit->text().size() &&
+                              static_cast<QMouseEvent*>(AEvent)->position().x() >
+                                  caret.center().x() + edit->fontMetrics().averageCharWidth();
       SelectSectionIndex(besideText ? 0 : currentSectionIndex());
     }
   }

@@ -1,11 +1,12 @@
 #pragma once
 // The time field: hours, minutes and seconds ("HH:mm:ss") that take a time as a person types it,
 // "9:00", "0900", "08:15:00" or "081530" alike. A click selects the section under it (a click
-// beside the text, the hours), Tab selects the hours and a selection of the whole text counts from
-// the hours; typed digits fill the selected section and move on to the next when it is full, a
-// separator moves on at once, and what follows the first section typed into starts from 0. Typing
-// that goes on beyond a later section it began in is a whole time: it is taken from the hours.
-// The arrow keys step the selected section as in any time field.
+// beside the text, the hours), entering by Tab selects the hours and a selection of the whole text
+// counts from the hours; typed digits fill the selected section and move on to the next when it is
+// full, a separator moves on at once, and what follows the first section typed into starts from 0.
+// Typing that goes on beyond a later section it began in, and began with what reads as an hour, is
+// a whole time: it is taken from the hours. The arrow keys step the selected section as in any time
+// field; Tab and Shift+Tab leave the field as they leave any other.
 
 #include "platform/rtl/RtlTypes.h"
 
@@ -28,7 +29,8 @@ class TvrTimeEntry {
   // nothing changes. A digit that would make its section too large (hours above 23, minutes or
   // seconds above 59) starts the next section instead. Begun at the minutes or seconds, a key
   // that would leave that section after it was typed into means a whole time was typed ("9:00",
-  // "0900" after a click on the minutes): everything typed is taken again from the hours.
+  // "0900" after a click on the minutes): everything typed is taken again from the hours, unless
+  // what that section holds is no hour ("30:15" stays minutes and seconds).
   bool TypeDigit(int ADigit);
   bool TypeSeparator();
   int Hours() const { return FValues[0]; }
@@ -66,6 +68,8 @@ class TvrTimeEdit : public QTimeEdit {
   void focusInEvent(QFocusEvent* AEvent) override;
   void focusOutEvent(QFocusEvent* AEvent) override;
   bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
+  // Tab and Shift+Tab go to the next and previous control, as from any other field.
+  bool focusNextPrevChild(bool ANext) override;
 
  private:
   void SelectSectionIndex(int AIndex);

@@ -204,22 +204,25 @@ void TvrFormGenericStructEx::changeEvent(QEvent* AEvent) {
     FDataModuleGenericStruct->ApplicationEventsRestore();
 }
 
-void TvrFormGenericStructEx::FilterViewerNavigation(const String& AURL, bool& AAllow, const String& ASubPath) {
+TvrViewerLinkKind TvrFormGenericStructEx::FilterViewerNavigation(const String& AURL, bool& AAllow,
+                                                                  const String& ASubPath) {
   AAllow = false;
   IvrDataModuleGenericStruct* module = FDataModuleGenericStruct ? FDataModuleGenericStruct : ModuleGlobal;
   const String root = module ? module->GetRootURL_Slashed() : String();
-  switch (ViewerLink_Classify(AURL, {AppPath, UserDirData}, root, ASubPath)) {
+  const TvrViewerLinkKind kind = ViewerLink_Classify(AURL, {AppPath, UserDirData}, root, ASubPath);
+  switch (kind) {
     case TvrViewerLinkKind::Inside:
       AAllow = true;
-      return;
+      return kind;
     case TvrViewerLinkKind::Refused:
-      return;
+      return kind;
     case TvrViewerLinkKind::External:
       break;
   }
   const String question =
       Module_SharedMixedText(module, u"OpenExternalBrowserWindow", u"This will open an external browser window.");
   if (MessageDlgTrans(question, mtConfirmation, mbsOKCancel, 0) == mrOk) OpenExternalURL_Told(TrimStr(AURL));
+  return kind;
 }
 
 }  // namespace hv

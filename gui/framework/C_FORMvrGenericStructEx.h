@@ -10,6 +10,9 @@
 
 namespace hv {
 
+// Where a link leads, as the navigation filter sorts it.
+enum class TvrViewerLinkKind : uint8_t { Inside, External, Refused };
+
 class TvrFormGenericStructEx : public TvrFormGenericStruct {
   Q_OBJECT
 
@@ -27,8 +30,9 @@ class TvrFormGenericStructEx : public TvrFormGenericStruct {
   // Whether an embedded view may follow AURL. Followed inside the program: files in the program
   // or user data folder, the few sites and blank pages the views use, and, with ASubPath, pages
   // below the maker's web root + ASubPath. Any other http or https address is offered to the
-  // system's browser after a confirmation; other addresses are refused.
-  void FilterViewerNavigation(const String& AURL, bool& AAllow, const String& ASubPath);
+  // system's browser after a confirmation; other addresses are refused. Answers where the link
+  // leads.
+  TvrViewerLinkKind FilterViewerNavigation(const String& AURL, bool& AAllow, const String& ASubPath);
 
  protected:
   void RunDestroyHooks() override;
@@ -42,8 +46,6 @@ class TvrFormGenericStructEx : public TvrFormGenericStruct {
   bool FModuleTold = false;
 };
 
-// Where a link leads, as the navigation filter sorts it.
-enum class TvrViewerLinkKind : uint8_t { Inside, External, Refused };
 // The decision of FilterViewerNavigation without asking: AProgramFolders are the slashed local
 // folders whose files may be shown; ARootURL_Slashed the maker's web root.
 TvrViewerLinkKind ViewerLink_Classify(const String& AURL, const std::vector<String>& AProgramFolders,

@@ -212,6 +212,13 @@ void TvrFormAbout::BuildUserInterface() {
   data->addLayout(buttons);
   page(tsLogs, "tsLogs", "Logs")->addWidget(reLogs = richEdit(tsLogs, "reLogs", true));
   outer->addWidget(pgcAbout, 1);
+  auto* footer = new QHBoxLayout;
+  footer->addStretch(1);
+  btnClose = new QPushButton(QStringLiteral("Close"), central);
+  btnClose->setObjectName(QStringLiteral("btnClose"));
+  footer->addWidget(btnClose);
+  outer->addLayout(footer);
+  SetEscapeButton(btnClose);
 
   vrStatusBar = new TvrStatusBar(central);
   vrStatusBar->setObjectName(QStringLiteral("vrStatusBar"));
@@ -223,6 +230,7 @@ void TvrFormAbout::BuildUserInterface() {
   connect(btnSave, &QPushButton::clicked, this, [this] { btnSaveClick(); });
   connect(btnPrint, &QPushButton::clicked, this, [this] { btnPrintClick(); });
   connect(btnCollectData, &QPushButton::clicked, this, [this] { btnCollectDataClick(); });
+  connect(btnClose, &QPushButton::clicked, this, [this] { close(); });
   connect(pgcAbout, &QTabWidget::currentChanged, this, [this](int AIndex) {
     if (pgcAbout->widget(AIndex) == tsTranslation) TransEditor->Highlight();
   });
@@ -419,14 +427,15 @@ void TvrFormAbout::TranslateControls(bool ANative) {
   if (ANative) {
     c.Save_Trans_Form(file, section, this);
     a.Save_Trans_ActionList(file, section, TransEditor->ActionListTrans);
-    for (const QPushButton* b : {btnSave, btnPrint, btnCollectData})
+    for (const QPushButton* b : {btnSave, btnPrint, btnCollectData, btnClose})
       c.Save_Trans_ButtonControl(file, section, b);
     c.Save_Trans_PageControl(file, section, pgcAbout);
     return;
   }
   c.Load_Trans_Form(file, section, this);
   a.Load_Trans_ActionList(file, section, TransEditor->ActionListTrans);
-  for (QPushButton* b : {btnSave, btnPrint, btnCollectData}) c.Load_Trans_ButtonControl(file, section, b);
+  for (QPushButton* b : {btnSave, btnPrint, btnCollectData, btnClose})
+    c.Load_Trans_ButtonControl(file, section, b);
   c.Load_Trans_PageControl(file, section, pgcAbout);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The About window: product, distributor and copyright lines, the maker's address, and the tabs
 // Credits, Translation (the translation editor), License, Data (facts for support that can be
-// saved, printed and collected into a folder with the settings and the log) and Logs.
+// saved, printed and collected into a folder with the settings and the log) and Logs; Close and
+// Escape close it.
 //
 // The rules (the data rows and which of them name a path, when the log is coloured, what
 // collecting copies) are plain functions below, tested without widgets.
@@ -98,7 +99,7 @@ class TvrFormAbout : public TvrFormGenericStructEx {
           *tsLogs = nullptr;
   TvrRichEdit *reCredits = nullptr, *reLicense = nullptr, *reLogs = nullptr;
   TvrStringGrid* sgData = nullptr;
-  QPushButton *btnSave = nullptr, *btnPrint = nullptr, *btnCollectData = nullptr;
+  QPushButton *btnSave = nullptr, *btnPrint = nullptr, *btnCollectData = nullptr, *btnClose = nullptr;
   QLabel *LabelSum = nullptr, *LabelDis = nullptr, *LabelCop = nullptr, *LabelUrl = nullptr,
          *imgLogo = nullptr;
   TvrStatusBar* vrStatusBar = nullptr;

@@ -323,15 +323,28 @@ void TvrFormCheckBrowserBase::HostStateChanged(TvrdvStateChanges AChanged) {
     case TvrdvStateChanges::scHostViewer:
       break;
   }
+  ViewerStateChanged(AChanged);
 }
 
 void TvrFormCheckBrowserBase::NavClick() {
   const String target = BrowserFrame_NavTarget(FromQ(FAddr->currentText()));
   // Decided before the host is asked to view it, which may give up the viewer of the page shown: an
-  // address not shown here (handed to the desktop, cancelled or refused) leaves that page as it was.
+  // address not shown here (handed to the desktop, cancelled or refused) leaves that page as it was,
+  // and the address bar names that page again.
   bool allow = false;
-  FilterViewerNavigation(target, allow, NavigationSubPath());
-  if (allow) FHost.ViewDocument(TvrPathDataAccessType::pdaHttp, target);
+  const TvrViewerLinkKind kind = FilterViewerNavigation(target, allow, NavigationSubPath());
+  if (allow) {
+    FHost.ViewDocument(TvrPathDataAccessType::pdaHttp, target);
+    return;
+  }
+  ShowViewerAddress();
+  if (kind == TvrViewerLinkKind::Refused) AddressRefused(target);
+}
+
+void TvrFormCheckBrowserBase::ShowViewerAddress() {
+  const TvrdvViewer* viewer = FHost.ActiveViewer();
+  const String path = viewer ? viewer->Path() : String();
+  FAddr->setEditText(LowerCaseStr(path) == kBlank ? QString() : ToQ(path));
 }
 
 void TvrFormCheckBrowserBase::BrowserClick(TvrBrowserKind AKind) {

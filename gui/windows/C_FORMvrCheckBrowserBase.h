@@ -110,6 +110,11 @@ class TvrFormCheckBrowserBase : public TvrFormGenericStructEx {
   virtual void FormCloseAccepted() {}
   // The footer's own controls, left of the Close button.
   virtual void BuildFooter(QHBoxLayout& ALayout) {}
+  // A change the active viewer reported, after the frame showed it.
+  virtual void ViewerStateChanged(TvrdvStateChanges AChanged) {}
+  // An address typed into the address bar that no view here may show and no browser outside is
+  // offered (a local file outside the program's folders, another kind of address).
+  virtual void AddressRefused(const String& AAddress) {}
   void FormDestroy() override;
 
   // Views AAddress while the window waits; the wait is bounded by 7500 counted ms. The window
@@ -128,6 +133,8 @@ class TvrFormCheckBrowserBase : public TvrFormGenericStructEx {
  private:
   void HostStateChanged(TvrdvStateChanges AChanged);
   void NavClick();
+  // The address bar back on the address of the page shown.
+  void ShowViewerAddress();
   void BrowserClick(TvrBrowserKind AKind);
   void PlaceProgressBar();
 

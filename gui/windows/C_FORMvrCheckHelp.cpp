@@ -4,6 +4,8 @@
 #include "gui/controls/CvrComboBox.h"
 #include "gui/framework/C_DATA_MODULEvrGenericStruct.h"
 #include "gui/framework/C_SHAREDvrGenericStruct.h"
+#include "gui/language/UvrSysLanCore.h"
+#include "gui/language/UvrSysLan_TransCore_Dialogs_Vcl.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -12,6 +14,9 @@ namespace hv {
 
 namespace {
 constexpr StringView kGuiSection = u"__CheckHelp";
+constexpr StringView kMixedSection = u"__MixedText__CheckHelp";
+constexpr StringView kOwnPagesOnlyKey = u"ShowsOnlyOwnPages";
+constexpr StringView kOwnPagesOnly = u"The help viewer shows only the program's own pages.";
 }  // namespace
 
 String CheckHelp_StartPage(const String& AAppPath) { return AAppPath + u"help/index.html"; }
@@ -57,6 +62,20 @@ void TvrFormCheckHelp::SaveClick() {
   module->TrySaveFormStates(this);
   module->TrySaveMiscGUI(this);
   module->SaveProgramOptions();
+}
+
+void TvrFormCheckHelp::AddressRefused(const String& AAddress) {
+  TvrlgLanguageController* controller = DataModule() ? DataModule()->LanguageController() : nullptr;
+  const String text = TransResText(controller, kTransID_Shared, String(kMixedSection),
+                                   String(kOwnPagesOnlyKey), String(kOwnPagesOnly));
+  MessageDlgTrans(text + u"\r\n\r\n" + AAddress, mtInformation, mbsOK, 0);
+}
+
+void TvrFormCheckHelp::LanguageCulture_SetNativeOnce() {
+  TvrFormCheckBrowserBase::LanguageCulture_SetNativeOnce();
+  if (TvrlgLanguageController* controller = DataModule() ? DataModule()->LanguageController() : nullptr)
+    controller->Set_TransResStr_Native(kTransID_Shared, String(kMixedSection), String(kOwnPagesOnlyKey),
+                                       String(kOwnPagesOnly), String());
 }
 
 void TvrFormCheckHelp::LanguageCulture_SetNativeOnce_GUI() {

@@ -1,7 +1,7 @@
 #pragma once
 // The help viewer: the help pages that ship in the program folder's "help/" subfolder, in the
 // browser frame of the update window. Each activation shows the start page again unless the view
-// is already somewhere inside the help folder.
+// is already somewhere inside the help folder. An address typed that it may not show is told.
 
 #include "gui/windows/C_FORMvrCheckBrowserBase.h"
 
@@ -19,6 +19,7 @@ class TvrFormCheckHelp : public TvrFormCheckBrowserBase {
   TvrFormCheckHelp();
 
   void BuildUserInterface() override;
+  void LanguageCulture_SetNativeOnce() override;
   void LanguageCulture_SetNativeOnce_GUI() override;
   void LanguageCulture_LoadCurrent_GUI() override;
 
@@ -29,6 +30,8 @@ class TvrFormCheckHelp : public TvrFormCheckBrowserBase {
   String NavigationSubPath() const override { return {}; }
   void FormActivate() override { CheckForHelp(); }
   void BuildFooter(QHBoxLayout& ALayout) override;
+  // Told: the viewer shows the program's own pages only.
+  void AddressRefused(const String& AAddress) override;
 
  private:
   void SaveClick();

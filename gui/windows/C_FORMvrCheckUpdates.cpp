@@ -8,6 +8,7 @@
 #include "gui/language/UvrSysLanControls.h"
 #include "gui/language/UvrSysLanCore.h"
 #include "gui/windows/MvrWebSiteUtilities.h"
+#include "gui/windows/UvrDocViewerBrowser.h"
 #include "platform/rtl/Clock.h"
 #include "platform/ui/QtText.h"
 
@@ -121,6 +122,17 @@ void TvrFormCheckUpdates::ShowCheckStateTitle() {
   TvrlgLanguageController* controller = DataModule() ? DataModule()->LanguageController() : nullptr;
   setWindowTitle(ToQ(TransResText(controller, kTransID_Shared, String(kMixedSection), String(title.Key),
                                   String(title.English))));
+}
+
+void TvrFormCheckUpdates::ViewerStateChanged(TvrdvStateChanges) {
+  // The page says it could not be loaded while the check still waits out its pause: the title
+  // says so from then on, not "Checking" over a failed page.
+  const auto* viewer = dynamic_cast<const TvrdvViewerIE*>(Host().ActiveViewer());
+  if (FCheckState != TvrCheckUpdatesState::Checking || !WaitingOnBrowser() || !viewer ||
+      !viewer->LastLoadFailed())
+    return;
+  FCheckState = TvrCheckUpdatesState::Failed;
+  ShowCheckStateTitle();
 }
 
 void TvrFormCheckUpdates::FormCloseAccepted() {

@@ -50,6 +50,7 @@ class TvrFormCheckUpdates : public TvrFormCheckBrowserBase {
   void FormActivate() override { CheckForUpdates(); }
   void FormCloseAccepted() override;
   void BuildFooter(QHBoxLayout& ALayout) override;
+  void ViewerStateChanged(TvrdvStateChanges AChanged) override;
   void FormDestroy() override;
 
  private:

@@ -560,6 +560,40 @@ TEST_F(AboutWindowTest, CtrlTabAndCtrlPageKeysSwitchTabsFromEveryControl) {
   });
 }
 
+// Escape closes the window as it closes every other, from every control of every tab, the text
+// views and the translation's editors and tool bar among them; so does its Close button.
+TEST_F(AboutWindowTest, EscapeClosesTheWindowFromEveryControlOfEveryTabAsCloseDoes) {
+  const auto closed = [this] {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return module->Form(kFormAbout) == nullptr;
+  };
+  const int pages = Open().pgcAbout->count();
+  for (int page = 0; page < pages; ++page) {
+    QTabWidget& tabs = *Open().pgcAbout;
+    tabs.setCurrentIndex(page);
+    const size_t stops = test::TabStops(*tabs.widget(page)).size();
+    ASSERT_GT(stops, 0u);
+    // Each control in a window opened anew, as the one before closed.
+    for (size_t i = 0; i < stops; ++i) {
+      TvrFormAbout& about = Open();
+      about.pgcAbout->setCurrentIndex(page);
+      QWidget* control = test::TabStops(*about.pgcAbout->widget(page))[i];
+      SCOPED_TRACE(control->metaObject()->className() + (" " + control->objectName().toStdString()) +
+                   " on tab " + std::to_string(page));
+      QApplication::setActiveWindow(&about);
+      control->setFocus();
+      ASSERT_TRUE(control->hasFocus());
+      QTest::keyClick(control, Qt::Key_Escape);
+      EXPECT_TRUE(closed());
+    }
+  }
+  auto* close = Open().findChild<QPushButton*>(QStringLiteral("btnClose"));
+  ASSERT_NE(close, nullptr);
+  EXPECT_EQ(close->text(), QStringLiteral("Close"));
+  QTest::mouseClick(close, Qt::LeftButton);
+  EXPECT_TRUE(closed());
+}
+
 TEST_F(AboutWindowTest, PicturesOfTheCreditsAndDataTabs) {
   TvrFormAbout& about = Open();
   about.resize(760, 520);

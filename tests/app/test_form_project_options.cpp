@@ -558,6 +558,82 @@ TEST_F(ProjectOptionsDialogTest, FrameTimesAreTakenAsTyped) {
   EXPECT_EQ(ComboItems(*d.cb_S_TimeSlot), (std::vector<String>{u"1@09:00:00@17:30:15@40@False@"}));
 }
 
+// Tab and Shift+Tab leave a time field for the control beside it, whichever section was typed
+// into last, so the next time typed lands in the field it is meant for.
+TEST_F(ProjectOptionsDialogTest, TabAndShiftTabLeaveATimeFieldForTheNextAndPreviousControl) {
+  TFormProjectOptions& d = Open(TFormProjectOptions::pgWork);
+  d.dtp_S_StartTime->setTime(QTime(8, 30));
+  d.dtp_S_StartTime->setFocus();
+  QTest::keyClick(d.dtp_S_StartTime, Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), d.dtp_S_EndTime);
+  QTest::keyClicks(d.dtp_S_EndTime, QStringLiteral("2000"));
+  QTest::keyClick(d.dtp_S_EndTime, Qt::Key_Backtab, Qt::ShiftModifier);
+  ASSERT_EQ(QApplication::focusWidget(), d.dtp_S_StartTime);
+  QTest::keyClicks(d.dtp_S_StartTime, QStringLiteral("0715"));
+  EXPECT_EQ(d.dtp_S_StartTime->time(), QTime(7, 15));
+  EXPECT_EQ(d.dtp_S_EndTime->time(), QTime(20, 0));
+  // From a field's hours, Tab and Shift+Tab still leave the field.
+  d.dtp_S_EndTime->setFocus();
+  d.dtp_S_EndTime->setSelectedSection(QDateTimeEdit::HourSection);
+  QTest::keyClick(d.dtp_S_EndTime, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), d.ckb_S_CanMergeEntries);
+  d.dtp_S_StartTime->setFocus();
+  d.dtp_S_StartTime->setSelectedSection(QDateTimeEdit::MinuteSection);
+  QTest::keyClick(d.dtp_S_StartTime, Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(QApplication::focusWidget(), d.edt_S_MoneyHour);
+}
+
+// The time and money page filled with the keyboard alone, each key going where the focus is: a
+// frame, a work day and the money texts, then Return for OK.
+TEST_F(ProjectOptionsDialogTest, TheTimeAndMoneyPageIsFilledWithTheKeyboardAlone) {
+  TFormProjectOptions& d = Open(TFormProjectOptions::pgWork);
+  ASSERT_EQ(QApplication::focusWidget(), d.cb_S_TimeSlot);
+  auto key = [](Qt::Key AKey, Qt::KeyboardModifiers AModifiers = {}) {
+    QTest::keyClick(QApplication::focusWidget(), AKey, AModifiers);
+  };
+  auto type = [](const char* AText) {
+    QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(AText));
+  };
+  key(Qt::Key_Tab);  // the day in week: Tuesday
+  key(Qt::Key_Down);
+  key(Qt::Key_Tab);  // money per hour
+  key(Qt::Key_A, Qt::ControlModifier);
+  type("42.5");
+  key(Qt::Key_Tab);
+  type("18");  // the hours alone are a whole time
+  key(Qt::Key_Tab);
+  type("22:30");
+  key(Qt::Key_Tab);  // favoured when merging
+  key(Qt::Key_Space);
+  key(Qt::Key_Tab);  // Add (Update and Delete wait for a frame to be chosen)
+  ASSERT_EQ(QApplication::focusWidget(), d.btn_S_Add);
+  key(Qt::Key_Space);
+  EXPECT_EQ(ComboItems(*d.cb_S_TimeSlot), (std::vector<String>{u"2@18:00:00@22:30:00@42.5@True@"}));
+  key(Qt::Key_Tab);  // Delete
+  key(Qt::Key_Tab);  // the day whose work-day mark is set: Saturday
+  ASSERT_EQ(QApplication::focusWidget(), d.cb_D_DayOfWeek);
+  for (int i = 0; i < 5; ++i) key(Qt::Key_Down);
+  key(Qt::Key_Tab);
+  key(Qt::Key_Tab);  // always a work day
+  key(Qt::Key_Space);
+  key(Qt::Key_Backtab, Qt::ShiftModifier);  // its Update
+  key(Qt::Key_Space);
+  key(Qt::Key_Tab);
+  key(Qt::Key_Tab);  // the money symbol and text
+  ASSERT_EQ(QApplication::focusWidget(), d.edt_M_Symbol);
+  key(Qt::Key_A, Qt::ControlModifier);
+  type("EUR ");
+  key(Qt::Key_Tab);
+  type(" net");
+  key(Qt::Key_Return);
+  ExpectFreed();
+  EXPECT_EQ(StringsOf(Project().WorkDayTimeZones()),
+            (std::vector<String>{u"2@18:00:00@22:30:00@42.5@True@"}));
+  EXPECT_TRUE(ProjectOptionsEdit_Read(Project()).WorkDays[5]);
+  EXPECT_EQ(Project().MoneySymbol(), u"EUR ");
+  EXPECT_EQ(Project().MoneyText(), u" net");
+}
+
 // Return in a field is OK, the dialog's default button; on Cancel it cancels.
 TEST_F(ProjectOptionsDialogTest, ReturnIsOkFromTheFieldsAndCancelOnCancel) {
   TFormProjectOptions& d = Open(TFormProjectOptions::pgWork);
@@ -603,6 +679,10 @@ TEST_F(ProjectOptionsDialogTest, HelpFollowsTheFocusWithItsTemplateFilledIn) {
         u"Here you can set which columns you want to have visible. This is very useful when importing and "
         u"exporting timesheets.");
   }
+  d.pgcOptions->setCurrentIndex(TFormProjectOptions::pgWork);
+  d.cb_S_TimeSlot->setFocus();
+  EXPECT_NE(d.pnlHelp->Memo()->Text().find(u"so you cannot define overlapping \"time frames\"."),
+            String::npos);
   d.chkDefault->setFocus();
   EXPECT_EQ(d.pnlHelp->Memo()->Text(),
             u"To set new default project options, have this box \"checked\" when clicking the \"OK\" "
@@ -624,6 +704,7 @@ TEST_F(ProjectOptionsDialogTest, TheControlsTextsAreRegisteredForTranslation) {
       {u"tsWork.Caption", u"Time and money"},
       {u"pnlHelpHeading.Caption", u"Dynamic help"},
       {u"gb_D_Days.Caption", u"Configuration of days"},
+      {u"gb_S_TimeFrames.Caption", u"Configuration of time frames and their money rates per hour"},
       {u"lbl_dtp_S_StartTime.Caption", u"Start time"},
       {u"chk_V_Used.Caption", u"Time used (for each time slot)"},
       {u"btn_D_DayOfWeek.Caption", u"&Update"},

@@ -26,6 +26,10 @@ TEST(TimeEntry, DigitsAndSeparatorsFillTheSectionsFromTheFirstOneOn) {
       // Going on beyond the section begun in: a whole time, taken from the hours.
       {1, "9:00", 9, 0, 0},     {1, "0900", 9, 0, 0},        {1, "08:15:00", 8, 15, 0},
       {2, "2000", 20, 0, 0},    {2, "081530", 8, 15, 30},    {1, "5:", 5, 0, 0},
+      {1, "930", 9, 30, 0},
+      // What was typed into the section begun in is no hour: it stays there and goes on from it.
+      {1, "30:15", 12, 30, 15}, {1, "3015", 12, 30, 15},     {1, "45:3", 12, 45, 3},
+      {2, "45", 12, 34, 45},    {2, "453", 12, 34, 45},      {1, "24:00", 12, 24, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "from section " << c.First << ": " << c.Keys);
@@ -64,10 +68,10 @@ class TimeEditTest : public ::testing::Test {
   // A click between the two digits of a section (0 hours, 1 minutes, 2 seconds) of "HH:mm:ss".
   void ClickSection(int ASection) {
     QLineEdit* edit = Text();
-    const QFontMetrics fm(edit->font());
-    const int x = edit->contentsRect().left() + 2 + edit->textMargins().left() +
-                  fm.horizontalAdvance(edit->text().left(3 * ASection + 1));
-    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(x, edit->height() / 2));
+    // Where the line edit puts a caret between the digits; the click moves the caret anyway.
+    edit->setCursorPosition(3 * ASection + 1);
+    const QRect caret = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(caret.center().x(), edit->height() / 2));
   }
 
   QWidget window;
@@ -88,6 +92,7 @@ TEST_F(TimeEditTest, ATimeIsTakenAsTypedAfterAClickTabOrSelectingAll) {
       {How::Click, "081530", QTime(8, 15, 30)},
       {How::ClickMinutes, "9:00", QTime(9, 0)},
       {How::ClickMinutes, "0900", QTime(9, 0)},
+      {How::ClickMinutes, "30:15", QTime(12, 30, 15)},
       {How::ClickBeside, "9", QTime(9, 0)},
       {How::ClickBeside, "2000", QTime(20, 0)},
       {How::Tab, "9:00", QTime(9, 0)},

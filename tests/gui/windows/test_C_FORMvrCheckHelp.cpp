@@ -134,8 +134,10 @@ TEST_F(HelpWindow, ShowsTheHelpIndexAndStaysOnAHelpPageWhenActivatedAgain) {
 }
 
 // An address typed into the address box that the window does not show (one outside, whose
-// question is cancelled, or a file outside the program's folders) leaves the page shown as it was,
-// with its history, also when the window is activated again.
+// question is cancelled, or a file outside the program's folders), with Return or the Go arrow,
+// leaves the page shown as it was, with its history, also when the window is activated again; the
+// address box shows that page again. A file outside is told: the viewer shows only the program's
+// pages.
 TEST_F(HelpWindow, AnAddressTypedThatIsNotShownHereLeavesThePageAsItWas) {
   ShipHelp();
   Pump->OnSleep = [this](Integer) { Settle(); };
@@ -145,21 +147,41 @@ TEST_F(HelpWindow, AnAddressTypedThatIsNotShownHereLeavesThePageAsItWas) {
   form->Host().ViewDocument(TvrPathDataAccessType::pdaDisk, clock);
   Settle();
   QLineEdit* address = form->cbWebsiteSavedOutput_Nav_Addr()->lineEdit();
-  for (const char16_t* typed : {u"https://example.com/page", u"/no/such/page.html"}) {
+  const struct {
+    const char16_t* Typed;
+    bool GoArrow;
+    String Told;
+    TMsgDlgType Kind;
+  } cases[] = {
+      {u"https://example.com/page", false, u"This will open an external browser window.", mtConfirmation},
+      {u"/no/such/page.html", false,
+       u"The help viewer shows only the program's own pages.\r\n\r\n/no/such/page.html", mtInformation},
+      {u"file:///etc/hosts", true,
+       u"The help viewer shows only the program's own pages.\r\n\r\nfile:///etc/hosts", mtInformation},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(ToQ(String(c.Typed)).toStdString());
+    const size_t told = Boxes.Fake().Shown().size();
+    address->setFocus();
     address->selectAll();
-    QTest::keyClicks(address, ToQ(String(typed)));
-    QTest::keyClick(address, Qt::Key_Return);
+    QTest::keyClicks(address, ToQ(String(c.Typed)));
+    if (c.GoArrow)
+      form->btnNav()->trigger();
+    else
+      QTest::keyClick(address, Qt::Key_Return);
     Settle();
+    ASSERT_EQ(Boxes.Fake().Shown().size(), told + 1);
+    EXPECT_EQ(Boxes.Fake().Shown().back().Text, c.Told);
+    EXPECT_EQ(Boxes.Fake().Shown().back().Kind, c.Kind);
+    EXPECT_EQ(form->cbWebsiteSavedOutput_Nav_Addr()->Text(), clock);
     QEvent activate(QEvent::WindowActivate);
     QApplication::sendEvent(form, &activate);
     Settle();
-    EXPECT_EQ(Viewer()->Path(), clock) << ToQ(String(typed)).toStdString();
+    EXPECT_EQ(Viewer()->Path(), clock);
     EXPECT_NE(Shown().find(u"The clock"), String::npos);
     EXPECT_TRUE(form->btnPrior()->isEnabled());
+    EXPECT_EQ(form->cbWebsiteSavedOutput_Nav_Addr()->Text(), clock);
   }
-  // Only the outside address asked, and was cancelled.
-  ASSERT_EQ(Boxes.Fake().Shown().size(), 1u);
-  EXPECT_EQ(Boxes.Fake().Shown()[0].Text, u"This will open an external browser window.");
 }
 
 TEST_F(HelpWindow, AMissingHelpPageLeavesTheWindowUsable) {

@@ -210,9 +210,16 @@ TEST_F(UpdateWindow, AServerThatIsDownLeavesTheWindowUsableAndTheCheckRecorded) 
 }
 
 // A check that finds no page says in words why, with the address it tried; never the name of an
-// internal code. The server's name that cannot be found is longer than a name may be (255), which
-// the resolver refuses without asking the network.
+// internal code, and from the moment the page says so, the title says the check failed too, not
+// only once the wait for the page has run out. The server's name that cannot be found is longer
+// than a name may be (255), which the resolver refuses without asking the network.
 TEST_F(UpdateWindow, AFailedCheckSaysWhatFailedInWords) {
+  QString titleWhileWaiting;
+  Pump->OnSleep = [&](Integer) {
+    Settle();
+    if (Form() && Form()->WaitingOnBrowser() && Shown().starts_with(u"The page could not be loaded."))
+      titleWhileWaiting = Form()->windowTitle();
+  };
   uint16_t closedPort = 0;
   {
     test::TestListener gone;
@@ -237,8 +244,10 @@ TEST_F(UpdateWindow, AFailedCheckSaysWhatFailedInWords) {
     ASSERT_NE(Open(), nullptr);
     EXPECT_EQ(Shown(), u"The page could not be loaded.\n" + c.Root + u"products/timesheets/history.php\n" + c.Reason);
     EXPECT_EQ(Form()->windowTitle(), QStringLiteral("Checking for updates failed"));
+    EXPECT_EQ(titleWhileWaiting, QStringLiteral("Checking for updates failed"));
     EXPECT_DOUBLE_EQ(Module->Options.CheckUpdatesLast(), test::kStandardWindowsNow);
     CloseForm();
+    titleWhileWaiting.clear();
   }
 }
 
