@@ -171,10 +171,9 @@ bool TFrameTimeSheet::ImportFrameContentData() {
       const TvrDynTypeStringStringArray lines = FGrid->VRX_ReadCSVRows(text);
       TSheetImportPlan plan = SheetImportPlan(FCore->ImportColumns(), lines);
       // A file without a period (totals per task or day, or no line at all) would only put names
-      // and numbers where the starts belong.
+      // and numbers where the starts belong. Told with what was left out, which may be why.
       if (!plan.HoldsPeriods)
-        RaiseErrorClassWithMsg(EvrValueOutOfValidRangeError::StaticClass(),
-                               ProgramText(u"ImportHoldsNoPeriods"));
+        RaiseErrorClassWithMsg(EvrValueOutOfValidRangeError::StaticClass(), SheetImportRefusalText(plan));
       FGrid->VRX_LoadCSVRows(lines, TvrCSVColumnPlan{plan.CaptionLine, std::move(plan.Columns)});
       leftOut = std::move(plan.LeftOut);
       FGrid->VRX_GridChanged = true;
