@@ -168,21 +168,14 @@ bool TFrameTimeSheet::ImportFrameContentData() {
     if (IsSeparatedTextName(path)) {
       String text = LoadTextFile_AutoDetect(path, LoadTextFile_Ansi);
       CheckTextOfFile(path, text);
+      const TvrDynTypeStringStringArray lines = FGrid->VRX_ReadCSVRows(text);
+      TSheetImportPlan plan = SheetImportPlan(FCore->ImportColumns(), lines);
       // A file without a period (totals per task or day, or no line at all) would only put names
-      // and numbers where the starts belong.
-      auto refuse = [] {
-        RaiseErrorClassWithMsg(EvrValueOutOfValidRangeError::StaticClass(),
-                               ProgramText(u"ImportHoldsNoPeriods"));
-      };
-      const TSheetImportSheet columns = FCore->ImportColumns();
-      const bool loaded =
-          FGrid->VRX_LoadFromCSVStr(text, [&](const std::vector<std::vector<String>>& ALines) {
-            TSheetImportPlan plan = SheetImportPlan(columns, ALines);
-            if (!plan.HoldsPeriods) refuse();
-            leftOut = std::move(plan.LeftOut);
-            return TvrCSVColumnPlan{plan.CaptionLine, std::move(plan.Columns)};
-          });
-      if (!loaded) refuse();
+      // and numbers where the starts belong. Told with what was left out, which may be why.
+      if (!plan.HoldsPeriods)
+        RaiseErrorClassWithMsg(EvrValueOutOfValidRangeError::StaticClass(), SheetImportRefusalText(plan));
+      FGrid->VRX_LoadCSVRows(lines, TvrCSVColumnPlan{plan.CaptionLine, std::move(plan.Columns)});
+      leftOut = std::move(plan.LeftOut);
       FGrid->VRX_GridChanged = true;
     } else {
       std::string bytes;

@@ -57,13 +57,24 @@ constexpr TNativeText kProgramTexts[] = {
     {P, M, u"ImportLeftOutColumnTaken", u"{dynImportFields}: its column already took another field", true},
     {P, M, u"ImportLeftOutBeyondCaptions",
      u"{dynImportFields} of some lines: beyond the fields of the caption line", true},
+    {P, M, u"ImportLeftOutBeyondCaptionsEveryLine",
+     u"{dynImportFields}: beyond the fields of the caption line", true},
     {P, M, u"ImportLeftOutBeyondFourth",
      u"{dynImportFields} of some lines: beyond the fourth field of a line without a caption line", true},
+    {P, M, u"ImportLeftOutBeyondFourthEveryLine",
+     u"{dynImportFields}: beyond the fourth field of a line without a caption line", true},
     // A field of a line named by its place in the line, counted from 1.
     {P, M, u"ImportFieldNumber", u"field {dynImportFieldNumber}", true},
+    // The first few fields left out for one reason, then how many more there are.
+    {P, M, u"ImportFieldsAndMore", u"{dynImportFields} and {dynImportFieldCount} more", true},
     {P, M, u"ImportHoldsNoPeriods",
-     u"The file holds no periods: none of its lines has a start (a date and time) that the sheet can "
-     u"read. The sheet was left as it was."},
+     u"The file holds no periods: none of its lines has a start (a date with a time of day) that the "
+     u"sheet can read. The sheet was left as it was."},
+    // A refusal whose reason may lie in the fields left out, which follow one line per reason.
+    {P, M, u"ImportNoStartFieldsLeftOut",
+     u"The file was not imported: no start (a date with a time of day) reached the sheet. The sheet was "
+     u"left as it was. These fields of the file found no place:{dynImportFields}",
+     true},
     {P, M, u"DidNotFindAnyMergeTime", u"Did not find any \"mergeable\" time for:"},
     {P, M, u"DidNotFindEnoughMergeTime", u"Did not find enough \"mergeable\" time for:"},
     // Names the menu entry, the page and the setting as the Project Options window shows them.

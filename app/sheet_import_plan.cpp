@@ -2,107 +2,320 @@
 
 #include "app/program_texts.h"
 #include "app/timesheet_calc.h"
+#include "base/UvrDateTime.h"
 #include "base/UvrSysStr.h"
 #include "base/UvrSysStrXPAL.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <algorithm>
 #include <array>
-#include <set>
-#include <tuple>
+#include <map>
+#include <utility>
 
 namespace hv {
 
 namespace {
 
-String Key(StringView AText) { return LowerCaseStr(TrimStr(AText)); }
+// Spreadsheets write no-break spaces around captions where a person sees blanks.
+bool IsBlank(Char c) { return c <= u' ' || c == u'\u00A0' || c == u'\u202F'; }
+
+StringView Trimmed(StringView AText) {
+  size_t a = 0, b = AText.size();
+  while (a < b && IsBlank(AText[a])) ++a;
+  while (b > a && IsBlank(AText[b - 1])) --b;
+  return AText.substr(a, b - a);
+}
+
+bool IsFilled(const String& AField) { return !Trimmed(AField).empty(); }
+
+String Key(StringView AText) { return LowerCaseStr(Trimmed(AText)); }
 
 // The words other time trackers head their typed columns with.
 constexpr std::array<StringView, 2> kTaskWords = {u"activity", u"project"};
 constexpr std::array<StringView, 2> kCommentWords = {u"description", u"notes"};
-
-// Whether AKey is one of the column's whole captions.
-bool IsWholeCaption(const TSheetImportColumn& ACol, const String& AKey) {
-  return !AKey.empty() && (AKey == Key(ACol.Caption) || AKey == Key(ACol.EnglishCaption));
-}
-
-// Whether AKey names the column in one of the other ways: a part of a caption written with " / ",
-// a caption or such a part followed by "time".
-bool NamesByPartOrTime(const TSheetImportColumn& ACol, const String& AKey) {
-  for (const String* caption : {&ACol.Caption, &ACol.EnglishCaption}) {
-    std::vector<String> names{Key(*caption)};
-    if (caption->find(u" / ") != String::npos)
-      for (const String& part : SplitStrToDynStrArr(*caption, u" / ", false)) names.push_back(Key(part));
-    for (const String& name : names) {
-      if (name.empty()) continue;
-      if (AKey == name || AKey == name + u" time") return true;
-    }
-  }
-  return false;
-}
 
 template <size_t N>
 bool IsOneOf(const String& AKey, const std::array<StringView, N>& AWords) {
   return std::find(AWords.begin(), AWords.end(), StringView(AKey)) != AWords.end();
 }
 
-Integer ShownCount(const TSheetImportSheet& ASheet) {
-  return Integer(std::count_if(ASheet.Columns.begin(), ASheet.Columns.end(),
-                               [](const TSheetImportColumn& c) { return c.Shown; }));
+// Whether AKey is one of the column's whole captions.
+bool IsWholeCaption(const TSheetImportColumn& ACol, const String& AKey) {
+  return !AKey.empty() && (AKey == Key(ACol.Caption) || AKey == Key(ACol.EnglishCaption));
 }
 
-// Each field once, where it was met first. Repeats are taken out once the whole text is planned,
-// so that lines of many fields stay linear.
-void DropRepeats(std::vector<TSheetImportLeftOutField>& AList) {
-  using TKey = std::tuple<TSheetImportLeftOut, String, Integer>;
-  std::set<TKey> seen;
-  std::erase_if(AList, [&](const TSheetImportLeftOutField& f) {
-    return !seen.insert(TKey{f.Reason, f.Caption, f.Number}).second;
-  });
-}
-
-// The positions of fields left out for one reason, runs of three and more as "first-last".
-String PositionsText(std::vector<Integer> ANumbers) {
-  std::sort(ANumbers.begin(), ANumbers.end());
-  String text;
-  for (size_t i = 0; i < ANumbers.size();) {
-    size_t k = i;
-    while (k + 1 < ANumbers.size() && ANumbers[k + 1] == ANumbers[k] + 1) ++k;
-    const bool run = k >= i + 2;
-    for (size_t n = i; n <= k; n = run ? k + 1 : n + 1) {
-      if (!text.empty()) text += u", ";
-      const String number =
-          run ? IntToStr(ANumbers[i]) + u"-" + IntToStr(ANumbers[k]) : IntToStr(ANumbers[n]);
-      text += ProgramText(u"ImportFieldNumber", {{u"dynImportFieldNumber", number}});
-    }
-    i = k + 1;
+// The column's captions and the parts of those written with " / ", as keys.
+std::vector<String> CaptionNames(const TSheetImportColumn& ACol) {
+  std::vector<String> names;
+  for (const String* caption : {&ACol.Caption, &ACol.EnglishCaption}) {
+    names.push_back(Key(*caption));
+    if (caption->find(u" / ") != String::npos)
+      for (const String& part : SplitStrToDynStrArr(*caption, u" / ", false)) names.push_back(Key(part));
   }
-  return text;
+  std::erase(names, String());
+  return names;
+}
+
+bool IsCaptionPart(const TSheetImportColumn& ACol, const String& AKey) {
+  const std::vector<String> names = CaptionNames(ACol);
+  return std::find(names.begin(), names.end(), AKey) != names.end();
+}
+
+// "Start time" and "End time" head the start and end columns of other trackers.
+bool IsCaptionAndTime(const TSheetImportColumn& ACol, const String& AKey) {
+  for (const String& name : CaptionNames(ACol))
+    if (AKey == name + u" time") return true;
+  return false;
+}
+
+// A length as a cell of the sheet shows one, hours without bound ("2000:00:00"), or a time of day.
+bool ReadsAsDuration(StringView AField) {
+  const TFormatSettings& fs = LibFormatSettings();
+  TDateTime value = 0;
+  if (TryStrToTime(AField, value, fs)) return true;
+  const std::vector<String> parts = SplitStrToDynStrArr(String(AField), String(1, fs.TimeSeparator), false);
+  if (parts.size() < 2 || parts.size() > 3) return false;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    const bool digits = !parts[i].empty() && std::all_of(parts[i].begin(), parts[i].end(),
+                                                         [](Char c) { return c >= u'0' && c <= u'9'; });
+    if (!digits || (i > 0 && (parts[i].size() != 2 || parts[i] >= u"60"))) return false;
+  }
+  return true;
+}
+
+bool ReadsAsDate(StringView AField) {
+  TDateTime value = 0;
+  return TryStrToDate(AField, value, LibFormatSettings()) && DateTime_TruncDays(value) != 0;
+}
+
+// Whether a filled field reads as what the calculation writes into the column.
+bool ReadsAsCalculated(TSheetImportCalculated AKind, const String& AField) {
+  const StringView field = Trimmed(AField);
+  Extended number = 0;
+  switch (AKind) {
+    case TSheetImportCalculated::No:
+      return true;
+    case TSheetImportCalculated::Date:
+      return ReadsAsDate(field);
+    case TSheetImportCalculated::Duration:
+      return ReadsAsDuration(field);
+    case TSheetImportCalculated::Number:
+      return TryStrToFloat(field, number, LibFormatSettings());
+  }
+  return false;
+}
+
+std::vector<Integer> ShownColumns(const TSheetImportSheet& ASheet) {
+  std::vector<Integer> shown;
+  for (size_t c = 0; c < ASheet.Columns.size(); ++c)
+    if (ASheet.Columns[c].Shown) shown.push_back(Integer(c));
+  return shown;
+}
+
+// The captions of the shown columns in their order, as the sheet's own export writes them.
+bool IsShownCaptions(const TSheetImportSheet& ASheet, const std::vector<String>& AFields) {
+  const std::vector<Integer> shown = ShownColumns(ASheet);
+  if (shown.size() != AFields.size()) return false;
+  for (size_t j = 0; j < shown.size(); ++j)
+    if (!IsWholeCaption(ASheet.Columns[size_t(shown[j])], Key(AFields[j]))) return false;
+  return true;
+}
+
+// Whether the line fills the shown columns in order without a text landing where the calculation
+// would write over it.
+bool FillsShownColumns(const TSheetImportSheet& ASheet, const std::vector<String>& AFields,
+                       const std::vector<Integer>& AShown) {
+  if (AFields.size() != AShown.size()) return false;
+  for (size_t j = 0; j < AFields.size(); ++j) {
+    const TSheetImportCalculated kind = ASheet.Columns[size_t(AShown[j])].Calculated;
+    if (IsFilled(AFields[j]) && !ReadsAsCalculated(kind, AFields[j])) return false;
+  }
+  return true;
 }
 
 // Fields of a data line that land nowhere lose nothing when they are empty.
 void AddLeftOutPositions(std::vector<TSheetImportLeftOutField>& AList, TSheetImportLeftOut AReason,
                          const std::vector<String>& AFields, size_t AFrom) {
   for (size_t j = AFrom; j < AFields.size(); ++j)
-    if (!TrimStr(AFields[j]).empty()) AList.push_back({AReason, String(), Integer(j + 1)});
+    if (IsFilled(AFields[j])) AList.push_back({AReason, String(), Integer(j + 1)});
+}
+
+// The columns of a data line under the caption line: each field that of its caption, the fields
+// beyond the captions and the filled ones under an empty caption left out.
+std::vector<Integer> PlanUnderCaptions(const std::vector<Integer>& ANamed,
+                                       const std::vector<String>& ACaptions,
+                                       const std::vector<String>& AFields,
+                                       std::vector<TSheetImportLeftOutField>& ALeftOut) {
+  std::vector<Integer> columns(ANamed.begin(),
+                               ANamed.begin() + std::ptrdiff_t(std::min(ANamed.size(), AFields.size())));
+  for (size_t j = 0; j < columns.size(); ++j)
+    if (!IsFilled(ACaptions[j]) && IsFilled(AFields[j]))
+      ALeftOut.push_back({TSheetImportLeftOut::NoColumn, String(), Integer(j + 1)});
+  AddLeftOutPositions(ALeftOut, TSheetImportLeftOut::BeyondCaptions, AFields, ANamed.size());
+  return columns;
+}
+
+bool StartsAPeriod(const TSheetImportSheet& ASheet, const std::vector<Integer>& AColumns,
+                   const std::vector<String>& AFields) {
+  for (size_t j = 0; j < AColumns.size(); ++j)
+    if (AColumns[j] == ASheet.Start && SheetImportReadsAsStart(AFields[j])) return true;
+  return false;
+}
+
+// The fields of data lines left out, each once in the order met, told as left out of every line
+// when each data line left it out for its reason.
+class TLeftOutOfLines {
+ public:
+  void Add(const std::vector<TSheetImportLeftOutField>& ALine) {
+    ++FLines;
+    for (const TSheetImportLeftOutField& f : ALine) {
+      const auto [it, fresh] = FIndex.try_emplace({f.Reason, f.Number}, FFields.size());
+      if (fresh) {
+        FFields.push_back(f);
+        FCounts.push_back(0);
+      }
+      ++FCounts[it->second];
+    }
+  }
+  void AppendTo(std::vector<TSheetImportLeftOutField>& AList) {
+    for (size_t i = 0; i < FFields.size(); ++i) {
+      FFields[i].EveryLine = FCounts[i] == FLines;
+      AList.push_back(std::move(FFields[i]));
+    }
+  }
+
+ private:
+  size_t FLines = 0;
+  std::map<std::pair<TSheetImportLeftOut, Integer>, size_t> FIndex;
+  std::vector<TSheetImportLeftOutField> FFields;
+  std::vector<size_t> FCounts;
+};
+
+// --- the message ---------------------------------------------------------------------------------
+
+// How many fields a reason names before it counts the rest, and how much of a caption it quotes.
+constexpr size_t kNamedFields = 2;
+constexpr size_t kQuotedChars = 40;
+
+// A field or run of fields as the message names it, and how many fields that is.
+struct TNamedFields {
+  String Text;
+  size_t Fields = 1;
+};
+
+// A caption quoted on one line and cut to a length that fits a message.
+String QuotedCaption(const String& ACaption) {
+  String text = ACaption;
+  for (Char& c : text)
+    if (c < u' ') c = u' ';
+  if (text.size() > kQuotedChars) {
+    size_t cut = kQuotedChars - 1;
+    if (cut > 0 && IsHighSurrogate(text[cut - 1])) --cut;
+    text = text.substr(0, cut) + u"\u2026";
+  }
+  return u"\"" + text + u"\"";
+}
+
+String FieldNumberText(const String& ANumber) {
+  return ProgramText(u"ImportFieldNumber", {{u"dynImportFieldNumber", ANumber}});
+}
+
+// Fields known by their position, in order: a run of three and more as one "first-last", the
+// others one by one.
+std::vector<TNamedFields> PositionsNamed(std::vector<Integer> ANumbers) {
+  std::sort(ANumbers.begin(), ANumbers.end());
+  std::vector<TNamedFields> named;
+  for (size_t first = 0, last = 0; first < ANumbers.size(); first = last + 1) {
+    last = first;
+    while (last + 1 < ANumbers.size() && ANumbers[last + 1] == ANumbers[last] + 1) ++last;
+    const size_t count = last - first + 1;
+    if (count >= 3) {
+      named.push_back({FieldNumberText(IntToStr(ANumbers[first]) + u"-" + IntToStr(ANumbers[last])), count});
+      continue;
+    }
+    for (size_t k = first; k <= last; ++k) named.push_back({FieldNumberText(IntToStr(ANumbers[k]))});
+  }
+  return named;
+}
+
+// The first few, then how many more fields there are; all when one more would do.
+String BoundedList(const std::vector<TNamedFields>& ANamed) {
+  const size_t shown = ANamed.size() <= kNamedFields + 1 ? ANamed.size() : kNamedFields;
+  String list;
+  for (size_t i = 0; i < shown; ++i) list += (i > 0 ? u", " : u"") + ANamed[i].Text;
+  if (shown == ANamed.size()) return list;
+  size_t more = 0;
+  for (size_t i = shown; i < ANamed.size(); ++i) more += ANamed[i].Fields;
+  return ProgramText(u"ImportFieldsAndMore",
+                     {{u"dynImportFields", list},
+                      {u"dynImportFieldCount", FormatFloat(u"#,##0", Extended(more), LibFormatSettings())}});
+}
+
+// Whether a text of a reason says that some lines, every line, or no line in particular held the
+// field.
+enum class TLines { Any, Every, Some };
+
+// One line per reason, each beginning with a line break.
+String ReasonLines(const std::vector<TSheetImportLeftOutField>& ALeftOut) {
+  using R = TSheetImportLeftOut;
+  struct TReasonText {
+    R Reason;
+    TLines Lines;
+    StringView Key;
+  };
+  constexpr std::array<TReasonText, 7> kReasons = {{
+      {R::NoColumn, TLines::Any, u"ImportLeftOutNoColumn"},
+      {R::Calculated, TLines::Any, u"ImportLeftOutCalculated"},
+      {R::ColumnTaken, TLines::Any, u"ImportLeftOutColumnTaken"},
+      {R::BeyondCaptions, TLines::Every, u"ImportLeftOutBeyondCaptionsEveryLine"},
+      {R::BeyondCaptions, TLines::Some, u"ImportLeftOutBeyondCaptions"},
+      {R::BeyondFourth, TLines::Every, u"ImportLeftOutBeyondFourthEveryLine"},
+      {R::BeyondFourth, TLines::Some, u"ImportLeftOutBeyondFourth"},
+  }};
+  String lines;
+  for (const TReasonText& reason : kReasons) {
+    // Named fields first, in the order met, then the fields known by their place.
+    std::vector<TNamedFields> named;
+    std::vector<Integer> positions;
+    for (const TSheetImportLeftOutField& f : ALeftOut) {
+      if (f.Reason != reason.Reason) continue;
+      if (reason.Lines != TLines::Any && f.EveryLine != (reason.Lines == TLines::Every)) continue;
+      if (f.Caption.empty())
+        positions.push_back(f.Number);
+      else
+        named.push_back({QuotedCaption(f.Caption)});
+    }
+    for (TNamedFields& n : PositionsNamed(std::move(positions))) named.push_back(std::move(n));
+    if (named.empty()) continue;
+    lines += u"\r\n" + ProgramText(reason.Key, {{u"dynImportFields", BoundedList(named)}});
+  }
+  return lines;
 }
 
 }  // namespace
 
-Integer SheetImportColumnNamedBy(const TSheetImportSheet& ASheet, const String& AField) {
+TSheetImportNamed SheetImportColumnNamedBy(const TSheetImportSheet& ASheet, const String& AField) {
   const String key = Key(AField);
-  if (key.empty()) return -1;
+  if (key.empty()) return {};
   const auto& cols = ASheet.Columns;
   for (size_t c = 0; c < cols.size(); ++c)
-    if (IsWholeCaption(cols[c], key)) return Integer(c);
+    if (IsWholeCaption(cols[c], key)) return {Integer(c), true};
   for (size_t c = 0; c < cols.size(); ++c)
-    if (NamesByPartOrTime(cols[c], key)) return Integer(c);
-  if (IsOneOf(key, kTaskWords)) return ASheet.Task;
-  if (IsOneOf(key, kCommentWords)) return ASheet.Comment;
-  return -1;
+    if (IsCaptionPart(cols[c], key)) return {Integer(c), true};
+  for (const Integer c : {ASheet.Start, ASheet.End})
+    if (c >= 0 && size_t(c) < cols.size() && IsCaptionAndTime(cols[size_t(c)], key)) return {c, false};
+  if (IsOneOf(key, kTaskWords)) return {ASheet.Task, false};
+  if (IsOneOf(key, kCommentWords)) return {ASheet.Comment, false};
+  return {};
 }
 
 bool SheetImportReadsAsDateTime(const String& AField) { return TimeSheet_ReadDateTime(AField) != 0; }
+
+bool SheetImportReadsAsStart(const String& AField) {
+  return SheetImportReadsAsDateTime(AField) && !ReadsAsDate(Trimmed(AField));
+}
 
 bool SheetImportIsOwnCaptionLine(const TSheetImportSheet& ASheet, const std::vector<String>& AFields) {
   if (AFields.empty()) return false;
@@ -121,11 +334,10 @@ bool SheetImportIsCaptionLine(const TSheetImportSheet& ASheet, const std::vector
   Integer naming = 0;
   for (const String& field : AFields) {
     if (SheetImportReadsAsDateTime(field)) return false;
-    if (SheetImportColumnNamedBy(ASheet, field) >= 0) ++naming;
+    if (SheetImportColumnNamedBy(ASheet, field).Column >= 0) ++naming;
   }
-  // A sheet that shows one column exports a caption line of one field.
-  return naming >= 2 ||
-         (Integer(AFields.size()) == ShownCount(ASheet) && SheetImportIsOwnCaptionLine(ASheet, AFields));
+  // A sheet that shows one column exports a caption line of one field: that column's caption.
+  return naming >= 2 || IsShownCaptions(ASheet, AFields);
 }
 
 std::vector<Integer> SheetImportPlanCaptionLine(const TSheetImportSheet& ASheet,
@@ -134,24 +346,28 @@ std::vector<Integer> SheetImportPlanCaptionLine(const TSheetImportSheet& ASheet,
   // A text of another program put into a column the calculation fills would only be replaced
   // unseen.
   const bool own = SheetImportIsOwnCaptionLine(ASheet, AFields);
+  std::vector<TSheetImportNamed> named;
+  for (const String& field : AFields) named.push_back(SheetImportColumnNamedBy(ASheet, field));
+  const auto takes = [&](const TSheetImportNamed& n) {
+    return own || ASheet.Columns[size_t(n.Column)].Calculated == TSheetImportCalculated::No;
+  };
   std::vector<Integer> columns(AFields.size(), -1);
   std::vector<bool> taken(ASheet.Columns.size(), false);
-  for (size_t j = 0; j < AFields.size(); ++j) {
-    const String caption = TrimStr(AFields[j]);
-    if (caption.empty()) continue;
-    const Integer c = SheetImportColumnNamedBy(ASheet, caption);
-    TSheetImportLeftOut reason;
-    if (c < 0)
-      reason = TSheetImportLeftOut::NoColumn;
-    else if (taken[size_t(c)])
-      reason = TSheetImportLeftOut::ColumnTaken;
-    else if (ASheet.Columns[size_t(c)].Calculated && !own)
-      reason = TSheetImportLeftOut::Calculated;
-    else {
-      taken[size_t(c)] = true;
-      columns[j] = c;
-      continue;
+  for (const bool ownCaption : {true, false}) {
+    for (size_t j = 0; j < named.size(); ++j) {
+      const TSheetImportNamed& n = named[j];
+      if (n.Column < 0 || n.OwnCaption != ownCaption || taken[size_t(n.Column)] || !takes(n)) continue;
+      taken[size_t(n.Column)] = true;
+      columns[j] = n.Column;
     }
+  }
+  for (size_t j = 0; j < AFields.size(); ++j) {
+    const String caption(Trimmed(AFields[j]));
+    if (columns[j] >= 0 || caption.empty()) continue;
+    const TSheetImportNamed& n = named[j];
+    const TSheetImportLeftOut reason = n.Column < 0 ? TSheetImportLeftOut::NoColumn
+                                       : !takes(n)  ? TSheetImportLeftOut::Calculated
+                                                    : TSheetImportLeftOut::ColumnTaken;
     ALeftOut.push_back({reason, caption, Integer(j + 1)});
   }
   return columns;
@@ -159,12 +375,8 @@ std::vector<Integer> SheetImportPlanCaptionLine(const TSheetImportSheet& ASheet,
 
 std::vector<Integer> SheetImportPlanLine(const TSheetImportSheet& ASheet, const std::vector<String>& AFields,
                                          std::vector<TSheetImportLeftOutField>& ALeftOut) {
-  std::vector<Integer> columns;
-  if (Integer(AFields.size()) == ShownCount(ASheet)) {
-    for (size_t c = 0; c < ASheet.Columns.size(); ++c)
-      if (ASheet.Columns[c].Shown) columns.push_back(Integer(c));
-    return columns;
-  }
+  std::vector<Integer> columns = ShownColumns(ASheet);
+  if (FillsShownColumns(ASheet, AFields, columns)) return columns;
   columns = {ASheet.Start, ASheet.End, ASheet.Task, ASheet.Comment};
   columns.resize(std::min(columns.size(), AFields.size()));
   AddLeftOutPositions(ALeftOut, TSheetImportLeftOut::BeyondFourth, AFields, columns.size());
@@ -177,61 +389,33 @@ TSheetImportPlan SheetImportPlan(const TSheetImportSheet& ASheet,
   plan.Columns.reserve(ALines.size());
   plan.CaptionLine = !ALines.empty() && SheetImportIsCaptionLine(ASheet, ALines.front());
   std::vector<Integer> named;
-  // The fields under a blank caption have no column of a name.
-  std::vector<bool> blankCaption;
   if (plan.CaptionLine) {
     named = SheetImportPlanCaptionLine(ASheet, ALines.front(), plan.LeftOut);
-    for (const String& caption : ALines.front()) blankCaption.push_back(TrimStr(caption).empty());
     plan.Columns.emplace_back();
   }
+  TLeftOutOfLines leftOut;
+  std::vector<TSheetImportLeftOutField> ofLine;
   for (size_t i = plan.CaptionLine ? 1 : 0; i < ALines.size(); ++i) {
     const std::vector<String>& fields = ALines[i];
-    std::vector<Integer>& columns = plan.Columns.emplace_back();
-    if (plan.CaptionLine) {
-      columns.assign(named.begin(), named.begin() + Integer(std::min(named.size(), fields.size())));
-      AddLeftOutPositions(plan.LeftOut, TSheetImportLeftOut::BeyondCaptions, fields, named.size());
-      for (size_t j = 0; j < columns.size(); ++j)
-        if (blankCaption[j] && !TrimStr(fields[j]).empty())
-          plan.LeftOut.push_back({TSheetImportLeftOut::NoColumn, String(), Integer(j + 1)});
-    } else {
-      columns = SheetImportPlanLine(ASheet, fields, plan.LeftOut);
-    }
-    if (plan.HoldsPeriods) continue;
-    for (size_t j = 0; j < columns.size(); ++j)
-      if (columns[j] == ASheet.Start && SheetImportReadsAsDateTime(fields[j])) plan.HoldsPeriods = true;
+    ofLine.clear();
+    plan.Columns.push_back(plan.CaptionLine ? PlanUnderCaptions(named, ALines.front(), fields, ofLine)
+                                            : SheetImportPlanLine(ASheet, fields, ofLine));
+    leftOut.Add(ofLine);
+    plan.HoldsPeriods = plan.HoldsPeriods || StartsAPeriod(ASheet, plan.Columns.back(), fields);
   }
-  DropRepeats(plan.LeftOut);
+  leftOut.AppendTo(plan.LeftOut);
   return plan;
 }
 
 String SheetImportLeftOutText(const std::vector<TSheetImportLeftOutField>& ALeftOut) {
   if (ALeftOut.empty()) return String();
-  constexpr std::array<std::pair<TSheetImportLeftOut, StringView>, 5> kReasons = {{
-      {TSheetImportLeftOut::NoColumn, u"ImportLeftOutNoColumn"},
-      {TSheetImportLeftOut::Calculated, u"ImportLeftOutCalculated"},
-      {TSheetImportLeftOut::ColumnTaken, u"ImportLeftOutColumnTaken"},
-      {TSheetImportLeftOut::BeyondCaptions, u"ImportLeftOutBeyondCaptions"},
-      {TSheetImportLeftOut::BeyondFourth, u"ImportLeftOutBeyondFourth"},
-  }};
-  String reasons;
-  for (const auto& [reason, key] : kReasons) {
-    // Named fields first, in the order met, then the fields known by their place.
-    String fields;
-    std::vector<Integer> positions;
-    for (const TSheetImportLeftOutField& f : ALeftOut) {
-      if (f.Reason != reason) continue;
-      if (f.Caption.empty()) {
-        positions.push_back(f.Number);
-        continue;
-      }
-      if (!fields.empty()) fields += u", ";
-      fields += u"\"" + f.Caption + u"\"";
-    }
-    if (!positions.empty()) fields += (fields.empty() ? u"" : u", ") + PositionsText(std::move(positions));
-    if (fields.empty()) continue;
-    reasons += u"\r\n" + ProgramText(key, {{u"dynImportFields", fields}});
-  }
-  return ProgramText(u"ImportFieldsLeftOut", {{u"dynImportFields", reasons}});
+  return ProgramText(u"ImportFieldsLeftOut", {{u"dynImportFields", ReasonLines(ALeftOut)}});
+}
+
+String SheetImportRefusalText(const TSheetImportPlan& APlan) {
+  if (APlan.HoldsPeriods) return String();
+  if (APlan.LeftOut.empty()) return ProgramText(u"ImportHoldsNoPeriods");
+  return ProgramText(u"ImportNoStartFieldsLeftOut", {{u"dynImportFields", ReasonLines(APlan.LeftOut)}});
 }
 
 }  // namespace hv

@@ -10,12 +10,15 @@
 
 namespace hv {
 
+// What the calculation writes into a column; a column a person types holds anything.
+enum class TSheetImportCalculated { No, Date, Duration, Number };
+
 // A column of the sheet as an import sees it.
 struct TSheetImportColumn {
   String Caption;         // as the caption row shows it, in the language shown
   String EnglishCaption;  // the program's own
   bool Shown = true;
-  bool Calculated = false;  // the calculation fills it
+  TSheetImportCalculated Calculated = TSheetImportCalculated::No;
 };
 
 // The sheet's columns in grid order, and where the four typed ones are.
@@ -37,17 +40,27 @@ struct TSheetImportLeftOutField {
   TSheetImportLeftOut Reason = TSheetImportLeftOut::NoColumn;
   String Caption;      // trimmed; empty for a field of a data line
   Integer Number = 0;  // 1-based position in its line
+  bool EveryLine = false;  // a field of a data line that every data line left out for its reason
   friend bool operator==(const TSheetImportLeftOutField&, const TSheetImportLeftOutField&) = default;
 };
 
-// The column a field names, -1 for none. Letter case and blanks around do not count; a field names
-// a column by its caption in the language shown or in English, by a part of a caption written with
-// " / ", by such a caption followed by the word "time", and the task and comment columns also by
-// the words other trackers use for them. A whole caption is preferred over the other ways.
-Integer SheetImportColumnNamedBy(const TSheetImportSheet& ASheet, const String& AField);
+// The column a field names (-1 for none), and whether it names it by the column's own caption:
+// whole or a part written with " / ", in the language shown or in English. Letter case and blanks
+// around, no-break spaces included, do not count. The other ways are the start or end caption
+// followed by the word "time", and the words other trackers use for the task and the comment. A
+// whole caption is preferred over the other ways.
+struct TSheetImportNamed {
+  Integer Column = -1;
+  bool OwnCaption = false;
+  friend bool operator==(const TSheetImportNamed&, const TSheetImportNamed&) = default;
+};
+TSheetImportNamed SheetImportColumnNamedBy(const TSheetImportSheet& ASheet, const String& AField);
 
-// Whether a field holds a start or end the sheet can read (a date and time).
+// Whether a field holds a date and time the sheet can read.
 bool SheetImportReadsAsDateTime(const String& AField);
+// Whether a field holds a start of a period: a date and time the sheet can read, with a time of day
+// (a date alone starts no period).
+bool SheetImportReadsAsStart(const String& AField);
 
 // A first line that names the sheet's columns: at least two of its fields name columns and none
 // reads as a date and time; or the very captions of the shown columns, as the sheet's own export
@@ -58,16 +71,18 @@ bool SheetImportIsCaptionLine(const TSheetImportSheet& ASheet, const std::vector
 // such a line fills the columns the calculation fills.
 bool SheetImportIsOwnCaptionLine(const TSheetImportSheet& ASheet, const std::vector<String>& AFields);
 
-// Where the fields under a caption line go: each to the column it names, the first of two fields
-// naming one column taking it. The fields no column takes are added to ALeftOut.
+// Where the fields under a caption line go: each to the column it names. A field naming a column by
+// its own caption takes it before one naming it another way; among equals the first takes it. The
+// fields no column takes are added to ALeftOut.
 std::vector<Integer> SheetImportPlanCaptionLine(const TSheetImportSheet& ASheet,
                                                 const std::vector<String>& AFields,
                                                 std::vector<TSheetImportLeftOutField>& ALeftOut);
 
-// Where the fields of a line go in a text without a caption line, by the line's own number of
-// fields: exactly as many as the sheet shows columns fill them in order (the exports written before
-// caption lines); any other number fills start, end, task and comment, and the rest are left out.
-// The filled fields that land nowhere are added to ALeftOut.
+// Where the fields of a line go in a text without a caption line: a line of as many fields as the
+// sheet shows columns fills them in order (the exports written before caption lines) when every
+// filled field that lands in a column the calculation fills reads as what the calculation writes
+// there; any other line fills start, end, task and comment, and the rest are left out. The filled
+// fields that land nowhere are added to ALeftOut.
 std::vector<Integer> SheetImportPlanLine(const TSheetImportSheet& ASheet, const std::vector<String>& AFields,
                                          std::vector<TSheetImportLeftOutField>& ALeftOut);
 
@@ -78,12 +93,16 @@ struct TSheetImportPlan {
   bool CaptionLine = false;
   std::vector<std::vector<Integer>> Columns;
   std::vector<TSheetImportLeftOutField> LeftOut;
-  bool HoldsPeriods = false;  // a line puts a readable start into the start column
+  bool HoldsPeriods = false;  // a line puts a start into the start column
 };
 TSheetImportPlan SheetImportPlan(const TSheetImportSheet& ASheet,
                                  const std::vector<std::vector<String>>& ALines);
 
 // The one message after an import that tells what was left out and why; empty when nothing was.
+// Each reason names a few fields and counts the rest.
 String SheetImportLeftOutText(const std::vector<TSheetImportLeftOutField>& ALeftOut);
+// Why a text that holds no periods is refused, with the fields left out and their reasons, which
+// may be why no start reached the start column; empty for a text that holds periods.
+String SheetImportRefusalText(const TSheetImportPlan& APlan);
 
 }  // namespace hv

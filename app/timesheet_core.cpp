@@ -1,6 +1,7 @@
 #include "app/timesheet_core.h"
 
 #include "app/page_host.h"
+#include "app/sheet_import_plan.h"
 #include "app/timesheet_calc.h"
 #include "app/timesheet_file.h"
 #include "base/UvrStrLists.h"
@@ -43,21 +44,26 @@ struct TColumnSetup {
   StringView AutoWidth;
   TAlignment Alignment;
   Integer Width;
+  // What the calculation writes into the column, which an import must not put a text of another
+  // kind into.
+  TSheetImportCalculated Calculated;
 };
+
+using C = TSheetImportCalculated;
 
 // In default order.
 constexpr TColumnSetup kColumns[kTimeSheetColCount] = {
-    {kTSColDate, u"Date", true, u"65", taLeftJustify, 65},
-    {kTSColStart, u"Start", false, u"125", taLeftJustify, 125},
-    {kTSColEnd, u"End", false, u"125", taLeftJustify, 125},
-    {kTSColUsed, u"Time", true, u"70+", taRightJustify, 70},
-    {kTSColDayUsed, u"Time @ Day", true, u"70+", taRightJustify, 70},
-    {kTSColTime, u"Units", true, u"70+", taRightJustify, 70},
-    {kTSColDayTime, u"Units @ Day", true, u"70+", taRightJustify, 70},
-    {kTSColMoney, u"Money", false, u"50+", taRightJustify, 50},
-    {kTSColDayMoney, u"Money @ Day", true, u"70+", taRightJustify, 75},
-    {kTSColTask, u"Task / Group", false, u"70+", taLeftJustify, 70},
-    {kTSColComment, u"Comment", false, u"50%", taLeftJustify, 81},
+    {kTSColDate, u"Date", true, u"65", taLeftJustify, 65, C::Date},
+    {kTSColStart, u"Start", false, u"125", taLeftJustify, 125, C::No},
+    {kTSColEnd, u"End", false, u"125", taLeftJustify, 125, C::No},
+    {kTSColUsed, u"Time", true, u"70+", taRightJustify, 70, C::Duration},
+    {kTSColDayUsed, u"Time @ Day", true, u"70+", taRightJustify, 70, C::Duration},
+    {kTSColTime, u"Units", true, u"70+", taRightJustify, 70, C::Number},
+    {kTSColDayTime, u"Units @ Day", true, u"70+", taRightJustify, 70, C::Number},
+    {kTSColMoney, u"Money", false, u"50+", taRightJustify, 50, C::Number},
+    {kTSColDayMoney, u"Money @ Day", true, u"70+", taRightJustify, 75, C::Number},
+    {kTSColTask, u"Task / Group", false, u"70+", taLeftJustify, 70, C::No},
+    {kTSColComment, u"Comment", false, u"50%", taLeftJustify, 81, C::No},
 };
 
 }  // namespace
@@ -235,9 +241,11 @@ TSheetImportSheet TTimeSheetCore::ImportColumns() const {
     TSheetImportColumn& item = sheet.Columns.emplace_back();
     item.Caption = FGrid.Cells(c, 0);
     item.Shown = col.Visible;
-    for (const TColumnSetup& s : kColumns)
-      if (s.NameID == col.NameID()) item.EnglishCaption = String(s.Caption);
-    item.Calculated = c != F_WS_Col_Start && c != F_WS_Col_End && c != F_WS_Col_Task && c != F_WS_Col_Comment;
+    for (const TColumnSetup& s : kColumns) {
+      if (s.NameID != col.NameID()) continue;
+      item.EnglishCaption = String(s.Caption);
+      item.Calculated = s.Calculated;
+    }
   }
   sheet.Start = F_WS_Col_Start;
   sheet.End = F_WS_Col_End;

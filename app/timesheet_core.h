@@ -6,7 +6,6 @@
 // filling work on this core.
 
 #include "app/LCvrProjectOptions.h"
-#include "app/sheet_import_plan.h"
 #include "app/timesheet_file.h"
 #include "platform/rtl/RtlTypes.h"
 #include "platform/rtl/StringList.h"
@@ -20,6 +19,7 @@ namespace hv {
 
 class IPageHost;
 class TvrStringGrid;
+struct TSheetImportSheet;
 
 // The NameIDs of the sheet's columns and their indices in the default order.
 inline constexpr StringView kTSColDate = u"date";

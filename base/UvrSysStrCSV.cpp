@@ -139,40 +139,36 @@ struct TCsvText {
   }
 };
 
-}  // namespace
-
-TvrCSVShape MeasureStrMatrixInCSVStr(const String& text) {
-  const TCsvText csv(text);
-  TvrCSVShape shape{0, csv.columns};
-  TCsvScanner scan(csv.body, StringView(&csv.delim, 1));
-  for (; !scan.Done(); ++shape.Lines) FieldsOfRecord(scan, csv.delim);
-  return shape;
-}
-
-TvrDynTypeStringStringArray LoadStrMatrixFromCSVStr(const String& text) {
-  TvrDynTypeStringStringArray matrix;
-  const TCsvText csv(text);
-  TCsvScanner scan(csv.body, StringView(&csv.delim, 1));
-  while (!scan.Done()) {
-    TvrDynStringArray& row = matrix.emplace_back(csv.columns);
-    // Fields beyond the row's cells are read over.
-    size_t c = 0;
-    while (scan.ReadField(c < row.size() ? &row[c] : nullptr) == csv.delim) ++c;
-  }
-  return matrix;
-}
-
-TvrDynTypeStringStringArray LoadStrRowsFromCSVStr(const String& text) {
+// Every record of the text as a row: as wide as the matrix (fields beyond read over, missing ones
+// empty), or with as many fields as its own record has.
+TvrDynTypeStringStringArray ReadRecords(const String& AText, bool AOwnWidth) {
   TvrDynTypeStringStringArray rows;
-  const TCsvText csv(text);
+  const TCsvText csv(AText);
   TCsvScanner scan(csv.body, StringView(&csv.delim, 1));
   while (!scan.Done()) {
-    TvrDynStringArray& row = rows.emplace_back();
-    while (scan.ReadField(&row.emplace_back()) == csv.delim) {
+    TvrDynStringArray& row = rows.emplace_back(AOwnWidth ? 0 : csv.columns);
+    for (size_t c = 0;; ++c) {
+      if (AOwnWidth) row.emplace_back();
+      if (scan.ReadField(c < row.size() ? &row[c] : nullptr) != csv.delim) break;
     }
   }
   return rows;
 }
+
+}  // namespace
+
+TvrCSVShape MeasureStrMatrixInCSVStr(const String& text) {
+  const TCsvText csv(text);
+  TvrCSVShape shape{0, csv.columns, 0};
+  TCsvScanner scan(csv.body, StringView(&csv.delim, 1));
+  for (; !scan.Done(); ++shape.Lines)
+    shape.WidestRecord = std::max(shape.WidestRecord, FieldsOfRecord(scan, csv.delim));
+  return shape;
+}
+
+TvrDynTypeStringStringArray LoadStrMatrixFromCSVStr(const String& text) { return ReadRecords(text, false); }
+
+TvrDynTypeStringStringArray LoadStrRowsFromCSVStr(const String& text) { return ReadRecords(text, true); }
 
 String SaveStrMatrixToCSVStr(const TvrDynTypeStringStringArray& matrix, Char delimiter,
                              bool flattenLineBreaks) {

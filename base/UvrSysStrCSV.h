@@ -18,11 +18,13 @@ TvrDynTypeStringStringArray LoadStrMatrixFromCSVStr(const String& text);
 // that place each line by its own shape.
 TvrDynTypeStringStringArray LoadStrRowsFromCSVStr(const String& text);
 
-// The rows and cells per row LoadStrMatrixFromCSVStr gives the text, found without building the
-// matrix, so that a caller can refuse a text whose matrix would not fit before it is made.
+// The rows and cells per row LoadStrMatrixFromCSVStr gives the text, and the most fields a row of
+// LoadStrRowsFromCSVStr gets, found without building either, so that a caller can refuse a text
+// whose rows would not fit before they are made.
 struct TvrCSVShape {
   size_t Lines = 0;
   size_t Fields = 0;
+  size_t WidestRecord = 0;
 };
 TvrCSVShape MeasureStrMatrixInCSVStr(const String& text);
 

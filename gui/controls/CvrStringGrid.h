@@ -21,6 +21,7 @@
 namespace hv {
 
 class TvrStringGrid;
+struct TvrCSVShape;
 
 enum class TvrGridFileType { gftBin, gftCSV, gftSSV, gftTSV, gftHTML, gftXML };
 enum TvrGridFileOption : uint8_t { gfoLoadFixedCells = 1, gfoSaveFixedCells = 2 };
@@ -33,9 +34,6 @@ struct TvrCSVColumnPlan {
   bool FirstLineNamesColumns = false;
   std::vector<std::vector<Integer>> Columns;
 };
-// Plans the columns from a text's lines, each with the fields of its own. It may raise to refuse
-// the text; the grid is then left as it was.
-using TvrCSVColumnPlanner = std::function<TvrCSVColumnPlan(const std::vector<std::vector<String>>& ALines)>;
 enum class TvrGridCheckRowEmptyLevel {
   gcrelAllRowCellsEmpty,
   gcrelAllRowCellsEmptyWhenTrimmed,
@@ -240,8 +238,13 @@ class TvrStringGrid : public TStringGrid {
                         Integer AOverrideRowEnd);
   // False, the grid untouched, when the text holds no line.
   bool VRX_LoadFromCSVStr(const String& CSVStr);
-  // The same with the columns the planner gives; the grid keeps its columns and their captions.
-  bool VRX_LoadFromCSVStr(const String& CSVStr, const TvrCSVColumnPlanner& APlanner);
+  // The lines of a separated text, each with the fields of its own, for a caller that plans their
+  // columns itself before any of them is loaded. Raises EvrValueOutOfValidRangeError for a text
+  // whose lines would not fit the grid.
+  TvrDynTypeStringStringArray VRX_ReadCSVRows(const String& CSVStr) const;
+  // Replaces the data rows by those lines as the plan places them; the grid keeps its columns and
+  // their captions.
+  void VRX_LoadCSVRows(const TvrDynTypeStringStringArray& ARows, const TvrCSVColumnPlan& APlan);
   // Inserts the lines as new rows below the current row.
   void VRX_InsertFromCSVStr(const String& CSVStr);
   void VRX_SaveToHTMLStr_MetaCharsetUTF8(String& HTMLStr, const String& ATitle);
@@ -365,15 +368,16 @@ class TvrStringGrid : public TStringGrid {
   // Columns from AFromCol needed for AFields fields to land on visible columns.
   Integer ColumnsForFields(Integer AFromCol, Integer AFields) const;
   // Raises EvrValueOutOfValidRangeError when the separated text's matrix, AColumns wide at least,
-  // holds more cells than the text could describe.
-  void CheckSeparatedTextShape(const String& AText, Integer AColumns) const;
+  // holds more cells than the text could describe; answers the text's shape.
+  TvrCSVShape CheckSeparatedTextShape(const String& AText, Integer AColumns) const;
   void WriteCSVFields(Integer ARow, Integer AFromCol, const std::vector<String>& AFields);
   // The columns the fields of line i of a text go to.
   using TCSVLineColumns = std::function<const std::vector<Integer>&(size_t ALine)>;
   // Replaces the data rows by the rows of ARows from AFrom on, field j of row i going to column
-  // AColumnsOf(i)[j] (none when negative); the columns stay as they are.
+  // AColumnsOf(i)[j] (none when negative); the columns stay as they are. The caller has checked
+  // that the rows fit.
   void LoadCSVRowsIntoColumns(const std::vector<std::vector<String>>& ARows, size_t AFrom,
-                              const TCSVLineColumns& AColumnsOf, size_t ATextSize);
+                              const TCSVLineColumns& AColumnsOf);
 
   TvrGrid_SelectCell_Info FSelectCellInfo;
   TvrGrid_KeyDown_Info FKeyDownInfo;

@@ -669,12 +669,13 @@ Integer TvrStringGrid::ColumnsForFields(Integer AFromCol, Integer AFields) const
   return c;
 }
 
-void TvrStringGrid::CheckSeparatedTextShape(const String& AText, Integer AColumns) const {
+TvrCSVShape TvrStringGrid::CheckSeparatedTextShape(const String& AText, Integer AColumns) const {
   // Measured before any matrix is built: every line of the matrix gets as many cells as the first
   // two lines have fields, so a few kilobytes of delimiters and line breaks would ask for millions.
   const TvrCSVShape shape = MeasureStrMatrixInCSVStr(AText);
   if (Int64(shape.Fields) > kMaxColumns) Damaged(u"field count");
   CheckCellsFitText(Int64(shape.Lines), std::max<Int64>(AColumns, Int64(shape.Fields)), AText.size());
+  return shape;
 }
 
 void TvrStringGrid::WriteCSVFields(Integer ARow, Integer AFromCol, const std::vector<String>& AFields) {
@@ -697,7 +698,8 @@ bool TvrStringGrid::VRX_LoadFromCSVStr(const String& CSVStr) {
     if (const auto named = ColumnsNamedBy(TStringGrid::Rows(0), rows.front())) {
       // Every line goes into the columns the first one named.
       const auto columnsOf = [&](size_t) -> const std::vector<Integer>& { return *named; };
-      LoadCSVRowsIntoColumns(rows, 1, columnsOf, CSVStr.size());
+      CheckCellsFitText(Int64(rows.size()) - 1 + FixedRows(), ColCount(), CSVStr.size());
+      LoadCSVRowsIntoColumns(rows, 1, columnsOf);
       return true;
     }
   }
@@ -723,24 +725,25 @@ bool TvrStringGrid::VRX_LoadFromCSVStr(const String& CSVStr) {
   return true;
 }
 
-bool TvrStringGrid::VRX_LoadFromCSVStr(const String& CSVStr, const TvrCSVColumnPlanner& APlanner) {
-  CheckSeparatedTextShape(CSVStr, ColCount());
-  // Each line keeps its own fields: the planner places every line by its own shape.
-  TvrDynTypeStringStringArray rows = LoadStrRowsFromCSVStr(CSVStr);
-  if (rows.empty()) return false;
-  TvrCSVColumnPlan plan = APlanner(rows);
-  plan.Columns.resize(rows.size());
-  const size_t skip = plan.FirstLineNamesColumns ? 1 : 0;
-  const auto columnsOf = [&](size_t ALine) -> const std::vector<Integer>& { return plan.Columns[ALine]; };
-  LoadCSVRowsIntoColumns(rows, skip, columnsOf, CSVStr.size());
-  return true;
+TvrDynTypeStringStringArray TvrStringGrid::VRX_ReadCSVRows(const String& CSVStr) const {
+  // Each line keeps its own fields, so every line, not only the first two, is held to the limit.
+  if (Int64(CheckSeparatedTextShape(CSVStr, ColCount()).WidestRecord) > kMaxColumns) Damaged(u"field count");
+  return LoadStrRowsFromCSVStr(CSVStr);
+}
+
+void TvrStringGrid::VRX_LoadCSVRows(const TvrDynTypeStringStringArray& ARows, const TvrCSVColumnPlan& APlan) {
+  const size_t skip = APlan.FirstLineNamesColumns ? 1 : 0;
+  static const std::vector<Integer> kNowhere;
+  const auto columnsOf = [&](size_t ALine) -> const std::vector<Integer>& {
+    return ALine < APlan.Columns.size() ? APlan.Columns[ALine] : kNowhere;
+  };
+  LoadCSVRowsIntoColumns(ARows, skip, columnsOf);
 }
 
 void TvrStringGrid::LoadCSVRowsIntoColumns(const std::vector<std::vector<String>>& ARows, size_t AFrom,
-                                           const TCSVLineColumns& AColumnsOf, size_t ATextSize) {
+                                           const TCSVLineColumns& AColumnsOf) {
   // The grid keeps its columns and their captions.
   const size_t n = ARows.size() - std::min(AFrom, ARows.size());
-  CheckCellsFitText(Int64(n) + FixedRows(), ColCount(), ATextSize);
   TLoadState st;
   VRX_LoadBegin(st, false, 0, 0, true, false, Integer(n), 0);
   TLoadGuard guard(*this, st);

@@ -109,15 +109,17 @@ class SheetExchangeTest : public ::testing::Test {
   }
 
   // Each data row's start, end, used time, task and comment.
-  std::vector<Row> PeriodRows() {
-    const TTimeSheetCore& core = page.Core();
+  static std::vector<Row> PeriodRowsOf(TFrameTimeSheet& APage) {
+    const TTimeSheetCore& core = APage.Core();
+    TvrStringGrid& grid = *APage.sgTimeSheet();
     std::vector<Row> rows;
-    for (Integer r = 1; r < Grid().RowCount(); ++r)
-      rows.push_back({Grid().Cells(core.F_WS_Col_Start, r), Grid().Cells(core.F_WS_Col_End, r),
-                      Grid().Cells(core.F_WS_Col_Used, r), Grid().Cells(core.F_WS_Col_Task, r),
-                      Grid().Cells(core.F_WS_Col_Comment, r)});
+    for (Integer r = 1; r < grid.RowCount(); ++r)
+      rows.push_back({grid.Cells(core.F_WS_Col_Start, r), grid.Cells(core.F_WS_Col_End, r),
+                      grid.Cells(core.F_WS_Col_Used, r), grid.Cells(core.F_WS_Col_Task, r),
+                      grid.Cells(core.F_WS_Col_Comment, r)});
     return rows;
   }
+  std::vector<Row> PeriodRows() { return PeriodRowsOf(page); }
 
   bool Export(TFrameTimeSheet& APage, const String& APath) {
     dialogs.Fake().QueueChoose(APath);
@@ -462,11 +464,15 @@ TEST_F(SheetExchangeTest, ImportPlacesFieldsByTheHeaderOrByPosition) {
 // Files as people and other programs write them: every task and comment ends in its column,
 // whether a caption line names it (in the language shown or in English, or in the words other
 // trackers use) or each line is placed by its own number of fields; every field left out is told
-// in one message with its true reason, and a file without a period is refused.
+// in one message with its true reason, and a file without a period is refused with its true reasons.
 TEST_F(SheetExchangeTest, ImportOfOtherShapesKeepsTasksAndCommentsAndTellsWhatItLeftOut) {
   const std::string line = "2026-12-01 09:00,2026-12-01 12:30,Review,Call with the client";
   const Row review{u"2026-12-01 09:00", u"2026-12-01 12:30", u"03:30:00", u"Review", u"Call with the client"};
   const Row noTask{u"2026-12-01 09:00", u"2026-12-01 12:30", u"03:30:00", u"", u""};
+  const String noPeriods =
+      u"The file holds no periods: none of its lines has a start (a date with a time of day) that the "
+      u"sheet can read.";
+  const std::string nbsp = "\xC2\xA0";
   const Row german = {u"Datum",     u"Beginn",          u"Ende", u"Zeit",       u"Zeit @ Tag",
                       u"Einheiten", u"Einheiten @ Tag", u"Geld", u"Geld @ Tag", u"Aufgabe / Gruppe",
                       u"Kommentar"};
@@ -474,8 +480,9 @@ TEST_F(SheetExchangeTest, ImportOfOtherShapesKeepsTasksAndCommentsAndTellsWhatIt
     const char* what;
     std::string text;
     std::vector<Row> rows;  // none: refused
-    std::vector<String> told;
+    std::vector<String> told;  // or, for a refused file, what its refusal says
     bool germanShown = false;
+    TFormatSettings (*settings)() = UsFormatSettings;
   } cases[] = {
       {"no caption line", line, {review}, {}},
       {"captions in small letters, a part of \"Task / Group\"",
@@ -488,11 +495,20 @@ TEST_F(SheetExchangeTest, ImportOfOtherShapesKeepsTasksAndCommentsAndTellsWhatIt
        {u"\"Client\", \"Billable\": the sheet has no column of that name"}},
       {"a column the calculation fills takes no text of another program",
        "Date,Start,End,Duration,Project,Task,Description\r\n"
-       "2026-12-02,2026-12-01 09:00,2026-12-01 12:30,3.5,Review,Site,Call with the client",
+       "2026-12-02,2026-12-01 09:00,2026-12-01 12:30,3.5,Site,Review,Call with the client",
        {review},
        {u"\"Date\": a column the sheet works out itself",
         u"\"Duration\": the sheet has no column of that name",
-        u"\"Task\": its column already took another field"}},
+        u"\"Project\": its column already took another field"}},
+      {"the task's own caption beats the task's time",
+       "Start,End,Task time,Task,Comment\r\n2026-12-01 09:00,2026-12-01 12:30,3.5,Review,Call with the "
+       "client",
+       {review},
+       {u"\"Task time\": the sheet has no column of that name"}},
+      {"captions with the no-break spaces of a spreadsheet",
+       "Start" + nbsp + "," + nbsp + "End," + nbsp + "Task / Group" + nbsp + ",Comment\r\n" + line,
+       {review},
+       {}},
       {"a tracker's TSV export",
        "activity\tstart time\tend time\tduration minutes\tcategory\tdescription\ttags\r\n"
        "Review\t2026-12-01 09:00\t2026-12-01 12:30\t210\tWork\tCall with the client\tphone",
@@ -510,7 +526,7 @@ TEST_F(SheetExchangeTest, ImportOfOtherShapesKeepsTasksAndCommentsAndTellsWhatIt
       {"two captions over four fields",
        "Start,End\r\n" + line,
        {noTask},
-       {u"field 3, field 4 of some lines: beyond the fields of the caption line"}},
+       {u"field 3, field 4: beyond the fields of the caption line"}},
       {"a line of five among lines of four",
        line + "\r\n" + line + ",urgent\r\n" + line,
        {review, review, review},
@@ -518,7 +534,7 @@ TEST_F(SheetExchangeTest, ImportOfOtherShapesKeepsTasksAndCommentsAndTellsWhatIt
       {"five fields on every line",
        line + ",urgent\r\n" + line + ",later",
        {review, review},
-       {u"field 5 of some lines: beyond the fourth field of a line without a caption line"}},
+       {u"field 5: beyond the fourth field of a line without a caption line"}},
       {"the group part names the task column",
        " Group ; START\r\nReview;2026-12-01 09:00",
        {{u"2026-12-01 09:00", u"", u"", u"Review", u""}},
@@ -530,13 +546,39 @@ TEST_F(SheetExchangeTest, ImportOfOtherShapesKeepsTasksAndCommentsAndTellsWhatIt
        {},
        true},
       {"German and English captions mixed", "Beginn,End time,Aufgabe,Notes\r\n" + line, {review}, {}, true},
-      {"totals per task", "\"Entwicklung\",0.00,0.00,2.50,2.50\r\n\"Test\",0.00,0.00,1.00,1.00", {}, {}},
-      {"minutes per task", "task,time (minutes)\r\nKunde A: Entwicklung,150\r\nKunde B: Test,30", {}, {}},
+      {"totals per task",
+       "\"Entwicklung\",0.00,0.00,2.50,2.50\r\n\"Test\",0.00,0.00,1.00,1.00",
+       {},
+       {u"The file was not imported: no start (a date with a time of day) reached the sheet",
+        u"field 5: beyond the fourth field of a line without a caption line"}},
+      {"minutes per task",
+       "task,time (minutes)\r\nKunde A: Entwicklung,150\r\nKunde B: Test,30",
+       {},
+       {noPeriods}},
+      {"totals per day", "Day,Hours\r\n12/1/2026,7.50\r\n12/2/2026,6.00", {}, {noPeriods}},
+      {"totals per day without captions", "12/1/2026,7.50\r\n12/2/2026,6.00", {}, {noPeriods}},
+      {"totals per day in ISO form", "Day,Hours\r\n2026-12-01,7.50\r\n2026-12-02,6.00", {}, {noPeriods}},
+      {"totals per day in German form",
+       "01.12.2026;7,50\r\n02.12.2026;6,00",
+       {},
+       {noPeriods},
+       false,
+       GermanFormatSettings},
+      {"periods under a start caption the sheet lacks",
+       "Begin,End,Task,Comment\r\n" + line,
+       {},
+       {u"\"Begin\": the sheet has no column of that name"}},
+      {"periods under from and to",
+       "From,To,Task,Comment\r\n" + line,
+       {},
+       {u"\"From\", \"To\": the sheet has no column of that name"}},
   };
   page.UpdateShow();
   TvrCollectionGridColumns& cols = Grid().VRX_Columns();
+  const TScopeExit restore{[settings = LibFormatSettings()] { SetLibFormatSettings(settings); }};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
+    SetLibFormatSettings(c.settings());
     for (Integer i = 0; i < cols.Count(); ++i)
       cols.GetItem(i)->ColCaption = c.germanShown ? german[size_t(i)] : kCaptions[size_t(i)];
     Grid().VRX_UpdateColCaptionsToCells();
@@ -552,8 +594,9 @@ TEST_F(SheetExchangeTest, ImportOfOtherShapesKeepsTasksAndCommentsAndTellsWhatIt
       EXPECT_FALSE(Grid().VRX_GridChanged);
       EXPECT_EQ(host.Errors.size(), errors + 1);
       if (host.Errors.size() != errors + 1) continue;
-      EXPECT_NE(host.Errors.back().find(u"The file holds no periods"), String::npos)
-          << Utf16ToUtf8(host.Errors.back());
+      // The refusal's true reasons.
+      for (const String& reason : c.told)
+        EXPECT_NE(host.Errors.back().find(reason), String::npos) << Utf16ToUtf8(host.Errors.back());
       continue;
     }
     EXPECT_EQ(host.Errors.size(), errors);
@@ -570,6 +613,91 @@ TEST_F(SheetExchangeTest, ImportOfOtherShapesKeepsTasksAndCommentsAndTellsWhatIt
     for (const String& reason : c.told) EXPECT_NE(text.find(reason), String::npos) << Utf16ToUtf8(text);
     EXPECT_EQ(std::count(text.begin(), text.end(), u'\n'), Integer(c.told.size())) << Utf16ToUtf8(text);
   }
+}
+
+// A hand-made line as wide as the project's shown columns fills them in order only when nothing
+// of it lands where the calculation writes; else it gives start, end, task and comment, so that the
+// calculation writes over no field of the file unseen.
+TEST_F(SheetExchangeTest, ALineAsWideAsTheShownColumnsPutsNoTextWhereTheCalculationWrites) {
+  const String s = u"2026-12-01 09:00", e = u"2026-12-01 10:00";
+  const std::string handMade = "2026-12-01 09:00,2026-12-01 10:00,Build,ok";
+  const std::vector<TProjectSheetColumn> allButDate = {pscStart, pscEnd,     pscUsed,  pscDayUsed,
+                                                       pscTime,  pscDayTime, pscMoney, pscDayMoney,
+                                                       pscTask,  pscComments};
+  const struct {
+    const char* what;
+    std::vector<TProjectSheetColumn> shown;
+    std::string text;
+    std::vector<Row> rows;
+    String told;
+  } cases[] = {
+      {"start, end, time and task shown",
+       {pscStart, pscEnd, pscUsed, pscTask},
+       handMade,
+       {{s, e, u"01:00:00", u"Build", u"ok"}},
+       u""},
+      {"start, end, money and comment shown",
+       {pscStart, pscEnd, pscMoney, pscComments},
+       handMade,
+       {{s, e, u"01:00:00", u"Build", u"ok"}},
+       u""},
+      {"start, end, time and task shown, a length in the time",
+       {pscStart, pscEnd, pscUsed, pscTask},
+       "2026-12-01 09:00,2026-12-01 10:00,01:00:00,Build",
+       {{s, e, u"01:00:00", u"Build", u""}},
+       u""},
+      {"ten shown columns, another program's ten fields",
+       allButDate,
+       handMade + ",ACME,yes,3.5,Work,phone,note",
+       {{s, e, u"01:00:00", u"Build", u"ok"}},
+       u"field 5-10: beyond the fourth field of a line without a caption line"},
+      {"the start alone shown, a hidden column's caption over a start",
+       {pscStart},
+       "Comment\r\n6/1/2026 9:00 AM",
+       {{u"Comment", u"", u"", u"", u""}, {u"6/1/2026 9:00 AM", u"", u"", u"", u""}},
+       u""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (Integer k = 0; k < kTimeSheetColCount; ++k)
+      host.ProjectOptions().SetSheets_ColVisi(
+          TProjectSheetColumn(k),
+          std::find(c.shown.begin(), c.shown.end(), TProjectSheetColumn(k)) != c.shown.end());
+    TFrameTimeSheet sheet(host, nullptr);
+    sheet.UpdateShow();
+    const size_t shown = boxes.Fake().Shown().size();
+    ScratchDir::Write(dir / u"hand.csv", c.text);
+    ASSERT_TRUE(Import(sheet, dir / u"hand.csv"));
+    EXPECT_EQ(PeriodRowsOf(sheet), c.rows);
+    EXPECT_EQ(boxes.Fake().Shown().size(), shown + (c.told.empty() ? 0 : 1));
+    if (!c.told.empty() && boxes.Fake().Shown().size() == shown + 1) {
+      const String text = boxes.Fake().Shown().back().Text;
+      EXPECT_NE(text.find(c.told), String::npos) << Utf16ToUtf8(text);
+    }
+  }
+  EXPECT_TRUE(host.Errors.empty());
+}
+
+// A line of thousands of fields is told in a few words, and the box that tells it fits a small
+// screen with its OK button.
+TEST_F(SheetExchangeTest, TheMessageOfALineOfThousandsOfFieldsFitsTheScreen) {
+  std::string text =
+      "2026-12-01 09:00,2026-12-01 10:00,Build,ok\r\n2026-12-02 09:00,2026-12-02 10:00,Test,ok\r\n";
+  for (int i = 0; i < 2000; ++i) text += ",x,";
+  page.UpdateShow();
+  ScratchDir::Write(dir / u"wide.csv", text);
+  ASSERT_TRUE(Import(page, dir / u"wide.csv"));
+  ASSERT_EQ(boxes.Fake().Shown().size(), 1u);
+  const TMessageBox box = boxes.Fake().Shown().back();
+  EXPECT_EQ(
+      box.Text,
+      u"These fields of the file were not imported:\r\n"
+      u"field 6, field 8 and 1,996 more of some lines: beyond the fourth field of a line without a caption "
+      u"line");
+  TMessageBoxDialog dialog(box);
+  dialog.adjustSize();
+  EXPECT_LE(dialog.height(), 400);
+  EXPECT_LE(dialog.width(), 800);
 }
 
 // The bytes of a text as UTF-16 with its mark, low or high byte first.

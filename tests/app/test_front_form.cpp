@@ -1045,7 +1045,8 @@ TEST_F(FrontWindowTest, AfterSwitchingToGermanEveryMenuToolBarAndTrayTextAndEver
                                                               {u"dynPeriodLength", u"01:00:00"},
                                                               {u"dynClockNow", u"3.1.2126 09:00"},
                                                               {u"dynImportFields", u"\"Client\""},
-                                                              {u"dynImportFieldNumber", u"5"}};
+                                                              {u"dynImportFieldNumber", u"5"},
+                                                              {u"dynImportFieldCount", u"1.997"}};
   for (const auto& [name, value] : vars)
     module->LanguageController()->AddTemplateVar(name, value, nullptr, true);
   for (const TNativeText& t : ProgramNativeTexts()) {

@@ -6,7 +6,6 @@
 
 #include "base/UvrSysDeclars.h"
 #include "platform/rtl/FormatSettings.h"
-#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/Utf.h"
 
 #include <gtest/gtest.h>
@@ -37,11 +36,12 @@ enum : Integer {
 TSheetImportSheet Sheet(const std::vector<String>& AShown = {}) {
   const Fields english = {u"Date",        u"Start", u"End",         u"Time",         u"Time @ Day", u"Units",
                           u"Units @ Day", u"Money", u"Money @ Day", u"Task / Group", u"Comment"};
+  using K = TSheetImportCalculated;
+  const K kinds[] = {K::Date,   K::No,     K::No,     K::Duration, K::Duration, K::Number,
+                     K::Number, K::Number, K::Number, K::No,       K::No};
   TSheetImportSheet sheet;
-  for (size_t c = 0; c < english.size(); ++c) {
-    const bool typed = c == cStart || c == cEnd || c == cTask || c == cComment;
-    sheet.Columns.push_back({AShown.empty() ? english[c] : AShown[c], english[c], c != cDate, !typed});
-  }
+  for (size_t c = 0; c < english.size(); ++c)
+    sheet.Columns.push_back({AShown.empty() ? english[c] : AShown[c], english[c], c != cDate, kinds[c]});
   sheet.Start = cStart;
   sheet.End = cEnd;
   sheet.Task = cTask;
@@ -49,34 +49,61 @@ TSheetImportSheet Sheet(const std::vector<String>& AShown = {}) {
   return sheet;
 }
 
+// The sheet showing only the given columns.
+TSheetImportSheet Showing(std::initializer_list<Integer> AColumns) {
+  TSheetImportSheet sheet = Sheet();
+  for (TSheetImportColumn& col : sheet.Columns) col.Shown = false;
+  for (Integer c : AColumns) sheet.Columns[size_t(c)].Shown = true;
+  return sheet;
+}
+
+// Restores the format settings a test sets.
+class TFormatsScope {
+ public:
+  explicit TFormatsScope(TFormatSettings (*ASettings)()) { SetLibFormatSettings(ASettings()); }
+  ~TFormatsScope() { SetLibFormatSettings(FSaved); }
+
+ private:
+  TFormatSettings FSaved = LibFormatSettings();
+};
+
 const Fields kGerman = {u"Datum",     u"Beginn",          u"Ende", u"Zeit",       u"Zeit @ Tag",
                         u"Einheiten", u"Einheiten @ Tag", u"Geld", u"Geld @ Tag", u"Aufgabe / Gruppe",
                         u"Kommentar"};
 
+// A column's own caption (whole or a " / " part, either language) names it more strongly than
+// another tracker's word; "+ time" is the start's and end's only.
 TEST(SheetImportPlan, AFieldNamesTheColumnOfItsCaptionInEitherLanguageOrOfATrackersWord) {
   const TSheetImportSheet english = Sheet(), german = Sheet(kGerman);
+  const TSheetImportNamed none;
   const struct {
     const char16_t* field;
-    Integer underEnglish, underGerman;
+    TSheetImportNamed underEnglish, underGerman;
   } cases[] = {
-      {u"Start", cStart, cStart},
-      {u"  tASK / group ", cTask, cTask},
-      {u"Group", cTask, cTask},
-      {u"start time", cStart, cStart},
-      {u"End Time", cEnd, cEnd},
-      {u"Time", cTime, cTime},
-      {u"Time @ Day", cDayTime, cDayTime},
-      {u"activity", cTask, cTask},
-      {u"Project", cTask, cTask},
-      {u"description", cComment, cComment},
-      {u"NOTES", cComment, cComment},
-      {u"Beginn", -1, cStart},
-      {u"aufgabe", -1, cTask},
-      {u"ende time", -1, cEnd},
-      {u"duration minutes", -1, -1},
-      {u"time (minutes)", -1, -1},
-      {u"Client", -1, -1},
-      {u"", -1, -1},
+      {u"Start", {cStart, true}, {cStart, true}},
+      {u"  tASK / group ", {cTask, true}, {cTask, true}},
+      {u"Group", {cTask, true}, {cTask, true}},
+      {u"Task", {cTask, true}, {cTask, true}},
+      {u"\u00A0Start\u00A0", {cStart, true}, {cStart, true}},
+      {u"start time", {cStart, false}, {cStart, false}},
+      {u"End Time", {cEnd, false}, {cEnd, false}},
+      {u"Time", {cTime, true}, {cTime, true}},
+      {u"Time @ Day", {cDayTime, true}, {cDayTime, true}},
+      {u"activity", {cTask, false}, {cTask, false}},
+      {u"Project", {cTask, false}, {cTask, false}},
+      {u"description", {cComment, false}, {cComment, false}},
+      {u"NOTES", {cComment, false}, {cComment, false}},
+      {u"Beginn", none, {cStart, true}},
+      {u"aufgabe", none, {cTask, true}},
+      {u"ende time", none, {cEnd, false}},
+      {u"Task time", none, none},
+      {u"comment time", none, none},
+      {u"duration minutes", none, none},
+      {u"time (minutes)", none, none},
+      {u"Client", none, none},
+      {u"Begin", none, none},
+      {u"\u00A0", none, none},
+      {u"", none, none},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(SheetImportColumnNamedBy(english, c.field), c.underEnglish) << Utf16ToUtf8(c.field);
@@ -85,11 +112,8 @@ TEST(SheetImportPlan, AFieldNamesTheColumnOfItsCaptionInEitherLanguageOrOfATrack
 }
 
 TEST(SheetImportPlan, ACaptionLineNamesTwoColumnsAndHoldsNoDateTime) {
-  const TScopeExit restore{[settings = LibFormatSettings()] { SetLibFormatSettings(settings); }};
-  SetLibFormatSettings(UsFormatSettings());
-  TSheetImportSheet oneShown = Sheet();
-  for (TSheetImportColumn& col : oneShown.Columns) col.Shown = false;
-  oneShown.Columns[cTask].Shown = true;
+  const TFormatsScope us(UsFormatSettings);
+  const TSheetImportSheet oneShown = Showing({cTask}), startShown = Showing({cStart});
   const struct {
     const char* what;
     TSheetImportSheet sheet;
@@ -104,6 +128,9 @@ TEST(SheetImportPlan, ACaptionLineNamesTwoColumnsAndHoldsNoDateTime) {
       {"a period", Sheet(), {u"12/9/2026 9:00 AM", u"12/9/2026 10:00 AM", u"Time", u"Money"}, false},
       {"the one shown column's caption", oneShown, {u"Task / Group"}, true},
       {"one caption where more are shown", Sheet(), {u"Task / Group"}, false},
+      {"a hidden column's caption where one is shown", startShown, {u"Comment"}, false},
+      {"the shown start's caption", startShown, {u"Start"}, true},
+      {"captions with no-break spaces", Sheet(), {u"Start\u00A0", u"\u00A0End"}, true},
   };
   for (const auto& c : cases) EXPECT_EQ(SheetImportIsCaptionLine(c.sheet, c.line), c.caption) << c.what;
 }
@@ -119,10 +146,22 @@ TEST(SheetImportPlan, UnderACaptionLineEachFieldTakesTheColumnItNamesOrIsToldWhy
        {u"Start", u"End", u"Time", u"Task / Group"},
        {cStart, cEnd, cTime, cTask},
        {}},
-      {"another program's line fills only the typed columns",
+      {"another program's line fills only the typed columns, its task before its project",
        {u"Date", u"Start", u"End", u"Duration", u"Project", u"Task", u"Description"},
-       {-1, cStart, cEnd, -1, cTask, -1, cComment},
-       {{R::Calculated, u"Date", 1}, {R::NoColumn, u"Duration", 4}, {R::ColumnTaken, u"Task", 6}}},
+       {-1, cStart, cEnd, -1, -1, cTask, cComment},
+       {{R::Calculated, u"Date", 1}, {R::NoColumn, u"Duration", 4}, {R::ColumnTaken, u"Project", 5}}},
+      {"the task's time takes no column",
+       {u"Start", u"End", u"Task time", u"Task"},
+       {cStart, cEnd, -1, cTask},
+       {{R::NoColumn, u"Task time", 3}}},
+      {"a start time after the start",
+       {u"Start time", u"Start", u"End"},
+       {-1, cStart, cEnd},
+       {{R::ColumnTaken, u"Start time", 1}}},
+      {"a caption that names no column, trimmed of no-break spaces",
+       {u"\u00A0Begin\u00A0", u"End", u"Task", u"Comment"},
+       {-1, cEnd, cTask, cComment},
+       {{R::NoColumn, u"Begin", 1}}},
       {"a group before the task",
        {u"Start", u"End", u"Group", u"Task"},
        {cStart, cEnd, cTask, -1},
@@ -135,7 +174,10 @@ TEST(SheetImportPlan, UnderACaptionLineEachFieldTakesTheColumnItNamesOrIsToldWhy
        {u"Start", u"Time", u"Time"},
        {cStart, -1, -1},
        {{R::Calculated, u"Time", 2}, {R::Calculated, u"Time", 3}}},
-      {"an empty caption takes nothing and is told nothing", {u"Start", u"", u"End"}, {cStart, -1, cEnd}, {}},
+      {"an empty caption takes nothing and is told nothing",
+       {u"Start", u"", u"End", u"\u00A0"},
+       {cStart, -1, cEnd, -1},
+       {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -145,11 +187,18 @@ TEST(SheetImportPlan, UnderACaptionLineEachFieldTakesTheColumnItNamesOrIsToldWhy
   }
 }
 
+// A line as wide as the shown columns fills them in order only when nothing it puts into a column
+// the calculation fills would be written over: a length, a number, a date as the cells show them.
 TEST(SheetImportPlan, ALineWithoutACaptionLineIsPlacedByItsOwnNumberOfFields) {
-  TSheetImportSheet fourShown = Sheet();
-  for (TSheetImportColumn& col : fourShown.Columns) col.Shown = false;
-  for (Integer c : {cStart, cEnd, cTime, cTask}) fourShown.Columns[size_t(c)].Shown = true;
-  const Fields ten(10, u"x");
+  const TFormatsScope us(UsFormatSettings);
+  const TSheetImportSheet timeShown = Showing({cStart, cEnd, cTime, cTask});
+  const TSheetImportSheet moneyShown = Showing({cStart, cEnd, cMoney, cComment});
+  const TSheetImportSheet allShown =
+      Showing({cDate, cStart, cEnd, cTime, cDayTime, cUnits, cDayUnits, cMoney, cDayMoney, cTask, cComment});
+  const String s = u"2026-12-01 09:00", e = u"2026-12-01 10:00";
+  const std::vector<Integer> four = {cStart, cEnd, cTask, cComment};
+  const std::vector<Integer> ten = {cStart,    cEnd,   cTime,     cDayTime, cUnits,
+                                    cDayUnits, cMoney, cDayMoney, cTask,    cComment};
   const struct {
     const char* what;
     TSheetImportSheet sheet;
@@ -158,27 +207,52 @@ TEST(SheetImportPlan, ALineWithoutACaptionLineIsPlacedByItsOwnNumberOfFields) {
     LeftOut leftOut;
   } cases[] = {
       {"two fields", Sheet(), {u"a", u"b"}, {cStart, cEnd}, {}},
-      {"four fields", Sheet(), {u"a", u"b", u"c", u"d"}, {cStart, cEnd, cTask, cComment}, {}},
-      {"five fields",
-       Sheet(),
-       {u"a", u"b", u"c", u"d", u"e"},
-       {cStart, cEnd, cTask, cComment},
-       {{R::BeyondFourth, u"", 5}}},
-      {"an empty fifth field loses nothing",
-       Sheet(),
-       {u"a", u"b", u"c", u"d", u" "},
-       {cStart, cEnd, cTask, cComment},
-       {}},
-      {"as many fields as shown columns",
-       Sheet(),
-       ten,
-       {cStart, cEnd, cTime, cDayTime, cUnits, cDayUnits, cMoney, cDayMoney, cTask, cComment},
-       {}},
-      {"four fields under four shown columns",
-       fourShown,
-       {u"a", u"b", u"c", u"d"},
+      {"four fields", Sheet(), {u"a", u"b", u"c", u"d"}, four, {}},
+      {"five fields", Sheet(), {u"a", u"b", u"c", u"d", u"e"}, four, {{R::BeyondFourth, u"", 5}}},
+      {"an empty fifth field loses nothing", Sheet(), {u"a", u"b", u"c", u"d", u" \u00A0"}, four, {}},
+      {"a task where the time is shown", timeShown, {s, e, u"Build", u"ok"}, four, {}},
+      {"a length where the time is shown",
+       timeShown,
+       {s, e, u"01:00:00", u"Build"},
        {cStart, cEnd, cTime, cTask},
        {}},
+      {"a length of many hours",
+       timeShown,
+       {s, e, u"2000:00:00", u"Build"},
+       {cStart, cEnd, cTime, cTask},
+       {}},
+      {"nothing where the time is shown", timeShown, {s, e, u"", u"Build"}, {cStart, cEnd, cTime, cTask}, {}},
+      {"a task where the money is shown", moneyShown, {s, e, u"Build", u"ok"}, four, {}},
+      {"an amount where the money is shown",
+       moneyShown,
+       {s, e, u"12.50", u"ok"},
+       {cStart, cEnd, cMoney, cComment},
+       {}},
+      {"the sheet's own export of ten shown columns",
+       Sheet(),
+       {s, e, u"01:00:00", u"01:00:00", u"1.00", u"1.00", u"20.00", u"20.00", u"Build", u"ok"},
+       ten,
+       {}},
+      {"another program's ten fields",
+       Sheet(),
+       {s, e, u"Build", u"ok", u"ACME", u"yes", u"3.5", u"Work", u"phone", u"note"},
+       four,
+       {{R::BeyondFourth, u"", 5},
+        {R::BeyondFourth, u"", 6},
+        {R::BeyondFourth, u"", 7},
+        {R::BeyondFourth, u"", 8},
+        {R::BeyondFourth, u"", 9},
+        {R::BeyondFourth, u"", 10}}},
+      {"a date as the date column shows it",
+       allShown,
+       {u"12/1/2026", s, e, u"", u"", u"", u"", u"", u"", u"Build", u"ok"},
+       {cDate, cStart, cEnd, cTime, cDayTime, cUnits, cDayUnits, cMoney, cDayMoney, cTask, cComment},
+       {}},
+      {"a date in another form",
+       allShown,
+       {u"2026-12-01", s, e, u"", u"", u"", u"", u"", u"", u"Build", u"ok"},
+       four,
+       {{R::BeyondFourth, u"", 10}, {R::BeyondFourth, u"", 11}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -188,9 +262,9 @@ TEST(SheetImportPlan, ALineWithoutACaptionLineIsPlacedByItsOwnNumberOfFields) {
   }
 }
 
+// A text holds periods when a line puts a start with a time of day into the start column; a
+// date alone starts none, so totals per day are no periods.
 TEST(SheetImportPlan, AWholeTextIsPlacedLineByLineAndHoldsPeriodsOnlyWithAReadableStart) {
-  const TScopeExit restore{[settings = LibFormatSettings()] { SetLibFormatSettings(settings); }};
-  SetLibFormatSettings(UsFormatSettings());
   const String s = u"2026-12-12 09:00", e = u"2026-12-12 10:00";
   const std::vector<Integer> four = {cStart, cEnd, cTask, cComment};
   const struct {
@@ -200,12 +274,20 @@ TEST(SheetImportPlan, AWholeTextIsPlacedLineByLineAndHoldsPeriodsOnlyWithAReadab
     std::vector<std::vector<Integer>> columns;
     LeftOut leftOut;
     bool periods;
+    TFormatSettings (*settings)() = UsFormatSettings;
+    TSheetImportSheet sheet = Sheet();
   } cases[] = {
       {"a line of five among lines of four",
        {{s, e, u"Build", u"ok"}, {s, e, u"Build", u"ok", u"x"}, {s, e, u"Test", u"fine"}},
        false,
        {four, four, four},
        {{R::BeyondFourth, u"", 5}},
+       true},
+      {"five fields on every line",
+       {{s, e, u"Build", u"ok", u"x"}, {s, e, u"Test", u"fine", u"y", u""}},
+       false,
+       {four, four},
+       {{R::BeyondFourth, u"", 5, true}},
        true},
       {"two captions over four fields",
        {{u"Start", u"End"}, {s, e, u"Build", u"ok"}, {s, e}},
@@ -217,13 +299,19 @@ TEST(SheetImportPlan, AWholeTextIsPlacedLineByLineAndHoldsPeriodsOnlyWithAReadab
        {{u"Start", u"", u"End"}, {s, u"lost", e}},
        true,
        {{}, {cStart, -1, cEnd}},
-       {{R::NoColumn, u"", 2}},
+       {{R::NoColumn, u"", 2, true}},
+       true},
+      {"a start at midnight",
+       {{u"12/1/2026 12:00 AM", u"12/1/2026 1:00 AM"}},
+       false,
+       {{cStart, cEnd}},
+       {},
        true},
       {"totals per task",
        {{u"\"Entwicklung\"", u"0.00", u"0.00", u"2.50", u"2.50"}},
        false,
        {four},
-       {{R::BeyondFourth, u"", 5}},
+       {{R::BeyondFourth, u"", 5, true}},
        false},
       {"minutes per task under a line of one caption",
        {{u"task", u"time (minutes)"}, {u"Kunde A: Entwicklung", u"150"}},
@@ -237,10 +325,51 @@ TEST(SheetImportPlan, AWholeTextIsPlacedLineByLineAndHoldsPeriodsOnlyWithAReadab
        {{}, {cStart, cTask}},
        {},
        false},
+      {"totals per day",
+       {{u"Day", u"Hours"}, {u"12/1/2026", u"7.50"}, {u"12/2/2026", u"6.00"}},
+       false,
+       {{cStart, cEnd}, {cStart, cEnd}, {cStart, cEnd}},
+       {},
+       false},
+      {"totals per day without their captions",
+       {{u"12/1/2026", u"7.50"}, {u"12/2/2026", u"6.00"}},
+       false,
+       {{cStart, cEnd}, {cStart, cEnd}},
+       {},
+       false},
+      {"totals per day in German form",
+       {{u"01.12.2026", u"7,50"}, {u"02.12.2026", u"6,00"}},
+       false,
+       {{cStart, cEnd}, {cStart, cEnd}},
+       {},
+       false,
+       GermanFormatSettings},
+      {"periods in German form",
+       {{u"01.12.2026 09:00:00", u"01.12.2026 10:00:00"}},
+       false,
+       {{cStart, cEnd}},
+       {},
+       true,
+       GermanFormatSettings},
+      {"the start's caption names no column",
+       {{u"Begin", u"End", u"Task", u"Comment"}, {s, e, u"Build", u"ok"}},
+       true,
+       {{}, {-1, cEnd, cTask, cComment}},
+       {{R::NoColumn, u"Begin", 1}},
+       false},
+      {"a hidden column's caption over a start where only the start is shown",
+       {{u"Comment"}, {u"6/1/2026 9:00 AM"}},
+       false,
+       {{cStart}, {cStart}},
+       {},
+       true,
+       UsFormatSettings,
+       Showing({cStart})},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const TSheetImportPlan plan = SheetImportPlan(Sheet(), c.lines);
+    const TFormatsScope formats(c.settings);
+    const TSheetImportPlan plan = SheetImportPlan(c.sheet, c.lines);
     EXPECT_EQ(plan.CaptionLine, c.caption);
     EXPECT_EQ(plan.Columns, c.columns);
     EXPECT_EQ(plan.LeftOut, c.leftOut);
@@ -263,15 +392,82 @@ TEST(SheetImportPlan, TheMessageTellsEachFieldWithItsReason) {
             u"\"Task\": its column already took another field\r\n"
             u"field 3, field 4 of some lines: beyond the fields of the caption line\r\n"
             u"field 5 of some lines: beyond the fourth field of a line without a caption line");
-  // A line of many fields is told in a few words.
+  // A line of many fields is told in a few words, and "of some lines" only where not every line had
+  // the field.
   EXPECT_EQ(SheetImportLeftOutText({{R::BeyondFourth, u"", 9},
-                                    {R::BeyondFourth, u"", 7},
-                                    {R::BeyondFourth, u"", 5},
-                                    {R::BeyondFourth, u"", 6},
-                                    {R::BeyondFourth, u"", 10}}),
+                                    {R::BeyondFourth, u"", 7, true},
+                                    {R::BeyondFourth, u"", 5, true},
+                                    {R::BeyondFourth, u"", 6, true},
+                                    {R::BeyondFourth, u"", 10},
+                                    {R::BeyondCaptions, u"", 3, true}}),
             u"These fields of the file were not imported:\r\n"
-            u"field 5-7, field 9, field 10 of some lines: beyond the fourth field of a line without a "
-            u"caption line");
+            u"field 3: beyond the fields of the caption line\r\n"
+            u"field 5-7: beyond the fourth field of a line without a caption line\r\n"
+            u"field 9, field 10 of some lines: beyond the fourth field of a line without a caption line");
+}
+
+// However many fields a file leaves out, and however long their captions, each reason names a few
+// and counts the rest in the locale's digits, so that the message fits a box on any screen.
+TEST(SheetImportPlan, TheMessageNamesAFewFieldsPerReasonAndCountsTheRest) {
+  LeftOut everyOther;
+  for (Integer n = 5; n <= 4001; n += 2) everyOther.push_back({R::BeyondFourth, u"", n});
+  const String longCaption(300, u'w');
+  const struct {
+    const char* what;
+    TFormatSettings (*settings)();
+    LeftOut leftOut;
+    String reason;
+  } cases[] = {
+      {"1,999 positions", UsFormatSettings, everyOther,
+       u"field 5, field 7 and 1,997 more of some lines: beyond the fourth field of a line without a caption "
+       u"line"},
+      {"in German digits", GermanFormatSettings, everyOther,
+       u"field 5, field 7 and 1.997 more of some lines: beyond the fourth field of a line without a caption "
+       u"line"},
+      {"three captions are all named",
+       UsFormatSettings,
+       {{R::NoColumn, u"a", 1}, {R::NoColumn, u"b", 2}, {R::NoColumn, u"c", 3}},
+       u"\"a\", \"b\", \"c\": the sheet has no column of that name"},
+      {"captions before positions, runs counted by their fields",
+       UsFormatSettings,
+       {{R::NoColumn, u"", 9},
+        {R::NoColumn, u"", 10},
+        {R::NoColumn, u"", 11},
+        {R::NoColumn, u"a", 1},
+        {R::NoColumn, u"b", 2},
+        {R::NoColumn, u"", 4}},
+       u"\"a\", \"b\" and 4 more: the sheet has no column of that name"},
+      {"a long caption is cut, its line breaks flattened",
+       UsFormatSettings,
+       {{R::NoColumn, u"x\r\ny" + longCaption, 1}},
+       u"\"x  y" + String(35, u'w') + u"\u2026\": the sheet has no column of that name"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TFormatsScope formats(c.settings);
+    EXPECT_EQ(SheetImportLeftOutText(c.leftOut),
+              u"These fields of the file were not imported:\r\n" + c.reason);
+  }
+}
+
+// A text refused for holding no periods says which of its fields found no place, which tells why
+// no start reached the sheet.
+TEST(SheetImportPlan, ARefusalTellsTheFieldsLeftOutWithTheirReasons) {
+  const TFormatsScope us(UsFormatSettings);
+  const String s = u"12/1/2026 9:00 AM", e = u"12/1/2026 10:00 AM";
+  EXPECT_EQ(SheetImportRefusalText(SheetImportPlan(Sheet(), {{s, e}})), u"");
+  EXPECT_EQ(SheetImportRefusalText(SheetImportPlan(Sheet(), {{u"Entwicklung", u"2.50"}})),
+            u"The file holds no periods: none of its lines has a start (a date with a time of day) that the "
+            u"sheet can read. The sheet was left as it was.");
+  for (const char16_t* start : {u"Begin", u"From"}) {
+    SCOPED_TRACE(Utf16ToUtf8(start));
+    const String text =
+        SheetImportRefusalText(SheetImportPlan(Sheet(), {{start, u"End", u"Task"}, {s, e, u"Build"}}));
+    EXPECT_EQ(text,
+              u"The file was not imported: no start (a date with a time of day) reached the sheet. The sheet "
+              u"was left as it was. These fields of the file found no place:\r\n\"" +
+                  String(start) + u"\": the sheet has no column of that name");
+  }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace hv {
 namespace {
 
@@ -80,7 +82,13 @@ TEST(CsvReader, RowsKeepTheFieldsOfTheirOwnRecord) {
       {"empty lines and a trailing delimiter", u"a\t\n\nb", {{u"a", u""}, {u""}, {u"b"}}},
       {"blank text", u" \r\n ", {}},
   };
-  for (const auto& c : cases) EXPECT_EQ(LoadStrRowsFromCSVStr(c.text), c.expected) << c.what;
+  for (const auto& c : cases) {
+    EXPECT_EQ(LoadStrRowsFromCSVStr(c.text), c.expected) << c.what;
+    // The widest row is known without the rows, so that a reader can hold every line to a limit.
+    size_t widest = 0;
+    for (const auto& row : c.expected) widest = std::max(widest, row.size());
+    EXPECT_EQ(MeasureStrMatrixInCSVStr(c.text).WidestRecord, widest) << c.what;
+  }
 }
 
 TEST(CsvWriter, QuotingPerDelimiter) {

@@ -506,37 +506,42 @@ TEST(GridSeparatedText, ACaptionLinePlacesTheFieldsOfEveryLine) {
     }
 }
 
-// The planner sees every line with the fields of its own and places each line on its own; a text
-// it refuses leaves the grid as it was.
+// A caller sees every line with the fields of its own and places each line on its own.
 TEST(GridSeparatedText, ThePlannerPlacesEachLineByItsOwnFields) {
   TvrStringGrid g;
   SetUpGrid(g, {u"a", u"b", u"c"}, 2);
+  const TvrDynTypeStringStringArray rows = g.VRX_ReadCSVRows(u"name\r\n1,2\r\n1,2,3\r\n4");
+  TvrCSVColumnPlan plan{true, {}};
   std::vector<size_t> widths;
-  const bool loaded = g.VRX_LoadFromCSVStr(u"name\r\n1,2\r\n1,2,3\r\n4", [&](const auto& ALines) {
-    TvrCSVColumnPlan plan{true, {}};
-    for (const auto& line : ALines) {
-      widths.push_back(line.size());
-      // Lines of two fields fill the last two columns, the others the first ones in order.
-      plan.Columns.push_back(line.size() == 2 ? std::vector<Integer>{1, 2} : std::vector<Integer>{0, 1, 2});
-    }
-    return plan;
-  });
-  EXPECT_TRUE(loaded);
+  for (const auto& line : rows) {
+    widths.push_back(line.size());
+    // Lines of two fields fill the last two columns, the others the first ones in order.
+    plan.Columns.push_back(line.size() == 2 ? std::vector<Integer>{1, 2} : std::vector<Integer>{0, 1, 2});
+  }
   EXPECT_EQ(widths, (std::vector<size_t>{1, 2, 3, 1}));
+  g.VRX_LoadCSVRows(rows, plan);
   EXPECT_EQ(g.RowCount(), 4);
   EXPECT_EQ(RowTexts(g, 0), (std::vector<String>{u"a", u"b", u"c"}));
   EXPECT_EQ(RowTexts(g, 1), (std::vector<String>{u"", u"1", u"2"}));
   EXPECT_EQ(RowTexts(g, 2), (std::vector<String>{u"1", u"2", u"3"}));
   EXPECT_EQ(RowTexts(g, 3), (std::vector<String>{u"4", u"", u""}));
+}
 
+// Every line of a text read line by line is held to the field limit, not only the first two that
+// the matrix is as wide as; the grid is then left as it was.
+TEST(GridSeparatedText, ALaterLineOfTooManyFieldsIsRefusedBeforeTheGridChanges) {
+  TvrStringGrid g;
+  SetUpGrid(g, {u"a", u"b", u"c"}, 2);
   g.VRX_GridChanged = false;
   const TGridSnapshot before(g);
-  EXPECT_THROW(
-      g.VRX_LoadFromCSVStr(
-          u"x,y", [](const auto&) -> TvrCSVColumnPlan { throw EvrValueOutOfValidRangeError(u"no periods"); }),
-      EvrValueOutOfValidRangeError);
+  String wide = u"1,2\r\n3,4\r\n";
+  for (int i = 0; i < 10000; ++i) wide += u",x";
+  EXPECT_THROW(g.VRX_ReadCSVRows(wide), EvrValueOutOfValidRangeError);
   EXPECT_EQ(TGridSnapshot(g), before);
   EXPECT_FALSE(g.VRX_GridChanged);
+  // A line at the limit is read.
+  wide.resize(wide.size() - 2);
+  EXPECT_EQ(g.VRX_ReadCSVRows(wide).back().size(), 10000u);
 }
 
 // Separated text written with the fixed cells leads with the caption row, which the grid's own
