@@ -329,7 +329,8 @@ void TCalcRun::ComputeRows() {
   FLastActive = t;
   TSumTotalsSheet& totals = S.WS_SumTotalsSheet();
   TSumTotals& sheet = totals.GetSumTotalsBySheet();
-  const TTimeSheetFrames frames(S.ProjectOptions());
+  const Int64 dayLastMs = TimeSheet_DayLastShownMs();
+  const TTimeSheetFrames frames(S.ProjectOptions(), dayLastMs);
   const TFormatSettings& fs = LibFormatSettings();
 
   struct TTaskSums {
@@ -386,7 +387,6 @@ void TCalcRun::ComputeRows() {
   if (!std::is_sorted(periods.begin(), periods.end(), byStart))
     std::stable_sort(periods.begin(), periods.end(), byStart);
 
-  const Int64 dayLastMs = TimeSheet_DayLastShownMs();
   for (size_t i = 0; i < periods.size(); ++i) {
     const TPeriodRow& period = periods[i];
     const Integer v = period.Row;
@@ -615,7 +615,8 @@ bool TimeSheet_ConfirmDayRows(TTimeSheetCore& ASheet, Integer ARow, TDateTime AS
 
 Extended CheckAndManagePhaseMoney(const TTimeSheetCore& ASheet, TDateTime ADateTimeStart,
                                   TDateTime ADateTimeEnd) {
-  return TTimeSheetFrames(ASheet.ProjectOptions()).PeriodMoney(ADateTimeStart, ADateTimeEnd);
+  return TTimeSheetFrames(ASheet.ProjectOptions(), TimeSheet_DayLastShownMs())
+      .PeriodMoney(ADateTimeStart, ADateTimeEnd);
 }
 
 void CalculateData__Tasks(TTimeSheetCore& ASheet) {

@@ -38,10 +38,11 @@ class TMergeFrames {
     TDateTime total = 0;
     FProject.GetMergeableEntries(items, total, AWeekday);
     String day, start, end, rate, mergeable;
+    const Int64 dayLastMs = TimeSheet_DayLastShownMs();
     for (Integer i = 0; i < items.Count(); ++i) {
       FProject.GetDataFromItemStr(false, items.Get(i), day, start, end, rate, mergeable);
       frames->push_back({TimeSheet_WallMs(StrToTime(start, LibFormatSettings())),
-                         TimeSheet_WallMs(StrToTime(end, LibFormatSettings()))});
+                         TimeSheet_FrameEndMs(StrToTime(end, LibFormatSettings()), dayLastMs)});
     }
     return *frames;
   }

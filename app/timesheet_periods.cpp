@@ -95,7 +95,12 @@ std::vector<TTimeSheetDayPart> TimeSheet_SplitAtMidnight(TDateTime AStart, TDate
 
 // --- money -----------------------------------------------------------------------------------
 
-TTimeSheetFrames::TTimeSheetFrames(const TProjectOptions& AOptions) {
+Int64 TimeSheet_FrameEndMs(TDateTime AEnd, Int64 ADayLastMs) {
+  const Int64 ms = TimeOfDayMs(TimeOf(AEnd));
+  return ms == ADayLastMs ? MSecsPerDay : ms;
+}
+
+TTimeSheetFrames::TTimeSheetFrames(const TProjectOptions& AOptions, Int64 ADayLastMs) {
   const TFormatSettings& fs = LibFormatSettings();
   const TStringList& zones = AOptions.WorkDayTimeZones();
   String day, start, end, rate, mergeable;
@@ -105,7 +110,7 @@ TTimeSheetFrames::TTimeSheetFrames(const TProjectOptions& AOptions) {
     if (weekday < 1 || weekday > 7) continue;
     TFrame f;
     f.Start = TimeOf(StrToTimeDef(start, 0, fs));
-    f.End = TimeOf(StrToTimeDef(end, 0, fs));
+    f.End = double(TimeSheet_FrameEndMs(StrToTimeDef(end, 0, fs), ADayLastMs)) / double(MSecsPerDay);
     f.Rate = StrToFloatDef(rate, 0, fs);
     FByDay[size_t(weekday - 1)].push_back(f);
   }

@@ -74,11 +74,18 @@ inline Integer TimeSheet_CompareStarts(TDateTime AStart1, TDateTime AStart2) {
   return AStart1 < AStart2 ? -1 : (AStart2 < AStart1 ? 1 : 0);
 }
 
+// Where a time frame that ends at AEnd (a time of day) ends, in milliseconds after midnight. An end
+// at the day's last moment as a start or end cell shows it, ADayLastMs after midnight (23:59:59
+// with whole seconds), is the midnight after it, as the end of a day's part of a period cut at
+// midnight counts: a frame up to it holds the rest of the day, a whole day's frame 24 hours.
+Int64 TimeSheet_FrameEndMs(TDateTime AEnd, Int64 ADayLastMs);
+
 // The project's time frames with their hourly rates, read once per calculation. Frames of one
 // weekday keep the order of the project's sorted list, which is their order of start.
 class TTimeSheetFrames {
  public:
-  explicit TTimeSheetFrames(const TProjectOptions& AOptions);
+  // ADayLastMs: TimeSheet_FrameEndMs.
+  TTimeSheetFrames(const TProjectOptions& AOptions, Int64 ADayLastMs);
 
   // The money the period earns inside the frames of each day it touches, at each frame's rate;
   // time outside every frame earns nothing, and a reversed period earns 0.

@@ -621,6 +621,19 @@ TEST_F(TimeSheetCalc, TouchingFramesPayEachPartOfAPeriodOnce) {
   EXPECT_TRUE(Shown().empty());
 }
 
+// Frames up to 23:59:59 and from midnight: the part of a period before midnight earns as many
+// hours as it counts, whether Calculate cut the period or the quiet run counts it whole.
+TEST_F(TimeSheetCalc, MoneyUpToMidnightFollowsTheHours) {
+  Frames({u"1@22:00:00@23:59:59@20@False@", u"2@00:00:00@01:00:00@20.50@False@"});
+  Rows({{Jan(5, 22, 30), Jan(6, 1, 15)}});
+  CalculateData_NoErrors_NoFixTimes_NoExplicitUserCall(sheet);
+  EXPECT_EQ(Col(sheet.F_WS_Col_Money), (Texts{u"50.50"}));
+  ASSERT_TRUE(CalculateData(sheet, true, true));
+  EXPECT_EQ(Col(sheet.F_WS_Col_Time), (Texts{u"1.50", u"1.25"}));
+  EXPECT_EQ(Col(sheet.F_WS_Col_Money), (Texts{u"30.00", u"20.50"}));
+  EXPECT_EQ(TimeSheet_HoursText(SheetTotals().F_WS_TotalMoney), u"50.50");
+}
+
 TEST_F(TimeSheetCalc, NewTasksJoinTheProjectAndTheTaskColumn) {
   host.ProjectOptions().Tasks().Add(u"admin");
   Rows({{Jan(5, 9), Jan(5, 10), u" Design "}, {Jan(5, 10), Jan(5, 11), u"design"}, {Jan(5, 11), Jan(5, 12), u"Build"}});

@@ -494,5 +494,17 @@ TEST_F(TimeSheetMerge, ThePartOfACutPeriodBeforeMidnightMergesToTheFullLength) {
   EXPECT_EQ(Col(sheet.F_WS_Col_End), (Texts{Text(Jan(5, 10)), Text(Jan(6, 9, 30))}));
 }
 
+// A frame up to 23:59:59 runs to midnight: the evening's two hours fill it, and a whole day's frame
+// holds a day of work.
+TEST_F(TimeSheetMerge, AFrameUpToTheDaysLastMomentHoldsTheHoursToMidnight) {
+  Frames({u"1@22:00:00@23:59:59@10@True@", u"3@00:00:00@23:59:59@10@True@"});
+  Rows({{Jan(5, 19), Jan(5, 21), u"T"}, {Jan(7, 0), Jan(7, 12), u"T"}, {Jan(7, 12), Jan(8, 0), u"T"}});
+  MergeEntries(sheet);
+  EXPECT_EQ(Col(sheet.F_WS_Col_Start), (Texts{Text(Jan(5, 22)), Text(Jan(7, 0))}));
+  EXPECT_EQ(Col(sheet.F_WS_Col_End), (Texts{Text(Jan(6, 0)), Text(Jan(8, 0))}));
+  EXPECT_EQ(Col(sheet.F_WS_Col_Used), (Texts{u"02:00:00", u"24:00:00"}));
+  EXPECT_TRUE(Shown().empty());
+}
+
 }  // namespace
 }  // namespace hv
