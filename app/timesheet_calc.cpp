@@ -126,6 +126,9 @@ TDateTime CellValue(const TvrStringGrid& AGrid, Integer ACol, Integer ARow) {
 Integer SplitRow(TTimeSheetCore& ASheet, Integer ARow, TDateTime AStart, TDateTime AEnd) {
   TvrStringGrid& g = ASheet.Grid();
   if (AStart > AEnd) return ARow;
+  // The start in the form every end and every later part is written in, however it was typed or
+  // imported, so that the column reads alike.
+  SetCellText(g, ASheet.F_WS_Col_Start, ARow, TimeSheet_DateTimeText(AStart));
   const TDateTime endDay = TimeSheet_PeriodEndDay(AStart, AEnd);
   if (DateOf(AStart) == endDay) {
     // A period that ends at the midnight closing its day keeps its end as typed.

@@ -930,7 +930,7 @@ TEST_F(SheetInProgramTest, TheStatusBarShowsCalculatesTotalsForRowsOutOfOrder) {
 
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier | Qt::AltModifier);
   Application_ProcessMessages();
-  ASSERT_EQ(Grid().Cells(start, 2), u"3/2/2024 1:00 PM") << "sorted";
+  ASSERT_EQ(Grid().Cells(start, 2), u"3/2/2024 1:00:00 PM") << "sorted";
   EXPECT_EQ((std::vector<String>{bar.Panels(tspDays).Text, bar.Panels(tspHours).Text,
                                  bar.Panels(tspAverage).Text, bar.Panels(tspMoney).Text}),
             quiet);

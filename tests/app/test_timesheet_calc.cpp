@@ -634,6 +634,24 @@ TEST_F(TimeSheetCalc, MoneyUpToMidnightFollowsTheHours) {
   EXPECT_EQ(TimeSheet_HoursText(SheetTotals().F_WS_TotalMoney), u"50.50");
 }
 
+// Starts typed or imported in another form than the locale's are written as the ends and the parts
+// after midnight are, so that the column reads alike.
+TEST_F(TimeSheetCalc, CalculateWritesStartsInTheFormOfTheEnds) {
+  Rows({{}, {}, {}});
+  const std::pair<const char16_t*, const char16_t*> typed[] = {{u"2026-01-05 09:00", u"2026-01-05 10:30:00"},
+                                                               {u"1/5/2026 1:00 PM", u"1/5/2026 2:00 PM"},
+                                                               {u"2026-01-05T22:00:00", u"2026-01-06 01:00"}};
+  for (Integer r = 1; r <= 3; ++r) {
+    Grid().SetCells(sheet.F_WS_Col_Start, r, typed[r - 1].first);
+    Grid().SetCells(sheet.F_WS_Col_End, r, typed[r - 1].second);
+  }
+  ASSERT_TRUE(CalculateData(sheet, true, true));
+  EXPECT_EQ(Col(sheet.F_WS_Col_Start), (Texts{u"1/5/2026 9:00:00 AM", u"1/5/2026 1:00:00 PM",
+                                              u"1/5/2026 10:00:00 PM", u"1/6/2026 12:00:00 AM"}));
+  EXPECT_EQ(Col(sheet.F_WS_Col_End), (Texts{u"1/5/2026 10:30:00 AM", u"1/5/2026 2:00:00 PM",
+                                            u"1/5/2026 11:59:59 PM", u"1/6/2026 1:00:00 AM"}));
+}
+
 TEST_F(TimeSheetCalc, NewTasksJoinTheProjectAndTheTaskColumn) {
   host.ProjectOptions().Tasks().Add(u"admin");
   Rows({{Jan(5, 9), Jan(5, 10), u" Design "}, {Jan(5, 10), Jan(5, 11), u"design"}, {Jan(5, 11), Jan(5, 12), u"Build"}});
