@@ -678,6 +678,21 @@ bool CalculateData(TTimeSheetCore& ASheet, bool AFixTimes, bool AExplicitUserCal
   return true;
 }
 
+void CalculateData_ImportedRows(TTimeSheetCore& ASheet) {
+  TvrStringGrid& g = ASheet.Grid();
+  {
+    const TTimeSheetRowsBracket bracket(g);
+    // Upwards: cutting a row adds rows below it only.
+    for (Integer r = g.RowCount() - 1; r >= g.FixedRows(); --r) {
+      const TDateTime start = CellValue(g, ASheet.F_WS_Col_Start, r);
+      const TDateTime end = start != 0 ? CellValue(g, ASheet.F_WS_Col_End, r) : 0;
+      const Int64 days = end != 0 ? TimeSheet_DayCount(start, end) : 0;
+      if (days > 1 && days <= kTimeSheetDayRowsUnasked) SplitRow(ASheet, r, start, end);
+    }
+  }
+  CalculateData_NoErrors_NoFixTimes_NoExplicitUserCall(ASheet);
+}
+
 void CalculateData_NoErrors_NoFixTimes_NoExplicitUserCall(TTimeSheetCore& ASheet) {
   // Opening a page shows it more than once (its tab, the program's options); a sheet whose cells
   // and settings are as the last quiet run left them would come out the same.
