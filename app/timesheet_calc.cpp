@@ -2,6 +2,7 @@
 
 #include "app/timesheet_core.h"
 #include "app/program_texts.h"
+#include "app/timesheet_clock.h"
 #include "app/timesheet_messages.h"
 #include "app/timesheet_periods.h"
 #include "base/UvrDateTime.h"
@@ -208,7 +209,7 @@ bool TCalcRun::CheckRows() {
       TimeSheet_SelectCell(G, S.F_WS_Col_End, r);
       // The running period counts as long as the time that passed, as when the clock stops it.
       G.SetCells(S.F_WS_Col_End, r,
-                 TimeSheet_DateTimeText(TimeSheet_ClockEnd(CellValue(G, S.F_WS_Col_Start, r)).End));
+                 TimeSheet_DateTimeText(TimeSheet_SheetClockEnd(S, CellValue(G, S.F_WS_Col_Start, r)).End));
       FOpenRow = r;
     }
     if (FOpenRow < 0 && (!IsValidInputCell(S, S.F_WS_Col_Start, r, true, true) ||
@@ -639,6 +640,7 @@ void CalculateData__Tasks(TTimeSheetCore& ASheet) {
 
 bool CalculateData(TTimeSheetCore& ASheet, bool AFixTimes, bool AExplicitUserCall) {
   TvrStringGrid& g = ASheet.Grid();
+  TimeSheet_ForgetClockStartsNotRunning(ASheet);
   ASheet.CalculationStarted();
   // Left last, however the run ends: after the running period is open again.
   const TScopeExit ended{[&ASheet] { ASheet.CalculationEnded(); }};

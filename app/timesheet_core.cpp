@@ -2,6 +2,7 @@
 
 #include "app/page_host.h"
 #include "app/timesheet_calc.h"
+#include "app/timesheet_clock.h"
 #include "app/timesheet_file.h"
 #include "base/UvrStrLists.h"
 #include "base/UvrSysDeclars.h"
@@ -79,6 +80,7 @@ TTimeSheetCore::TTimeSheetCore(IPageHost& AHost)
 }
 
 TTimeSheetCore::~TTimeSheetCore() {
+  TimeSheet_ClockSheetClosed(*this);
   FGrid.OnSaveCell = nullptr;
   FGrid.OnLoadCell = nullptr;
   FGrid.VRX_OnSortRowsCompare = nullptr;

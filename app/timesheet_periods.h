@@ -6,6 +6,7 @@
 #include "platform/rtl/RtlTypes.h"
 
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace hv {
@@ -47,14 +48,6 @@ std::vector<TTimeSheetDayPart> TimeSheet_SplitAtMidnight(TDateTime AStart, TDate
 // (a placeholder) included, counts as it reads.
 TDateTime TimeSheet_CountedEnd(TDateTime AStart, TDateTime AEnd, TDateTime ANextStart, Int64 ADayLastMs);
 
-// The clock started a period at AStart, the clocks' reading now as its cell shows it. While the
-// program runs, the moment of that start (at the zone's offset now) is kept, so that
-// TimeSheet_ClockEnd knows it also in an hour the clocks show twice, wherever the row moves and
-// however often the sheet is read again meanwhile.
-void TimeSheet_ClockStarted(TDateTime AStart);
-// The period the clock started at AStart ended: its moment is no longer kept.
-void TimeSheet_ClockStopped(TDateTime AStart);
-
 // A period the clock ends now, started at the wall-clock time AStart.
 struct TTimeSheetClockEnd {
   // The start plus the time that really passed (now, read at the zone's offset of the start), so
@@ -64,10 +57,11 @@ struct TTimeSheetClockEnd {
   TDateTime ClockNow = 0;      // what the clocks read now
   bool OffsetChanged = false;  // since the start: End is then not what the clocks read
 };
-// The offset of the start is the one the clock kept for it, when it started the period while the
-// program runs; a start it did not keep (typed, or read from a file) takes the earlier reading of a
-// time the clocks show twice.
-TTimeSheetClockEnd TimeSheet_ClockEnd(TDateTime AStart);
+// AKeptOffsetSec: the zone's offset the clock read when it wrote the start, where it kept it. It
+// counts while the zone still has it at that start (the machine's zone may have been changed
+// meanwhile); otherwise, and for a start it did not keep (typed, or read from a file), the start
+// takes the earlier reading of a time the clocks show twice.
+TTimeSheetClockEnd TimeSheet_ClockEnd(TDateTime AStart, std::optional<Integer> AKeptOffsetSec);
 
 // The order of rows: -1 when the second start is later, 1 when it is earlier, 0 when equal.
 inline Integer TimeSheet_CompareStarts(TDateTime AStart1, TDateTime AStart2) {
