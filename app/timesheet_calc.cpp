@@ -123,6 +123,12 @@ TDateTime CellValue(const TvrStringGrid& AGrid, Integer ACol, Integer ARow) {
   return TimeSheet_ReadPeriodDateTime(AGrid.Cells(ACol, ARow));
 }
 
+// A time of day typed without the day it belongs to.
+bool ReadsAsTimeAlone(const String& AText) {
+  TDateTime time = 0;
+  return TryStrToTime(AText, time, LibFormatSettings());
+}
+
 // Cuts the period AStart to AEnd of ARow at each midnight (CheckAndManageRowDateTimeSpan).
 Integer SplitRow(TTimeSheetCore& ASheet, Integer ARow, TDateTime AStart, TDateTime AEnd) {
   TvrStringGrid& g = ASheet.Grid();
@@ -479,7 +485,7 @@ void TCalcRun::ReportOrderProblems() {
     const TDateTime end = FEnds[size_t(v)];
     if (end == 0 || !(FStarts[size_t(v)] > end)) continue;
     TimeSheet_SelectCell(G, S.F_WS_Col_Start, v);
-    TimeSheetMsgShow(ProgramText(u"EndTimeLesserDetected") + u" " + IntToStr(v) + u".", mtError);
+    TimeSheetMsgShow(ProgramText(u"EndTimeLesserDetected", {{u"dynSheetRow", IntToStr(v)}}), mtError);
     return;
   }
 }
@@ -576,7 +582,7 @@ bool IsValidInputCell(TTimeSheetCore& ASheet, Integer ACol, Integer ARow, bool A
   if (text.empty())
     reason = u"ErrorOccuredEmptyCell";
   else if (const TDateTime value = TimeSheet_ReadDateTime(text); value == 0)
-    reason = u"ErrorOccuredInvalidCell";
+    reason = ReadsAsTimeAlone(text) ? u"ErrorOccuredDateMissing" : u"ErrorOccuredInvalidCell";
   else if (value < kFirstPeriodDay)
     reason = u"ErrorOccuredDateBefore1900";
   else

@@ -817,7 +817,7 @@ TEST_F(SheetInProgramTest, APeriodIn1899IsToldAsADateBefore1900) {
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier | Qt::AltModifier);
   Application_ProcessMessages();
   const QString told =
-      QStringLiteral("Error occurred on row/col: 1/%1 with error: Dates before 1900 can not be used.")
+      QStringLiteral("Error occurred on row/col: 1/%1 with error: Dates before 1900 cannot be used.")
           .arg(Grid().VRX_GetVisibleIdxFromColIdx(start) + 1);
   EXPECT_EQ(box.texts.filter(QStringLiteral("Error occurred")), QStringList{told});
   EXPECT_EQ(Grid().Selection(), (TGridRect{start, 1, start, 1}));
