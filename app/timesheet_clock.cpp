@@ -201,17 +201,28 @@ std::vector<String> DroppedTasks(const std::vector<TMergeGroup>& AGroups) {
   return dropped;
 }
 
-// Rewrites the group's rows, moved down by AShift, into its periods, or reports the day that does
-// not fit; answers how many rows the sheet gained.
+// The days that do not fit, in one message: a line for the days without mergeable frames and one
+// for those with more work than their frames hold, each naming its days in order. Empty when every
+// day fits.
+String UnmergedDaysText(const std::vector<TMergeGroup>& AGroups) {
+  String text;
+  for (const auto& [fit, key] : {std::pair{TTimeSheetMergeFit::NoFrames, u"DidNotFindAnyMergeTime"},
+                                 std::pair{TTimeSheetMergeFit::NotEnough, u"DidNotFindEnoughMergeTime"}}) {
+    String days;
+    for (const TMergeGroup& group : AGroups)
+      if (group.Fit == fit) days += (days.empty() ? u" " : u", ") + DateToStr(group.Day, LibFormatSettings());
+    if (days.empty()) continue;
+    if (!text.empty()) text += u"\r\n";
+    text += ProgramText(key) + days + u".";
+  }
+  return text;
+}
+
+// Rewrites the group's rows, moved down by AShift, into its periods (a day that does not fit stays
+// as it is); answers how many rows the sheet gained.
 Integer FlushGroup(TTimeSheetCore& ASheet, const TMergeGroup& AGroup, Integer AShift) {
   TvrStringGrid& g = ASheet.Grid();
-  if (AGroup.Fit != TTimeSheetMergeFit::Fits) {
-    const StringView key =
-        AGroup.Fit == TTimeSheetMergeFit::NoFrames ? u"DidNotFindAnyMergeTime" : u"DidNotFindEnoughMergeTime";
-    TimeSheetMsgShow(ProgramText(key) + u" " + DateToStr(AGroup.Day, LibFormatSettings()) + u".",
-                     mtInformation);
-    return 0;
-  }
+  if (AGroup.Fit != TTimeSheetMergeFit::Fits) return 0;
   // The day's work stays with its task when all of it was done on one.
   const String task = AGroup.Tasks.size() == 1 ? AGroup.Tasks.front() : String();
   // The new rows go in first, so that removing the old ones never empties the sheet.
@@ -300,7 +311,7 @@ void MergeEntries(TTimeSheetCore& ASheet) {
   TDateTime allTime = 0;
   ASheet.ProjectOptions().GetMergeableEntries(all, allTime, 0);
   if (all.Count() == 0) {
-    TimeSheetMsgShow(ProgramText(u"ForMergeToWorkSee"), mtError);
+    TimeSheetMsgShow(ProgramText(u"ForMergeToWorkSee"), mtInformation);
     return;
   }
   TvrStringGrid& g = ASheet.Grid();
@@ -323,6 +334,8 @@ void MergeEntries(TTimeSheetCore& ASheet) {
   }
   Integer shift = 0;
   for (const TMergeGroup& group : groups) shift += FlushGroup(ASheet, group, shift);
+  if (const String unmerged = UnmergedDaysText(groups); !unmerged.empty())
+    TimeSheetMsgShow(unmerged, mtInformation);
 
   CalculateData(ASheet, true, false);
 }

@@ -29,8 +29,9 @@ void StopClock(TTimeSheetCore& ASheet);
 // frame on, each new row carrying the day's distinct comments (its height following them) and
 // the day's task when all its periods share one. Before days of different tasks are merged into
 // rows without a task the user is asked, the tasks dropped named; No leaves the sheet as it was.
-// A day that does not fit (no frames, or more work than they hold) stays as it is and is
-// reported; without any mergeable frame at all nothing happens but a message.
+// A day that does not fit (no frames, or more work than they hold) stays as it is; such days are
+// named in one message. Without any mergeable frame at all nothing happens but a message that
+// says where to mark frames mergeable.
 void MergeEntries(TTimeSheetCore& ASheet);
 // Fills each empty comment with the nearest comment above it; empty rows are passed over.
 void FillComments(TTimeSheetCore& ASheet);

@@ -535,7 +535,8 @@ TEST_F(TimeSheetMerge, WorkThatFillsTheFramesExactlyFitsWithoutAnEmptyRow) {
   EXPECT_TRUE(Shown().empty());
 }
 
-TEST_F(TimeSheetMerge, DaysThatDoNotFitStayAndAreReportedEach) {
+// The days that do not fit stay as they were and are named in one message, a line for each reason.
+TEST_F(TimeSheetMerge, DaysThatDoNotFitStayAndAreNamedInOneMessage) {
   struct LocaleCase {
     TFormatSettings (*settings)();
     const char16_t* notEnough;
@@ -543,23 +544,23 @@ TEST_F(TimeSheetMerge, DaysThatDoNotFitStayAndAreReportedEach) {
   };
   const LocaleCase locales[] = {
       {UsFormatSettings, u"Did not find enough \"mergeable\" time for: 1/5/2026.",
-       u"Did not find any \"mergeable\" time for: 1/7/2026."},
+       u"Did not find any \"mergeable\" time for: 1/7/2026, 1/8/2026."},
       {GermanFormatSettings, u"Did not find enough \"mergeable\" time for: 05.01.2026.",
-       u"Did not find any \"mergeable\" time for: 07.01.2026."},
+       u"Did not find any \"mergeable\" time for: 07.01.2026, 08.01.2026."},
   };
   Frames({u"1@08:00:00@12:00:00@10@True@", u"1@13:00:00@17:00:00@10@True@", u"2@08:00:00@12:00:00@10@True@"});
   for (const LocaleCase& l : locales) {
     SetLibFormatSettings(l.settings());
     TFakeMessageBoxScope boxes;
-    // Monday: 9 hours; Tuesday fits; Wednesday has no frames.
-    Rows({{Jan(5, 8), Jan(5, 17)}, {Jan(6, 9), Jan(6, 10)}, {Jan(7, 9), Jan(7, 10)}});
+    // Monday: 9 hours; Tuesday fits; Wednesday and Thursday have no frames.
+    Rows(
+        {{Jan(5, 8), Jan(5, 17)}, {Jan(6, 9), Jan(6, 10)}, {Jan(7, 9), Jan(7, 10)}, {Jan(8, 9), Jan(8, 10)}});
     const Texts starts = Col(sheet.F_WS_Col_Start);
     MergeEntries(sheet);
-    EXPECT_EQ(Col(sheet.F_WS_Col_Start), (Texts{starts[0], Text(Jan(6, 8)), starts[2]}));
-    ASSERT_EQ(boxes.Fake().Shown().size(), 2u);
-    EXPECT_EQ(boxes.Fake().Shown()[0].Text, l.notEnough);
+    EXPECT_EQ(Col(sheet.F_WS_Col_Start), (Texts{starts[0], Text(Jan(6, 8)), starts[2], starts[3]}));
+    ASSERT_EQ(boxes.Fake().Shown().size(), 1u);
+    EXPECT_EQ(boxes.Fake().Shown()[0].Text, String(l.noFrames) + u"\r\n" + l.notEnough);
     EXPECT_EQ(boxes.Fake().Shown()[0].Kind, mtInformation);
-    EXPECT_EQ(boxes.Fake().Shown()[1].Text, l.noFrames);
   }
 }
 
@@ -572,7 +573,9 @@ TEST_F(TimeSheetMerge, NothingMergesWithoutAMergeableFrameOrWithAnInvalidRow) {
             u"For merging to work, see options in \"Tools -> Project options\", page \"Time and money\": "
             u"tick \"Favour this time frame if/when combining time entries in a timesheet\" for the time "
             u"frames to merge into.");
-  EXPECT_EQ(Shown()[0].Kind, mtError);
+  // Nothing failed: the message points the way as information.
+  EXPECT_EQ(Shown()[0].Kind, mtInformation);
+  EXPECT_EQ(Shown()[0].Caption, u"Information");
   EXPECT_EQ(Col(sheet.F_WS_Col_Start), (Texts{Text(Jan(5, 9))}));
 
   Frames({u"1@08:00:00@12:00:00@10@True@"});
