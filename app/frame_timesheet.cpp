@@ -190,7 +190,7 @@ bool TFrameTimeSheet::ImportFrameContentData() {
     Host().HandleException(E);
     return false;
   }
-  CalculateData_NoErrors_NoFixTimes_NoExplicitUserCall(*FCore);
+  CalculateData_ImportedRows(*FCore);
   FGrid->VRX_ResizeRows(-1);
   Host().UpdateStatusBar();
   if (!leftOut.empty()) TimeSheetMsgShow(SheetImportLeftOutText(leftOut), mtInformation);

@@ -27,13 +27,15 @@ constexpr TNativeText kProgramTexts[] = {
     {P, M, u"AverageHoursDayShort", u"Per Day:"},
     {P, M, u"TotalMoneyShort", u"Money:"},
     {P, M, u"TimeCollisionDetected", u"Time collision/overlap detected on row/col:"},
-    {P, M, u"EndTimeLesserDetected", u"End-time is lesser than start-time detected on row:"},
+    {P, M, u"EndTimeLesserDetected", u"The end of row {dynSheetRow} is before its start.", true},
     {P, M, u"ErrorOccuredReport", u"Error occurred on row/col:"},
     {P, M, u"ErrorOccuredWithError", u"with error:"},
     {P, M, u"ErrorOccuredEmptyCell", u"You cannot leave this cell empty"},
     {P, M, u"ErrorOccuredInvalidCell", u"Value in cell is invalid"},
+    // A start or end typed as a time alone.
+    {P, M, u"ErrorOccuredDateMissing", u"The date is missing"},
     // Before 1900 a date-time's time of day counts backwards; such a start or end is refused.
-    {P, M, u"ErrorOccuredDateBefore1900", u"Dates before 1900 can not be used"},
+    {P, M, u"ErrorOccuredDateBefore1900", u"Dates before 1900 cannot be used"},
     // Asked before a period is cut into more day rows than a week has days.
     {P, M, u"SplitPeriodIntoDayRows",
      u"The period on row {dynSheetRow}, from {dynPeriodStart} to {dynPeriodEnd}, covers {dynPeriodDays} "

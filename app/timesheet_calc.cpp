@@ -2,6 +2,7 @@
 
 #include "app/timesheet_core.h"
 #include "app/program_texts.h"
+#include "app/timesheet_clock.h"
 #include "app/timesheet_messages.h"
 #include "app/timesheet_periods.h"
 #include "base/UvrDateTime.h"
@@ -122,10 +123,19 @@ TDateTime CellValue(const TvrStringGrid& AGrid, Integer ACol, Integer ARow) {
   return TimeSheet_ReadPeriodDateTime(AGrid.Cells(ACol, ARow));
 }
 
+// A time of day typed without the day it belongs to.
+bool ReadsAsTimeAlone(const String& AText) {
+  TDateTime time = 0;
+  return TryStrToTime(AText, time, LibFormatSettings());
+}
+
 // Cuts the period AStart to AEnd of ARow at each midnight (CheckAndManageRowDateTimeSpan).
 Integer SplitRow(TTimeSheetCore& ASheet, Integer ARow, TDateTime AStart, TDateTime AEnd) {
   TvrStringGrid& g = ASheet.Grid();
   if (AStart > AEnd) return ARow;
+  // The start in the form every end and every later part is written in, however it was typed or
+  // imported, so that the column reads alike.
+  SetCellText(g, ASheet.F_WS_Col_Start, ARow, TimeSheet_DateTimeText(AStart));
   const TDateTime endDay = TimeSheet_PeriodEndDay(AStart, AEnd);
   if (DateOf(AStart) == endDay) {
     // A period that ends at the midnight closing its day keeps its end as typed.
@@ -205,7 +215,7 @@ bool TCalcRun::CheckRows() {
       TimeSheet_SelectCell(G, S.F_WS_Col_End, r);
       // The running period counts as long as the time that passed, as when the clock stops it.
       G.SetCells(S.F_WS_Col_End, r,
-                 TimeSheet_DateTimeText(TimeSheet_ClockEnd(CellValue(G, S.F_WS_Col_Start, r)).End));
+                 TimeSheet_DateTimeText(TimeSheet_SheetClockEnd(S, CellValue(G, S.F_WS_Col_Start, r)).End));
       FOpenRow = r;
     }
     if (FOpenRow < 0 && (!IsValidInputCell(S, S.F_WS_Col_Start, r, true, true) ||
@@ -329,7 +339,8 @@ void TCalcRun::ComputeRows() {
   FLastActive = t;
   TSumTotalsSheet& totals = S.WS_SumTotalsSheet();
   TSumTotals& sheet = totals.GetSumTotalsBySheet();
-  const TTimeSheetFrames frames(S.ProjectOptions());
+  const Int64 dayLastMs = TimeSheet_DayLastShownMs();
+  const TTimeSheetFrames frames(S.ProjectOptions(), dayLastMs);
   const TFormatSettings& fs = LibFormatSettings();
 
   struct TTaskSums {
@@ -386,7 +397,6 @@ void TCalcRun::ComputeRows() {
   if (!std::is_sorted(periods.begin(), periods.end(), byStart))
     std::stable_sort(periods.begin(), periods.end(), byStart);
 
-  const Int64 dayLastMs = TimeSheet_DayLastShownMs();
   for (size_t i = 0; i < periods.size(); ++i) {
     const TPeriodRow& period = periods[i];
     const Integer v = period.Row;
@@ -475,7 +485,7 @@ void TCalcRun::ReportOrderProblems() {
     const TDateTime end = FEnds[size_t(v)];
     if (end == 0 || !(FStarts[size_t(v)] > end)) continue;
     TimeSheet_SelectCell(G, S.F_WS_Col_Start, v);
-    TimeSheetMsgShow(ProgramText(u"EndTimeLesserDetected") + u" " + IntToStr(v) + u".", mtError);
+    TimeSheetMsgShow(ProgramText(u"EndTimeLesserDetected", {{u"dynSheetRow", IntToStr(v)}}), mtError);
     return;
   }
 }
@@ -572,7 +582,7 @@ bool IsValidInputCell(TTimeSheetCore& ASheet, Integer ACol, Integer ARow, bool A
   if (text.empty())
     reason = u"ErrorOccuredEmptyCell";
   else if (const TDateTime value = TimeSheet_ReadDateTime(text); value == 0)
-    reason = u"ErrorOccuredInvalidCell";
+    reason = ReadsAsTimeAlone(text) ? u"ErrorOccuredDateMissing" : u"ErrorOccuredInvalidCell";
   else if (value < kFirstPeriodDay)
     reason = u"ErrorOccuredDateBefore1900";
   else
@@ -615,7 +625,8 @@ bool TimeSheet_ConfirmDayRows(TTimeSheetCore& ASheet, Integer ARow, TDateTime AS
 
 Extended CheckAndManagePhaseMoney(const TTimeSheetCore& ASheet, TDateTime ADateTimeStart,
                                   TDateTime ADateTimeEnd) {
-  return TTimeSheetFrames(ASheet.ProjectOptions()).PeriodMoney(ADateTimeStart, ADateTimeEnd);
+  return TTimeSheetFrames(ASheet.ProjectOptions(), TimeSheet_DayLastShownMs())
+      .PeriodMoney(ADateTimeStart, ADateTimeEnd);
 }
 
 void CalculateData__Tasks(TTimeSheetCore& ASheet) {
@@ -635,6 +646,7 @@ void CalculateData__Tasks(TTimeSheetCore& ASheet) {
 
 bool CalculateData(TTimeSheetCore& ASheet, bool AFixTimes, bool AExplicitUserCall) {
   TvrStringGrid& g = ASheet.Grid();
+  TimeSheet_ForgetClockStartsNotRunning(ASheet);
   ASheet.CalculationStarted();
   // Left last, however the run ends: after the running period is open again.
   const TScopeExit ended{[&ASheet] { ASheet.CalculationEnded(); }};
@@ -672,6 +684,21 @@ bool CalculateData(TTimeSheetCore& ASheet, bool AFixTimes, bool AExplicitUserCal
   if (AFixTimes) run.ReportOrderProblems();
   CalculateData__Tasks(ASheet);
   return true;
+}
+
+void CalculateData_ImportedRows(TTimeSheetCore& ASheet) {
+  TvrStringGrid& g = ASheet.Grid();
+  {
+    const TTimeSheetRowsBracket bracket(g);
+    // Upwards: cutting a row adds rows below it only.
+    for (Integer r = g.RowCount() - 1; r >= g.FixedRows(); --r) {
+      const TDateTime start = CellValue(g, ASheet.F_WS_Col_Start, r);
+      const TDateTime end = start != 0 ? CellValue(g, ASheet.F_WS_Col_End, r) : 0;
+      const Int64 days = end != 0 ? TimeSheet_DayCount(start, end) : 0;
+      if (days > 1 && days <= kTimeSheetDayRowsUnasked) SplitRow(ASheet, r, start, end);
+    }
+  }
+  CalculateData_NoErrors_NoFixTimes_NoExplicitUserCall(ASheet);
 }
 
 void CalculateData_NoErrors_NoFixTimes_NoExplicitUserCall(TTimeSheetCore& ASheet) {

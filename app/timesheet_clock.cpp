@@ -15,11 +15,44 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 namespace hv {
 
 namespace {
+
+// A start the clock wrote, by its milliseconds on the wall-clock line, with the zone's offset it
+// was read at; held for the open sheet it was written into, or, after that sheet closed with every
+// change saved, for the sheet's file.
+struct TKeptStart {
+  const TTimeSheetCore* Sheet = nullptr;
+  String File;
+  Int64 StartMs = 0;
+  Integer OffsetSec = 0;
+};
+
+std::vector<TKeptStart>& KeptStarts() {
+  static std::vector<TKeptStart> kept;
+  return kept;
+}
+
+bool KeptFor(const TKeptStart& AKept, const TTimeSheetCore& ASheet) {
+  return AKept.Sheet == &ASheet ||
+         (!AKept.Sheet && !ASheet.FDiskPath.empty() && AKept.File == ASheet.FDiskPath);
+}
+
+void ForgetStart(const TTimeSheetCore& ASheet, Int64 AStartMs) {
+  std::erase_if(KeptStarts(),
+                [&](const TKeptStart& AKept) { return AKept.StartMs == AStartMs && KeptFor(AKept, ASheet); });
+}
+
+void KeepStart(const TTimeSheetCore& ASheet, TDateTime AStart) {
+  const Int64 startMs = TimeSheet_WallMs(AStart);
+  ForgetStart(ASheet, startMs);
+  IClock& clock = Clock();
+  KeptStarts().push_back({&ASheet, String(), startMs, clock.UtcOffsetSecAt(clock.UtcNow())});
+}
 
 void SelectRow(TvrStringGrid& AGrid, Integer ARow) {
   if (ARow != AGrid.Row()) AGrid.SetRow(ARow);
@@ -38,10 +71,11 @@ class TMergeFrames {
     TDateTime total = 0;
     FProject.GetMergeableEntries(items, total, AWeekday);
     String day, start, end, rate, mergeable;
+    const Int64 dayLastMs = TimeSheet_DayLastShownMs();
     for (Integer i = 0; i < items.Count(); ++i) {
       FProject.GetDataFromItemStr(false, items.Get(i), day, start, end, rate, mergeable);
       frames->push_back({TimeSheet_WallMs(StrToTime(start, LibFormatSettings())),
-                         TimeSheet_WallMs(StrToTime(end, LibFormatSettings()))});
+                         TimeSheet_FrameEndMs(StrToTime(end, LibFormatSettings()), dayLastMs)});
     }
     return *frames;
   }
@@ -167,17 +201,28 @@ std::vector<String> DroppedTasks(const std::vector<TMergeGroup>& AGroups) {
   return dropped;
 }
 
-// Rewrites the group's rows, moved down by AShift, into its periods, or reports the day that does
-// not fit; answers how many rows the sheet gained.
+// The days that do not fit, in one message: a line for the days without mergeable frames and one
+// for those with more work than their frames hold, each naming its days in order. Empty when every
+// day fits.
+String UnmergedDaysText(const std::vector<TMergeGroup>& AGroups) {
+  String text;
+  for (const auto& [fit, key] : {std::pair{TTimeSheetMergeFit::NoFrames, u"DidNotFindAnyMergeTime"},
+                                 std::pair{TTimeSheetMergeFit::NotEnough, u"DidNotFindEnoughMergeTime"}}) {
+    String days;
+    for (const TMergeGroup& group : AGroups)
+      if (group.Fit == fit) days += (days.empty() ? u" " : u", ") + DateToStr(group.Day, LibFormatSettings());
+    if (days.empty()) continue;
+    if (!text.empty()) text += u"\r\n";
+    text += ProgramText(key) + days + u".";
+  }
+  return text;
+}
+
+// Rewrites the group's rows, moved down by AShift, into its periods (a day that does not fit stays
+// as it is); answers how many rows the sheet gained.
 Integer FlushGroup(TTimeSheetCore& ASheet, const TMergeGroup& AGroup, Integer AShift) {
   TvrStringGrid& g = ASheet.Grid();
-  if (AGroup.Fit != TTimeSheetMergeFit::Fits) {
-    const StringView key =
-        AGroup.Fit == TTimeSheetMergeFit::NoFrames ? u"DidNotFindAnyMergeTime" : u"DidNotFindEnoughMergeTime";
-    TimeSheetMsgShow(ProgramText(key) + u" " + DateToStr(AGroup.Day, LibFormatSettings()) + u".",
-                     mtInformation);
-    return 0;
-  }
+  if (AGroup.Fit != TTimeSheetMergeFit::Fits) return 0;
   // The day's work stays with its task when all of it was done on one.
   const String task = AGroup.Tasks.size() == 1 ? AGroup.Tasks.front() : String();
   // The new rows go in first, so that removing the old ones never empties the sheet.
@@ -214,7 +259,7 @@ void StartClock(TTimeSheetCore& ASheet) {
   const String start = TimeSheet_DateTimeText(now);
   g.VRX_SetCellValueExAtIndices(ASheet.F_WS_Col_Date__Calc, row, TimeSheet_DateText(now));
   g.VRX_SetCellValueExAtIndices(ASheet.F_WS_Col_Start, row, start);
-  TimeSheet_ClockStarted(TimeSheet_ReadPeriodDateTime(start));
+  KeepStart(ASheet, TimeSheet_ReadPeriodDateTime(start));
   SelectRow(g, row);
 }
 
@@ -226,12 +271,12 @@ void StopClock(TTimeSheetCore& ASheet) {
   if (row < 0) return;
   if (!IsValidInputCell(ASheet, ASheet.F_WS_Col_Start, row, true, true)) return;
   const TDateTime start = TimeSheet_ReadPeriodDateTime(g.Cells(ASheet.F_WS_Col_Start, row));
-  const TTimeSheetClockEnd stop = TimeSheet_ClockEnd(start);
+  const TTimeSheetClockEnd stop = TimeSheet_SheetClockEnd(ASheet, start);
   const String end = TimeSheet_DateTimeText(stop.End);
   // Answered No, the clock goes on running, the end cell selected.
   if (!TimeSheet_ConfirmDayRows(ASheet, row, start, stop.End, end)) return;
   g.VRX_SetCellValueExAtIndices(ASheet.F_WS_Col_End, row, end);
-  TimeSheet_ClockStopped(start);
+  ForgetStart(ASheet, TimeSheet_WallMs(start));
   SelectRow(g, CheckAndManageRowDateTimeSpan(ASheet, row));
   // The end differs from what the clocks show: without a word it would look like a mistake.
   if (stop.OffsetChanged)
@@ -266,7 +311,7 @@ void MergeEntries(TTimeSheetCore& ASheet) {
   TDateTime allTime = 0;
   ASheet.ProjectOptions().GetMergeableEntries(all, allTime, 0);
   if (all.Count() == 0) {
-    TimeSheetMsgShow(ProgramText(u"ForMergeToWorkSee"), mtError);
+    TimeSheetMsgShow(ProgramText(u"ForMergeToWorkSee"), mtInformation);
     return;
   }
   TvrStringGrid& g = ASheet.Grid();
@@ -289,8 +334,45 @@ void MergeEntries(TTimeSheetCore& ASheet) {
   }
   Integer shift = 0;
   for (const TMergeGroup& group : groups) shift += FlushGroup(ASheet, group, shift);
+  if (const String unmerged = UnmergedDaysText(groups); !unmerged.empty())
+    TimeSheetMsgShow(unmerged, mtInformation);
 
   CalculateData(ASheet, true, false);
+}
+
+TTimeSheetClockEnd TimeSheet_SheetClockEnd(const TTimeSheetCore& ASheet, TDateTime AStart) {
+  const Int64 startMs = TimeSheet_WallMs(AStart);
+  const std::vector<TKeptStart>& kept = KeptStarts();
+  const auto it = std::find_if(kept.begin(), kept.end(), [&](const TKeptStart& AKept) {
+    return AKept.StartMs == startMs && KeptFor(AKept, ASheet);
+  });
+  return TimeSheet_ClockEnd(AStart, it != kept.end() ? std::optional<Integer>(it->OffsetSec) : std::nullopt);
+}
+
+void TimeSheet_ForgetClockStartsNotRunning(const TTimeSheetCore& ASheet) {
+  std::vector<TKeptStart>& kept = KeptStarts();
+  const auto ofSheet = [&ASheet](const TKeptStart& AKept) { return KeptFor(AKept, ASheet); };
+  if (std::none_of(kept.begin(), kept.end(), ofSheet)) return;
+  const TvrStringGrid& g = ASheet.Grid();
+  std::unordered_set<Int64> running;
+  for (Integer r = g.FixedRows(); r < g.RowCount(); ++r) {
+    if (!TrimView(g.Cells(ASheet.F_WS_Col_End, r)).empty()) continue;
+    const TDateTime start = TimeSheet_ReadPeriodDateTime(g.Cells(ASheet.F_WS_Col_Start, r));
+    if (start != 0) running.insert(TimeSheet_WallMs(start));
+  }
+  std::erase_if(kept,
+                [&](const TKeptStart& AKept) { return ofSheet(AKept) && !running.contains(AKept.StartMs); });
+}
+
+void TimeSheet_ClockSheetClosed(const TTimeSheetCore& ASheet) {
+  const bool saved = !ASheet.Grid().VRX_GridChanged && !ASheet.FDiskPath.empty();
+  std::vector<TKeptStart>& kept = KeptStarts();
+  std::erase_if(kept, [&](const TKeptStart& AKept) { return AKept.Sheet == &ASheet && !saved; });
+  for (TKeptStart& k : kept) {
+    if (k.Sheet != &ASheet) continue;
+    k.Sheet = nullptr;
+    k.File = ASheet.FDiskPath;
+  }
 }
 
 }  // namespace hv

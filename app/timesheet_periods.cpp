@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 
 namespace hv {
 
@@ -20,37 +19,18 @@ constexpr Int64 MSecsPerHour = 3600000;
 
 Int64 TimeOfDayMs(TDateTime ATime) { return Int64(std::llround(ATime * double(MSecsPerDay))); }
 
-// The zone's offset at each start the clock wrote while the program runs, by the start's
-// milliseconds on the wall-clock line: the cell keeps only the wall-clock time, which in the hour
-// the clocks repeat does not tell which pass it was read in.
-std::unordered_map<Int64, Integer>& ClockStarts() {
-  static std::unordered_map<Int64, Integer> starts;
-  return starts;
-}
-
 }  // namespace
 
 Int64 TimeSheet_WallMs(TDateTime AValue) {
   return Int64(DateOf(AValue)) * MSecsPerDay + Int64(std::llround(TimeOf(AValue) * double(MSecsPerDay)));
 }
 
-void TimeSheet_ClockStarted(TDateTime AStart) {
-  IClock& clock = Clock();
-  ClockStarts()[TimeSheet_WallMs(AStart)] = clock.UtcOffsetSecAt(clock.UtcNow());
-}
-
-void TimeSheet_ClockStopped(TDateTime AStart) { ClockStarts().erase(TimeSheet_WallMs(AStart)); }
-
-TTimeSheetClockEnd TimeSheet_ClockEnd(TDateTime AStart) {
+TTimeSheetClockEnd TimeSheet_ClockEnd(TDateTime AStart, std::optional<Integer> AKeptOffsetSec) {
   IClock& clock = Clock();
   const TDateTime utcNow = clock.UtcNow();
   Integer startOffset = LocalUtcOffsetSec(clock, AStart);
-  // A kept offset counts only while the zone still has it at that start (the machine's zone may
-  // have been changed meanwhile); otherwise the start reads as any other.
-  const auto kept = ClockStarts().find(TimeSheet_WallMs(AStart));
-  if (kept != ClockStarts().end() &&
-      clock.UtcOffsetSecAt(AStart - double(kept->second) / 86400.0) == kept->second)
-    startOffset = kept->second;
+  if (AKeptOffsetSec && clock.UtcOffsetSecAt(AStart - double(*AKeptOffsetSec) / 86400.0) == *AKeptOffsetSec)
+    startOffset = *AKeptOffsetSec;
   const Integer nowOffset = clock.UtcOffsetSecAt(utcNow);
   return {utcNow + double(startOffset) / 86400.0, utcNow + double(nowOffset) / 86400.0,
           startOffset != nowOffset};
@@ -95,7 +75,12 @@ std::vector<TTimeSheetDayPart> TimeSheet_SplitAtMidnight(TDateTime AStart, TDate
 
 // --- money -----------------------------------------------------------------------------------
 
-TTimeSheetFrames::TTimeSheetFrames(const TProjectOptions& AOptions) {
+Int64 TimeSheet_FrameEndMs(TDateTime AEnd, Int64 ADayLastMs) {
+  const Int64 ms = TimeOfDayMs(TimeOf(AEnd));
+  return ms == ADayLastMs ? MSecsPerDay : ms;
+}
+
+TTimeSheetFrames::TTimeSheetFrames(const TProjectOptions& AOptions, Int64 ADayLastMs) {
   const TFormatSettings& fs = LibFormatSettings();
   const TStringList& zones = AOptions.WorkDayTimeZones();
   String day, start, end, rate, mergeable;
@@ -105,7 +90,7 @@ TTimeSheetFrames::TTimeSheetFrames(const TProjectOptions& AOptions) {
     if (weekday < 1 || weekday > 7) continue;
     TFrame f;
     f.Start = TimeOf(StrToTimeDef(start, 0, fs));
-    f.End = TimeOf(StrToTimeDef(end, 0, fs));
+    f.End = double(TimeSheet_FrameEndMs(StrToTimeDef(end, 0, fs), ADayLastMs)) / double(MSecsPerDay);
     f.Rate = StrToFloatDef(rate, 0, fs);
     FByDay[size_t(weekday - 1)].push_back(f);
   }

@@ -6,6 +6,7 @@
 #include "platform/rtl/RtlTypes.h"
 
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace hv {
@@ -47,14 +48,6 @@ std::vector<TTimeSheetDayPart> TimeSheet_SplitAtMidnight(TDateTime AStart, TDate
 // (a placeholder) included, counts as it reads.
 TDateTime TimeSheet_CountedEnd(TDateTime AStart, TDateTime AEnd, TDateTime ANextStart, Int64 ADayLastMs);
 
-// The clock started a period at AStart, the clocks' reading now as its cell shows it. While the
-// program runs, the moment of that start (at the zone's offset now) is kept, so that
-// TimeSheet_ClockEnd knows it also in an hour the clocks show twice, wherever the row moves and
-// however often the sheet is read again meanwhile.
-void TimeSheet_ClockStarted(TDateTime AStart);
-// The period the clock started at AStart ended: its moment is no longer kept.
-void TimeSheet_ClockStopped(TDateTime AStart);
-
 // A period the clock ends now, started at the wall-clock time AStart.
 struct TTimeSheetClockEnd {
   // The start plus the time that really passed (now, read at the zone's offset of the start), so
@@ -64,21 +57,29 @@ struct TTimeSheetClockEnd {
   TDateTime ClockNow = 0;      // what the clocks read now
   bool OffsetChanged = false;  // since the start: End is then not what the clocks read
 };
-// The offset of the start is the one the clock kept for it, when it started the period while the
-// program runs; a start it did not keep (typed, or read from a file) takes the earlier reading of a
-// time the clocks show twice.
-TTimeSheetClockEnd TimeSheet_ClockEnd(TDateTime AStart);
+// AKeptOffsetSec: the zone's offset the clock read when it wrote the start, where it kept it. It
+// counts while the zone still has it at that start (the machine's zone may have been changed
+// meanwhile); otherwise, and for a start it did not keep (typed, or read from a file), the start
+// takes the earlier reading of a time the clocks show twice.
+TTimeSheetClockEnd TimeSheet_ClockEnd(TDateTime AStart, std::optional<Integer> AKeptOffsetSec);
 
 // The order of rows: -1 when the second start is later, 1 when it is earlier, 0 when equal.
 inline Integer TimeSheet_CompareStarts(TDateTime AStart1, TDateTime AStart2) {
   return AStart1 < AStart2 ? -1 : (AStart2 < AStart1 ? 1 : 0);
 }
 
+// Where a time frame that ends at AEnd (a time of day) ends, in milliseconds after midnight. An end
+// at the day's last moment as a start or end cell shows it, ADayLastMs after midnight (23:59:59
+// with whole seconds), is the midnight after it, as the end of a day's part of a period cut at
+// midnight counts: a frame up to it holds the rest of the day, a whole day's frame 24 hours.
+Int64 TimeSheet_FrameEndMs(TDateTime AEnd, Int64 ADayLastMs);
+
 // The project's time frames with their hourly rates, read once per calculation. Frames of one
 // weekday keep the order of the project's sorted list, which is their order of start.
 class TTimeSheetFrames {
  public:
-  explicit TTimeSheetFrames(const TProjectOptions& AOptions);
+  // ADayLastMs: TimeSheet_FrameEndMs.
+  TTimeSheetFrames(const TProjectOptions& AOptions, Int64 ADayLastMs);
 
   // The money the period earns inside the frames of each day it touches, at each frame's rate;
   // time outside every frame earns nothing, and a reversed period earns 0.

@@ -9,6 +9,7 @@
 #include "app/front_services.h"
 #include "app/program_texts.h"
 #include "app/status_panels.h"
+#include "app/timesheet_calc.h"
 #include "app/timesheet_periods.h"
 #include "gui/controls/CvrComboBox.h"
 #include "gui/controls/CvrDynamicHelp.h"
@@ -332,7 +333,8 @@ TEST_F(ProjectOptionsDialogTest, FramesAreAddedWithKeysAndClicksAndACollisionIsR
   EXPECT_TRUE(Project().ProjectConfigurationChanged);
   // A Monday 16:00-18:30 earns one hour at 50 and an hour and a half at 75.
   const TDateTime monday = EncodeDate(2026, 1, 5);
-  const Extended money = TTimeSheetFrames(Project()).PeriodMoney(monday + 16 / 24.0, monday + 18.5 / 24.0);
+  const Extended money = TTimeSheetFrames(Project(), TimeSheet_DayLastShownMs())
+                             .PeriodMoney(monday + 16 / 24.0, monday + 18.5 / 24.0);
   EXPECT_EQ(FormatFloat(u"0.#0", money, LibFormatSettings()), u"162.50");
 }
 

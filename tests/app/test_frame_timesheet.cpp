@@ -12,11 +12,14 @@
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Utf.h"
+#include "platform/ui/FileDialog.h"
 #include "platform/ui/InplaceEdit.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/QtText.h"
 #include "platform/ui/TabControl.h"
 
 #include "app/status_panels.h"
+#include "app/timesheet_calc.h"
 #include "tests/app/program_fixture.h"
 #include "tests/support/ScratchDir.h"
 
@@ -199,6 +202,42 @@ TEST_F(TimeSheetPageTest, DateAndTimeColumnsFitTodaysTexts) {
   const Integer width = StrToInt(start.substr(0, start.size() - 1));
   for (StringView text : {u"3/5/2024 4:48:00 AM", u"3/5/2024 7:12:00 PM"})
     EXPECT_GE(width, Grid().VRX_GetWidestStrDrawCol(page.Core().F_WS_Col_Start, {String(text)}));
+}
+
+// A week read from a file counts each day as Calculate counts it at once: the evening period that
+// runs past midnight is cut there, so that Wednesday holds its 4:30 and Thursday its night hours.
+TEST_F(TimeSheetPageTest, AnImportGivesTheDayTotalsOfCalculate) {
+  test::ScratchDir dir;
+  test::ScratchDir::Write(dir / u"week.csv",
+                          "Start,End,Task / Group\r\n"
+                          "12/1/2026 9:00 AM,12/1/2026 5:00 PM,Build\r\n"
+                          "12/2/2026 7:00 AM,12/2/2026 9:30 AM,Build\r\n"
+                          "12/2/2026 10:00 PM,12/3/2026 1:30 AM,Support\r\n"
+                          "12/3/2026 9:00 AM,12/3/2026 12:00 PM,Build\r\n");
+  TFakeFileDialogScope dialogs;
+  TFakeMessageBoxScope boxes;
+  dialogs.Fake().QueueChoose(dir / u"week.csv");
+  ASSERT_TRUE(page.ImportFrameContentData());
+  const TTimeSheetCore& core = page.Core();
+  const auto column = [&](Integer ACol) {
+    std::vector<String> texts;
+    for (Integer r = Grid().FixedRows(); r < Grid().RowCount(); ++r) texts.push_back(Grid().Cells(ACol, r));
+    return texts;
+  };
+  const std::vector<Integer> computed = {
+      core.F_WS_Col_Date__Calc,     core.F_WS_Col_Used,  core.F_WS_Col_UsedDailyTotal,  core.F_WS_Col_Time,
+      core.F_WS_Col_TimeDailyTotal, core.F_WS_Col_Money, core.F_WS_Col_MoneyDailyTotal, core.F_WS_Col_Task};
+  std::vector<std::vector<String>> imported;
+  for (Integer c : computed) imported.push_back(column(c));
+  EXPECT_EQ(column(core.F_WS_Col_UsedDailyTotal),
+            (std::vector<String>{u"08:00:00", u"", u"04:30:00", u"", u"04:30:00"}));
+  EXPECT_EQ(column(core.F_WS_Col_Task),
+            (std::vector<String>{u"Build", u"Build", u"Support", u"Support", u"Build"}));
+  EXPECT_DOUBLE_EQ(page.WS_SumTotalsSheet().GetSumTotalsBySheet().F_WS_TotalDays, 3);
+  EXPECT_TRUE(boxes.Fake().Shown().empty());
+
+  ASSERT_TRUE(CalculateData(page.Core(), true, true));
+  for (size_t i = 0; i < computed.size(); ++i) EXPECT_EQ(column(computed[i]), imported[i]) << computed[i];
 }
 
 TEST_F(TimeSheetPageTest, ColumnCaptionsAreTranslated) {
@@ -778,7 +817,7 @@ TEST_F(SheetInProgramTest, APeriodIn1899IsToldAsADateBefore1900) {
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier | Qt::AltModifier);
   Application_ProcessMessages();
   const QString told =
-      QStringLiteral("Error occurred on row/col: 1/%1 with error: Dates before 1900 can not be used.")
+      QStringLiteral("Error occurred on row/col: 1/%1 with error: Dates before 1900 cannot be used.")
           .arg(Grid().VRX_GetVisibleIdxFromColIdx(start) + 1);
   EXPECT_EQ(box.texts.filter(QStringLiteral("Error occurred")), QStringList{told});
   EXPECT_EQ(Grid().Selection(), (TGridRect{start, 1, start, 1}));
@@ -930,7 +969,7 @@ TEST_F(SheetInProgramTest, TheStatusBarShowsCalculatesTotalsForRowsOutOfOrder) {
 
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier | Qt::AltModifier);
   Application_ProcessMessages();
-  ASSERT_EQ(Grid().Cells(start, 2), u"3/2/2024 1:00 PM") << "sorted";
+  ASSERT_EQ(Grid().Cells(start, 2), u"3/2/2024 1:00:00 PM") << "sorted";
   EXPECT_EQ((std::vector<String>{bar.Panels(tspDays).Text, bar.Panels(tspHours).Text,
                                  bar.Panels(tspAverage).Text, bar.Panels(tspMoney).Text}),
             quiet);

@@ -144,7 +144,7 @@ TEST_F(TimeSheetCalc, OverlapsAndReversedPeriodsAreReportedOnceAndTotalsStillCom
       {"touching periods", {{Jan(5, 9), Jan(5, 10)}, {Jan(5, 10), Jan(5, 11)}}, nullptr, 0, 2},
       {"reversed",
        {{Jan(5, 8), Jan(5, 9)}, {Jan(5, 12), Jan(5, 11)}},
-       u"End-time is lesser than start-time detected on row: 2.",
+       u"The end of row 2 is before its start.",
        2,
        1},
       {"an overlap is reported before a reversed period",
@@ -242,7 +242,8 @@ TEST_F(TimeSheetCalc, TheQuietRunCountsNothingForAStartOrEndThatIsNoDateTime) {
 }
 
 // A start or end that holds no date reads as a time on 1899-12-30, no day of work: the explicit
-// run names it as invalid, the quiet one counts nothing for its row.
+// run says that the date of a time typed alone is missing and names the zero day as invalid; the
+// quiet one counts nothing for its row.
 TEST_F(TimeSheetCalc, AStartOrEndWithoutADateIsInvalid) {
   struct Case {
     const char* label;
@@ -252,11 +253,11 @@ TEST_F(TimeSheetCalc, AStartOrEndWithoutADateIsInvalid) {
   };
   const Case cases[] = {
       {"start and end times", u"9:00", u"10:30",
-       u"Error occurred on row/col: 2/2 with error: Value in cell is invalid.", u""},
+       u"Error occurred on row/col: 2/2 with error: The date is missing.", u""},
       {"a start time", u"9:00 AM", Text(Jan(6, 10)),
-       u"Error occurred on row/col: 2/2 with error: Value in cell is invalid.", u""},
+       u"Error occurred on row/col: 2/2 with error: The date is missing.", u""},
       {"an end time", Text(Jan(6, 8)), u"10:30:00 AM",
-       u"Error occurred on row/col: 2/3 with error: Value in cell is invalid.", u"1/6/2026"},
+       u"Error occurred on row/col: 2/3 with error: The date is missing.", u"1/6/2026"},
       {"the day of the zero date", u"12/30/1899 9:00:00 AM", u"12/30/1899 10:30:00 AM",
        u"Error occurred on row/col: 2/2 with error: Value in cell is invalid.", u""},
   };
@@ -298,13 +299,13 @@ TEST_F(TimeSheetCalc, ADateBefore1900IsRefusedAsSuchNotAsAReversedPeriod) {
   };
   const Case cases[] = {
       {"a period in 1899", u"1/5/1899 9:00 AM", u"1/5/1899 10:00 AM",
-       u"Error occurred on row/col: 2/2 with error: Dates before 1900 can not be used."},
+       u"Error occurred on row/col: 2/2 with error: Dates before 1900 cannot be used."},
       {"the stored form", u"1899-01-05 09:00:00", u"1899-01-05 10:00:00",
-       u"Error occurred on row/col: 2/2 with error: Dates before 1900 can not be used."},
+       u"Error occurred on row/col: 2/2 with error: Dates before 1900 cannot be used."},
       {"the last day of 1899", u"12/31/1899 11:00 PM", u"1/1/1900 1:00 AM",
-       u"Error occurred on row/col: 2/2 with error: Dates before 1900 can not be used."},
+       u"Error occurred on row/col: 2/2 with error: Dates before 1900 cannot be used."},
       {"an end in 1899", u"1/5/2026 9:00 AM", u"1/5/1899 10:00 AM",
-       u"Error occurred on row/col: 2/3 with error: Dates before 1900 can not be used."},
+       u"Error occurred on row/col: 2/3 with error: Dates before 1900 cannot be used."},
       {"the first day of 1900", u"1/1/1900 9:00 AM", u"1/1/1900 10:30 AM", nullptr},
   };
   for (const Case& c : cases) {
@@ -621,6 +622,37 @@ TEST_F(TimeSheetCalc, TouchingFramesPayEachPartOfAPeriodOnce) {
   EXPECT_TRUE(Shown().empty());
 }
 
+// Frames up to 23:59:59 and from midnight: the part of a period before midnight earns as many
+// hours as it counts, whether Calculate cut the period or the quiet run counts it whole.
+TEST_F(TimeSheetCalc, MoneyUpToMidnightFollowsTheHours) {
+  Frames({u"1@22:00:00@23:59:59@20@False@", u"2@00:00:00@01:00:00@20.50@False@"});
+  Rows({{Jan(5, 22, 30), Jan(6, 1, 15)}});
+  CalculateData_NoErrors_NoFixTimes_NoExplicitUserCall(sheet);
+  EXPECT_EQ(Col(sheet.F_WS_Col_Money), (Texts{u"50.50"}));
+  ASSERT_TRUE(CalculateData(sheet, true, true));
+  EXPECT_EQ(Col(sheet.F_WS_Col_Time), (Texts{u"1.50", u"1.25"}));
+  EXPECT_EQ(Col(sheet.F_WS_Col_Money), (Texts{u"30.00", u"20.50"}));
+  EXPECT_EQ(TimeSheet_HoursText(SheetTotals().F_WS_TotalMoney), u"50.50");
+}
+
+// Starts typed or imported in another form than the locale's are written as the ends and the parts
+// after midnight are, so that the column reads alike.
+TEST_F(TimeSheetCalc, CalculateWritesStartsInTheFormOfTheEnds) {
+  Rows({{}, {}, {}});
+  const std::pair<const char16_t*, const char16_t*> typed[] = {{u"2026-01-05 09:00", u"2026-01-05 10:30:00"},
+                                                               {u"1/5/2026 1:00 PM", u"1/5/2026 2:00 PM"},
+                                                               {u"2026-01-05T22:00:00", u"2026-01-06 01:00"}};
+  for (Integer r = 1; r <= 3; ++r) {
+    Grid().SetCells(sheet.F_WS_Col_Start, r, typed[r - 1].first);
+    Grid().SetCells(sheet.F_WS_Col_End, r, typed[r - 1].second);
+  }
+  ASSERT_TRUE(CalculateData(sheet, true, true));
+  EXPECT_EQ(Col(sheet.F_WS_Col_Start), (Texts{u"1/5/2026 9:00:00 AM", u"1/5/2026 1:00:00 PM",
+                                              u"1/5/2026 10:00:00 PM", u"1/6/2026 12:00:00 AM"}));
+  EXPECT_EQ(Col(sheet.F_WS_Col_End), (Texts{u"1/5/2026 10:30:00 AM", u"1/5/2026 2:00:00 PM",
+                                            u"1/5/2026 11:59:59 PM", u"1/6/2026 1:00:00 AM"}));
+}
+
 TEST_F(TimeSheetCalc, NewTasksJoinTheProjectAndTheTaskColumn) {
   host.ProjectOptions().Tasks().Add(u"admin");
   Rows({{Jan(5, 9), Jan(5, 10), u" Design "}, {Jan(5, 10), Jan(5, 11), u"design"}, {Jan(5, 11), Jan(5, 12), u"Build"}});
@@ -861,7 +893,7 @@ TEST_F(TimeSheetCalc, AnUnreadableEndOfTheLastRowIsInvalidNotRunning) {
       {"text, later in the day", u"xyz", Jan(6, 17),
        u"Error occurred on row/col: 2/3 with error: Value in cell is invalid."},
       {"a time without a date", u"12:30 PM", Jan(6, 17),
-       u"Error occurred on row/col: 2/3 with error: Value in cell is invalid."},
+       u"Error occurred on row/col: 2/3 with error: The date is missing."},
       {"empty", u"", Jan(6, 13), nullptr},
       {"blanks only", u"   ", Jan(6, 13), nullptr},
   };

@@ -1,6 +1,7 @@
 #include "app/timesheet_clock.h"
 
 #include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/Utf.h"
 #include "tests/app/timesheet_fixture.h"
 #include "tests/support/ZoneRules.h"
 
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace hv {
@@ -298,6 +300,111 @@ TEST_F(TimeSheetClock, AClockStartedInTheRepeatedHourCountsTheTimeThatPassed) {
   }
 }
 
+// Berlin, 25 October 2026: the clocks read 2:00 to 3:00 twice. A start the clock wrote belongs to
+// the sheet it wrote it into: sheet A started at 2:17 in the first pass and sheet B at 2:17 in
+// the second each count the time that passed for them, stopped in either order. A ran across the
+// change, so its stop says why its end is not what the clocks read.
+TEST_F(TimeSheetClock, TwoSheetsStartedAtTheSameRepeatedTimeEachCountTheirOwnTime) {
+  const TDateTime firstPass = EncodeDateTime(2026, 10, 25, 2, 17, 0, 0);
+  for (const bool aStopsFirst : {true, false}) {
+    SCOPED_TRACE(aStopsFirst ? "A stopped first" : "B stopped first");
+    TFakeMessageBoxScope boxes;
+    Clock().SetOffsetRule(test::CentralEuropeanOffsetSec);
+    Clock().Set(firstPass);
+    Rows({{}});
+    TTimeSheetCore& a = sheet;
+    StartClock(a);
+    TTimeSheetCore b{host};
+    Clock().Advance(3600000);
+    StartClock(b);
+    ASSERT_EQ(b.Grid().Cells(b.F_WS_Col_Start, 1), a.Grid().Cells(a.F_WS_Col_Start, 1));
+    Clock().Advance(5 * 60000);
+    for (TTimeSheetCore* s : aStopsFirst ? std::vector{&a, &b} : std::vector{&b, &a}) {
+      StopClock(*s);
+      CalculateData(*s, false, false);
+    }
+    EXPECT_EQ(a.Grid().Cells(a.F_WS_Col_End, 1), u"10/25/2026 3:22:00 AM");
+    EXPECT_EQ(a.Grid().Cells(a.F_WS_Col_Used, 1), u"01:05:00");
+    EXPECT_EQ(b.Grid().Cells(b.F_WS_Col_End, 1), u"10/25/2026 2:22:00 AM");
+    EXPECT_EQ(b.Grid().Cells(b.F_WS_Col_Used, 1), u"00:05:00");
+    ASSERT_EQ(boxes.Fake().Shown().size(), 1u);
+    EXPECT_NE(boxes.Fake().Shown()[0].Text.find(u"The period from 10/25/2026 2:17:00 AM lasted 01:05:00"),
+              String::npos)
+        << Utf16ToUtf8(boxes.Fake().Shown()[0].Text);
+  }
+}
+
+// A start the clock kept in the second 2:17 is forgotten with its row and its sheet: once the row
+// is deleted, its end typed or the sheet closed unsaved, the same start typed or read from the
+// sheet's file again takes the earlier reading, as any start the clock did not write (an hour more,
+// and the stop says why). A sheet closed with every change saved keeps it for its file.
+TEST_F(TimeSheetClock, AKeptStartIsForgottenWithItsRowAndItsSheet) {
+  enum class TThen { Nothing, RowDeleted, EndTyped, ClosedUnsaved, ClosedSaved };
+  struct Case {
+    const char* label;
+    TThen then;
+    const char16_t* used;
+    bool told;
+  };
+  const Case cases[] = {
+      {"nothing", TThen::Nothing, u"00:05:00", false},
+      {"the row deleted and the start typed again", TThen::RowDeleted, u"01:05:00", true},
+      {"the end typed and emptied again", TThen::EndTyped, u"01:05:00", true},
+      {"the sheet closed unsaved and opened again", TThen::ClosedUnsaved, u"01:05:00", true},
+      {"the sheet closed saved and opened again", TThen::ClosedSaved, u"00:05:00", false},
+  };
+  const String file = u"/nowhere/week44.gtx";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    TFakeMessageBoxScope boxes;
+    Clock().SetOffsetRule(test::CentralEuropeanOffsetSec);
+    Clock().Set(EncodeDateTime(2026, 10, 25, 2, 17, 0, 0));
+    Clock().Advance(3600000);  // the second 2:17
+    auto opened = std::make_unique<TTimeSheetCore>(host);
+    opened->FDiskPath = file;
+    TvrStringGrid* g = &opened->Grid();
+    g->SetCells(opened->F_WS_Col_Start, 1, Text(EncodeDateTime(2026, 10, 24, 9, 0, 0, 0)));
+    g->SetCells(opened->F_WS_Col_End, 1, Text(EncodeDateTime(2026, 10, 24, 10, 0, 0, 0)));
+    StartClock(*opened);
+    ASSERT_EQ(g->RowCount(), 3);
+    const String start = g->Cells(opened->F_WS_Col_Start, 2);
+    // The program calculates the sheet after each change of its cells.
+    const auto changed = [&] { CalculateData_NoErrors_NoFixTimes_NoExplicitUserCall(*opened); };
+    switch (c.then) {
+      case TThen::Nothing:
+        changed();
+        break;
+      case TThen::RowDeleted:
+        g->VRX_DeleteRow(2);
+        changed();
+        g->SetRowCount(3);
+        g->SetCells(opened->F_WS_Col_Start, 2, start);
+        changed();
+        break;
+      case TThen::EndTyped:
+        g->SetCells(opened->F_WS_Col_End, 2, u"10/25/2026 2:20:00 AM");
+        changed();
+        g->SetCells(opened->F_WS_Col_End, 2, u"");
+        changed();
+        break;
+      case TThen::ClosedUnsaved:
+      case TThen::ClosedSaved:
+        g->VRX_GridChanged = c.then == TThen::ClosedUnsaved;
+        opened = std::make_unique<TTimeSheetCore>(host);
+        opened->FDiskPath = file;
+        g = &opened->Grid();
+        g->SetRowCount(3);
+        g->SetCells(opened->F_WS_Col_Start, 2, start);
+        break;
+    }
+    Clock().Advance(5 * 60000);
+    StopClock(*opened);
+    CalculateData(*opened, false, false);
+    EXPECT_EQ(g->Cells(opened->F_WS_Col_Used, 2), c.used);
+    EXPECT_EQ(boxes.Fake().Shown().size(), c.told ? 1u : 0u);
+  }
+}
+
 TEST_F(TimeSheetClock, FillCommentsRepeatsTheNearestCommentAbove) {
   const PeriodRow p{Jan(5, 8), Jan(5, 9)};
   Rows({{p.Start, p.End, u"", u" A "}, p, {}, p, {p.Start, p.End, u"", u"B"}, p});
@@ -428,7 +535,8 @@ TEST_F(TimeSheetMerge, WorkThatFillsTheFramesExactlyFitsWithoutAnEmptyRow) {
   EXPECT_TRUE(Shown().empty());
 }
 
-TEST_F(TimeSheetMerge, DaysThatDoNotFitStayAndAreReportedEach) {
+// The days that do not fit stay as they were and are named in one message, a line for each reason.
+TEST_F(TimeSheetMerge, DaysThatDoNotFitStayAndAreNamedInOneMessage) {
   struct LocaleCase {
     TFormatSettings (*settings)();
     const char16_t* notEnough;
@@ -436,23 +544,23 @@ TEST_F(TimeSheetMerge, DaysThatDoNotFitStayAndAreReportedEach) {
   };
   const LocaleCase locales[] = {
       {UsFormatSettings, u"Did not find enough \"mergeable\" time for: 1/5/2026.",
-       u"Did not find any \"mergeable\" time for: 1/7/2026."},
+       u"Did not find any \"mergeable\" time for: 1/7/2026, 1/8/2026."},
       {GermanFormatSettings, u"Did not find enough \"mergeable\" time for: 05.01.2026.",
-       u"Did not find any \"mergeable\" time for: 07.01.2026."},
+       u"Did not find any \"mergeable\" time for: 07.01.2026, 08.01.2026."},
   };
   Frames({u"1@08:00:00@12:00:00@10@True@", u"1@13:00:00@17:00:00@10@True@", u"2@08:00:00@12:00:00@10@True@"});
   for (const LocaleCase& l : locales) {
     SetLibFormatSettings(l.settings());
     TFakeMessageBoxScope boxes;
-    // Monday: 9 hours; Tuesday fits; Wednesday has no frames.
-    Rows({{Jan(5, 8), Jan(5, 17)}, {Jan(6, 9), Jan(6, 10)}, {Jan(7, 9), Jan(7, 10)}});
+    // Monday: 9 hours; Tuesday fits; Wednesday and Thursday have no frames.
+    Rows(
+        {{Jan(5, 8), Jan(5, 17)}, {Jan(6, 9), Jan(6, 10)}, {Jan(7, 9), Jan(7, 10)}, {Jan(8, 9), Jan(8, 10)}});
     const Texts starts = Col(sheet.F_WS_Col_Start);
     MergeEntries(sheet);
-    EXPECT_EQ(Col(sheet.F_WS_Col_Start), (Texts{starts[0], Text(Jan(6, 8)), starts[2]}));
-    ASSERT_EQ(boxes.Fake().Shown().size(), 2u);
-    EXPECT_EQ(boxes.Fake().Shown()[0].Text, l.notEnough);
+    EXPECT_EQ(Col(sheet.F_WS_Col_Start), (Texts{starts[0], Text(Jan(6, 8)), starts[2], starts[3]}));
+    ASSERT_EQ(boxes.Fake().Shown().size(), 1u);
+    EXPECT_EQ(boxes.Fake().Shown()[0].Text, String(l.noFrames) + u"\r\n" + l.notEnough);
     EXPECT_EQ(boxes.Fake().Shown()[0].Kind, mtInformation);
-    EXPECT_EQ(boxes.Fake().Shown()[1].Text, l.noFrames);
   }
 }
 
@@ -465,7 +573,9 @@ TEST_F(TimeSheetMerge, NothingMergesWithoutAMergeableFrameOrWithAnInvalidRow) {
             u"For merging to work, see options in \"Tools -> Project options\", page \"Time and money\": "
             u"tick \"Favour this time frame if/when combining time entries in a timesheet\" for the time "
             u"frames to merge into.");
-  EXPECT_EQ(Shown()[0].Kind, mtError);
+  // Nothing failed: the message points the way as information.
+  EXPECT_EQ(Shown()[0].Kind, mtInformation);
+  EXPECT_EQ(Shown()[0].Caption, u"Information");
   EXPECT_EQ(Col(sheet.F_WS_Col_Start), (Texts{Text(Jan(5, 9))}));
 
   Frames({u"1@08:00:00@12:00:00@10@True@"});
@@ -492,6 +602,18 @@ TEST_F(TimeSheetMerge, ThePartOfACutPeriodBeforeMidnightMergesToTheFullLength) {
   MergeEntries(sheet);
   EXPECT_EQ(Col(sheet.F_WS_Col_Start), (Texts{Text(Jan(5, 8)), Text(Jan(6, 8))}));
   EXPECT_EQ(Col(sheet.F_WS_Col_End), (Texts{Text(Jan(5, 10)), Text(Jan(6, 9, 30))}));
+}
+
+// A frame up to 23:59:59 runs to midnight: the evening's two hours fill it, and a whole day's frame
+// holds a day of work.
+TEST_F(TimeSheetMerge, AFrameUpToTheDaysLastMomentHoldsTheHoursToMidnight) {
+  Frames({u"1@22:00:00@23:59:59@10@True@", u"3@00:00:00@23:59:59@10@True@"});
+  Rows({{Jan(5, 19), Jan(5, 21), u"T"}, {Jan(7, 0), Jan(7, 12), u"T"}, {Jan(7, 12), Jan(8, 0), u"T"}});
+  MergeEntries(sheet);
+  EXPECT_EQ(Col(sheet.F_WS_Col_Start), (Texts{Text(Jan(5, 22)), Text(Jan(7, 0))}));
+  EXPECT_EQ(Col(sheet.F_WS_Col_End), (Texts{Text(Jan(6, 0)), Text(Jan(8, 0))}));
+  EXPECT_EQ(Col(sheet.F_WS_Col_Used), (Texts{u"02:00:00", u"24:00:00"}));
+  EXPECT_TRUE(Shown().empty());
 }
 
 }  // namespace

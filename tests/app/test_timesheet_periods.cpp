@@ -19,6 +19,9 @@ TDateTime At(Word day, Word h, Word n = 0, Word s = 0) { return EncodeDateTime(2
 
 String Money2(Extended v) { return FormatFloat(u"0.#0", v, LibFormatSettings()); }
 
+// 23:59:59: the day's last moment as a start or end cell with whole seconds shows it.
+constexpr Int64 kDayLastShownMs = 86399000;
+
 std::vector<String> Texts(const std::vector<TTimeSheetDayPart>& parts) {
   std::vector<String> out;
   for (const TTimeSheetDayPart& p : parts)
@@ -82,7 +85,9 @@ class TimeSheetMoney : public ::testing::Test {
   void Frames(std::initializer_list<const char16_t*> items) {
     for (const char16_t* i : items) FOptions.WorkDayTimeZones().Add(i);
   }
-  String Money(TDateTime s, TDateTime e) { return Money2(TTimeSheetFrames(FOptions).PeriodMoney(s, e)); }
+  String Money(TDateTime s, TDateTime e, Int64 ADayLastMs = kDayLastShownMs) {
+    return Money2(TTimeSheetFrames(FOptions, ADayLastMs).PeriodMoney(s, e));
+  }
 
   TProjectOptions FOptions;
 };
@@ -125,6 +130,35 @@ TEST_F(TimeSheetMoney, PeriodsOverMidnightEarnOnEachDayInsideThatDaysFrames) {
   // last Monday's evening only when the period reaches it.
   EXPECT_EQ(Money(Mon(0), At(19, 0)), u"70.00");
   EXPECT_EQ(Money(Mon(0), At(19, 23)), u"80.00");
+}
+
+// A frame up to the day's last moment as a cell shows it runs to midnight: the hour before
+// midnight earns a whole hour, a whole day's frame 24 hours, and the money follows the hours of a
+// period cut at midnight, whose part before it counts to that midnight.
+TEST_F(TimeSheetMoney, AFrameToTheDaysLastMomentCountsToMidnight) {
+  Frames({u"1@22:00:00@23:59:59@20@False@", u"2@00:00:00@01:00:00@20.50@False@",
+          u"3@00:00:00@23:59:59@10@False@", u"4@23:00:00@23:59:58@36@False@",
+          u"5@22:00:00@23:59:00@60@False@"});
+  struct Case {
+    const char* label;
+    TDateTime start, end;
+    Int64 dayLastMs;
+    const char16_t* money;
+  };
+  const Case cases[] = {
+      {"10:30 PM to 1:15 AM", Mon(22, 30), At(6, 1, 15), kDayLastShownMs, u"50.50"},
+      {"its part before midnight", Mon(22, 30), At(6, 0), kDayLastShownMs, u"30.00"},
+      {"its part after midnight", At(6, 0), At(6, 1, 15), kDayLastShownMs, u"20.50"},
+      {"the last second of the day", Mon(23, 59, 59), At(6, 0), kDayLastShownMs, u"0.01"},
+      {"a whole day's frame", At(7, 0), At(8, 0), kDayLastShownMs, u"240.00"},
+      {"a whole day's frame, the day and the next", At(7, 0), At(8, 12), kDayLastShownMs, u"240.00"},
+      {"a frame that ends a second earlier keeps its end", At(8, 23), At(9, 0), kDayLastShownMs, u"35.98"},
+      {"an end to the minute where cells show minutes", At(9, 23), At(10, 0), 86340000, u"60.00"},
+      {"the same frame where cells show seconds", At(9, 23), At(10, 0), kDayLastShownMs, u"59.00"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Money(c.start, c.end, c.dayLastMs), c.money) << c.label;
+  EXPECT_EQ(TimeSheet_FrameEndMs(EncodeTime(23, 59, 59, 0), kDayLastShownMs), MSecsPerDay);
+  EXPECT_EQ(TimeSheet_FrameEndMs(EncodeTime(12, 0, 0, 0), kDayLastShownMs), 12 * 3600000);
 }
 
 TEST_F(TimeSheetMoney, RatesAndTimesAreReadWithTheLocaleSettings) {
