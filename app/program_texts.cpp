@@ -81,6 +81,11 @@ constexpr TNativeText kProgramTexts[] = {
     {P, M, u"TitleOverview", u"Overview"},
     {P, O, u"StatIndexFromEqualLess", u"The \"from\" index must be less or equal to the \"to\" index."},
     {P, O, u"StatReadingSheets", u"Reading time sheets"},
+    // A sheet whose file could not be read is named in the billing report with the reader's reason,
+    // its bar in the charts marked, and the totals say that they leave it out.
+    {P, O, u"StatSheetNotRead", u"Not read:"},
+    {P, O, u"StatSheetNotReadMark", u"(not read)"},
+    {P, O, u"StatSheetsLeftOut", u"Sheets not read and left out of the totals:"},
     {P, X, u"DialogFileTypeProjectFilesSL", u"project files"},
     // The file dialogs' entry that shows every file, whatever its name.
     {P, X, u"DialogFileTypeAllFiles", u"All files"},

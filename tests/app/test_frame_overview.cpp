@@ -188,7 +188,7 @@ TEST_F(OverviewTest, BillingTabsShowNoZeroDayForSheetsWithoutDates) {
   const std::string totals = Utf16ToUtf8(billing->DrawBuffer());
   EXPECT_EQ(totals.find("1899"), std::string::npos) << totals;
   EXPECT_NE(totals.find("\r\nd        1/7/2026    1/7/2026\r\n"), std::string::npos) << totals;
-  EXPECT_NE(totals.find("\r\ne                            \r\nf                            \r\n"),
+  EXPECT_NE(totals.find("\r\ne                            \r\nf                                Not read: "),
             std::string::npos)
       << totals;
 
@@ -197,7 +197,7 @@ TEST_F(OverviewTest, BillingTabsShowNoZeroDayForSheetsWithoutDates) {
   EXPECT_EQ(sheets.find("1899"), std::string::npos) << sheets;
   EXPECT_NE(sheets.find("Sheet: d\r\nStart/End : 1/7/2026 - 1/7/2026\r\n"), std::string::npos) << sheets;
   EXPECT_NE(sheets.find("Sheet: e\r\nStart/End :  - \r\n"), std::string::npos) << sheets;
-  EXPECT_NE(sheets.find("Sheet: f\r\nStart/End :  - \r\n"), std::string::npos) << sheets;
+  EXPECT_NE(sheets.find("Sheet: f\r\nNot read: "), std::string::npos) << sheets;
 }
 
 TEST_F(OverviewTest, ReadingShowsProgressAfterTheDelay) {
@@ -312,7 +312,7 @@ TEST(OverviewWindowTest, MainWindowShowsTheOverviewOfTheSavedProject) {
   dialogs.Fake().QueueChoose(dir / u"docs/work.hvp");
   dialogs.Fake().QueueChoose(dir / u"docs/work/march.gtx");
   ASSERT_TRUE(flows.SaveProject());
-  // A damaged sheet in the data folder: it shows as empty and its error goes to the program log.
+  // A damaged sheet in the data folder: it is named as not read and its error goes to the program log.
   test::ScratchDir::Write(dir / u"docs/work/broken.gtx", "not a sheet");
   flows.UpdateScanForProjectFiles();
 
@@ -333,7 +333,9 @@ TEST(OverviewWindowTest, MainWindowShowsTheOverviewOfTheSavedProject) {
   ASSERT_NE(billing, nullptr);
   EXPECT_NE(billing->DrawBuffer().find(u"march     10.75     10.75"), String::npos)
       << Utf16ToUtf8(billing->DrawBuffer());
-  EXPECT_NE(billing->DrawBuffer().find(u"broken     0.00      0.00"), String::npos);
+  EXPECT_NE(billing->DrawBuffer().find(u"broken               0.00    Not read: The file \"broken.gtx\" is not a "
+                                       u"time sheet: it holds no grid\r\n"),
+            String::npos);
   const std::string log = test::ScratchDir::Read(module->vrLoggingProgram()->LogFile());
   EXPECT_NE(log.find("broken.gtx"), std::string::npos) << log;
   EXPECT_FALSE(front->stbInfo()->SimplePanel());
