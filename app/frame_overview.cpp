@@ -313,6 +313,9 @@ void TFrameOverview::LanguageCulture_LoadCurrent_GUI() {
   texts->Load_Trans_Button(file, sect, FUpdate);
   texts->Load_Trans_Label(file, sect, FFromLabel);
   texts->Load_Trans_Label(file, sect, FToLabel);
+  // The sub-page shown (a chart's title and legend) takes the language with its overview, not only
+  // when its tab is made anew.
+  if (FSubPage) FSubPage->LanguageCulture_LoadCurrent_GUI();
 }
 
 void TFrameOverview::UpdateShow() {

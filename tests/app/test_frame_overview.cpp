@@ -4,12 +4,15 @@
 #include "app/front_flows.h"
 #include "app/front_form.h"
 #include "app/frame_timesheet.h"
+#include "app/program_texts.h"
 #include "app/shared_module.h"
+#include "base/UvrIniFiles.h"
 #include "gui/controls/CvrStringGrid.h"
 #include "gui/controls/UvrComponents.h"
 #include "gui/controls/UvrControls.h"
 #include "gui/controls/CvrComboBox.h"
 #include "gui/controls/UKvrProjectsList.h"
+#include "gui/language/UvrSysLanCore.h"
 #include "platform/os/AppFolders.h"
 #include "platform/os/Files.h"
 #include "platform/rtl/Clock.h"
@@ -19,18 +22,24 @@
 #include "platform/ui/Printer.h"
 #include "platform/ui/TabControl.h"
 #include "tests/app/overview_fixture.h"
+#include "tests/app/program_fixture.h"
 #include "tests/support/PdfPrinter.h"
 #include "tests/support/ServiceSwap.h"
 #include "tests/support/TestSupport.h"
 
 #include <QApplication>
 #include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -263,7 +272,8 @@ TEST(OverviewFlowsTest, EachProjectGetsItsOwnOverview) {
   TFakePageHost host;
   TFrontFlows flows(host, nullptr, dir / u"config/");
   for (const char16_t* project : {u"one", u"two"}) {
-    test::ScratchDir::Write(dir / (String(project) + u".hvp"), "[Misc]\r\nSavedWithVersion=2.3.3\r\n[FilesOpen]\r\n");
+    test::ScratchDir::Write(dir / (String(project) + u".hvp"),
+                            "[Misc]\r\nSavedWithVersion=2.3.3\r\n[FilesOpen]\r\n");
     for (const char16_t* sheet : {u"x.gtx", u"y.gtx"})
       test::ScratchDir::Write(dir / (String(project) + u"/" + String(project) + u"-" + sheet), "");
   }
@@ -333,9 +343,10 @@ TEST(OverviewWindowTest, MainWindowShowsTheOverviewOfTheSavedProject) {
   ASSERT_NE(billing, nullptr);
   EXPECT_NE(billing->DrawBuffer().find(u"march     10.75     10.75"), String::npos)
       << Utf16ToUtf8(billing->DrawBuffer());
-  EXPECT_NE(billing->DrawBuffer().find(u"broken               0.00    Not read: The file \"broken.gtx\" is not a "
-                                       u"time sheet: it holds no grid\r\n"),
-            String::npos);
+  EXPECT_NE(
+      billing->DrawBuffer().find(u"broken               0.00    Not read: The file \"broken.gtx\" is not a "
+                                 u"time sheet: it holds no grid\r\n"),
+      String::npos);
   const std::string log = test::ScratchDir::Read(module->vrLoggingProgram()->LogFile());
   EXPECT_NE(log.find("broken.gtx"), std::string::npos) << log;
   EXPECT_FALSE(front->stbInfo()->SimplePanel());
@@ -349,6 +360,69 @@ TEST(OverviewWindowTest, MainWindowShowsTheOverviewOfTheSavedProject) {
   FreeForm(front);
   module.reset();
   Application_ResetTerminated();
+}
+
+// The overview in the running program's main window.
+class OverviewInProgramTest : public RunningProgramTest {
+ protected:
+  OverviewInProgramTest() {
+    front->resize(900, 600);
+    front->show();
+    Application_ProcessMessages();
+    TTabControl& tabs = *front->tcMain();
+    QTest::mouseClick(&tabs, Qt::LeftButton, {}, tabs.tabRect(0).center());
+    Application_ProcessMessages();
+  }
+  TFrameOverview& Overview() { return dynamic_cast<TFrameOverview&>(*front->Flows().ActiveContentFrame()); }
+  void ClickTab(TOverviewTab ATab) {
+    QTabBar* bar = Overview().pgMain()->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(ATab).center());
+    Application_ProcessMessages();
+    ASSERT_EQ(Overview().ActiveTab(), ATab);
+  }
+};
+
+// A language chosen while a chart is shown reaches its legend at once, without leaving its tab.
+TEST_F(OverviewInProgramTest, AChartsLegendTakesANewLanguageAtOnce) {
+  ClickTab(otGeneralTimeTotals);
+  auto* chart = dynamic_cast<TFrameStatisticsChart*>(Overview().ActiveSubFrame());
+  ASSERT_NE(chart, nullptr);
+  const auto legend = [chart] {
+    QStringList labels;
+    for (QLegendMarker* marker : chart->ChartSheets()->chart()->legend()->markers())
+      labels << marker->label();
+    return labels;
+  };
+  ASSERT_EQ(legend(),
+            (QStringList{QStringLiteral("Separate"), QStringLiteral("Average"), QStringLiteral("Combined")}));
+
+  // A German translation of the program's texts in which the chart's series have names of their own.
+  TvrlgLanguageController& lan = *module->LanguageController();
+  TMemIniFile german;
+  MemIniFile_SetText(german, MemIniFile_GetText(lan.TranslationDoc(
+                                 lan.EnsureCacheTrans(u"en-us|" + String(kTransFileProgram), lgotGet))));
+  TStringList sections, keys;
+  german.ReadSections(sections);
+  Integer renamed = 0;
+  for (Integer s = 0; s < sections.Count(); ++s) {
+    german.ReadSection(sections.Get(s), keys);
+    for (Integer k = 0; k < keys.Count(); ++k)
+      if (keys.Get(k).starts_with(u"Series")) {
+        IniFile_WriteStringEscaped(
+            german, sections.Get(s), keys.Get(k),
+            u"DE " + IniFile_ReadStringEscaped(german, sections.Get(s), keys.Get(k), u""));
+        ++renamed;
+      }
+  }
+  ASSERT_GE(renamed, 3);
+  test::ScratchDir::Write(dir / u"program/trans/de/UTF8_program.ini",
+                          "\xEF\xBB\xBF" + Utf16ToUtf8(MemIniFile_GetText(german)));
+  module->LanguageCulture_ChooseNew(u"de", false);
+  Application_ProcessMessages();
+  ASSERT_EQ(lan.LanID_Primary(), u"de");
+  EXPECT_EQ(Overview().ActiveSubFrame(), chart);
+  EXPECT_EQ(legend(), (QStringList{QStringLiteral("DE Separate"), QStringLiteral("DE Average"),
+                                   QStringLiteral("DE Combined")}));
 }
 
 }  // namespace
