@@ -38,12 +38,21 @@ TvrlgLanguageAssistantControls* ControlTexts() {
   return module ? &module->LanguageComposite().Controls() : nullptr;
 }
 
-QLabel* FixedLabel(const QString& AName, const QString& AText, Qt::Alignment AHorz, int AWidth,
+// A label AWidth wide where there is room; in a narrow window one that may give way (AYields) is
+// cut at its end rather than make the window wider.
+QLabel* FixedLabel(const QString& AName, const QString& AText, Qt::Alignment AHorz, int AWidth, bool AYields,
                    QWidget* AParent) {
   auto* label = new QLabel(AText, AParent);
   label->setObjectName(AName);
   label->setAlignment(AHorz | Qt::AlignVCenter);
-  label->setFixedSize(AWidth, 21);
+  label->setFixedHeight(21);
+  if (AYields) {
+    label->setMinimumWidth(1);
+    label->setMaximumWidth(AWidth);
+    label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  } else {
+    label->setFixedWidth(AWidth);
+  }
   label->setAttribute(Qt::WA_TranslucentBackground);
   label->setTextInteractionFlags(Qt::TextSelectableByMouse);
   return label;
@@ -110,11 +119,11 @@ TFrameProjectData::TFrameProjectData(IPageHost& AHost, QWidget* AOwner) : TFrame
     Integer row = 0;
     for (const auto& [name, caption] : ARows) {
       QLabel* label =
-          FixedLabel(QString::fromLatin1(name), QString::fromLatin1(caption), Qt::AlignRight, 160, box);
+          FixedLabel(QString::fromLatin1(name), QString::fromLatin1(caption), Qt::AlignRight, 160, false, box);
       FCaptions.push_back(label);
       grid->addWidget(label, row, 0);
       QLabel* value =
-          FixedLabel(QString::fromLatin1(name) + QStringLiteral("_V"), QString(), Qt::AlignLeft, 560, box);
+          FixedLabel(QString::fromLatin1(name) + QStringLiteral("_V"), QString(), Qt::AlignLeft, 560, true, box);
       *AValues[size_t(row)] = value;
       grid->addWidget(value, row, 1);
       ++row;
@@ -245,7 +254,12 @@ TFrameOverview::TFrameOverview(IPageHost& AHost, QWidget* AOwner) : TFrameAncest
     // File names may hold commas: the one column is the whole text.
     box->SetColumnSeparator(String());
     box->Columns().Add()->SetNameID(u"Sheet");
-    box->setMinimumWidth(200);
+    // As wide as a sheet's name needs in a wide window; in a narrow one the two boxes give way
+    // rather than make the window wider.
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setMinimumContentsLength(8);
+    box->setSizePolicy(QSizePolicy::Expanding, box->sizePolicy().verticalPolicy());
+    box->setMaximumWidth(200);
     return box;
   };
   FFromLabel = new QLabel(QStringLiteral("From: "), range);
@@ -257,10 +271,10 @@ TFrameOverview::TFrameOverview(IPageHost& AHost, QWidget* AOwner) : TFrameAncest
   row->addWidget(FUpdate);
   row->addSpacing(8);
   row->addWidget(FFromLabel);
-  row->addWidget(FFrom);
+  row->addWidget(FFrom, 1);
   row->addSpacing(8);
   row->addWidget(FToLabel);
-  row->addWidget(FTo);
+  row->addWidget(FTo, 1);
   row->addStretch(1);
   layout->addWidget(range);
 

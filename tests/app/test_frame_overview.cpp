@@ -382,6 +382,31 @@ class OverviewInProgramTest : public RunningProgramTest {
   }
 };
 
+// Whichever tab it shows, the overview fits the main window at the window's least width, as a
+// sheet does: the window keeps the width it is given, and the overview with its range row and its
+// sub-page lies inside it.
+TEST_F(OverviewInProgramTest, FitsTheMainWindowAtItsLeastWidth) {
+  for (const TOverviewTab tab : {otProjectData, otGeneralTimeTotals, otAverageTimeDay, otBillingTotals}) {
+    ClickTab(tab);
+    for (const int width : {640, 500}) {
+      SCOPED_TRACE(testing::Message() << "tab " << int(tab) << " at " << width);
+      front->resize(width, 500);
+      Application_ProcessMessages();
+      EXPECT_EQ(front->width(), width);
+      EXPECT_LE(front->minimumWidth(), 500);
+      TFrameOverview& overview = Overview();
+      const QRect inWindow(overview.mapTo(front, QPoint(0, 0)), overview.size());
+      EXPECT_LE(inWindow.right(), front->width() - 1);
+      EXPECT_LE(overview.cbTo()->mapTo(front, QPoint(overview.cbTo()->width(), 0)).x(), front->width());
+      TFrameAncestor* page = overview.ActiveSubFrame();
+      ASSERT_NE(page, nullptr);
+      EXPECT_LE(page->mapTo(front, QPoint(page->width(), 0)).x(), front->width());
+    }
+  }
+  ClickTab(otProjectData);
+  EXPECT_TRUE(front->grab().save(QStringLiteral(HV_BUILD_DIR "/main-window-overview-500.png")));
+}
+
 // A language chosen while a chart is shown reaches its legend at once, without leaving its tab.
 TEST_F(OverviewInProgramTest, AChartsLegendTakesANewLanguageAtOnce) {
   ClickTab(otGeneralTimeTotals);
