@@ -7,6 +7,7 @@
 #include "base/UvrSysDeclars.h"
 #include "base/UvrSysExceptions.h"
 #include "gui/controls/CvrComboBox.h"
+#include "gui/controls/UvrMenus.h"
 #include "gui/controls/UvrSysPrinters.h"
 #include "gui/language/UvrSysLanComEx.h"
 #include "gui/language/UvrSysLanControls.h"
@@ -306,6 +307,10 @@ TFrameOverview::~TFrameOverview() {
 TOverviewTab TFrameOverview::ActiveTab() const { return TOverviewTab(FPages->currentIndex()); }
 
 void TFrameOverview::SetActiveTab(TOverviewTab ATab) { FPages->setCurrentIndex(ATab); }
+
+String TFrameOverview::ActiveTabCaption() const {
+  return Menu_StripHotkey(FromQ(FPages->tabText(FPages->currentIndex())));
+}
 
 void TFrameOverview::LanguageCulture_SetNativeOnce_GUI() {
   TvrlgLanguageAssistantControls* texts = ControlTexts();

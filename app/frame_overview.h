@@ -92,6 +92,8 @@ class TFrameOverview : public TFrameAncestor {
   const TStringList& StatSelectedFiles() const { return FStatSelectedFiles; }
   TFrameAncestor* ActiveSubFrame() const { return FActiveSubFrameRef; }
   TOverviewTab ActiveTab() const;
+  // The active tab's caption as shown, without the mark of its access key.
+  String ActiveTabCaption() const;
   void SetActiveTab(TOverviewTab ATab);
   // How long reading sheets runs before the status bar shows its progress.
   void SetProgressDelayMs(Integer AValue) { FProgressDelayMs = AValue; }

@@ -137,6 +137,11 @@ constexpr TNativeText kProgramTexts[] = {
     {P, M, u"PrintPagesFailed", u"These pages could not be printed:"},
     // Shown in the status bar, followed by the number of each page begun after the first.
     {P, M, u"PrintingPage", u"Printing page"},
+    // A printed page begins with its name and the project's; each sheet of paper is numbered
+    // within the page's printout.
+    {P, M, u"PrintedProject", u"Project:"},
+    {P, M, u"PrintedPage", u"Page"},
+    {P, M, u"PrintedPageOf", u"of"},
     // A failed write of the project file is told, never passed over.
     {P, M, u"ProjectFileNotWritten", u"The project file \"{dynDirFilePathName}\" could not be written.",
      true},
