@@ -125,6 +125,30 @@ class FrontCommandsTest : public ::testing::Test {
     commands->OnLogException = [this](const Exception& E) { logged.push_back(E.Message()); };
   }
   TFrontCommands& C() { return *commands; }
+  // A new project of two time sheets with ARowsOfA and 1 periods of 45 minutes, three a day, saved
+  // as docs/p.hvp with the sheets a.gtx and b.gtx; answers the project's file.
+  String SaveProjectOfTwoSheets(Integer ARowsOfA) {
+    Use(std::make_unique<TFrontFlows>(host, nullptr, dir / u"config/"));
+    flows->LoadProject({}, true);
+    flows->NewTimeSheet();
+    for (Integer tab : {1, 2}) {
+      auto& sheet = dynamic_cast<TFrameTimeSheet&>(*flows->Tabs().Page(tab));
+      TvrStringGrid& grid = *sheet.sgTimeSheet();
+      const Integer rows = tab == 1 ? ARowsOfA : 1;
+      grid.SetRowCount(1 + rows);
+      for (Integer r = 1; r <= rows; ++r) {
+        const String day = u"3/" + IntToStr(1 + (r - 1) / 3) + u"/2024 ";
+        grid.SetCells(sheet.Core().F_WS_Col_Start, r, day + IntToStr(1 + r % 3) + u":00:00 PM");
+        grid.SetCells(sheet.Core().F_WS_Col_End, r, day + IntToStr(1 + r % 3) + u":45:00 PM");
+      }
+    }
+    const String project = dir / u"docs/p.hvp";
+    dialogs.Fake().QueueChoose(project);
+    dialogs.Fake().QueueChoose(dir / u"docs/p/a.gtx");
+    dialogs.Fake().QueueChoose(dir / u"docs/p/b.gtx");
+    EXPECT_TRUE(flows->SaveProject());
+    return project;
+  }
   TFakeMessageBoxPresenter& Boxes() { return boxes.Fake(); }
   // A new project's notes page; the search dialogs' questions come from the translation layer of
   // AController.
@@ -327,20 +351,7 @@ TEST_F(FrontCommandsTest, PrintingSeveralTabsToAFileMakesOneDocumentWithATabPerS
 // "Print all" right after a project opens: the sheets whose tabs were never chosen print with the
 // project's columns (the date column hidden) as the one shown does.
 TEST_F(FrontCommandsTest, PrintAllPrintsSheetsNeverShownWithTheProjectsColumns) {
-  Use(std::make_unique<TFrontFlows>(host, nullptr, dir / u"config/"));
-  flows->LoadProject({}, true);
-  flows->NewTimeSheet();
-  for (Integer tab : {1, 2}) {
-    auto& sheet = dynamic_cast<TFrameTimeSheet&>(*flows->Tabs().Page(tab));
-    TvrStringGrid& grid = *sheet.sgTimeSheet();
-    grid.SetCells(sheet.Core().F_WS_Col_Start, 1, u"3/4/2024 9:00:00 AM");
-    grid.SetCells(sheet.Core().F_WS_Col_End, 1, u"3/4/2024 10:30:00 AM");
-  }
-  const String project = dir / u"docs/p.hvp";
-  dialogs.Fake().QueueChoose(project);
-  dialogs.Fake().QueueChoose(dir / u"docs/p/a.gtx");
-  dialogs.Fake().QueueChoose(dir / u"docs/p/b.gtx");
-  ASSERT_TRUE(flows->SaveProject());
+  const String project = SaveProjectOfTwoSheets(1);
   Use(std::make_unique<TFrontFlows>(host, nullptr, dir / u"config/"));
   flows->LoadProject(project, false);
   ASSERT_EQ(flows->Tabs().Count(), 3);
@@ -360,25 +371,8 @@ TEST_F(FrontCommandsTest, PrintAllPrintsSheetsNeverShownWithTheProjectsColumns) 
 // with the tab it prints, and every sheet of paper says "Page n of m", n and m counted within its
 // page's printout, so that a sheet can be told apart and a missing one noticed.
 TEST_F(FrontCommandsTest, PrintAllBeginsEachPageWithItsNamesAndNumbersItsSheets) {
-  Use(std::make_unique<TFrontFlows>(host, nullptr, dir / u"config/"));
-  flows->LoadProject({}, true);
-  flows->NewTimeSheet();
-  for (Integer tab : {1, 2}) {
-    auto& sheet = dynamic_cast<TFrameTimeSheet&>(*flows->Tabs().Page(tab));
-    TvrStringGrid& grid = *sheet.sgTimeSheet();
-    // The first sheet's rows take more than one sheet of paper.
-    const Integer rows = tab == 1 ? 90 : 1;
-    grid.SetRowCount(1 + rows);
-    for (Integer r = 1; r <= rows; ++r) {
-      const String day = u"3/" + IntToStr(1 + (r - 1) / 3) + u"/2024 ";
-      grid.SetCells(sheet.Core().F_WS_Col_Start, r, day + IntToStr(1 + r % 3) + u":00:00 PM");
-      grid.SetCells(sheet.Core().F_WS_Col_End, r, day + IntToStr(1 + r % 3) + u":45:00 PM");
-    }
-  }
-  dialogs.Fake().QueueChoose(dir / u"docs/p.hvp");
-  dialogs.Fake().QueueChoose(dir / u"docs/p/a.gtx");
-  dialogs.Fake().QueueChoose(dir / u"docs/p/b.gtx");
-  ASSERT_TRUE(flows->SaveProject());
+  // The first sheet's rows take more than one sheet of paper.
+  SaveProjectOfTwoSheets(90);
   auto* overview = dynamic_cast<TFrameOverview*>(flows->ProjectOverviewFrame());
   ASSERT_NE(overview, nullptr);
   overview->SetActiveTab(otBillingTotals);
