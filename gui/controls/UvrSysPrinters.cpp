@@ -165,9 +165,8 @@ void PrintFramedOnce(const TPrintedPageFrame& AFrame, Integer ACount, const std:
   TPrinterCanvas& canvas = prn.Canvas();
   QPainter& painter = canvas.Painter();
   const Integer first = prn.PageNumber();
-  QFont footFont(canvas.Font());
+  QFont footFont;
   footFont.setPointSize(9);
-  footFont.setBold(false);
   const int footHeight = QFontMetrics(footFont, prn.Device()).height();
   // The foot's line stands half a line below what the page holds.
   prn.SetFootRoom(footHeight + footHeight / 2);
@@ -193,7 +192,7 @@ void PrintFramedOnce(const TPrintedPageFrame& AFrame, Integer ACount, const std:
     prn.SetFootRoom(0);
   }};
   writeFoot();
-  // The heading: the title in bold and larger, the lines after it as the foot; a line's space below.
+  // The heading: its title in bold and larger than the lines after it; a line's space below it.
   int y = 0;
   for (size_t i = 0; i < AFrame.Heading.size(); ++i) {
     QFont font(footFont);

@@ -33,8 +33,9 @@ void Printer_SetMapMode(const QPaintDevice& ASource);
 // ASource to lay out a page is what the printer draws.
 QFont Printer_MappedFont(const QFont& AFont, const QPaintDevice& ASource);
 
-// A whole document: the lines of AStrings in AFont from the pen's place on, starting a new page when one is
-// full. A line wider than the page wraps inside it (at a blank where it can), so no text is lost at the edge.
+// A whole document: the lines of AStrings in AFont from the pen's place on, starting a new page
+// when one is full. A line wider than the page wraps inside it (at a blank where it can), so no
+// text is lost at the edge.
 void Printer_PrintStrings(const TStrings& AStrings, const QFont& AFont);
 // AControl rendered as one full page, stretched to the printable area below the pen.
 void Printer_PrintControlAsPage(QWidget& AControl);
