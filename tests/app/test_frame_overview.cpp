@@ -272,8 +272,7 @@ TEST(OverviewFlowsTest, EachProjectGetsItsOwnOverview) {
   TFakePageHost host;
   TFrontFlows flows(host, nullptr, dir / u"config/");
   for (const char16_t* project : {u"one", u"two"}) {
-    test::ScratchDir::Write(dir / (String(project) + u".hvp"),
-                            "[Misc]\r\nSavedWithVersion=2.3.3\r\n[FilesOpen]\r\n");
+    test::ScratchDir::Write(dir / (String(project) + u".hvp"), "[Misc]\r\nSavedWithVersion=2.3.3\r\n[FilesOpen]\r\n");
     for (const char16_t* sheet : {u"x.gtx", u"y.gtx"})
       test::ScratchDir::Write(dir / (String(project) + u"/" + String(project) + u"-" + sheet), "");
   }

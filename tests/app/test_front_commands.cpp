@@ -235,9 +235,8 @@ TEST_F(FrontCommandsTest, PrintingChoosesTabsByPageNumberSelectionOrAllAndGoesOn
     EXPECT_TRUE(f.Printed.empty());
     EXPECT_EQ(logged, std::vector<String>{u"The printer could not start a print job"});
     ASSERT_EQ(Boxes().Shown().size(), 2u);
-    EXPECT_EQ(
-        Boxes().Shown()[1].Text,
-        u"These pages could not be printed:\r\nP1\r\nP2\r\n\r\nThe printer could not start a print job");
+    EXPECT_EQ(Boxes().Shown()[1].Text,
+              u"These pages could not be printed:\r\nP1\r\nP2\r\n\r\nThe printer could not start a print job");
   }
 
   // With one tab there are no page numbers to choose.
@@ -338,8 +337,7 @@ TEST_F(FrontCommandsTest, PrintingSeveralTabsToAFileMakesOneDocumentWithATabPerS
     if (c.fails) {
       EXPECT_EQ(logged, std::vector<String>{u"out of toner"}) << c.label;
       ASSERT_EQ(Boxes().Shown().size(), boxesBefore + 1) << c.label;
-      EXPECT_EQ(Boxes().Shown().back().Text,
-                u"These pages could not be printed:\r\n" + tornTitle + u"\r\n\r\nout of toner")
+      EXPECT_EQ(Boxes().Shown().back().Text, u"These pages could not be printed:\r\n" + tornTitle + u"\r\n\r\nout of toner")
           << c.label;
     } else {
       EXPECT_TRUE(logged.empty()) << c.label;
@@ -449,8 +447,7 @@ TEST_F(FrontCommandsTest, APrintoutThatCannotBeWrittenWholeIsToldAndTheEarlierFi
   const auto folder = ToPath(file).parent_path();
   const auto entries = [&folder] {
     std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(folder))
-      names.push_back(e.path().filename().string());
+    for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
     return names;
   };
   const auto print = [this] {
@@ -478,8 +475,7 @@ TEST_F(FrontCommandsTest, APrintoutThatCannotBeWrittenWholeIsToldAndTheEarlierFi
     }
     ASSERT_EQ(Boxes().Shown().size(), boxesBefore + 1);
     const String why = u"The printout could not be finished: " + file + u": File too large";
-    EXPECT_EQ(Boxes().Shown().back().Text,
-              u"These pages could not be printed:\r\n" + title + u"\r\n\r\n" + why);
+    EXPECT_EQ(Boxes().Shown().back().Text, u"These pages could not be printed:\r\n" + title + u"\r\n\r\n" + why);
     EXPECT_EQ(logged, std::vector<String>{why});
     EXPECT_EQ(ScratchDir::Read(file), earlier);
     EXPECT_EQ(entries(), std::vector<std::string>{"printout.pdf"});
@@ -499,8 +495,7 @@ TEST_F(FrontCommandsTest, APrintoutThatCannotBeWrittenWholeIsToldAndTheEarlierFi
   dynamic_cast<TQtPrinter&>(Printer()).Native().setOutputFileName(ToQ(missing));
   EXPECT_FALSE(print());
   const String why = u"The printer could not start a print job: " + missing + u": No such file or directory";
-  EXPECT_EQ(Boxes().Shown().back().Text,
-            u"These pages could not be printed:\r\n" + title + u"\r\n\r\n" + why);
+  EXPECT_EQ(Boxes().Shown().back().Text, u"These pages could not be printed:\r\n" + title + u"\r\n\r\n" + why);
   EXPECT_EQ(logged, std::vector<String>{why});
 }
 
