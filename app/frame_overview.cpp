@@ -3,9 +3,11 @@
 #include "app/frame_statistics.h"
 #include "app/program_texts.h"
 #include "app/shared_module.h"
+#include "app/timesheet_file.h"
 #include "base/UvrStrLists.h"
 #include "base/UvrSysDeclars.h"
 #include "base/UvrSysExceptions.h"
+#include "base/UvrSysStrXPAL.h"
 #include "gui/controls/CvrComboBox.h"
 #include "gui/controls/UvrMenus.h"
 #include "gui/controls/UvrSysPrinters.h"
@@ -72,6 +74,22 @@ void FillRangeCombo(TvrComboBox& ACombo, const TStrings& AAll, Integer AIndex) {
 
 // --- the range ----------------------------------------------------------------------------------
 
+void OverviewSheetFiles(const TProjectOptions& AProject, TStringList& AFiles) {
+  AFiles.Clear();
+  AFiles.SetCaseSensitive(true);
+  AFiles.SetDuplicates(dupIgnore);
+  AFiles.SetSorted(true);
+  AFiles.AddStrings(AProject.ProjectSheetFiles());
+  // A kept page whose file is gone is not in the folder, but its week belongs in the bill.
+  const TStringList& open = AProject.FilesOpen();
+  for (Integer i = 0; i < open.Count(); ++i) {
+    const String name = open.Get(i);
+    // The entry of a sheet never saved is the bare extension: it names no file.
+    if (name.size() > kGtxExtension.size() && LowerCaseFileNameStr(name).ends_with(kGtxExtension))
+      AFiles.Add(name);
+  }
+}
+
 TOverviewRange OverviewRange(const TStrings& AAllFiles, const String& AFromText, const String& AToText) {
   TOverviewRange range;
   const Integer count = AAllFiles.Count();
@@ -119,12 +137,12 @@ TFrameProjectData::TFrameProjectData(IPageHost& AHost, QWidget* AOwner) : TFrame
     auto* grid = new QGridLayout(box);
     Integer row = 0;
     for (const auto& [name, caption] : ARows) {
-      QLabel* label =
-          FixedLabel(QString::fromLatin1(name), QString::fromLatin1(caption), Qt::AlignRight, 160, false, box);
+      QLabel* label = FixedLabel(QString::fromLatin1(name), QString::fromLatin1(caption), Qt::AlignRight, 160,
+                                 false, box);
       FCaptions.push_back(label);
       grid->addWidget(label, row, 0);
-      QLabel* value =
-          FixedLabel(QString::fromLatin1(name) + QStringLiteral("_V"), QString(), Qt::AlignLeft, 560, true, box);
+      QLabel* value = FixedLabel(QString::fromLatin1(name) + QStringLiteral("_V"), QString(), Qt::AlignLeft,
+                                 560, true, box);
       *AValues[size_t(row)] = value;
       grid->addWidget(value, row, 1);
       ++row;
@@ -361,15 +379,13 @@ void TFrameOverview::UpdateShow() {
 }
 
 void TFrameOverview::UpdateShowRanges() {
-  const TStrings& all = Host().ProjectOptions().ProjectSheetFiles();
-  FRange = OverviewRange(all, FFrom->Text(), FTo->Text());
-  FillRangeCombo(*FFrom, all, FRange.From);
-  FillRangeCombo(*FTo, all, FRange.To);
+  OverviewSheetFiles(Host().ProjectOptions(), FSheetFiles);
+  FRange = OverviewRange(FSheetFiles, FFrom->Text(), FTo->Text());
+  FillRangeCombo(*FFrom, FSheetFiles, FRange.From);
+  FillRangeCombo(*FTo, FSheetFiles, FRange.To);
 }
 
-void TFrameOverview::UpdateApplyRanges() {
-  OverviewSelection(Host().ProjectOptions().ProjectSheetFiles(), FRange, FStatSelectedFiles);
-}
+void TFrameOverview::UpdateApplyRanges() { OverviewSelection(FSheetFiles, FRange, FStatSelectedFiles); }
 
 void TFrameOverview::ManageActiveSubFrame() {
   FActiveSubFrameRef = nullptr;

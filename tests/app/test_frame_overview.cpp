@@ -209,6 +209,30 @@ TEST_F(OverviewTest, BillingTabsShowNoZeroDayForSheetsWithoutDates) {
   EXPECT_NE(sheets.find("Sheet: f\r\nNot read: "), std::string::npos) << sheets;
 }
 
+// A sheet the project keeps among its open pages whose file is gone (a drive not mounted) stays
+// among the sheets to choose, and the billing names it as not read instead of leaving its week out;
+// a sheet never saved, a notes page and a sheet also in the folder add nothing.
+TEST_F(OverviewTest, AKeptSheetWhoseFileIsGoneIsBilledAsNotRead) {
+  TStringList& open = host.ProjectOptions().FilesOpen();
+  for (const char16_t* entry : {u"b.gtx", u"gone.gtx", u".gtx", u"notes.nrt", u"Late.GTX"}) open.Add(entry);
+  TStringList files;
+  OverviewSheetFiles(host.ProjectOptions(), files);
+  EXPECT_EQ(StringsOf(files), (std::vector<String>{u"a.gtx", u"b.gtx", u"c.gtx", u"gone.gtx", u"Late.GTX"}));
+
+  TFrameOverview overview(host, nullptr);
+  Show(overview);
+  EXPECT_EQ(overview.cbTo()->Text(), u"Late.GTX");
+  ClickTab(overview, otBillingTotals);
+  auto* billing = dynamic_cast<TFrameBillingTotals*>(overview.ActiveSubFrame());
+  ASSERT_NE(billing, nullptr);
+  const std::string totals = Utf16ToUtf8(billing->DrawBuffer());
+  EXPECT_NE(totals.find("\r\ngone               24.00    Not read: The file \"gone.gtx\" does not exist.\r\n"),
+            std::string::npos)
+      << totals;
+  EXPECT_NE(totals.find("\r\nSheets not read and left out of the totals: gone, Late\r\n"), std::string::npos)
+      << totals;
+}
+
 TEST_F(OverviewTest, ReadingShowsProgressAfterTheDelay) {
   TFrameOverview overview(host, nullptr);
   overview.SetProgressDelayMs(1000000);
