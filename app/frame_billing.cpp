@@ -1,5 +1,6 @@
 #include "app/frame_billing.h"
 
+#include "app/program_texts.h"
 #include "app/timesheet_calc.h"
 #include "base/UvrSysFiles.h"
 #include "base/UvrSysStr.h"
@@ -49,12 +50,16 @@ TvrDynStringArray ColumnTexts(TvrDynStringArray AValues, Integer AMinWidth, bool
   return AValues;
 }
 
-TvrDynStringArray AmountTexts(const std::vector<double>& AValues) {
+// The amounts of the sheets; none for a sheet that was not read (AReadErrors), whose 0 is no value.
+TvrDynStringArray AmountTexts(const std::vector<double>& AValues, const TvrDynStringArray& AReadErrors) {
   TvrDynStringArray texts;
   texts.reserve(AValues.size());
-  for (double v : AValues) texts.push_back(AmountText(v));
+  for (size_t i = 0; i < AValues.size(); ++i)
+    texts.push_back(AReadErrors[i].empty() ? AmountText(AValues[i]) : String());
   return texts;
 }
+
+String NotReadText(const String& AReason) { return ProgramText(u"StatSheetNotRead") + u" " + AReason; }
 
 String Field(const String& AText, const TBillingLayout& ALayout) {
   if (!ALayout.Separated) return AText;
@@ -84,11 +89,22 @@ void DrawSums(const TBillingData& AData, const TBillingLayout& ALayout, String& 
   size_t width = 0;
   for (const TTable& t : tables) width = std::max(width, JoinRow(t.A[0], t.B[0], t.C[0], ALayout).size());
   const String rule(width, ALayout.RuleChar);
+  String leftOut;
+  for (size_t i = 0; i < AData.FReadErrors.size(); ++i)
+    if (!AData.FReadErrors[i].empty()) leftOut += (leftOut.empty() ? u" " : u", ") + AData.FShownNames[i];
   for (const TTable& t : tables) {
     AOut += rule + kCrLf;
-    for (size_t i = 0; i < t.A.size(); ++i) AOut += JoinRow(t.A[i], t.B[i], t.C[i], ALayout) + kCrLf;
+    // The rows of a sheet that was not read say so at their end (the tasks' table has none).
+    const bool sheetRows = &t.A == &AData.FShownNamesStr;
+    for (size_t i = 0; i < t.A.size(); ++i) {
+      AOut += JoinRow(t.A[i], t.B[i], t.C[i], ALayout);
+      if (sheetRows && i > 0 && !AData.FReadErrors[i - 1].empty())
+        AOut += ALayout.ColSep + Field(NotReadText(AData.FReadErrors[i - 1]), ALayout);
+      AOut += kCrLf;
+    }
     AOut += kCrLf;
   }
+  if (!leftOut.empty()) AOut += Field(ProgramText(u"StatSheetsLeftOut") + leftOut, ALayout) + kCrLf;
 }
 
 void DrawSheets(const TBillingData& AData, const TBillingLayout& ALayout, String& AOut) {
@@ -97,10 +113,15 @@ void DrawSheets(const TBillingData& AData, const TBillingLayout& ALayout, String
   for (size_t i = 0; i < AData.FShownNames.size(); ++i) {
     std::vector<String> lines;
     lines.push_back(String(kHeadSheet) + u": " + TrimStr(AData.FShownNamesStr[i + 1]));
-    lines.push_back(String(kHeadStart) + u"/" + String(kHeadEnd) + u" : " +
-                    TrimStr(AData.FDatesStartStr[i + 1]) + u" - " + TrimStr(AData.FDatesEndStr[i + 1]));
-    lines.push_back(String(kHeadHours) + u": " + TrimStr(AData.FHoursSeparateStr[i + 1]));
-    lines.push_back(money + u": " + TrimStr(AData.FMoneySeparateStr[i + 1]));
+    // A sheet that was not read has no dates, hours or money to show: its block says why.
+    if (!AData.FReadErrors[i].empty()) {
+      lines.push_back(NotReadText(AData.FReadErrors[i]));
+    } else {
+      lines.push_back(String(kHeadStart) + u"/" + String(kHeadEnd) + u" : " +
+                      TrimStr(AData.FDatesStartStr[i + 1]) + u" - " + TrimStr(AData.FDatesEndStr[i + 1]));
+      lines.push_back(String(kHeadHours) + u": " + TrimStr(AData.FHoursSeparateStr[i + 1]));
+      lines.push_back(money + u": " + TrimStr(AData.FMoneySeparateStr[i + 1]));
+    }
     lines.emplace_back();
     lines.emplace_back();
     for (const TTasksDataRecord& task : AData.FTasksArrPerSheet[i]) {
@@ -151,6 +172,7 @@ TBillingData BuildBillingData(const TSheetTotalsList& ASheets, const String& AMo
     d.FHoursCombined.push_back(hours);
     d.FMoneySeparate.push_back(t.F_WS_TotalMoney);
     d.FMoneyCombined.push_back(money);
+    d.FReadErrors.push_back(sheet.ReadError);
     d.FTasksArrPerSheet.push_back(sheet.Tasks);
     for (const TTasksDataRecord& task : sheet.Tasks) {
       auto [it, fresh] = taskIndex.try_emplace(task.ID, d.FTasksArr.size());
@@ -165,12 +187,14 @@ TBillingData BuildBillingData(const TSheetTotalsList& ASheets, const String& AMo
   d.FShownNamesStr = ColumnTexts(d.FShownNames, 5, false, kHeadSheet, false);
   d.FDatesStartStr = ColumnTexts(std::move(starts), 5, true, kHeadStart, true);
   d.FDatesEndStr = ColumnTexts(std::move(ends), 3, true, kHeadEnd, true);
-  d.FHoursSeparateStr = ColumnTexts(AmountTexts(d.FHoursSeparate), 5, true, kHeadHours, true);
-  d.FHoursCombinedStr = ColumnTexts(AmountTexts(d.FHoursCombined), 6, true, kHeadTotals, true);
-  d.FMoneySeparateStr =
-      ColumnTexts(AmountTexts(d.FMoneySeparate), Integer(d.MoneyHeading.size()), true, d.MoneyHeading, true);
-  d.FMoneyCombinedStr = ColumnTexts(AmountTexts(d.FMoneyCombined), Integer(d.MoneyTotalsHeading.size()), true,
-                                    d.MoneyTotalsHeading, true);
+  // The running totals stand on every row: they show what the totals hold so far.
+  const TvrDynStringArray allRead(d.FReadErrors.size());
+  d.FHoursSeparateStr = ColumnTexts(AmountTexts(d.FHoursSeparate, d.FReadErrors), 5, true, kHeadHours, true);
+  d.FHoursCombinedStr = ColumnTexts(AmountTexts(d.FHoursCombined, allRead), 6, true, kHeadTotals, true);
+  d.FMoneySeparateStr = ColumnTexts(AmountTexts(d.FMoneySeparate, d.FReadErrors), Integer(d.MoneyHeading.size()),
+                                    true, d.MoneyHeading, true);
+  d.FMoneyCombinedStr = ColumnTexts(AmountTexts(d.FMoneyCombined, allRead), Integer(d.MoneyTotalsHeading.size()),
+                                    true, d.MoneyTotalsHeading, true);
   TvrDynStringArray ids, taskHours, taskMoney;
   for (const TTasksDataRecord& task : d.FTasksArr) {
     ids.push_back(task.ID);

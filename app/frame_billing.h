@@ -3,7 +3,8 @@
 // columns aligned with blanks, either as totals (one table per topic over all sheets and the
 // tasks merged over all sheets) or sheet by sheet with each sheet's tasks. The columns and the
 // text are plain functions over the sheets' totals; the page shows the text in a fixed-pitch
-// viewer, prints it and exports it as text or separated values.
+// viewer, prints it and exports it as text or separated values. A sheet whose file could not be
+// read is named in its rows as not read, with the reason, and the totals say they leave it out.
 
 #include "app/frame_ancestor.h"
 #include "app/overview_sheets.h"
@@ -36,6 +37,9 @@ struct TBillingData {
   std::vector<double> FMoneyCombined;
   TvrDynStringArray FMoneySeparateStr;
   TvrDynStringArray FMoneyCombinedStr;
+  // Per sheet: why its file could not be read, empty when it was. Such a sheet's hours and money
+  // texts are empty: it adds nothing to the totals, and the report says so.
+  TvrDynStringArray FReadErrors;
   std::vector<TTasksDataArray> FTasksArrPerSheet;
   TTasksDataArray FTasksArr;  // merged by exact task text, sorted for people
   TvrDynStringArray FTasksArr_ID_Str;

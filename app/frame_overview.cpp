@@ -3,10 +3,13 @@
 #include "app/frame_statistics.h"
 #include "app/program_texts.h"
 #include "app/shared_module.h"
+#include "app/timesheet_file.h"
 #include "base/UvrStrLists.h"
 #include "base/UvrSysDeclars.h"
 #include "base/UvrSysExceptions.h"
+#include "base/UvrSysStrXPAL.h"
 #include "gui/controls/CvrComboBox.h"
+#include "gui/controls/UvrMenus.h"
 #include "gui/controls/UvrSysPrinters.h"
 #include "gui/language/UvrSysLanComEx.h"
 #include "gui/language/UvrSysLanControls.h"
@@ -38,12 +41,21 @@ TvrlgLanguageAssistantControls* ControlTexts() {
   return module ? &module->LanguageComposite().Controls() : nullptr;
 }
 
-QLabel* FixedLabel(const QString& AName, const QString& AText, Qt::Alignment AHorz, int AWidth,
+// A label AWidth wide where there is room; in a narrow window one that may give way (AYields) is
+// cut at its end rather than make the window wider.
+QLabel* FixedLabel(const QString& AName, const QString& AText, Qt::Alignment AHorz, int AWidth, bool AYields,
                    QWidget* AParent) {
   auto* label = new QLabel(AText, AParent);
   label->setObjectName(AName);
   label->setAlignment(AHorz | Qt::AlignVCenter);
-  label->setFixedSize(AWidth, 21);
+  label->setFixedHeight(21);
+  if (AYields) {
+    label->setMinimumWidth(1);
+    label->setMaximumWidth(AWidth);
+    label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  } else {
+    label->setFixedWidth(AWidth);
+  }
   label->setAttribute(Qt::WA_TranslucentBackground);
   label->setTextInteractionFlags(Qt::TextSelectableByMouse);
   return label;
@@ -61,6 +73,22 @@ void FillRangeCombo(TvrComboBox& ACombo, const TStrings& AAll, Integer AIndex) {
 }  // namespace
 
 // --- the range ----------------------------------------------------------------------------------
+
+void OverviewSheetFiles(const TProjectOptions& AProject, TStringList& AFiles) {
+  AFiles.Clear();
+  AFiles.SetCaseSensitive(true);
+  AFiles.SetDuplicates(dupIgnore);
+  AFiles.SetSorted(true);
+  AFiles.AddStrings(AProject.ProjectSheetFiles());
+  // A kept page whose file is gone is not in the folder, but its week belongs in the bill.
+  const TStringList& open = AProject.FilesOpen();
+  for (Integer i = 0; i < open.Count(); ++i) {
+    const String name = open.Get(i);
+    // The entry of a sheet never saved is the bare extension: it names no file.
+    if (name.size() > kGtxExtension.size() && LowerCaseFileNameStr(name).ends_with(kGtxExtension))
+      AFiles.Add(name);
+  }
+}
 
 TOverviewRange OverviewRange(const TStrings& AAllFiles, const String& AFromText, const String& AToText) {
   TOverviewRange range;
@@ -109,12 +137,12 @@ TFrameProjectData::TFrameProjectData(IPageHost& AHost, QWidget* AOwner) : TFrame
     auto* grid = new QGridLayout(box);
     Integer row = 0;
     for (const auto& [name, caption] : ARows) {
-      QLabel* label =
-          FixedLabel(QString::fromLatin1(name), QString::fromLatin1(caption), Qt::AlignRight, 160, box);
+      QLabel* label = FixedLabel(QString::fromLatin1(name), QString::fromLatin1(caption), Qt::AlignRight, 160,
+                                 false, box);
       FCaptions.push_back(label);
       grid->addWidget(label, row, 0);
-      QLabel* value =
-          FixedLabel(QString::fromLatin1(name) + QStringLiteral("_V"), QString(), Qt::AlignLeft, 560, box);
+      QLabel* value = FixedLabel(QString::fromLatin1(name) + QStringLiteral("_V"), QString(), Qt::AlignLeft,
+                                 560, true, box);
       *AValues[size_t(row)] = value;
       grid->addWidget(value, row, 1);
       ++row;
@@ -245,7 +273,12 @@ TFrameOverview::TFrameOverview(IPageHost& AHost, QWidget* AOwner) : TFrameAncest
     // File names may hold commas: the one column is the whole text.
     box->SetColumnSeparator(String());
     box->Columns().Add()->SetNameID(u"Sheet");
-    box->setMinimumWidth(200);
+    // As wide as a sheet's name needs in a wide window; in a narrow one the two boxes give way
+    // rather than make the window wider.
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setMinimumContentsLength(8);
+    box->setSizePolicy(QSizePolicy::Expanding, box->sizePolicy().verticalPolicy());
+    box->setMaximumWidth(200);
     return box;
   };
   FFromLabel = new QLabel(QStringLiteral("From: "), range);
@@ -257,10 +290,10 @@ TFrameOverview::TFrameOverview(IPageHost& AHost, QWidget* AOwner) : TFrameAncest
   row->addWidget(FUpdate);
   row->addSpacing(8);
   row->addWidget(FFromLabel);
-  row->addWidget(FFrom);
+  row->addWidget(FFrom, 1);
   row->addSpacing(8);
   row->addWidget(FToLabel);
-  row->addWidget(FTo);
+  row->addWidget(FTo, 1);
   row->addStretch(1);
   layout->addWidget(range);
 
@@ -293,6 +326,10 @@ TOverviewTab TFrameOverview::ActiveTab() const { return TOverviewTab(FPages->cur
 
 void TFrameOverview::SetActiveTab(TOverviewTab ATab) { FPages->setCurrentIndex(ATab); }
 
+String TFrameOverview::ActiveTabCaption() const {
+  return Menu_StripHotkey(FromQ(FPages->tabText(FPages->currentIndex())));
+}
+
 void TFrameOverview::LanguageCulture_SetNativeOnce_GUI() {
   TvrlgLanguageAssistantControls* texts = ControlTexts();
   if (!texts) return;
@@ -313,6 +350,9 @@ void TFrameOverview::LanguageCulture_LoadCurrent_GUI() {
   texts->Load_Trans_Button(file, sect, FUpdate);
   texts->Load_Trans_Label(file, sect, FFromLabel);
   texts->Load_Trans_Label(file, sect, FToLabel);
+  // The sub-page shown (a chart's title and legend) takes the language with its overview, not only
+  // when its tab is made anew.
+  if (FSubPage) FSubPage->LanguageCulture_LoadCurrent_GUI();
 }
 
 void TFrameOverview::UpdateShow() {
@@ -339,15 +379,13 @@ void TFrameOverview::UpdateShow() {
 }
 
 void TFrameOverview::UpdateShowRanges() {
-  const TStrings& all = Host().ProjectOptions().ProjectSheetFiles();
-  FRange = OverviewRange(all, FFrom->Text(), FTo->Text());
-  FillRangeCombo(*FFrom, all, FRange.From);
-  FillRangeCombo(*FTo, all, FRange.To);
+  OverviewSheetFiles(Host().ProjectOptions(), FSheetFiles);
+  FRange = OverviewRange(FSheetFiles, FFrom->Text(), FTo->Text());
+  FillRangeCombo(*FFrom, FSheetFiles, FRange.From);
+  FillRangeCombo(*FTo, FSheetFiles, FRange.To);
 }
 
-void TFrameOverview::UpdateApplyRanges() {
-  OverviewSelection(Host().ProjectOptions().ProjectSheetFiles(), FRange, FStatSelectedFiles);
-}
+void TFrameOverview::UpdateApplyRanges() { OverviewSelection(FSheetFiles, FRange, FStatSelectedFiles); }
 
 void TFrameOverview::ManageActiveSubFrame() {
   FActiveSubFrameRef = nullptr;

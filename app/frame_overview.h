@@ -23,6 +23,10 @@ namespace hv {
 class TvrComboBox;
 struct TOverviewSubPageKind;
 
+// The sheets the overview chooses from, sorted: the sheet files in the project's data folder, and
+// the sheets the project keeps among its open pages whose files are gone (a drive not mounted),
+// which the reports then name as not read.
+void OverviewSheetFiles(const TProjectOptions& AProject, TStringList& AFiles);
 // The indices of the "From" and "To" sheets in the project's sorted sheet files: a text that
 // names no file falls back to the first (From) or the last (To) sheet, a To before From moves
 // From to it, and without files both are -1.
@@ -92,6 +96,8 @@ class TFrameOverview : public TFrameAncestor {
   const TStringList& StatSelectedFiles() const { return FStatSelectedFiles; }
   TFrameAncestor* ActiveSubFrame() const { return FActiveSubFrameRef; }
   TOverviewTab ActiveTab() const;
+  // The active tab's caption as shown, without the mark of its access key.
+  String ActiveTabCaption() const;
   void SetActiveTab(TOverviewTab ATab);
   // How long reading sheets runs before the status bar shows its progress.
   void SetProgressDelayMs(Integer AValue) { FProgressDelayMs = AValue; }
@@ -120,6 +126,7 @@ class TFrameOverview : public TFrameAncestor {
   const TOverviewSubPageKind* FSubPageKind = nullptr;
   TFrameAncestor* FActiveSubFrameRef = nullptr;
   TStringList FStatSelectedFiles;
+  TStringList FSheetFiles;  // as of the last UpdateShow (OverviewSheetFiles)
   TOverviewRange FRange;
   QElapsedTimer FReadTimer;
   Integer FProgressDelayMs = 400;

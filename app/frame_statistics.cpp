@@ -158,6 +158,11 @@ void TSheetChartView::FitNames() {
   write(UniqueLabels(level), fit.Step, fit.First);
 }
 
+// A bar of a sheet whose file could not be read stands at zero: its name says that it was not read.
+String BarName(const TSheetTotalsRecord& ASheet) {
+  return ASheet.ReadError.empty() ? ASheet.Name : ASheet.Name + u" " + ProgramText(u"StatSheetNotReadMark");
+}
+
 }  // namespace
 
 TChartNamesLayout ChartNamesLayout(Integer ACount, double AWidest, double ALineHeight, double APlotWidth,
@@ -208,7 +213,7 @@ TGeneralTimeTotals CollectGeneralTimeTotals(const TSheetTotalsList& ASheets) {
     d.FHoursSeparate.push_back(sheet.Totals.F_WS_TotalTime);
     d.FHoursAverage.push_back(sum / double(d.FHoursSeparate.size()));
     d.FHoursCombined.push_back(sum);
-    d.FShownNames.push_back(sheet.Name);
+    d.FShownNames.push_back(BarName(sheet));
   }
   return d;
 }
@@ -218,7 +223,7 @@ TAverageTimeDay CollectAverageTimeDay(const TSheetTotalsList& ASheets) {
   for (const TSheetTotalsRecord& sheet : ASheets) {
     d.FTotalDays.push_back(sheet.Totals.F_WS_TotalDays);
     d.FAverageHours.push_back(sheet.Totals.F_WS_AverageTimePerDayWorked);
-    d.FShownNames.push_back(sheet.Name);
+    d.FShownNames.push_back(BarName(sheet));
   }
   return d;
 }

@@ -269,7 +269,6 @@ void TFrameTimeSheet::PrintFrame() {
     return;
   }
   const TPrinterPageProgress progress = PrintingProgress();
-  Printer().Canvas().MoveTo(0, 0);
   CalculateData_NoErrors_NoFixTimes_NoExplicitUserCall(*FCore);
   FGrid->VRX_PrintGridInDoc();
   // The totals print as a status bar of their own, on a window that is never shown.

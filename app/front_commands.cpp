@@ -1,5 +1,6 @@
 #include "app/front_commands.h"
 
+#include "app/frame_overview.h"
 #include "app/frame_timesheet.h"
 #include "app/program_texts.h"
 #include "app/shared_module.h"
@@ -11,11 +12,13 @@
 #include "gui/controls/CvrMemo.h"
 #include "gui/controls/CvrStringGrid.h"
 #include "gui/controls/UvrActions.h"
+#include "gui/controls/UvrSysPrinters.h"
 #include "gui/framework/C_FORMvrGenericStructEx.h"
 #include "gui/framework/C_SHAREDvrGenericStruct.h"
 #include "gui/framework/UvrOpenExternal.h"
 #include "gui/windows/C_FORMvrCheckHelp.h"
 #include "platform/os/Files.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/FindReplaceDialog.h"
 #include "platform/ui/PrintDialog.h"
@@ -53,6 +56,24 @@ Integer FirstTypedCol(TvrStringGrid& AGrid) {
   for (Integer c = 0; c < AGrid.ColCount(); ++c)
     if (cols.GetItem(c)->Visible && !cols.GetItem(c)->IsReadOnly) return c;
   return AGrid.VRX_GetColIdxFromVisibleIdx(0);
+}
+
+// A page on paper begins with its name and the project's (an overview page also names the tab it
+// prints), and its sheets of paper are numbered within its printout: a stack of them says which
+// page each sheet belongs to and whether any is missing.
+TPrintedPageFrame PrintedPageFrame(TFrameAncestor& APage, const TProjectOptions& AProject) {
+  String title = APage.RepresentGUI().ShownTitle;
+  if (const auto* overview = dynamic_cast<const TFrameOverview*>(&APage))
+    title += u" - " + overview->ActiveTabCaption();
+  const String project =
+      AProject.ProjectPathName().empty() ? ProgramText(u"NewProjectSL") : AProject.ProjectShownTitle();
+  TPrintedPageFrame frame;
+  frame.Heading = {title, ProgramText(u"PrintedProject") + u" " + project};
+  frame.Foot = [](Integer ANumber, Integer ACount) {
+    return ProgramText(u"PrintedPage") + u" " + IntToStr(ANumber) + u" " + ProgramText(u"PrintedPageOf") + u" " +
+           IntToStr(ACount);
+  };
+  return frame;
 }
 
 }  // namespace
@@ -143,7 +164,8 @@ bool TFrontCommands::PrintPages() {
     } else {
       for (Integer i = first; i <= last; ++i) {
         try {
-          pages[size_t(i)]->PrintFrame();
+          TFrameAncestor& page = *pages[size_t(i)];
+          Printer_PrintFramed(PrintedPageFrame(page, FHost.ProjectOptions()), [&page] { page.PrintFrame(); });
         } catch (const Exception& E) {
           told(E);
           failed[size_t(i)] = true;

@@ -1,12 +1,15 @@
 #include "app/overview_sheets.h"
 
 #include "app/page_host.h"
+#include "app/program_texts.h"
 #include "app/shared_module.h"
 #include "app/timesheet_calc.h"
 #include "app/timesheet_file.h"
 #include "base/UvrSysFiles.h"
+#include "base/UvrSysStrXPAL.h"
 #include "gui/controls/CvrStringGrid.h"
 #include "gui/controls/UvrComponents.h"
+#include "platform/os/Files.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Utf.h"
 
@@ -45,12 +48,21 @@ TSheetTotalsList ReadSheetTotals(IPageHost& AHost, const TStrings& AFiles,
     const String file = AFiles.Get(i);
     record.Name = SheetShownName(file);
     EmptySheet(scratch);
-    try {
-      GtxLoadFile(scratch, folder + file);
-    } catch (const std::exception& E) {
-      // A damaged file may have left part of its rows behind.
-      EmptySheet(scratch);
-      record.ReadError = u"\"" + file + u"\": " + ErrorText(E);
+    const String path = folder + file;
+    // The sheet loader takes a file that is not there for a new, empty sheet; here it is a sheet
+    // the totals would leave out.
+    if (!FileExists(path)) {
+      record.ReadError = ProgramText(u"PageFileMissing", {{kPathVar, file}});
+    } else {
+      try {
+        GtxLoadFile(scratch, path);
+      } catch (const std::exception& E) {
+        // A damaged file may have left part of its rows behind.
+        EmptySheet(scratch);
+        // Every sheet lies in the project's data folder: the reason names the file as the
+        // reports do.
+        record.ReadError = ReplaceInStr(ErrorText(E), path, file, rfReplaceAll);
+      }
     }
     CalculateData_NoErrors_NoFixTimes_NoExplicitUserCall(scratch);
     const TSumTotalsSheet& totals = scratch.WS_SumTotalsSheet();
@@ -71,7 +83,8 @@ void LogSheetReadErrors(const TSheetTotalsList& ASheets) {
   TvrLogging* log = module ? module->vrLoggingProgram() : nullptr;
   if (!log) return;
   for (const TSheetTotalsRecord& sheet : ASheets)
-    if (!sheet.ReadError.empty()) log->Log(nullptr, nullptr, u"ReadSheetTotals", sheet.ReadError);
+    if (!sheet.ReadError.empty())
+      log->Log(nullptr, nullptr, u"ReadSheetTotals", u"\"" + sheet.Name + u"\": " + sheet.ReadError);
 }
 
 }  // namespace hv

@@ -1,9 +1,10 @@
 #pragma once
 // The overview's chosen time sheets read from disk for its charts and its billing report: each
 // file is loaded into one scratch sheet (emptied before every file), calculated quietly, and its
-// totals and per-task totals are kept. A file that cannot be read counts as an empty sheet under
-// its own name and carries its error, so that no bar or report line ever shows another sheet's
-// rows.
+// totals and per-task totals are kept. A file that cannot be read (damaged, or gone since the
+// folder was listed) counts as an empty sheet under its own name and carries the reader's reason,
+// so that no bar or report line ever shows another sheet's rows and the reports can say which
+// sheet they leave out.
 
 #include "app/timesheet_core.h"
 #include "platform/rtl/RtlTypes.h"
@@ -29,7 +30,7 @@ struct TSheetTotalsRecord {
   String Name;            // the file name without the text from its last "."
   TSumTotals Totals;      // the sheet's totals of the quiet calculation
   TTasksDataArray Tasks;  // in the order of the sheet's task list
-  String ReadError;       // empty when the file was read
+  String ReadError;       // the reader's reason; empty when the file was read
 };
 using TSheetTotalsList = std::vector<TSheetTotalsRecord>;
 

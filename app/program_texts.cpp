@@ -94,6 +94,11 @@ constexpr TNativeText kProgramTexts[] = {
     {P, M, u"TitleOverview", u"Overview"},
     {P, O, u"StatIndexFromEqualLess", u"The \"from\" index must be less or equal to the \"to\" index."},
     {P, O, u"StatReadingSheets", u"Reading time sheets"},
+    // A sheet whose file could not be read is named in the billing report with the reader's reason,
+    // its bar in the charts marked, and the totals say that they leave it out.
+    {P, O, u"StatSheetNotRead", u"Not read:"},
+    {P, O, u"StatSheetNotReadMark", u"(not read)"},
+    {P, O, u"StatSheetsLeftOut", u"Sheets not read and left out of the totals:"},
     {P, X, u"DialogFileTypeProjectFilesSL", u"project files"},
     // The file dialogs' entry that shows every file, whatever its name.
     {P, X, u"DialogFileTypeAllFiles", u"All files"},
@@ -145,6 +150,11 @@ constexpr TNativeText kProgramTexts[] = {
     {P, M, u"PrintPagesFailed", u"These pages could not be printed:"},
     // Shown in the status bar, followed by the number of each page begun after the first.
     {P, M, u"PrintingPage", u"Printing page"},
+    // A printed page begins with its name and the project's; each sheet of paper is numbered
+    // within the page's printout.
+    {P, M, u"PrintedProject", u"Project:"},
+    {P, M, u"PrintedPage", u"Page"},
+    {P, M, u"PrintedPageOf", u"of"},
     // A failed write of the project file is told, never passed over.
     {P, M, u"ProjectFileNotWritten", u"The project file \"{dynDirFilePathName}\" could not be written.",
      true},

@@ -1,10 +1,13 @@
 #include "gui/controls/UvrSysPrinters.h"
 
+#include "base/UvrSysExceptions.h"
 #include "base/UvrSysStrXPAL.h"
 #include "gui/controls/UvrGraphics.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QTextLayout>
@@ -14,6 +17,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 
 namespace hv {
 
@@ -86,7 +90,7 @@ void Printer_PrintStrings(const TStrings& AStrings, const QFont& AFont) {
   // A line that would run past the page end starts the next page, so none is printed cut; a
   // line taller than a whole page still gets a page of its own. Blank lines there start no page:
   // a text ending in blank lines would otherwise end on a page of blank paper.
-  int y = 0;
+  int y = canvas.PenPos().y();
   for (Integer i = 0; i < AStrings.Count(); ++i)
     for (const String& line : WrappedLines(canvas, prn.Device(), AStrings[i], prn.PageWidth())) {
       if (y > 0 && y + step > prn.PageHeight()) {
@@ -100,21 +104,32 @@ void Printer_PrintStrings(const TStrings& AStrings, const QFont& AFont) {
   Font_RestoreSaved(canvas, saved);
 }
 
-void Printer_StretchBitmapToPage(const QImage& ABitmap) {
-  TPrinter& prn = Printer();
-  QPainter& p = prn.Canvas().Painter();
+namespace {
+
+void StretchBitmapTo(const QRect& AArea, const QImage& ABitmap) {
+  QPainter& p = Printer().Canvas().Painter();
   if (!p.isActive()) return;
   p.save();
   p.resetTransform();
-  p.drawImage(QRect(0, 0, prn.PageWidth(), prn.PageHeight()), ABitmap);
+  p.drawImage(AArea, ABitmap);
   p.restore();
+}
+
+}  // namespace
+
+void Printer_StretchBitmapToPage(const QImage& ABitmap) {
+  TPrinter& prn = Printer();
+  StretchBitmapTo(QRect(0, 0, prn.PageWidth(), prn.PageHeight()), ABitmap);
 }
 
 void Printer_PrintControlAsPage(QWidget& AControl) {
   TPrinter& prn = Printer();
   const QPoint dpi = prn.Dpi();
-  const int pageW = MulDiv(prn.PageWidth(), AControl.logicalDpiX(), dpi.x());
-  const int pageH = MulDiv(prn.PageHeight(), AControl.logicalDpiY(), dpi.y());
+  // Below a heading the page has that much less room.
+  const int top = std::clamp(prn.Canvas().PenPos().y(), 0, prn.PageHeight() - 1);
+  const QRect area(0, top, prn.PageWidth(), prn.PageHeight() - top);
+  const int pageW = MulDiv(area.width(), AControl.logicalDpiX(), dpi.x());
+  const int pageH = MulDiv(area.height(), AControl.logicalDpiY(), dpi.y());
   // A control that cannot be as narrow as the page is laid out at its least width, in the page's
   // proportions, and the picture fitted onto the page: nothing of it is cut at the edge.
   const int w = std::max(pageW, AControl.minimumSizeHint().width());
@@ -135,7 +150,85 @@ void Printer_PrintControlAsPage(QWidget& AControl) {
     AControl.hide();
     AControl.setAttribute(Qt::WA_DontShowOnScreen, offScreen);
   }
-  Printer_StretchBitmapToPage(image);
+  StretchBitmapTo(area, image);
+}
+
+namespace {
+
+// One framed printout on the installed printer, ACount its sheets when known (0 while counted).
+void PrintFramedOnce(const TPrintedPageFrame& AFrame, Integer ACount, const std::function<void()>& APrint) {
+  TPrinter& prn = Printer();
+  const TPrintJob job;
+  if (!job.Started())
+    RaiseErrorClassWithMsg(EvrOperationNotPossible::StaticClass(),
+                           u"The printer could not start a print job");
+  TPrinterCanvas& canvas = prn.Canvas();
+  QPainter& painter = canvas.Painter();
+  const Integer first = prn.PageNumber();
+  QFont footFont;
+  footFont.setPointSize(9);
+  const int footHeight = QFontMetrics(footFont, prn.Device()).height();
+  // The foot's line stands half a line below what the page holds.
+  prn.SetFootRoom(footHeight + footHeight / 2);
+  const auto writeFoot = [&] {
+    if (!painter.isActive() || !AFrame.Foot) return;
+    painter.save();
+    painter.resetTransform();
+    painter.setClipping(false);
+    painter.setFont(footFont);
+    painter.setPen(Qt::black);
+    const QRect line(0, prn.PaperHeight() - footHeight, prn.PageWidth(), footHeight);
+    painter.drawText(line, Qt::AlignHCenter | Qt::AlignBottom,
+                     QString::fromStdU16String(AFrame.Foot(prn.PageNumber() - first + 1, ACount)));
+    painter.restore();
+  };
+  std::function<void(Integer)> previous = prn.OnNewPage;
+  prn.OnNewPage = [&](Integer APage) {
+    writeFoot();
+    if (previous) previous(APage);
+  };
+  TScopeExit restore{[&] {
+    prn.OnNewPage = previous;
+    prn.SetFootRoom(0);
+  }};
+  writeFoot();
+  // The heading: its title in bold and larger than the lines after it; a line's space below it.
+  int y = 0;
+  for (size_t i = 0; i < AFrame.Heading.size(); ++i) {
+    QFont font(footFont);
+    if (i == 0) {
+      font.setPointSize(13);
+      font.setBold(true);
+    } else {
+      font.setPointSize(10);
+    }
+    auto saved = Font_SaveAndAssign(canvas, font);
+    canvas.TextOut(0, y, AFrame.Heading[i]);
+    y += canvas.TextHeight(AFrame.Heading[i]);
+    Font_RestoreSaved(canvas, saved);
+  }
+  if (y > 0) y += footHeight;
+  canvas.MoveTo(0, y);
+  APrint();
+}
+
+}  // namespace
+
+void Printer_PrintFramed(const TPrintedPageFrame& AFrame, const std::function<void()>& APrint) {
+  Integer count = 0;
+  {
+    auto counter = std::make_unique<TPageCountPrinter>(Printer());
+    TPageCountPrinter& counting = *counter;
+    std::unique_ptr<TPrinter> installed = SetPrinter(std::move(counter));
+    TScopeExit back{[&installed] { SetPrinter(std::move(installed)); }};
+    try {
+      PrintFramedOnce(AFrame, 0, APrint);
+    } catch (const std::exception&) {
+      // Told by the printout proper.
+    }
+    count = counting.Pages();
+  }
+  PrintFramedOnce(AFrame, count, APrint);
 }
 
 TPrinterPageProgress::TPrinterPageProgress(std::function<void(const String&)> AShow, String ACaption)
@@ -144,6 +237,8 @@ TPrinterPageProgress::TPrinterPageProgress(std::function<void(const String&)> AS
       FShow(std::move(AShow)),
       FCaption(std::move(ACaption)) {
   FPrinter.OnNewPage = [this](Integer APage) {
+    // What was told of a new page before (the foot of a framed printout) goes on being told.
+    if (FPrevious) FPrevious(APage);
     FShown = true;
     FShow(FCaption + u" " + IntToStr(APage));
   };

@@ -1,6 +1,7 @@
 #pragma once
 // Printing through the installed printer (Printer()): resolution, mapping of screen pixels onto
-// printer dots, and whole documents of text lines, of a control or of a picture.
+// printer dots, and whole documents of text lines, of a control or of a picture, each from where
+// the pen stands (below a heading); a printout framed by a heading and page numbers.
 
 #include "platform/rtl/StringList.h"
 #include "platform/ui/Printer.h"
@@ -10,6 +11,7 @@
 #include <QPoint>
 
 #include <functional>
+#include <vector>
 
 class QPaintDevice;
 class QWidget;
@@ -31,13 +33,27 @@ void Printer_SetMapMode(const QPaintDevice& ASource);
 // ASource to lay out a page is what the printer draws.
 QFont Printer_MappedFont(const QFont& AFont, const QPaintDevice& ASource);
 
-// A whole document: the lines of AStrings in AFont, starting a new page when one is full. A line
-// wider than the page wraps inside it (at a blank where it can), so no text is lost at the edge.
+// A whole document: the lines of AStrings in AFont from the pen's place on, starting a new page
+// when one is full. A line wider than the page wraps inside it (at a blank where it can), so no
+// text is lost at the edge.
 void Printer_PrintStrings(const TStrings& AStrings, const QFont& AFont);
-// AControl rendered as one full page, stretched to the printable area.
+// AControl rendered as one full page, stretched to the printable area below the pen.
 void Printer_PrintControlAsPage(QWidget& AControl);
 // ABitmap stretched over the whole printable area of the current page.
 void Printer_StretchBitmapToPage(const QImage& ABitmap);
+
+// What a print command puts around each page of the program it prints: the lines its printout
+// begins with (the first one as a title), and the text at the foot of every sheet of paper, given
+// the sheet's number and the number of sheets of this printout.
+struct TPrintedPageFrame {
+  std::vector<String> Heading;
+  std::function<String(Integer ANumber, Integer ACount)> Foot;
+};
+// APrint's printout framed by AFrame, on sheets of paper of its own (a job on the installed
+// printer). The printout is made twice: first on a printer with the same page that only counts
+// the sheets (what fails there is dropped: the printout proper fails again and says so), then on
+// the installed printer. Raises EvrOperationNotPossible when the printer cannot begin the job.
+void Printer_PrintFramed(const TPrintedPageFrame& AFrame, const std::function<void()>& APrint);
 
 // While it lives, every page that a document on the installed printer begins after its first is
 // told to AShow as ACaption + " " + the page number; when any was told, an empty text at the end

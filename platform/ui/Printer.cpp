@@ -8,10 +8,12 @@
 #include <QFile>
 #include <QFontMetrics>
 #include <QPageLayout>
+#include <QPaintEngine>
 #include <QPrinter>
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <charconv>
 #include <fstream>
 #include <string>
@@ -213,7 +215,7 @@ int TQtPrinter::PageWidth() const {
   return FPrinter->pageLayout().paintRectPixels(FPrinter->resolution()).width();
 }
 
-int TQtPrinter::PageHeight() const {
+int TQtPrinter::PaperHeight() const {
   return FPrinter->pageLayout().paintRectPixels(FPrinter->resolution()).height();
 }
 
@@ -308,6 +310,102 @@ bool TImagePrinter::DoEndDoc(bool APainted) {
   FCurrent = QImage();
   return APainted;
 }
+
+// --- counting pages ----------------------------------------------------------------------------
+
+namespace {
+
+// Takes every drawing and keeps none of it.
+class TBlankPaintEngine : public QPaintEngine {
+ public:
+  TBlankPaintEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+  bool begin(QPaintDevice*) override { return true; }
+  bool end() override { return true; }
+  void updateState(const QPaintEngineState&) override {}
+  using QPaintEngine::drawEllipse;
+  using QPaintEngine::drawLines;
+  using QPaintEngine::drawPoints;
+  using QPaintEngine::drawPolygon;
+  using QPaintEngine::drawRects;
+  void drawRects(const QRectF*, int) override {}
+  void drawLines(const QLineF*, int) override {}
+  void drawEllipse(const QRectF&) override {}
+  void drawPath(const QPainterPath&) override {}
+  void drawPoints(const QPointF*, int) override {}
+  void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+  void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+  void drawTextItem(const QPointF&, const QTextItem&) override {}
+  void drawTiledPixmap(const QRectF&, const QPixmap&, const QPointF&) override {}
+  void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
+  Type type() const override { return User; }
+};
+
+// A page of a given size and resolution, so that texts are measured as on the paper, on which
+// nothing is kept.
+class TBlankPage : public QPaintDevice {
+ public:
+  TBlankPage(QSize ASize, QPoint ADpi) : FSize(ASize), FDpi(ADpi) {}
+  ~TBlankPage() override = default;
+  QPaintEngine* paintEngine() const override { return &FEngine; }
+
+ protected:
+  int metric(PaintDeviceMetric AMetric) const override {
+    switch (AMetric) {
+      case PdmWidth:
+        return FSize.width();
+      case PdmHeight:
+        return FSize.height();
+      case PdmWidthMM:
+        return int(FSize.width() * 25.4 / std::max(1, FDpi.x()));
+      case PdmHeightMM:
+        return int(FSize.height() * 25.4 / std::max(1, FDpi.y()));
+      case PdmNumColors:
+        return INT_MAX;
+      case PdmDepth:
+        return 32;
+      case PdmDpiX:
+      case PdmPhysicalDpiX:
+        return FDpi.x();
+      case PdmDpiY:
+      case PdmPhysicalDpiY:
+        return FDpi.y();
+      case PdmDevicePixelRatio:
+        return 1;
+      case PdmDevicePixelRatioScaled:
+        return int(devicePixelRatioFScale());
+      default:
+        return QPaintDevice::metric(AMetric);
+    }
+  }
+
+ private:
+  QSize FSize;
+  QPoint FDpi;
+  mutable TBlankPaintEngine FEngine;
+};
+
+}  // namespace
+
+TPageCountPrinter::TPageCountPrinter(TPrinter& AModel)
+    : FPageSize(AModel.PageWidth(), AModel.PaperHeight()),
+      FDpi(AModel.Dpi()),
+      FDevice(std::make_unique<TBlankPage>(FPageSize, FDpi)) {}
+
+TPageCountPrinter::~TPageCountPrinter() = default;
+
+QPaintDevice* TPageCountPrinter::Device() { return FDevice.get(); }
+
+bool TPageCountPrinter::DoBeginDoc() {
+  FPages = 1;
+  return true;
+}
+
+bool TPageCountPrinter::DoNewPage() {
+  ++FPages;
+  return true;
+}
+
+bool TPageCountPrinter::DoEndDoc(bool APainted) { return APainted; }
 
 // --- the installed printer -------------------------------------------------------------------
 

@@ -14,6 +14,7 @@
 #include <QPoint>
 #include <QSize>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -72,9 +73,15 @@ class TPrinter {
   // 1-based number of the page being drawn.
   int PageNumber() const { return FPageNumber; }
 
-  // The printable area in printer dots.
+  // The printable area in printer dots that a job lays its pages out on: the device's, less the
+  // room kept at the foot of the page (SetFootRoom).
   virtual int PageWidth() const = 0;
-  virtual int PageHeight() const = 0;
+  int PageHeight() const { return std::max(0, PaperHeight() - FFootRoom); }
+  // The device's printable height in printer dots, the room at the foot included.
+  virtual int PaperHeight() const = 0;
+  // Keeps ADots at the foot of every page free of what the jobs lay out, for what the print
+  // command writes there (0: none).
+  void SetFootRoom(int ADots) { FFootRoom = std::max(0, ADots); }
   // Printer dots per inch.
   virtual QPoint Dpi() const = 0;
   // The device pages are drawn on (valid between BeginDoc and EndDoc).
@@ -108,6 +115,7 @@ class TPrinter {
   int FJobDepth = 0;     // jobs begun and not ended, nested ones included
   int FSharedDepth = 0;  // shared documents begun and not ended
   int FJobsJoined = 0;   // outermost jobs begun in the open document
+  int FFootRoom = 0;
 };
 
 // The system printer (or a PDF file, when an output file name is set on the QPrinter). Each
@@ -125,7 +133,7 @@ class TQtPrinter : public TPrinter {
   QPrinter& Native() { return *FPrinter; }
 
   int PageWidth() const override;
-  int PageHeight() const override;
+  int PaperHeight() const override;
   QPoint Dpi() const override;
   QPaintDevice* Device() override;
 
@@ -148,7 +156,7 @@ class TImagePrinter : public TPrinter {
   TImagePrinter(QSize APageSizeDots, int ADpi);
 
   int PageWidth() const override { return FPageSize.width(); }
-  int PageHeight() const override { return FPageSize.height(); }
+  int PaperHeight() const override { return FPageSize.height(); }
   QPoint Dpi() const override { return QPoint(FDpi, FDpi); }
   QPaintDevice* Device() override { return &FCurrent; }
 
@@ -167,6 +175,33 @@ class TImagePrinter : public TPrinter {
   int FDpi;
   QImage FCurrent;
   std::vector<QImage> FPages;
+};
+
+// A printer with the page and resolution of another that puts nothing on paper and counts the
+// pages: how many pages a printout takes is found by printing it here first.
+class TPageCountPrinter : public TPrinter {
+ public:
+  explicit TPageCountPrinter(TPrinter& AModel);
+  ~TPageCountPrinter() override;
+
+  int PageWidth() const override { return FPageSize.width(); }
+  int PaperHeight() const override { return FPageSize.height(); }
+  QPoint Dpi() const override { return FDpi; }
+  QPaintDevice* Device() override;
+
+  // The pages of the last document.
+  int Pages() const { return FPages; }
+
+ protected:
+  bool DoBeginDoc() override;
+  bool DoNewPage() override;
+  bool DoEndDoc(bool APainted) override;
+
+ private:
+  QSize FPageSize;
+  QPoint FDpi;
+  std::unique_ptr<QPaintDevice> FDevice;
+  int FPages = 0;
 };
 
 // Whether the PDF file at APath (a native path) holds a whole document: it begins as a PDF, ends

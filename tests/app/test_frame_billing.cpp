@@ -207,20 +207,44 @@ class BillingPageTest : public OverviewFixture {
   TFrameBillingTotals page{host, nullptr, selection};
 };
 
-// The damaged sheet between two good ones is an empty sheet under its own name: the rows that
-// follow are neither shifted nor mixed with the sheet read before it.
-TEST_F(BillingPageTest, UnreadableSheetCountsAsEmptyUnderItsName) {
+// A damaged sheet and one whose file is gone, between good ones, add nothing to the totals: each
+// of their rows names them as not read with the reader's reason, the totals say they leave them
+// out, and the rows that follow are neither shifted nor mixed with the sheet read before.
+TEST_F(BillingPageTest, UnreadSheetsAreNamedWithTheirReasonsAndLeftOutOfTheTotals) {
+  selection.SetText(u"a.gtx\r\nb.gtx\r\ngone.gtx\r\nc.gtx");
   page.UpdateShow();
   const TBillingData& d = page.Data();
-  EXPECT_EQ(d.FShownNamesStr, (TvrDynStringArray{u"Sheet", u"a    ", u"b    ", u"c    "}));
-  EXPECT_EQ(d.FHoursSeparateStr, (TvrDynStringArray{u"Hours", u"10.50", u" 0.00", u"20.00"}));
-  EXPECT_EQ(d.FHoursCombinedStr, (TvrDynStringArray{u"Totals", u" 10.50", u" 10.50", u" 30.50"}));
-  EXPECT_EQ(d.FDatesStartStr[2], String(d.FDatesStartStr[1].size(), u' '));
+  EXPECT_EQ(d.FShownNamesStr, (TvrDynStringArray{u"Sheet", u"a    ", u"b    ", u"gone ", u"c    "}));
+  EXPECT_EQ(d.FHoursSeparateStr, (TvrDynStringArray{u"Hours", u"10.50", u"     ", u"     ", u"20.00"}));
+  EXPECT_EQ(d.FHoursCombinedStr, (TvrDynStringArray{u"Totals", u" 10.50", u" 10.50", u" 10.50", u" 30.50"}));
   EXPECT_EQ(d.FTasksArr_ID_Str, (TvrDynStringArray{u"Task / Group", u"Design      ", u"Work        "}));
-  EXPECT_EQ(page.memContent()->Text(), page.DrawBuffer());
-  const TSheetTotalsList read = ReadSheetTotals(host, selection);
-  EXPECT_TRUE(read[0].ReadError.empty());
-  EXPECT_NE(read[1].ReadError.find(u"b.gtx"), String::npos);
+  const String damaged = u"Not read: The file \"b.gtx\" is not a time sheet: it holds no grid";
+  const String gone = u"Not read: The file \"gone.gtx\" does not exist.";
+  const String totals = page.DrawBuffer();
+  for (const String& row : {u"\r\nb                                " + damaged + u"\r\n",
+                            u"\r\nb                  10.50    " + damaged + u"\r\n",
+                            u"\r\ngone               10.50    " + gone + u"\r\n",
+                            u"\r\nb                               0.00    " + damaged + u"\r\n"})
+    EXPECT_NE(totals.find(row), String::npos) << Utf16ToUtf8(row) << "\n" << Utf16ToUtf8(totals);
+  EXPECT_TRUE(totals.ends_with(u"\r\nSheets not read and left out of the totals: b, gone\r\n"))
+      << Utf16ToUtf8(totals);
+  EXPECT_EQ(page.memContent()->Text(), totals);
+
+  dialogs.Fake().QueueChoose(dir / u"r.csv");
+  ASSERT_TRUE(page.ExportFrameContentData());
+  const std::string csv = ScratchDir::Read(dir / u"r.csv");
+  EXPECT_NE(csv.find("\r\nb    ,     , 10.50,\"Not read: The file \"\"b.gtx\"\" is not a time sheet: it holds no "
+                     "grid\"\r\n"),
+            std::string::npos)
+      << csv;
+  EXPECT_NE(csv.find("\r\n\"Sheets not read and left out of the totals: b, gone\"\r\n"), std::string::npos) << csv;
+
+  page.SetMode(bmSheets);
+  page.UpdateShow();
+  const String sheets = page.DrawBuffer();
+  EXPECT_NE(sheets.find(u"\r\nSheet: b\r\n" + damaged + u"\r\n\r\n\r\n---"), String::npos) << Utf16ToUtf8(sheets);
+  EXPECT_NE(sheets.find(u"\r\nSheet: gone\r\n" + gone + u"\r\n\r\n\r\n---"), String::npos);
+  EXPECT_EQ(sheets.find(u"Sheets not read"), String::npos);
 }
 
 // A sheet's dates are those of its first and last dated rows, whatever rows stand around them; a
@@ -250,7 +274,6 @@ TEST_F(BillingPageTest, SheetsShowTheDatesOfTheirDatedRowsOrNone) {
       << sheets;
   EXPECT_NE(sheets.find("Sheet: hours\r\nStart/End : 1/5/2026 - 1/5/2026\r\n"), std::string::npos) << sheets;
   EXPECT_NE(sheets.find("Sheet: empty\r\nStart/End :  - \r\n"), std::string::npos) << sheets;
-  EXPECT_NE(sheets.find("Sheet: b\r\nStart/End :  - \r\n"), std::string::npos) << sheets;
 }
 
 TEST_F(BillingPageTest, ExportsCsvThenTxtAsUtf8WithoutMark) {
@@ -262,7 +285,7 @@ TEST_F(BillingPageTest, ExportsCsvThenTxtAsUtf8WithoutMark) {
   ASSERT_TRUE(page.ExportFrameContentData());
   const std::string csvText = ScratchDir::Read(csv), txtText = ScratchDir::Read(txt);
   EXPECT_EQ(csvText.substr(0, 27), "                           ");  // the rule is blanks
-  EXPECT_NE(csvText.find("\r\nSheet,Hours,Totals\r\na    ,10.50, 10.50\r\nb    , 0.00, 10.50\r\n"),
+  EXPECT_NE(csvText.find("\r\nSheet,Hours,Totals\r\na    ,10.50, 10.50\r\n"),
             std::string::npos)
       << csvText;
   EXPECT_EQ(txtText, Utf16ToUtf8(page.DrawBuffer()));

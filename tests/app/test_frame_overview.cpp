@@ -4,12 +4,15 @@
 #include "app/front_flows.h"
 #include "app/front_form.h"
 #include "app/frame_timesheet.h"
+#include "app/program_texts.h"
 #include "app/shared_module.h"
+#include "base/UvrIniFiles.h"
 #include "gui/controls/CvrStringGrid.h"
 #include "gui/controls/UvrComponents.h"
 #include "gui/controls/UvrControls.h"
 #include "gui/controls/CvrComboBox.h"
 #include "gui/controls/UKvrProjectsList.h"
+#include "gui/language/UvrSysLanCore.h"
 #include "platform/os/AppFolders.h"
 #include "platform/os/Files.h"
 #include "platform/rtl/Clock.h"
@@ -19,18 +22,24 @@
 #include "platform/ui/Printer.h"
 #include "platform/ui/TabControl.h"
 #include "tests/app/overview_fixture.h"
+#include "tests/app/program_fixture.h"
 #include "tests/support/PdfPrinter.h"
 #include "tests/support/ServiceSwap.h"
 #include "tests/support/TestSupport.h"
 
 #include <QApplication>
 #include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -188,7 +197,7 @@ TEST_F(OverviewTest, BillingTabsShowNoZeroDayForSheetsWithoutDates) {
   const std::string totals = Utf16ToUtf8(billing->DrawBuffer());
   EXPECT_EQ(totals.find("1899"), std::string::npos) << totals;
   EXPECT_NE(totals.find("\r\nd        1/7/2026    1/7/2026\r\n"), std::string::npos) << totals;
-  EXPECT_NE(totals.find("\r\ne                            \r\nf                            \r\n"),
+  EXPECT_NE(totals.find("\r\ne                            \r\nf                                Not read: "),
             std::string::npos)
       << totals;
 
@@ -197,7 +206,31 @@ TEST_F(OverviewTest, BillingTabsShowNoZeroDayForSheetsWithoutDates) {
   EXPECT_EQ(sheets.find("1899"), std::string::npos) << sheets;
   EXPECT_NE(sheets.find("Sheet: d\r\nStart/End : 1/7/2026 - 1/7/2026\r\n"), std::string::npos) << sheets;
   EXPECT_NE(sheets.find("Sheet: e\r\nStart/End :  - \r\n"), std::string::npos) << sheets;
-  EXPECT_NE(sheets.find("Sheet: f\r\nStart/End :  - \r\n"), std::string::npos) << sheets;
+  EXPECT_NE(sheets.find("Sheet: f\r\nNot read: "), std::string::npos) << sheets;
+}
+
+// A sheet the project keeps among its open pages whose file is gone (a drive not mounted) stays
+// among the sheets to choose, and the billing names it as not read instead of leaving its week out;
+// a sheet never saved, a notes page and a sheet also in the folder add nothing.
+TEST_F(OverviewTest, AKeptSheetWhoseFileIsGoneIsBilledAsNotRead) {
+  TStringList& open = host.ProjectOptions().FilesOpen();
+  for (const char16_t* entry : {u"b.gtx", u"gone.gtx", u".gtx", u"notes.nrt", u"Late.GTX"}) open.Add(entry);
+  TStringList files;
+  OverviewSheetFiles(host.ProjectOptions(), files);
+  EXPECT_EQ(StringsOf(files), (std::vector<String>{u"a.gtx", u"b.gtx", u"c.gtx", u"gone.gtx", u"Late.GTX"}));
+
+  TFrameOverview overview(host, nullptr);
+  Show(overview);
+  EXPECT_EQ(overview.cbTo()->Text(), u"Late.GTX");
+  ClickTab(overview, otBillingTotals);
+  auto* billing = dynamic_cast<TFrameBillingTotals*>(overview.ActiveSubFrame());
+  ASSERT_NE(billing, nullptr);
+  const std::string totals = Utf16ToUtf8(billing->DrawBuffer());
+  EXPECT_NE(totals.find("\r\ngone               24.00    Not read: The file \"gone.gtx\" does not exist.\r\n"),
+            std::string::npos)
+      << totals;
+  EXPECT_NE(totals.find("\r\nSheets not read and left out of the totals: gone, Late\r\n"), std::string::npos)
+      << totals;
 }
 
 TEST_F(OverviewTest, ReadingShowsProgressAfterTheDelay) {
@@ -312,7 +345,7 @@ TEST(OverviewWindowTest, MainWindowShowsTheOverviewOfTheSavedProject) {
   dialogs.Fake().QueueChoose(dir / u"docs/work.hvp");
   dialogs.Fake().QueueChoose(dir / u"docs/work/march.gtx");
   ASSERT_TRUE(flows.SaveProject());
-  // A damaged sheet in the data folder: it shows as empty and its error goes to the program log.
+  // A damaged sheet in the data folder: it is named as not read and its error goes to the program log.
   test::ScratchDir::Write(dir / u"docs/work/broken.gtx", "not a sheet");
   flows.UpdateScanForProjectFiles();
 
@@ -333,7 +366,10 @@ TEST(OverviewWindowTest, MainWindowShowsTheOverviewOfTheSavedProject) {
   ASSERT_NE(billing, nullptr);
   EXPECT_NE(billing->DrawBuffer().find(u"march     10.75     10.75"), String::npos)
       << Utf16ToUtf8(billing->DrawBuffer());
-  EXPECT_NE(billing->DrawBuffer().find(u"broken     0.00      0.00"), String::npos);
+  EXPECT_NE(
+      billing->DrawBuffer().find(u"broken               0.00    Not read: The file \"broken.gtx\" is not a "
+                                 u"time sheet: it holds no grid\r\n"),
+      String::npos);
   const std::string log = test::ScratchDir::Read(module->vrLoggingProgram()->LogFile());
   EXPECT_NE(log.find("broken.gtx"), std::string::npos) << log;
   EXPECT_FALSE(front->stbInfo()->SimplePanel());
@@ -347,6 +383,94 @@ TEST(OverviewWindowTest, MainWindowShowsTheOverviewOfTheSavedProject) {
   FreeForm(front);
   module.reset();
   Application_ResetTerminated();
+}
+
+// The overview in the running program's main window.
+class OverviewInProgramTest : public RunningProgramTest {
+ protected:
+  OverviewInProgramTest() {
+    front->resize(900, 600);
+    front->show();
+    Application_ProcessMessages();
+    TTabControl& tabs = *front->tcMain();
+    QTest::mouseClick(&tabs, Qt::LeftButton, {}, tabs.tabRect(0).center());
+    Application_ProcessMessages();
+  }
+  TFrameOverview& Overview() { return dynamic_cast<TFrameOverview&>(*front->Flows().ActiveContentFrame()); }
+  void ClickTab(TOverviewTab ATab) {
+    QTabBar* bar = Overview().pgMain()->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(ATab).center());
+    Application_ProcessMessages();
+    ASSERT_EQ(Overview().ActiveTab(), ATab);
+  }
+};
+
+// Whichever tab it shows, the overview fits the main window at the window's least width, as a
+// sheet does: the window keeps the width it is given, and the overview with its range row and its
+// sub-page lies inside it.
+TEST_F(OverviewInProgramTest, FitsTheMainWindowAtItsLeastWidth) {
+  for (const TOverviewTab tab : {otProjectData, otGeneralTimeTotals, otAverageTimeDay, otBillingTotals}) {
+    ClickTab(tab);
+    for (const int width : {640, 500}) {
+      SCOPED_TRACE(testing::Message() << "tab " << int(tab) << " at " << width);
+      front->resize(width, 500);
+      Application_ProcessMessages();
+      EXPECT_EQ(front->width(), width);
+      EXPECT_LE(front->minimumWidth(), 500);
+      TFrameOverview& overview = Overview();
+      const QRect inWindow(overview.mapTo(front, QPoint(0, 0)), overview.size());
+      EXPECT_LE(inWindow.right(), front->width() - 1);
+      EXPECT_LE(overview.cbTo()->mapTo(front, QPoint(overview.cbTo()->width(), 0)).x(), front->width());
+      TFrameAncestor* page = overview.ActiveSubFrame();
+      ASSERT_NE(page, nullptr);
+      EXPECT_LE(page->mapTo(front, QPoint(page->width(), 0)).x(), front->width());
+    }
+  }
+  ClickTab(otProjectData);
+  EXPECT_TRUE(front->grab().save(QStringLiteral(HV_BUILD_DIR "/main-window-overview-500.png")));
+}
+
+// A language chosen while a chart is shown reaches its legend at once, without leaving its tab.
+TEST_F(OverviewInProgramTest, AChartsLegendTakesANewLanguageAtOnce) {
+  ClickTab(otGeneralTimeTotals);
+  auto* chart = dynamic_cast<TFrameStatisticsChart*>(Overview().ActiveSubFrame());
+  ASSERT_NE(chart, nullptr);
+  const auto legend = [chart] {
+    QStringList labels;
+    for (QLegendMarker* marker : chart->ChartSheets()->chart()->legend()->markers())
+      labels << marker->label();
+    return labels;
+  };
+  ASSERT_EQ(legend(),
+            (QStringList{QStringLiteral("Separate"), QStringLiteral("Average"), QStringLiteral("Combined")}));
+
+  // A German translation of the program's texts in which the chart's series have names of their own.
+  TvrlgLanguageController& lan = *module->LanguageController();
+  TMemIniFile german;
+  MemIniFile_SetText(german, MemIniFile_GetText(lan.TranslationDoc(
+                                 lan.EnsureCacheTrans(u"en-us|" + String(kTransFileProgram), lgotGet))));
+  TStringList sections, keys;
+  german.ReadSections(sections);
+  Integer renamed = 0;
+  for (Integer s = 0; s < sections.Count(); ++s) {
+    german.ReadSection(sections.Get(s), keys);
+    for (Integer k = 0; k < keys.Count(); ++k)
+      if (keys.Get(k).starts_with(u"Series")) {
+        IniFile_WriteStringEscaped(
+            german, sections.Get(s), keys.Get(k),
+            u"DE " + IniFile_ReadStringEscaped(german, sections.Get(s), keys.Get(k), u""));
+        ++renamed;
+      }
+  }
+  ASSERT_GE(renamed, 3);
+  test::ScratchDir::Write(dir / u"program/trans/de/UTF8_program.ini",
+                          "\xEF\xBB\xBF" + Utf16ToUtf8(MemIniFile_GetText(german)));
+  module->LanguageCulture_ChooseNew(u"de", false);
+  Application_ProcessMessages();
+  ASSERT_EQ(lan.LanID_Primary(), u"de");
+  EXPECT_EQ(Overview().ActiveSubFrame(), chart);
+  EXPECT_EQ(legend(), (QStringList{QStringLiteral("DE Separate"), QStringLiteral("DE Average"),
+                                   QStringLiteral("DE Combined")}));
 }
 
 }  // namespace

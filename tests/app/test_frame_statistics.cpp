@@ -154,16 +154,22 @@ TEST_F(StatisticsTest, AverageDaysAndHours) {
   Screenshot(page, "overview-chart-average-days.png");
 }
 
-// A damaged sheet between two good ones is a zero bar under its own name; the next sheet's bar is
-// its own, and the redraw after the selection emptied shows no bars.
-TEST_F(StatisticsTest, UnreadableSheetIsAZeroBarAndEmptySelectionNoBars) {
+// A damaged sheet and one whose file is gone, between two good ones, are zero bars under their own
+// names marked as not read; the next sheet's bar is its own, and the redraw after the selection
+// emptied shows no bars.
+TEST_F(StatisticsTest, UnreadableSheetIsAMarkedZeroBarAndEmptySelectionNoBars) {
   WriteDamaged(u"broken.gtx");
-  selection.SetText(u"2024.week.10.gtx\r\nbroken.gtx\r\n2024.week.11.gtx");
+  selection.SetText(u"2024.week.10.gtx\r\nbroken.gtx\r\ngone.gtx\r\n2024.week.11.gtx");
   TFrameStatisticsGeneralTimeTotals page(host, nullptr, selection);
   page.UpdateShow();
-  EXPECT_EQ(Values(page.Series(0)), (std::vector<double>{10, 0, 20}));
-  EXPECT_EQ(Values(page.Series(2)), (std::vector<double>{10, 10, 30}));
-  EXPECT_EQ(page.ChartSheetsGetAxisLabel(1), u"broken");
+  EXPECT_EQ(Values(page.Series(0)), (std::vector<double>{10, 0, 0, 20}));
+  EXPECT_EQ(Values(page.Series(2)), (std::vector<double>{10, 10, 10, 30}));
+  EXPECT_EQ(page.ShownNames(),
+            (TvrDynStringArray{u"2024.week.10", u"broken (not read)", u"gone (not read)", u"2024.week.11"}));
+  TFrameStatisticsAverageTimeDay days(host, nullptr, selection);
+  days.UpdateShow();
+  EXPECT_EQ(days.ChartSheetsGetAxisLabel(2), u"gone (not read)");
+  Screenshot(page, "overview-chart-unread-sheets.png");
   selection.Clear();
   page.UpdateShow();
   for (Integer s = 0; s < page.SeriesCount(); ++s) EXPECT_EQ(page.Series(s)->count(), 0);

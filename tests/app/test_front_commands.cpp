@@ -5,6 +5,7 @@
 #include "app/front_commands.h"
 
 #include "app/frame_notes.h"
+#include "app/frame_overview.h"
 #include "app/frame_timesheet.h"
 #include "base/UvrSysExceptions.h"
 #include "gui/controls/CvrMemo.h"
@@ -32,7 +33,10 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -56,7 +60,8 @@ class TPrintRecordPage : public TFrameAncestor {
   }
   void PrintFrame() override {
     if (RepresentGUI().ShownTitle == FailingTitle) throw Exception(u"out of paper");
-    FPrinted.push_back(RepresentGUI().ShownTitle);
+    // Its sheets are counted before it is printed: only the printout on paper is noted.
+    if (!dynamic_cast<TPageCountPrinter*>(&Printer())) FPrinted.push_back(RepresentGUI().ShownTitle);
   }
   static inline String FailingTitle;
 
@@ -120,6 +125,30 @@ class FrontCommandsTest : public ::testing::Test {
     commands->OnLogException = [this](const Exception& E) { logged.push_back(E.Message()); };
   }
   TFrontCommands& C() { return *commands; }
+  // A new project of two time sheets with ARowsOfA and 1 periods of 45 minutes, three a day, saved
+  // as docs/p.hvp with the sheets a.gtx and b.gtx; answers the project's file.
+  String SaveProjectOfTwoSheets(Integer ARowsOfA) {
+    Use(std::make_unique<TFrontFlows>(host, nullptr, dir / u"config/"));
+    flows->LoadProject({}, true);
+    flows->NewTimeSheet();
+    for (Integer tab : {1, 2}) {
+      auto& sheet = dynamic_cast<TFrameTimeSheet&>(*flows->Tabs().Page(tab));
+      TvrStringGrid& grid = *sheet.sgTimeSheet();
+      const Integer rows = tab == 1 ? ARowsOfA : 1;
+      grid.SetRowCount(1 + rows);
+      for (Integer r = 1; r <= rows; ++r) {
+        const String day = u"3/" + IntToStr(1 + (r - 1) / 3) + u"/2024 ";
+        grid.SetCells(sheet.Core().F_WS_Col_Start, r, day + IntToStr(1 + r % 3) + u":00:00 PM");
+        grid.SetCells(sheet.Core().F_WS_Col_End, r, day + IntToStr(1 + r % 3) + u":45:00 PM");
+      }
+    }
+    const String project = dir / u"docs/p.hvp";
+    dialogs.Fake().QueueChoose(project);
+    dialogs.Fake().QueueChoose(dir / u"docs/p/a.gtx");
+    dialogs.Fake().QueueChoose(dir / u"docs/p/b.gtx");
+    EXPECT_TRUE(flows->SaveProject());
+    return project;
+  }
   TFakeMessageBoxPresenter& Boxes() { return boxes.Fake(); }
   // A new project's notes page; the search dialogs' questions come from the translation layer of
   // AController.
@@ -320,20 +349,7 @@ TEST_F(FrontCommandsTest, PrintingSeveralTabsToAFileMakesOneDocumentWithATabPerS
 // "Print all" right after a project opens: the sheets whose tabs were never chosen print with the
 // project's columns (the date column hidden) as the one shown does.
 TEST_F(FrontCommandsTest, PrintAllPrintsSheetsNeverShownWithTheProjectsColumns) {
-  Use(std::make_unique<TFrontFlows>(host, nullptr, dir / u"config/"));
-  flows->LoadProject({}, true);
-  flows->NewTimeSheet();
-  for (Integer tab : {1, 2}) {
-    auto& sheet = dynamic_cast<TFrameTimeSheet&>(*flows->Tabs().Page(tab));
-    TvrStringGrid& grid = *sheet.sgTimeSheet();
-    grid.SetCells(sheet.Core().F_WS_Col_Start, 1, u"3/4/2024 9:00:00 AM");
-    grid.SetCells(sheet.Core().F_WS_Col_End, 1, u"3/4/2024 10:30:00 AM");
-  }
-  const String project = dir / u"docs/p.hvp";
-  dialogs.Fake().QueueChoose(project);
-  dialogs.Fake().QueueChoose(dir / u"docs/p/a.gtx");
-  dialogs.Fake().QueueChoose(dir / u"docs/p/b.gtx");
-  ASSERT_TRUE(flows->SaveProject());
+  const String project = SaveProjectOfTwoSheets(1);
   Use(std::make_unique<TFrontFlows>(host, nullptr, dir / u"config/"));
   flows->LoadProject(project, false);
   ASSERT_EQ(flows->Tabs().Count(), 3);
@@ -343,10 +359,69 @@ TEST_F(FrontCommandsTest, PrintAllPrintsSheetsNeverShownWithTheProjectsColumns) 
   ASSERT_TRUE(C().PrintPages());
   ASSERT_EQ(pdf.Pages(), 3);
   for (int p : {2, 3}) {
-    const std::vector<QString> captions = test::FirstRowCells(pdf, p);
+    const std::vector<QString> captions = test::FirstRowCells(pdf, p, 144);
     ASSERT_FALSE(captions.empty()) << "page " << p;
     EXPECT_EQ(captions.front(), QStringLiteral("Start")) << "page " << p;
   }
+}
+
+// "Print all" as a stack of paper: each page begins with its name and the project's, the overview
+// with the tab it prints, and every sheet of paper says "Page n of m", n and m counted within its
+// page's printout, so that a sheet can be told apart and a missing one noticed.
+TEST_F(FrontCommandsTest, PrintAllBeginsEachPageWithItsNamesAndNumbersItsSheets) {
+  // The first sheet's rows take more than one sheet of paper.
+  SaveProjectOfTwoSheets(90);
+  auto* overview = dynamic_cast<TFrameOverview*>(flows->ProjectOverviewFrame());
+  ASSERT_NE(overview, nullptr);
+  overview->SetActiveTab(otBillingTotals);
+
+  test::PdfPrinter pdf;
+  printDialog->QueuePrint({TPrintRange::prAllPages, 1, 1});
+  ASSERT_TRUE(C().PrintPages());
+  const int sheetsOfA = pdf.Pages() - 2;
+  ASSERT_GE(sheetsOfA, 2) << pdf.Text().toStdString();
+  const QString project = QStringLiteral("Project: p.hvp");
+  struct TSheet {
+    QString Heading;  // empty: none
+    int Number, Count;
+  };
+  std::vector<TSheet> expected{{QStringLiteral("Overview - Billing: Totals"), 1, 1}};
+  for (int n = 1; n <= sheetsOfA; ++n)
+    expected.push_back({n == 1 ? QStringLiteral("a.gtx") : QString(), n, sheetsOfA});
+  expected.push_back({QStringLiteral("b.gtx"), 1, 1});
+  // A page's lines of words, top to bottom, each read left to right.
+  const auto lines = [&pdf](int APage) {
+    std::map<long, std::vector<test::PdfPrinter::Word>> rows;
+    for (const auto& w : pdf.Words(APage)) rows[std::lround(w.Box.center().y())].push_back(w);
+    QStringList read;
+    for (auto& [y, words] : rows) {
+      std::sort(words.begin(), words.end(),
+                [](const auto& A, const auto& B) { return A.Box.left() < B.Box.left(); });
+      QStringList line;
+      for (const auto& w : words) line << w.Text;
+      read << line.join(u' ');
+    }
+    return read;
+  };
+  for (size_t k = 0; k < expected.size(); ++k) {
+    const int page = int(k) + 1;
+    const QStringList read = lines(page);
+    SCOPED_TRACE(read.join(u'|').toStdString());
+    ASSERT_GE(read.size(), 3);
+    const TSheet& e = expected[k];
+    if (!e.Heading.isEmpty()) {
+      EXPECT_EQ(read[0], e.Heading) << "sheet " << page;
+      EXPECT_EQ(read[1], project) << "sheet " << page;
+    } else {
+      EXPECT_FALSE(read.contains(project)) << "sheet " << page;
+    }
+    EXPECT_EQ(read.back(), QStringLiteral("Page %1 of %2").arg(e.Number).arg(e.Count)) << "sheet " << page;
+    EXPECT_TRUE(pdf.Render(page, 100).save(QStringLiteral(HV_BUILD_DIR "/print-all-sheet-%1.png").arg(page)));
+  }
+  // What each page prints is there below its heading: the billing's rows, each sheet's totals.
+  EXPECT_TRUE(pdf.PageText(1).simplified().contains(QStringLiteral("Sheet Hours Totals")));
+  EXPECT_TRUE(pdf.PageText(sheetsOfA + 1).contains(QStringLiteral("Total Days: 30")));
+  EXPECT_TRUE(pdf.PageText(sheetsOfA + 2).contains(QStringLiteral("Total Days: 1")));
 }
 
 // A printout to a file that cannot be written whole (the disk fills up while it is written) is

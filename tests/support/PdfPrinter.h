@@ -176,9 +176,11 @@ inline std::vector<int> LineMiddles(const std::vector<int>& APixels) {
 }
 
 // The texts of the first row of the table on page APage, cell by cell from left to right: the
-// words whose boxes lie inside a cell's lines, in reading order, joined by blanks.
-inline std::vector<QString> FirstRowCells(const PdfPrinter& APdf, int APage) {
-  const int dpi = 72;
+// words whose boxes lie inside a cell's lines, in reading order, joined by blanks. The page is
+// looked at in ADpi: a table that does not start at the top of its page may have its lines between
+// the pixels of a coarse one.
+inline std::vector<QString> FirstRowCells(const PdfPrinter& APdf, int APage, int ADpi = 72) {
+  const int dpi = ADpi;
   const QImage image = APdf.Render(APage, dpi);
   const std::vector<int> rules = LineMiddles(HorizontalRules(image));
   if (rules.size() < 2) return {};

@@ -1,10 +1,14 @@
 #include "gui/controls/UvrSysPrinters.h"
 
 #include "gui/controls/UvrGraphics.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/ui/Printer.h"
 #include "tests/support/ServiceSwap.h"
 
 #include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
 
 namespace hv {
 namespace {
@@ -22,8 +26,9 @@ int LineStep() {
   TImagePrinter probe(QSize(200, 100), 96);
   EXPECT_TRUE(probe.BeginDoc());
   probe.Canvas().SetFont(TestFont());
-  const int step = probe.Canvas().TextHeight(u"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789") +
-                   Font_HeightQuarter(TestFont());
+  const int step =
+      probe.Canvas().TextHeight(u"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789") +
+      Font_HeightQuarter(TestFont());
   probe.EndDoc();
   return step;
 }
@@ -52,6 +57,54 @@ TEST(Printing, BlankLinesAtAPageEndStartNoPageOfTheirOwn) {
     Printer_PrintStrings(lines, TestFont());
     EXPECT_EQ(printer->Pages().size(), c.pages) << c.name;
   }
+}
+
+// A framed printout begins with its heading, and every sheet of it carries its number and the
+// number of sheets the printout took, counted before it was printed; the text runs to the room
+// above the foot and goes on on the next sheet, never into the foot's line. A job begun inside
+// the printout (a page printing itself) goes on where the heading left the pen.
+TEST(Printing, AFramedPrintoutNumbersEverySheetOfTheCountItTakes) {
+  const int step = LineStep();
+  ASSERT_GT(step, 0);
+  auto* printer = new TImagePrinter(QSize(300, 12 * step), 96);
+  TPrinterSwap swap{std::unique_ptr<TPrinter>(printer)};
+  TStringList lines;
+  for (Integer i = 1; i <= 20; ++i) lines.Add(u"Line " + IntToStr(i) + u" of the text");
+  std::vector<std::pair<Integer, Integer>> feet;
+  TPrintedPageFrame frame;
+  frame.Heading = {u"Week 12", u"Project: work"};
+  frame.Foot = [&feet](Integer ANumber, Integer ACount) {
+    if (ACount > 0) feet.emplace_back(ANumber, ACount);
+    return u"Page " + IntToStr(ANumber) + u" of " + IntToStr(ACount);
+  };
+  int headingEnd = -1, footTop = -1;
+  Printer_PrintFramed(frame, [&] {
+    headingEnd = Printer().Canvas().PenPos().y();
+    footTop = Printer().PageHeight();
+    Printer_PrintStrings(lines, TestFont());
+  });
+  const std::vector<QImage>& pages = printer->Pages();
+  // The heading and the foot take room: twenty lines of twelve do not fit on two sheets.
+  ASSERT_EQ(pages.size(), 3u);
+  EXPECT_EQ(feet, (std::vector<std::pair<Integer, Integer>>{{1, 3}, {2, 3}, {3, 3}}));
+  EXPECT_GT(headingEnd, step);
+  const auto inkIn = [](const QImage& APage, const QRect& AArea) {
+    for (int y = AArea.top(); y <= AArea.bottom(); ++y)
+      for (int x = AArea.left(); x <= AArea.right(); ++x)
+        if (qGray(APage.pixel(x, y)) < 160) return true;
+    return false;
+  };
+  for (size_t k = 0; k < pages.size(); ++k) {
+    SCOPED_TRACE(k + 1);
+    EXPECT_TRUE(pages[k].save(QStringLiteral(HV_BUILD_DIR "/printed-framed-%1.png").arg(k + 1)));
+    const QRect foot(0, footTop, 300, printer->PaperHeight() - footTop);
+    ASSERT_GT(foot.height(), 0);
+    // The foot's line is centred; the text, which starts at the left, stays above it.
+    EXPECT_TRUE(inkIn(pages[k], foot.adjusted(100, 0, -100, 0)));
+    EXPECT_FALSE(inkIn(pages[k], foot.adjusted(0, 0, -220, 0)));
+  }
+  // Once printed, the pages have their whole height again.
+  EXPECT_EQ(printer->PageHeight(), printer->PaperHeight());
 }
 
 }  // namespace
