@@ -70,8 +70,8 @@ TPrintedPageFrame PrintedPageFrame(TFrameAncestor& APage, const TProjectOptions&
   TPrintedPageFrame frame;
   frame.Heading = {title, ProgramText(u"PrintedProject") + u" " + project};
   frame.Foot = [](Integer ANumber, Integer ACount) {
-    return ProgramText(u"PrintedPage") + u" " + IntToStr(ANumber) + u" " + ProgramText(u"PrintedPageOf") + u" " +
-           IntToStr(ACount);
+    return ProgramText(u"PrintedPage",
+                       {{u"dynPageNumber", IntToStr(ANumber)}, {u"dynPageCount", IntToStr(ACount)}});
   };
   return frame;
 }

@@ -153,8 +153,7 @@ constexpr TNativeText kProgramTexts[] = {
     // A printed page begins with its name and the project's; each sheet of paper is numbered
     // within the page's printout.
     {P, M, u"PrintedProject", u"Project:"},
-    {P, M, u"PrintedPage", u"Page"},
-    {P, M, u"PrintedPageOf", u"of"},
+    {P, M, u"PrintedPage", u"Page {dynPageNumber} of {dynPageCount}", true},
     // A failed write of the project file is told, never passed over.
     {P, M, u"ProjectFileNotWritten", u"The project file \"{dynDirFilePathName}\" could not be written.",
      true},

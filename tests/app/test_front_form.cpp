@@ -1046,7 +1046,9 @@ TEST_F(FrontWindowTest, AfterSwitchingToGermanEveryMenuToolBarAndTrayTextAndEver
                                                               {u"dynClockNow", u"3.1.2126 09:00"},
                                                               {u"dynImportFields", u"\"Client\""},
                                                               {u"dynImportFieldNumber", u"5"},
-                                                              {u"dynImportFieldCount", u"1.997"}};
+                                                              {u"dynImportFieldCount", u"1.997"},
+                                                              {u"dynPageNumber", u"2"},
+                                                              {u"dynPageCount", u"3"}};
   for (const auto& [name, value] : vars)
     module->LanguageController()->AddTemplateVar(name, value, nullptr, true);
   for (const TNativeText& t : ProgramNativeTexts()) {
