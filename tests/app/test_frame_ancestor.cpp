@@ -101,7 +101,9 @@ TEST_F(PageTest, SavingAnUnnamedSheetAsksForANameAndStoresItInTheDataFolder) {
   EXPECT_EQ(asked.FileName, u"");
   EXPECT_EQ(sheet.ProjectFileData().Name, u"week 1.gtx");
   EXPECT_TRUE(std::filesystem::exists(ToPath(DataFolder() + u"week 1.gtx")));
-  EXPECT_TRUE(std::filesystem::exists(ToPath(DataFolder() + u"week 1.gtx.old")));
+  // A new file is written once, with nothing beside it.
+  EXPECT_FALSE(std::filesystem::exists(ToPath(DataFolder() + u"week 1.gtx.old")));
+  EXPECT_FALSE(std::filesystem::exists(ToPath(DataFolder() + u"week 1.~gtx")));
 
   // A named page backs up its file before writing, without asking again.
   sheet.sgTimeSheet()->VRX_SetCellValueExAtIndices(sheet.Core().F_WS_Col_Task, 1, u"x");
