@@ -5,6 +5,7 @@
 #include "base/UvrSysExceptions.h"
 #include "gui/controls/CvrMemo.h"
 #include "gui/controls/CvrStringGrid.h"
+#include "platform/os/AppFolders.h"
 #include "platform/rtl/Utf.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/MessageBox.h"
@@ -181,19 +182,38 @@ TEST(OverwriteQuestion, ReturnAndEscapeAnswerNo) {
   }
 }
 
-TEST_F(PageTest, ImportDialogStartsInTheDataFolderOnlyOnce) {
+// Each of the two dialogs starts in the folder last chosen in it, at first in the documents
+// folder; a cancelled dialog changes nothing.
+TEST_F(PageTest, ImportAndExportDialogsStartWhereEachWasLastUsedAtFirstInTheDocuments) {
+  auto folders = std::make_unique<TFakeAppFolders>();
+  folders->Documents = dir / u"docs";
+  const test::ServiceSwap<IAppFolders, SetAppFolders> swap{std::move(folders)};
   TFrameTimeSheet sheet(host, nullptr);
+  const auto startedIn = [this] { return dialogs.Fake().Shown().back().InitialDir; };
   EXPECT_FALSE(sheet.ImportFrameContentData());
-  EXPECT_EQ(dialogs.Fake().Shown().back().InitialDir, DataFolder());
+  EXPECT_EQ(startedIn(), dir / u"docs/");
   EXPECT_EQ(dialogs.Fake().Shown().back().Kind, TFileDialogKind::fdkOpen);
-  host.ImportFileDialog().Request().InitialDir = u"/somewhere/";
+  // What the page makes of the files chosen does not matter here.
+  dialogs.Fake().QueueChoose(dir / u"in/a.csv");
+  (void)sheet.ImportFrameContentData();
   EXPECT_FALSE(sheet.ImportFrameContentData());
-  EXPECT_EQ(dialogs.Fake().Shown().back().InitialDir, u"/somewhere/");
+  EXPECT_EQ(startedIn(), dir / u"in/");
+
+  EXPECT_FALSE(sheet.ExportFrameContentData());
+  EXPECT_EQ(startedIn(), dir / u"docs/");
+  dialogs.Fake().QueueChoose(dir / u"out/b.csv");
+  (void)sheet.ExportFrameContentData();
+  EXPECT_FALSE(sheet.ExportFrameContentData());
+  EXPECT_EQ(startedIn(), dir / u"out/");
+  EXPECT_FALSE(sheet.ImportFrameContentData());
+  EXPECT_EQ(startedIn(), dir / u"in/");
+  const size_t asked = dialogs.Fake().Shown().size();
+
   // A page that is no file page imports nothing and asks nothing.
   TFrameAncestor plain(host, nullptr);
   EXPECT_FALSE(plain.ImportFrameContentData());
   EXPECT_FALSE(plain.ExportFrameContentData());
-  EXPECT_EQ(dialogs.Fake().Shown().size(), 2u);
+  EXPECT_EQ(dialogs.Fake().Shown().size(), asked);
 }
 
 }  // namespace
