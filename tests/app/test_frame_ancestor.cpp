@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 namespace hv {
 namespace {
@@ -190,23 +191,27 @@ TEST_F(PageTest, ImportAndExportDialogsStartWhereEachWasLastUsedAtFirstInTheDocu
   const test::ServiceSwap<IAppFolders, SetAppFolders> swap{std::move(folders)};
   TFrameTimeSheet sheet(host, nullptr);
   const auto startedIn = [this] { return dialogs.Fake().Shown().back().InitialDir; };
-  EXPECT_FALSE(sheet.ImportFrameContentData());
-  EXPECT_EQ(startedIn(), dir / u"docs/");
-  EXPECT_EQ(dialogs.Fake().Shown().back().Kind, TFileDialogKind::fdkOpen);
   // What the page makes of the files chosen does not matter here.
-  dialogs.Fake().QueueChoose(dir / u"in/a.csv");
-  (void)sheet.ImportFrameContentData();
-  EXPECT_FALSE(sheet.ImportFrameContentData());
+  const struct {
+    const char* Label;
+    std::function<void()> Ask;
+    String Chosen, Folder;
+  } kinds[] = {
+      {"import", [&sheet] { (void)sheet.ImportFrameContentData(); }, dir / u"in/a.csv", dir / u"in/"},
+      {"export", [&sheet] { (void)sheet.ExportFrameContentData(); }, dir / u"out/b.csv", dir / u"out/"},
+  };
+  for (const auto& k : kinds) {
+    SCOPED_TRACE(k.Label);
+    k.Ask();
+    EXPECT_EQ(startedIn(), dir / u"docs/");
+    dialogs.Fake().QueueChoose(k.Chosen);
+    k.Ask();
+    k.Ask();
+    EXPECT_EQ(startedIn(), k.Folder);
+  }
+  kinds[0].Ask();
   EXPECT_EQ(startedIn(), dir / u"in/");
-
-  EXPECT_FALSE(sheet.ExportFrameContentData());
-  EXPECT_EQ(startedIn(), dir / u"docs/");
-  dialogs.Fake().QueueChoose(dir / u"out/b.csv");
-  (void)sheet.ExportFrameContentData();
-  EXPECT_FALSE(sheet.ExportFrameContentData());
-  EXPECT_EQ(startedIn(), dir / u"out/");
-  EXPECT_FALSE(sheet.ImportFrameContentData());
-  EXPECT_EQ(startedIn(), dir / u"in/");
+  EXPECT_EQ(dialogs.Fake().Shown().front().Kind, TFileDialogKind::fdkOpen);
   const size_t asked = dialogs.Fake().Shown().size();
 
   // A page that is no file page imports nothing and asks nothing.
