@@ -93,10 +93,10 @@ void GtxLoadFile(TTimeSheetCore& ASheet, const String& APath);
 void GtxImportText(TTimeSheetCore& ASheet, const String& AText);
 
 // Writes the sheet to APath when its text differs from the disk: first APath (UTF-8 with byte-
-// order mark), then its ".old" twin (ANSI) when one lies beside it. When the file changed on disk since it was loaded or
-// saved, the user is asked first. True when the sheet counts as saved (also when nothing needed
-// writing); false after No or when a write failed: the sheet then stays changed and a failed
-// file is left whole.
+// order mark), then its ".old" twin (ANSI) when one lies beside it. When the file changed on disk
+// since it was loaded or saved, the user is asked first. True when the sheet counts as saved (also
+// when nothing needed writing); false after No or when a write failed: the sheet then stays
+// changed and a failed file is left whole.
 bool GtxSaveFile(TTimeSheetCore& ASheet, const String& APath);
 
 }  // namespace hv

@@ -25,9 +25,9 @@ String Menu_StripHotkey(const String& ACaption);
 // One radio item per language folder below ARootDir (in name order): caption the folder name with
 // the language's name in brackets when it has one (the description in its translation files' meta
 // data, else its "display.txt"), and, when AMenuItem has sub-menu images, the folder's icon (N.bmp
-// beside the folder or inside it). The current language
-// (compared in lower case) comes first, checked and followed by a separator. Without folders the
-// item is hidden (AHideWhenEmpty) or shows one empty, disabled entry.
+// beside the folder or inside it). The current language (compared in lower case) comes first,
+// checked and followed by a separator. Without folders the item is hidden (AHideWhenEmpty) or
+// shows one empty, disabled entry.
 void Menu_FillLanguages(TMenuItem& AMenuItem, const String& ARootDir, bool AHideWhenEmpty,
                         const String& ACurrentLanguage, const TMenuItemEvent& AOnClick, Integer AGroupIndex);
 // Items "1 entry", "2 entry", ... for the entries of AStrings except those equal to ASkipStr;

@@ -149,7 +149,8 @@ String TransEditor_Sync(const String& AEnglishText, const String& ATranslatedTex
   const String ownID = translated.ReadString(String(kSectMeta), String(kKeyLinguaID), String());
   const bool freshCopy = named && TransEditor_EffectiveLinguaID(ALanID, ownID) != ownID;
   const bool nameless =
-      named && (freshCopy || translated.ReadString(String(kSectMeta), String(kKeyLinguaDesc), String()).empty());
+      named &&
+      (freshCopy || translated.ReadString(String(kSectMeta), String(kKeyLinguaDesc), String()).empty());
 
   String out, section;
   for (Integer i = 0; i < englishLines.Count(); ++i) {

@@ -394,8 +394,9 @@ TEST_F(AboutWindowTest, EditingATranslationAsksBeforeLeavingAFileAndUpdateSwitch
 
   // The copy names its own language in its meta data.
   ClickTool(ed, ed.ALI_Edit_Sync);
+  const String english = TrimStr(Utf8ToUtf16(kEnglishProgram));
   EXPECT_EQ(ed.reTranslationNew->Text(),
-            ReplaceInStr(TrimStr(Utf8ToUtf16(kEnglishProgram)), u"Lingua_ID=en-us", u"Lingua_ID=de", rfReplaceAll));
+            ReplaceInStr(english, u"Lingua_ID=en-us", u"Lingua_ID=de", rfReplaceAll));
   QTextCursor found = ed.reTranslationNew->document()->find(QStringLiteral("About..."));
   ASSERT_FALSE(found.isNull());
   ed.reTranslationNew->setTextCursor(found);

@@ -1094,8 +1094,8 @@ TEST_F(FrontWindowTest, AfterSwitchingToGermanEveryMenuToolBarAndTrayTextAndEver
   QStringList tray;
   for (const QAction* a : front->TrayMenu()->actions())
     if (!a->isSeparator()) tray << a->text();
-  EXPECT_EQ(tray, (QStringList{"&Hervorholen", "&Stundenzettel", "Uhr &starten", "Uhr &anhalten", "S&peichern",
-                               "&Beenden"}));
+  EXPECT_EQ(tray, (QStringList{"&Hervorholen", "&Stundenzettel", "Uhr &starten", "Uhr &anhalten",
+                               "S&peichern", "&Beenden"}));
   EXPECT_EQ(front->ToolBar(0)->findChild<QToolButton*>(QStringLiteral("TB_File_New"))->toolTip(),
             QStringLiteral("Neu"));
   EXPECT_EQ(front->ToolBar(3)->findChild<QToolButton*>(QStringLiteral("TB_Data_StartClock"))->toolTip(),

@@ -64,7 +64,8 @@ TEST(LanguageMenu, FoldersInNameOrderCurrentFirstLanguageNamesAndIcons) {
   ScratchDir::Write(dir / u"trans/en-us/display.txt", "American");
   ScratchDir::Write(dir / u"trans/de/display.txt", "\xEF\xBB\xBF  Deutsch \r\n");  // mark dropped, trimmed
   // A copy of the English files not yet made its own, without display.txt: the folder name alone.
-  ScratchDir::Write(dir / u"trans/es-us/UTF8_general.ini", "[MetaData]\r\nLingua_ID=en-us\r\nLingua_Desc=English (US)\r\n");
+  ScratchDir::Write(dir / u"trans/es-us/UTF8_general.ini",
+                    "[MetaData]\r\nLingua_ID=en-us\r\nLingua_Desc=English (US)\r\n");
   ScratchDir::Write(dir / u"trans/readme.txt", "not a language");
   WriteBmp(dir / u"trans/de.bmp", 16, qRgb(0, 0, 255));          // beside the folder, list size
   WriteBmp(dir / u"trans/es-us/es-us.bmp", 8, qRgb(0, 255, 0));  // inside it, smaller: centred

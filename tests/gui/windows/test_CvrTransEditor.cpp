@@ -32,8 +32,9 @@ constexpr StringView kEnglish =
 TEST(TransEditorSync, AnEmptyTranslationGetsTheWholeEnglishFileNamingItsOwnLanguage) {
   // Untranslated keys keep the English text: an empty value would blank the caption after Save
   // and Update. The meta data name the new language, so that the language menu shows its name.
-  const String named = ReplaceInStr(ReplaceInStr(String(kEnglish), u"Lingua_ID=en-us", u"Lingua_ID=de", rfReplaceAll),
-                                    u"Lingua_Desc=English", u"Lingua_Desc=Deutsch", rfReplaceAll);
+  const String named =
+      ReplaceInStr(ReplaceInStr(String(kEnglish), u"Lingua_ID=en-us", u"Lingua_ID=de", rfReplaceAll),
+                   u"Lingua_Desc=English", u"Lingua_Desc=Deutsch", rfReplaceAll);
   EXPECT_EQ(TransEditor_Sync(String(kEnglish), u"", u"de"), TrimStr(named));
   // A copy of the English files saved unchanged is no translation of its own yet.
   EXPECT_EQ(TransEditor_Sync(String(kEnglish), String(kEnglish), u"de"), TrimStr(named));
