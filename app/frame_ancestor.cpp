@@ -6,6 +6,7 @@
 #include "gui/framework/C_SHAREDvrGenericStruct.h"
 #include "gui/language/UvrSysLan_TransCore_Dialogs_Vcl.h"
 #include "gui/language/UvrSysLan_TransCore_General.h"
+#include "platform/os/AppFolders.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace hv {
@@ -197,14 +198,32 @@ bool TFrameAncestor::SaveFrameContentData() {
   return true;
 }
 
+namespace {
+
+// The import and the export dialog each start in the folder last chosen in them, at first in the
+// user's documents folder. A dialog shown without a folder would open wherever any file dialog of
+// the program was last, even one that was cancelled.
+bool ExecuteInLastFolder(TFileDialog& ADialog) {
+  TFileDialogRequest& request = ADialog.Request();
+  request.FileName.clear();
+  if (request.InitialDir.empty()) {
+    const String documents = AppFolders().DocumentsFolder();
+    if (!documents.empty()) request.InitialDir = Path_IncludeTrailingBackslash(documents);
+  }
+  if (!ADialog.Execute()) return false;
+  const String& chosen = ADialog.FileName();
+  const size_t slash = chosen.rfind(PathDelim);
+  if (slash != String::npos) request.InitialDir = chosen.substr(0, slash + 1);
+  return true;
+}
+
+}  // namespace
+
 bool TFrameAncestor::ImportFrameContentData() {
   if (!(FDecendantFrameTypes & DftSet(dftProjectFile))) return false;
   TFileDialog& dialog = FHost.ImportFileDialog();
   dialog.Request().Filter = PageImportFilter(FProjectFileData.ContentType, dialog.Request().DefaultExt);
-  dialog.Request().FileName.clear();
-  if (dialog.Request().InitialDir.empty())
-    dialog.Request().InitialDir = FHost.ProjectOptions().ProjectFilesDirPathSlashed_Current();
-  return dialog.Execute();
+  return ExecuteInLastFolder(dialog);
 }
 
 bool TFrameAncestor::ExportFrameContentData() {
@@ -214,10 +233,7 @@ bool TFrameAncestor::ExportFrameContentData() {
   if (filter.empty()) return false;
   dialog.Request().Filter = filter;
   dialog.Request().DefaultExt = ext;
-  dialog.Request().FileName.clear();
-  if (dialog.Request().InitialDir.empty())
-    dialog.Request().InitialDir = FHost.ProjectOptions().ProjectFilesDirPathSlashed_Current();
-  return dialog.Execute();
+  return ExecuteInLastFolder(dialog);
 }
 
 void TFrameAncestor::UpdateStatusBarPart(TvrStatusBar&) {}

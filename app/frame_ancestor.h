@@ -106,7 +106,9 @@ class TFrameAncestor : public QWidget {
   // For a page never saved asks for a name (Cancel: false), then backs up the existing file.
   // File pages write after it; false when cancelled or the write failed.
   virtual bool SaveFrameContentData();
-  // Asks for a file to import; false when cancelled or the page kind imports nothing.
+  // Asks for a file to import; false when cancelled or the page kind imports nothing. The import
+  // and the export dialog each start in the folder last chosen in them, at first in the documents
+  // folder.
   virtual bool ImportFrameContentData();
   // Asks for a file to export to; false when cancelled or the page kind exports nothing.
   virtual bool ExportFrameContentData();

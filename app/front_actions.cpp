@@ -64,65 +64,65 @@ constexpr TFrontImage kImages[] = {
 
 // clang-format off
 constexpr std::array<TFrontActionRow, kFrontActionCount> kTable{{
-  {faFile_New_Project, u"ALI_File_New_Project", L::falFile, u"Project", u"Start a new project", u"", -1, &C::NewProject},
-  {faFile_New_Project_Link, u"ALI_File_New_Project_Link", L::falFile, u"Project link", u"Start a new project that keeps its files in a folder of your choice", u"", -1, &C::NewProjectLink},
-  {faFile_New_Notes, u"ALI_File_New_Notes", L::falFile, u"Notes", u"Add a new notes page to the project", u"", -1, &C::NewNotes},
-  {faFile_New_TimeSheet, u"ALI_File_New_TimeSheet", L::falFile, u"Time sheet", u"Add a new time sheet to the project", u"", 0, &C::NewTimeSheet},
-  {faFile_OpenProject, u"ALI_File_OpenProject", L::falFile, u"Open project...", u"Open a project file", u"Ctrl+O", 1, &C::OpenProject},
-  {faFile_SaveProject, u"ALI_File_SaveProject", L::falFile, u"Save project", u"Save the project and its changed pages", u"Ctrl+S", 2, &C::SaveProject},
-  {faFile_SaveProjectAs, u"ALI_File_SaveProjectAs", L::falFile, u"Save project as...", u"Save the project and all its open pages under a new name", u"", -1, &C::SaveProjectAs},
-  {faFile_SaveFile, u"ALI_File_SaveFile", L::falFile, u"Save file", u"Save the page shown", u"", -1, &C::SaveFile},
-  {faFile_SaveFileAs, u"ALI_File_SaveFileAs", L::falFile, u"Save file as...", u"Save the page shown under a new name", u"", -1, &C::SaveFileAs},
-  {faFile_RenameFileAs, u"ALI_File_RenameFileAs", L::falFile, u"Rename file as...", u"Give the page shown a new file name", u"", -1, &C::RenameFileAs},
-  {faFile_ImportFile, u"ALI_File_ImportFile", L::falFile, u"Import file...", u"Take the content of a file into the page shown", u"", -1, &C::ImportFile},
-  {faFile_ExportFileAs, u"ALI_File_ExportFileAs", L::falFile, u"Export file as...", u"Write the content of the page shown to a file", u"", -1, &C::ExportFileAs},
-  {faFile_Close, u"ALI_File_Close", L::falFile, u"Close", u"Close the page shown", u"Ctrl+F4", -1, &C::CloseFile},
-  {faFile_CloseAll, u"ALI_File_CloseAll", L::falFile, u"Close all", u"Close every page of the project", u"", -1, &C::CloseAllFiles},
-  {faFile_PrinterSetup, u"ALI_File_PrinterSetup", L::falFile, u"Printer setup...", u"Choose the printer and the paper", u"", -1, &C::PrinterSetup},
-  {faFile_Print, u"ALI_File_Print", L::falFile, u"Print...", u"Print pages of the project", u"Ctrl+P", 3, &C::Print},
-  {faFile_Exit, u"ALI_File_Exit", L::falFile, u"Exit", u"End the program", u"", 22, &C::Exit},
-  {faEdit_Cut, u"ALI_Edit_Cut", L::falEdit, u"Cut", u"Move the selected text to the clipboard", u"Ctrl+X", 4, &C::Cut},
-  {faEdit_Copy, u"ALI_Edit_Copy", L::falEdit, u"Copy", u"Copy the selected text or rows to the clipboard", u"Ctrl+C", 5, &C::Copy},
-  {faEdit_Paste, u"ALI_Edit_Paste", L::falEdit, u"Paste", u"Insert the clipboard's text or rows", u"Ctrl+V", 6, &C::Paste},
-  {faEdit_Delete, u"ALI_Edit_Delete", L::falEdit, u"Delete", u"Delete the selected text", u"Ctrl+Del", -1, &C::Delete},
-  {faEdit_SelectAll, u"ALI_Edit_SelectAll", L::falEdit, u"Select all", u"Select the whole text", u"Ctrl+A", -1, &C::SelectAll},
-  {faEdit_Undo, u"ALI_Edit_Undo", L::falEdit, u"Undo", u"Undo the last change of the text", u"Ctrl+Z", 7, &C::Undo},
-  {faEdit_Search_FindOpen, u"ALI_Edit_Search_FindOpen", L::falEdit, u"Search...", u"Find a text", u"Ctrl+F", 8, &C::FindOpen},
-  {faEdit_Search_FindNext, u"ALI_Edit_Search_FindNext", L::falEdit, u"Find next", u"Find the text again", u"F3", -1, &C::FindNext},
-  {faEdit_Search_ReplaceOpen, u"ALI_Edit_Search_ReplaceOpen", L::falEdit, u"Replace text...", u"Find a text and replace it", u"Ctrl+R", 9, &C::ReplaceOpen},
-  {faEdit_Document_WordWrap, u"ALI_Edit_Document_WordWrap", L::falEdit, u"Toggle word wrap", u"Wrap long lines or not", u"", -1, &C::ToggleWordWrap},
-  {faTable_AddRow, u"ALI_Table_AddRow", L::falTable, u"Add row", u"Add a row below the selected one", u"Ctrl+Alt+R", 10, &C::AddRow},
-  {faTable_InsertRow, u"ALI_Table_InsertRow", L::falTable, u"Insert row", u"Insert a row above the selected one", u"Ctrl+Alt+I", 11, &C::InsertRow},
-  {faTable_DeleteRow, u"ALI_Table_DeleteRow", L::falTable, u"Delete row", u"Delete the selected row", u"Ctrl+Alt+E", 12, &C::DeleteRow},
-  {faTable_MoveRowUp, u"ALI_Table_MoveRowUp", L::falTable, u"Move row up", u"Move the selected row one up", u"Ctrl+Alt+U", 13, &C::MoveRowUp},
-  {faTable_MoveRowDown, u"ALI_Table_MoveRowDown", L::falTable, u"Move row down", u"Move the selected row one down", u"Ctrl+Alt+D", 14, &C::MoveRowDown},
-  {faTable_OpenCellEditor, u"ALI_Table_OpenCellEditor", L::falTable, u"Open cell editor", u"Edit the selected comment in a larger editor", u"Ctrl+Alt+T", 15, &C::OpenCellEditor},
-  {faTable_RangeSelect, u"ALI_Table_RangeSelect", L::falTable, u"Range select mode", u"Select whole rows and ranges of rows", u"", -1, &C::ToggleRangeSelect},
-  {faData_StartClock, u"ALI_Data_StartClock", L::falData, u"Start clock", u"Start a period now", u"Ctrl+Alt+A", 16, &C::StartClock},
-  {faData_StopClock, u"ALI_Data_StopClock", L::falData, u"Stop clock", u"End the running period now", u"Ctrl+Alt+O", 17, &C::StopClock},
-  {faData_CalculateData, u"ALI_Data_CalculateData", L::falData, u"Calculate data", u"Check the periods and compute hours and money", u"Ctrl+Alt+C", 18, &C::CalculateData},
-  {faData_MergeEntries, u"ALI_Data_MergeEntries", L::falData, u"Merge entries into \"preferred\" time slots", u"Move each day's work into the preferred time frames", u"", -1, &C::MergeEntries},
-  {faData_FillComments, u"ALI_Data_FillComments", L::falData, u"Repeat comments into empty", u"Fill empty comments with the comment above", u"", -1, &C::FillComments},
-  {faTools_ProgramOptions, u"ALI_Tools_ProgramOptions", L::falTools, u"Program options", u"Settings of the program", u"", 23, &C::ProgramOptions},
-  {faTools_ProjectOptions, u"ALI_Tools_ProjectOptions", L::falTools, u"Project options", u"Settings of the project", u"", -1, &C::ProjectOptions},
-  {faTools_ProjectOptions_Work, u"ALI_Tools_ProjectOptions_Work", L::falTools, u"Time and money options", u"Time frames, rates and work days of the project", u"", -1, &C::ProjectOptionsWork},
-  {faTools_ProjectOptions_Sheets, u"ALI_Tools_ProjectOptions_Sheets", L::falTools, u"Sheet and column options", u"Columns of the project's time sheets", u"", -1, &C::ProjectOptionsSheets},
-  {faHelp_Readme, u"ALI_Help_Readme", L::falHelp, u"Readme...", u"Open the readme file", u"", -1, &C::HelpReadme},
-  {faHelp_Log, u"ALI_Help_Log", L::falHelp, u"Program log", u"Open the program's log file", u"", -1, &C::HelpLog},
-  {faHelp_Help, u"ALI_Help_Help", L::falHelp, u"Help...", u"Open the help", u"F1", 19, &C::HelpHelp},
-  {faHelp_TipsTricks, u"ALI_Help_TipsTricks", L::falHelp, u"Tips...", u"Show the tips", u"", -1, &C::HelpTips},
-  {faHelp_CheckUpdates, u"ALI_Help_CheckUpdates", L::falHelp, u"Updates...", u"Look for a newer version", u"", -1, &C::HelpUpdates},
-  {faHelpSendFeedback, u"ALI_HelpSendFeedback", L::falHelp, u"Send feedback", u"Tell us what you think", u"", -1, &C::HelpSendFeedback},
-  {faHelp_VisitWebsite, u"ALI_Help_VisitWebsite", L::falHelp, u"Visit website", u"Open the maker's website", u"", 20, &C::HelpVisitWebsite},
-  {faHelp_VisitSocial, u"ALI_Help_VisitSocial", L::falHelp, u"Like and share", u"Recommend the program", u"", 21, &C::HelpVisitSocial},
-  {faHelp_VisitWebsite_Product, u"ALI_Help_VisitWebsite_Product", L::falHelp, u"Hourvane", u"Open the program's web page", u"", -1, &C::HelpVisitProduct},
-  {faHelp_VisitWebsite_Forums, u"ALI_Help_VisitWebsite_Forums", L::falHelp, u"Support forums", u"Open the support forums", u"", -1, &C::HelpVisitForums},
-  {faHelp_About, u"ALI_Help_About", L::falHelp, u"About...", u"About the program", u"", -1, &C::HelpAbout},
-  {faTray_BringUp, u"ALI_Tray_BringUp", L::falTray, u"Bring up", u"Show the main window", u"", -1, &C::TrayBringUp},
-  {faTray_StartClock, u"ALI_Tray_StartClock", L::falTray, u"Start clock", u"Start a period now", u"", 16, &C::TrayStartClock},
-  {faTray_StopClock, u"ALI_Tray_StopClock", L::falTray, u"Stop clock", u"End the running period now", u"", 17, &C::TrayStopClock},
-  {faTray_SaveProject, u"ALI_Tray_SaveProject", L::falTray, u"Save", u"Save the project", u"", 2, &C::TraySaveProject},
-  {faTray_Exit, u"ALI_Tray_Exit", L::falTray, u"Exit", u"End the program", u"", 22, &C::TrayExit},
+  {faFile_New_Project, u"ALI_File_New_Project", L::falFile, u"&Project", u"Start a new project", u"", -1, &C::NewProject},
+  {faFile_New_Project_Link, u"ALI_File_New_Project_Link", L::falFile, u"Project &link", u"Start a new project that keeps its files in a folder of your choice", u"", -1, &C::NewProjectLink},
+  {faFile_New_Notes, u"ALI_File_New_Notes", L::falFile, u"&Notes", u"Add a new notes page to the project", u"", -1, &C::NewNotes},
+  {faFile_New_TimeSheet, u"ALI_File_New_TimeSheet", L::falFile, u"&Time sheet", u"Add a new time sheet to the project", u"", 0, &C::NewTimeSheet},
+  {faFile_OpenProject, u"ALI_File_OpenProject", L::falFile, u"&Open project...", u"Open a project file", u"Ctrl+O", 1, &C::OpenProject},
+  {faFile_SaveProject, u"ALI_File_SaveProject", L::falFile, u"&Save project", u"Save the project and its changed pages", u"Ctrl+S", 2, &C::SaveProject},
+  {faFile_SaveProjectAs, u"ALI_File_SaveProjectAs", L::falFile, u"Save project &as...", u"Save the project and all its open pages under a new name", u"", -1, &C::SaveProjectAs},
+  {faFile_SaveFile, u"ALI_File_SaveFile", L::falFile, u"Save &file", u"Save the page shown", u"", -1, &C::SaveFile},
+  {faFile_SaveFileAs, u"ALI_File_SaveFileAs", L::falFile, u"Sa&ve file as...", u"Save the page shown under a new name", u"", -1, &C::SaveFileAs},
+  {faFile_RenameFileAs, u"ALI_File_RenameFileAs", L::falFile, u"Rena&me file as...", u"Give the page shown a new file name", u"", -1, &C::RenameFileAs},
+  {faFile_ImportFile, u"ALI_File_ImportFile", L::falFile, u"&Import file...", u"Take the content of a file into the page shown", u"", -1, &C::ImportFile},
+  {faFile_ExportFileAs, u"ALI_File_ExportFileAs", L::falFile, u"&Export file as...", u"Write the content of the page shown to a file", u"", -1, &C::ExportFileAs},
+  {faFile_Close, u"ALI_File_Close", L::falFile, u"&Close", u"Close the page shown", u"Ctrl+F4", -1, &C::CloseFile},
+  {faFile_CloseAll, u"ALI_File_CloseAll", L::falFile, u"Close a&ll", u"Close every page of the project", u"", -1, &C::CloseAllFiles},
+  {faFile_PrinterSetup, u"ALI_File_PrinterSetup", L::falFile, u"Prin&ter setup...", u"Choose the printer and the paper", u"", -1, &C::PrinterSetup},
+  {faFile_Print, u"ALI_File_Print", L::falFile, u"&Print...", u"Print pages of the project", u"Ctrl+P", 3, &C::Print},
+  {faFile_Exit, u"ALI_File_Exit", L::falFile, u"E&xit", u"End the program", u"", 22, &C::Exit},
+  {faEdit_Cut, u"ALI_Edit_Cut", L::falEdit, u"Cu&t", u"Move the selected text to the clipboard", u"Ctrl+X", 4, &C::Cut},
+  {faEdit_Copy, u"ALI_Edit_Copy", L::falEdit, u"&Copy", u"Copy the selected text or rows to the clipboard", u"Ctrl+C", 5, &C::Copy},
+  {faEdit_Paste, u"ALI_Edit_Paste", L::falEdit, u"&Paste", u"Insert the clipboard's text or rows", u"Ctrl+V", 6, &C::Paste},
+  {faEdit_Delete, u"ALI_Edit_Delete", L::falEdit, u"&Delete", u"Delete the selected text", u"Ctrl+Del", -1, &C::Delete},
+  {faEdit_SelectAll, u"ALI_Edit_SelectAll", L::falEdit, u"Select &all", u"Select the whole text", u"Ctrl+A", -1, &C::SelectAll},
+  {faEdit_Undo, u"ALI_Edit_Undo", L::falEdit, u"&Undo", u"Undo the last change of the text", u"Ctrl+Z", 7, &C::Undo},
+  {faEdit_Search_FindOpen, u"ALI_Edit_Search_FindOpen", L::falEdit, u"&Search...", u"Find a text", u"Ctrl+F", 8, &C::FindOpen},
+  {faEdit_Search_FindNext, u"ALI_Edit_Search_FindNext", L::falEdit, u"Find &next", u"Find the text again", u"F3", -1, &C::FindNext},
+  {faEdit_Search_ReplaceOpen, u"ALI_Edit_Search_ReplaceOpen", L::falEdit, u"&Replace text...", u"Find a text and replace it", u"Ctrl+R", 9, &C::ReplaceOpen},
+  {faEdit_Document_WordWrap, u"ALI_Edit_Document_WordWrap", L::falEdit, u"Toggle &word wrap", u"Wrap long lines or not", u"", -1, &C::ToggleWordWrap},
+  {faTable_AddRow, u"ALI_Table_AddRow", L::falTable, u"&Add row", u"Add a row below the selected one", u"Ctrl+Alt+R", 10, &C::AddRow},
+  {faTable_InsertRow, u"ALI_Table_InsertRow", L::falTable, u"&Insert row", u"Insert a row above the selected one", u"Ctrl+Alt+I", 11, &C::InsertRow},
+  {faTable_DeleteRow, u"ALI_Table_DeleteRow", L::falTable, u"&Delete row", u"Delete the selected row", u"Ctrl+Alt+E", 12, &C::DeleteRow},
+  {faTable_MoveRowUp, u"ALI_Table_MoveRowUp", L::falTable, u"Move row &up", u"Move the selected row one up", u"Ctrl+Alt+U", 13, &C::MoveRowUp},
+  {faTable_MoveRowDown, u"ALI_Table_MoveRowDown", L::falTable, u"Move row do&wn", u"Move the selected row one down", u"Ctrl+Alt+D", 14, &C::MoveRowDown},
+  {faTable_OpenCellEditor, u"ALI_Table_OpenCellEditor", L::falTable, u"&Open cell editor", u"Edit the selected comment in a larger editor", u"Ctrl+Alt+T", 15, &C::OpenCellEditor},
+  {faTable_RangeSelect, u"ALI_Table_RangeSelect", L::falTable, u"&Range select mode", u"Select whole rows and ranges of rows", u"", -1, &C::ToggleRangeSelect},
+  {faData_StartClock, u"ALI_Data_StartClock", L::falData, u"&Start clock", u"Start a period now", u"Ctrl+Alt+A", 16, &C::StartClock},
+  {faData_StopClock, u"ALI_Data_StopClock", L::falData, u"Sto&p clock", u"End the running period now", u"Ctrl+Alt+O", 17, &C::StopClock},
+  {faData_CalculateData, u"ALI_Data_CalculateData", L::falData, u"&Calculate data", u"Check the periods and compute hours and money", u"Ctrl+Alt+C", 18, &C::CalculateData},
+  {faData_MergeEntries, u"ALI_Data_MergeEntries", L::falData, u"&Merge entries into \"preferred\" time slots", u"Move each day's work into the preferred time frames", u"", -1, &C::MergeEntries},
+  {faData_FillComments, u"ALI_Data_FillComments", L::falData, u"&Repeat comments into empty", u"Fill empty comments with the comment above", u"", -1, &C::FillComments},
+  {faTools_ProgramOptions, u"ALI_Tools_ProgramOptions", L::falTools, u"&Program options", u"Settings of the program", u"", 23, &C::ProgramOptions},
+  {faTools_ProjectOptions, u"ALI_Tools_ProjectOptions", L::falTools, u"Project &options", u"Settings of the project", u"", -1, &C::ProjectOptions},
+  {faTools_ProjectOptions_Work, u"ALI_Tools_ProjectOptions_Work", L::falTools, u"&Time and money options", u"Time frames, rates and work days of the project", u"", -1, &C::ProjectOptionsWork},
+  {faTools_ProjectOptions_Sheets, u"ALI_Tools_ProjectOptions_Sheets", L::falTools, u"S&heet and column options", u"Columns of the project's time sheets", u"", -1, &C::ProjectOptionsSheets},
+  {faHelp_Readme, u"ALI_Help_Readme", L::falHelp, u"&Readme...", u"Open the readme file", u"", -1, &C::HelpReadme},
+  {faHelp_Log, u"ALI_Help_Log", L::falHelp, u"Program &log", u"Open the program's log file", u"", -1, &C::HelpLog},
+  {faHelp_Help, u"ALI_Help_Help", L::falHelp, u"&Help...", u"Open the help", u"F1", 19, &C::HelpHelp},
+  {faHelp_TipsTricks, u"ALI_Help_TipsTricks", L::falHelp, u"&Tips...", u"Show the tips", u"", -1, &C::HelpTips},
+  {faHelp_CheckUpdates, u"ALI_Help_CheckUpdates", L::falHelp, u"&Updates...", u"Look for a newer version", u"", -1, &C::HelpUpdates},
+  {faHelpSendFeedback, u"ALI_HelpSendFeedback", L::falHelp, u"Send &feedback", u"Tell us what you think", u"", -1, &C::HelpSendFeedback},
+  {faHelp_VisitWebsite, u"ALI_Help_VisitWebsite", L::falHelp, u"Visit &website", u"Open the maker's website", u"", 20, &C::HelpVisitWebsite},
+  {faHelp_VisitSocial, u"ALI_Help_VisitSocial", L::falHelp, u"Li&ke and share", u"Recommend the program", u"", 21, &C::HelpVisitSocial},
+  {faHelp_VisitWebsite_Product, u"ALI_Help_VisitWebsite_Product", L::falHelp, u"H&ourvane", u"Open the program's web page", u"", -1, &C::HelpVisitProduct},
+  {faHelp_VisitWebsite_Forums, u"ALI_Help_VisitWebsite_Forums", L::falHelp, u"&Support forums", u"Open the support forums", u"", -1, &C::HelpVisitForums},
+  {faHelp_About, u"ALI_Help_About", L::falHelp, u"&About...", u"About the program", u"", -1, &C::HelpAbout},
+  {faTray_BringUp, u"ALI_Tray_BringUp", L::falTray, u"&Bring up", u"Show the main window", u"", -1, &C::TrayBringUp},
+  {faTray_StartClock, u"ALI_Tray_StartClock", L::falTray, u"&Start clock", u"Start a period now", u"", 16, &C::TrayStartClock},
+  {faTray_StopClock, u"ALI_Tray_StopClock", L::falTray, u"Sto&p clock", u"End the running period now", u"", 17, &C::TrayStopClock},
+  {faTray_SaveProject, u"ALI_Tray_SaveProject", L::falTray, u"Sa&ve", u"Save the project", u"", 2, &C::TraySaveProject},
+  {faTray_Exit, u"ALI_Tray_Exit", L::falTray, u"E&xit", u"End the program", u"", 22, &C::TrayExit},
 }};
 // clang-format on
 
@@ -138,17 +138,17 @@ static_assert(TableInIdOrder(), "the rows follow the action ids");
 constexpr std::array<TFrontMenuText, kFrontMenuTextCount> kMenuTexts{{
     {u"M_MI_File", u"&File"},
     {u"MI_File_New", u"&New"},
-    {u"MI_File_Reopen", u"Reopen Project"},
+    {u"MI_File_Reopen", u"&Reopen Project"},
     {u"M_MI_Edit", u"&Edit"},
     {u"M_MI_Table", u"&Table"},
     {u"M_MI_View", u"&View"},
-    {u"MI_View_Notes", u"Notes"},
-    {u"MI_View_TimeSheets", u"Time Sheets"},
+    {u"MI_View_Notes", u"&Notes"},
+    {u"MI_View_TimeSheets", u"&Time Sheets"},
     {u"M_MI_Tools", u"T&ools"},
     {u"M_MI_Data", u"&Data"},
     {u"M_MI_Help", u"&Help"},
-    {u"M_MI_Lingua", u"Lingua"},
-    {u"MI_Sys_View_TimeSheets", u"Time Sheets"},
+    {u"M_MI_Lingua", u"&Lingua"},
+    {u"MI_Sys_View_TimeSheets", u"&Time Sheets"},
     {u"TB_File_New", u"&New"},
 }};
 
@@ -212,6 +212,21 @@ void FindIconThemeOutsideADesktop() {
         return;
       }
 }
+
+// A tool button shows its action's caption without the accelerator mark: with it the button
+// would take an Alt key of its own, beside the menu bar's and the menus'.
+class TToolButtonActionClient : public TWidgetActionClient {
+ public:
+  using TWidgetActionClient::TWidgetActionClient;
+  String GetCaption() const override { return FCaption; }
+  void SetCaption(const String& AValue) override {
+    FCaption = AValue;
+    TWidgetActionClient::SetCaption(Menu_StripHotkey(AValue));
+  }
+
+ private:
+  String FCaption;
+};
 
 }  // namespace
 
@@ -420,15 +435,15 @@ void ToolBar_FillFromModel(QToolBar& AToolBar, TMenuItem& AModel, const TImageLi
       // The caption follows the model, which a change of language retranslates.
       const auto showCaption = [button, model = QPointer<TMenuItem>(&item)] {
         if (!model) return;
-        button->setText(ToQ(model->Caption()).remove(QLatin1Char('&')));
+        button->setText(ToQ(Menu_StripHotkey(model->Caption())));
         button->setToolTip(button->text());
       };
       showCaption();
       QObject::connect(&item, &TMenuItem::Changed, button, showCaption);
-    } else if (item.Action()) {
-      // A button shows its action's caption as its tool tip; the shortcut stays with the menu
-      // item, so that each shortcut has one owner in the window.
-      item.Action()->LinkWidget(button);
+    } else if (TAction* action = item.Action()) {
+      // The shortcut stays with the menu item, so that each shortcut has one owner in the window.
+      action->AddClient(std::make_shared<TToolButtonActionClient>(button));
+      QObject::connect(button, &QToolButton::clicked, action, [action] { action->Execute(); });
     }
     AToolBar.addWidget(button);
   }

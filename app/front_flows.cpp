@@ -396,22 +396,33 @@ void TFrontFlows::LoadProject(const String& AFileName, bool ANewProject) {
     UpdateOpenAddProjectFile(String(kSheetExt), true);
   }
   TitleChanged();
-  ReportPagesNotOpened(true);
+  AskRemovePagesNotOpened();
 }
 
-void TFrontFlows::ReportPagesNotOpened(bool AOfferRemoval) {
-  if (FPagesNotOpened.empty()) return;
-  TStringList& open = Project().FilesOpen();
+String TFrontFlows::TakePagesNotOpened(std::vector<String>& AKeptEntries) {
+  const TStringList& open = Project().FilesOpen();
   String text = ProgramText(u"PagesNotOpened");
-  std::vector<String> kept;
   for (const TPageNotOpened& p : FPagesNotOpened) {
     text += u"\r\n" + p.Why;
     if (FEntriesWithoutPage.count(p.Entry) && IndexOfExact(open, p.Entry) >= 0 &&
-        std::find(kept.begin(), kept.end(), p.Entry) == kept.end())
-      kept.push_back(p.Entry);
+        std::find(AKeptEntries.begin(), AKeptEntries.end(), p.Entry) == AKeptEntries.end())
+      AKeptEntries.push_back(p.Entry);
   }
   FPagesNotOpened.clear();
-  if (!AOfferRemoval || kept.empty()) {
+  return text;
+}
+
+void TFrontFlows::WarnPagesNotOpened() {
+  if (FPagesNotOpened.empty()) return;
+  std::vector<String> kept;
+  MessageDlgTrans(TakePagesNotOpened(kept), mtWarning, mbsOK, 0);
+}
+
+void TFrontFlows::AskRemovePagesNotOpened() {
+  if (FPagesNotOpened.empty()) return;
+  std::vector<String> kept;
+  String text = TakePagesNotOpened(kept);
+  if (kept.empty()) {
     MessageDlgTrans(text, mtWarning, mbsOK, 0);
     return;
   }
@@ -419,6 +430,7 @@ void TFrontFlows::ReportPagesNotOpened(bool AOfferRemoval) {
   // keeps the pages: the file may only be out of reach for now.
   text += u"\r\n\r\n" + ProgramText(u"PagesNotOpenedRemove");
   if (MessageDlgTrans(text, mtConfirmation, mbsYesNo, 0, mbNo) != mrYes) return;
+  TStringList& open = Project().FilesOpen();
   for (const String& entry : kept) {
     open.Delete(IndexOfExact(open, entry));
     FEntriesWithoutPage.erase(entry);
@@ -555,7 +567,7 @@ void TFrontFlows::OpenPageFromView(const String& AName) {
     open.Delete(open.Count() - 1);
     FEntriesWithoutPage.erase(AName);
   }
-  ReportPagesNotOpened(false);
+  WarnPagesNotOpened();
   UpdateScanForProjectFiles();
   // The page chosen takes the keys typed next, as one whose tab is clicked does.
   if (FActiveContentFrame) FActiveContentFrame->FocusFirstControl();

@@ -161,7 +161,7 @@ class TFrontFlows {
   // False when a page (or the project file) could not be saved.
   bool UpdateSaveProject(bool ASaveProjectContent, bool ASaveProjectAsMode);
   // False when the page's file is missing or cannot be read: its entry is then kept without a tab
-  // and the reason is told by the next ReportPagesNotOpened.
+  // and the reason is told by the next report of pages not opened.
   bool UpdateOpenAddProjectFile(const String& AFileName, bool ASelectUpdated);
   void UpdatedSelectedTab();
   void UpdateLoadProjectVisuals();
@@ -197,10 +197,14 @@ class TFrontFlows {
   Integer EntryOfTab(Integer ATab) const;
   // The tab that shows entry AEntry, or that a page of it would take.
   Integer TabOfEntry(Integer AEntry) const;
-  // Tells in one message which page files could not be opened since the last report, and why.
-  // With AOfferRemoval, the message asks whether the entries kept without a tab for them leave the
-  // project (their files stay as they are).
-  void ReportPagesNotOpened(bool AOfferRemoval);
+  // The message of the page files that could not be opened since the last one, and why; the
+  // entries kept without a tab for them go to AKeptEntries, once each. The list is emptied.
+  String TakePagesNotOpened(std::vector<String>& AKeptEntries);
+  // Tells in one warning which page files could not be opened since the last report, and why.
+  void WarnPagesNotOpened();
+  // Tells the same and asks whether the entries kept without a tab for them leave the project
+  // (their files stay as they are); only a warning when no entry was kept.
+  void AskRemovePagesNotOpened();
   // Copies the files of the entries kept without a tab from ASourceFolder (slashed) into the
   // project's data folder; answers why each that could not be copied was not, the file named.
   std::vector<String> CopyFilesOfEntriesWithoutPage(const String& ASourceFolder) const;

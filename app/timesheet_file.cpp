@@ -327,8 +327,12 @@ bool GtxSaveFile(TTimeSheetCore& ASheet, const String& APath) {
   const TGtxDiskStamp mine = Utf8FileStamp(text);
   if (result && (disk != mine || ASheet.FTwinWriteFailed)) {
     const String twin = APath + String(kGtxAnsiTwinSuffix);
+    // A twin that lies beside the file is kept in step with it, since a reader takes a file
+    // without byte-order mark beside a twin for UTF-8; a file of this version carries its mark
+    // and needs none, so a new file is written once.
+    const bool twinKept = ASheet.FTwinWriteFailed || PathExists(twin);
     const bool written = SaveStrToFile_Utf8(APath, text, fmSaveDefault, true);
-    ASheet.FTwinWriteFailed = written && !SaveStrToFile_Ansi(twin, text);
+    ASheet.FTwinWriteFailed = written && twinKept && !SaveStrToFile_Ansi(twin, text);
     if (!written || ASheet.FTwinWriteFailed) {
       // The main file holds the text now, so the next save does not take it for another's change.
       if (written) {

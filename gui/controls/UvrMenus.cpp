@@ -3,6 +3,7 @@
 #include "base/UvrSysFiles.h"
 #include "base/UvrSysStrXPAL.h"
 #include "gui/controls/UvrGraphics.h"
+#include "gui/language/UvrSysLanCore.h"
 #include "platform/os/Files.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Utf.h"
@@ -86,7 +87,8 @@ void Menu_FillLanguages(TMenuItem& AMenuItem, const String& ARootDir, bool AHide
   const String current = LowerCaseStr(ACurrentLanguage);
   for (const String& name : SubFolderNames(root)) {
     auto item = std::make_unique<TMenuItem>();
-    const String display = TrimStr(LoadTextFile_Utf8(root + name + u"/display.txt"));
+    String display = Trans_LinguaDescOfFolder(root, name);
+    if (display.empty()) display = TrimStr(LoadTextFile_Utf8(root + name + u"/display.txt"));
     if (images) item->SetImageIndex(AddLanguageIcon(*images, root, name));
     item->SetCaption(Menu_EscapeAmpersands(display.empty() ? name : name + u" (" + display + u")"));
     item->SetGroupIndex(AGroupIndex);

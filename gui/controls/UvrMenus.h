@@ -22,11 +22,12 @@ String Menu_EscapeAmpersands(const String& AText);
 // after it kept as it is, so "&&" gives "&" (the reverse of Menu_EscapeAmpersands).
 String Menu_StripHotkey(const String& ACaption);
 
-// One radio item per language folder below ARootDir (in name order): caption the folder name, with
-// the name from its "display.txt" in brackets when that is not empty, and, when AMenuItem has sub-
-// menu images, the folder's icon (N.bmp beside the folder or inside it). The current language
-// (compared in lower case) comes first, checked and followed by a separator. Without folders the
-// item is hidden (AHideWhenEmpty) or shows one empty, disabled entry.
+// One radio item per language folder below ARootDir (in name order): caption the folder name with
+// the language's name in brackets when it has one (the description in its translation files' meta
+// data, else its "display.txt"), and, when AMenuItem has sub-menu images, the folder's icon (N.bmp
+// beside the folder or inside it). The current language (compared in lower case) comes first,
+// checked and followed by a separator. Without folders the item is hidden (AHideWhenEmpty) or
+// shows one empty, disabled entry.
 void Menu_FillLanguages(TMenuItem& AMenuItem, const String& ARootDir, bool AHideWhenEmpty,
                         const String& ACurrentLanguage, const TMenuItemEvent& AOnClick, Integer AGroupIndex);
 // Items "1 entry", "2 entry", ... for the entries of AStrings except those equal to ASkipStr;

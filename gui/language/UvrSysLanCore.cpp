@@ -53,6 +53,19 @@ const TMetaKey kMetaKeys[] = {
 
 TvrlgLanguageController* GetLanguageControllerDefault() { return GDefaultController; }
 
+String Trans_LinguaDescOfFolder(const String& ARootSlashed, const String& ALanID) {
+  if (!IsBareName(ALanID)) return {};
+  for (const Char* transID : {kTransID_General, kTransID_Shared, kTransID_Program}) {
+    std::unique_ptr<TMemIniFile> doc;
+    MemIniFile_CreateFromFile(doc, ARootSlashed + ALanID + u"/" + transID, true);
+    const String id = TrimStr(doc->ReadString(kSectMetaData, u"Lingua_ID", String()));
+    if (!id.empty() && Fold(id) != Fold(ALanID)) continue;
+    if (String desc = TrimStr(doc->ReadString(kSectMetaData, u"Lingua_Desc", String())); !desc.empty())
+      return desc;
+  }
+  return {};
+}
+
 TvrlgLanguageController::TvrlgLanguageController()
     : FLanID_Native_CompiledConcept(u"en-us"),
       FLanID_Native_CompiledActive(u"en-us"),

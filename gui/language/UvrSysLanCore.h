@@ -192,6 +192,12 @@ class TvrlgLanguageController : public TObject {
   std::shared_ptr<void> FAliveToken;
 };
 
+// The name the translation in folder ALanID below ARootSlashed gives its language: the
+// "Lingua_Desc" of the first of its three files whose meta data has one and names no other
+// language in "Lingua_ID" (a copy of the English files not yet made its own speaks for English);
+// empty when none does.
+String Trans_LinguaDescOfFolder(const String& ARootSlashed, const String& ALanID);
+
 // The controller set by Config_ControllerAsGlobalDefault; nullptr when none.
 TvrlgLanguageController* GetLanguageControllerDefault();
 

@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPointer>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -41,6 +42,12 @@ constexpr StringView kTransFiles[] = {u"UTF8_program.ini", u"UTF8_shared.ini", u
 constexpr StringView kUtf8Prefix = u"UTF8_";
 constexpr StringView kUtf8Mark = u"\xFEFF";
 
+constexpr StringView kSectMeta = u"MetaData";
+constexpr StringView kKeyLinguaID = u"Lingua_ID";
+constexpr StringView kKeyLinguaDesc = u"Lingua_Desc";
+
+bool SameNoCase(StringView A, StringView B) { return UpperCaseStr(A) == UpperCaseStr(B); }
+
 bool EndsWithNoCase(StringView AText, StringView ASuffix) {
   return AText.size() >= ASuffix.size() &&
          UpperCaseStr(AText.substr(AText.size() - ASuffix.size())) == UpperCaseStr(ASuffix);
@@ -58,7 +65,7 @@ std::vector<String> TabsOf(const String& ALanID) {
 // key; elsewhere the control texts (no "__") and the "__Value" keys, never "__Template" and the
 // like, whose English value belongs to the structure.
 bool IsTranslatedKey(const String& ASection, const String& AKey) {
-  if (UpperCaseStr(ASection) == u"METADATA") return true;
+  if (SameNoCase(ASection, kSectMeta)) return true;
   if (AKey.find(u"__") == String::npos) return true;
   return EndsWithNoCase(AKey, u"__Value");
 }
@@ -119,12 +126,31 @@ String TransEditor_EffectiveLinguaID(const String& AFolderLanID, const String& A
 
 // ---- Sync -----------------------------------------------------------------------------------------
 
-String TransEditor_Sync(const String& AEnglishText, const String& ATranslatedText) {
+String TransEditor_LanguageName(const String& ALanID) {
+  QString code = ToQ(ALanID).replace(u'-', u'_');
+  const qsizetype bar = code.indexOf(u'_');
+  if (bar > 0) code = code.left(bar).toLower() + code.mid(bar).toUpper();
+  const QLocale locale(code);
+  if (locale.language() == QLocale::C || locale.language() == QLocale::AnyLanguage) return {};
+  QString name = locale.nativeLanguageName();
+  if (bar > 0 && !locale.nativeTerritoryName().isEmpty())
+    name += QStringLiteral(" (") + locale.nativeTerritoryName() + u')';
+  return FromQ(name);
+}
+
+String TransEditor_Sync(const String& AEnglishText, const String& ATranslatedText, const String& ALanID) {
   TStringList translatedLines, englishLines;
   translatedLines.SetText(ATranslatedText);
   englishLines.SetText(AEnglishText);
   TMemIniFile translated;
   translated.SetStrings(translatedLines);
+  // The meta data a translation takes over from the English file would name English.
+  const bool named = !ALanID.empty() && ALanID != kTransEditor_NativeLanID;
+  const String ownID = translated.ReadString(String(kSectMeta), String(kKeyLinguaID), String());
+  const bool freshCopy = named && TransEditor_EffectiveLinguaID(ALanID, ownID) != ownID;
+  const bool nameless =
+      named &&
+      (freshCopy || translated.ReadString(String(kSectMeta), String(kKeyLinguaDesc), String()).empty());
 
   String out, section;
   for (Integer i = 0; i < englishLines.Count(); ++i) {
@@ -139,8 +165,13 @@ String TransEditor_Sync(const String& AEnglishText, const String& ATranslatedTex
         const size_t eq = line.find(u'=');
         const String key = eq == String::npos ? line : line.substr(0, eq);
         const String name = TrimStr(key);
+        const bool meta = SameNoCase(section, kSectMeta);
+        if (meta && freshCopy && SameNoCase(name, kKeyLinguaID))
+          result = key + u"=" + ALanID;
+        else if (meta && nameless && SameNoCase(name, kKeyLinguaDesc))
+          result = key + u"=" + TransEditor_LanguageName(ALanID);
         // An untranslated key keeps its English line, so that a saved file never blanks a caption.
-        if (IsTranslatedKey(section, name))
+        else if (IsTranslatedKey(section, name))
           if (const String value = translated.ReadString(section, name, String()); !value.empty())
             result = key + u"=" + value;
       }
@@ -465,7 +496,8 @@ void TvrTransEditor::Sync() {
   if (tabsTranslationNative->currentIndex() != FRightIndex) ShowNative(FRightIndex);
   const String english = TransEditor_ReadFile(FRoot, TransEditor_NativeTabs()[size_t(FRightIndex)]);
   // The editor's text, not the file: translations typed since the last save are kept.
-  reTranslationNew->SetText(TransEditor_Sync(english, reTranslationNew->Text()));
+  const String lanID = TransEditor_LanIDOfTab(FromQ(tabsTranslationNew->tabText(FRightIndex)));
+  reTranslationNew->SetText(TransEditor_Sync(english, reTranslationNew->Text(), lanID));
   reTranslationNew->Highlight(hmIni);
   reTranslationNew->document()->setModified(true);
 }

@@ -51,11 +51,18 @@ String TransEditor_EffectiveLinguaID(const String& AFolderLanID, const String& A
 
 // ---- Sync ----
 
-// The translation rebuilt on the English file's structure: every English line in order, comments,
-// sections and template lines unchanged; key lines that carry translatable text take the
-// translated value of the same section and key, or the English value where the translation has
-// none. Keys only the translation has are dropped. CR LF breaks, trimmed.
-String TransEditor_Sync(const String& AEnglishText, const String& ATranslatedText);
+// The name of language ALanID in that language ("de" gives "Deutsch", "es-us" "español (Estados
+// Unidos)"); empty for a code that names no language.
+String TransEditor_LanguageName(const String& ALanID);
+
+// The translation for language ALanID (its folder) rebuilt on the English file's structure: every
+// English line in order, comments, sections and template lines unchanged; key lines that carry
+// translatable text take the translated value of the same section and key, or the English value
+// where the translation has none. Keys only the translation has are dropped. A translation that
+// has not yet made the meta data its own (no "Lingua_ID", or the English one) names ALanID and its
+// language's name there, and one without a "Lingua_Desc" its language's name, so that the
+// language menu shows it by name. CR LF breaks, trimmed.
+String TransEditor_Sync(const String& AEnglishText, const String& ATranslatedText, const String& ALanID);
 
 // ---- Enabled states ----
 

@@ -392,8 +392,11 @@ TEST_F(AboutWindowTest, EditingATranslationAsksBeforeLeavingAFileAndUpdateSwitch
   ed.UpdateActions();
   EXPECT_FALSE(ed.reTranslationNew->isReadOnly());
 
+  // The copy names its own language in its meta data.
   ClickTool(ed, ed.ALI_Edit_Sync);
-  EXPECT_EQ(ed.reTranslationNew->Text(), TrimStr(Utf8ToUtf16(kEnglishProgram)));
+  const String english = TrimStr(Utf8ToUtf16(kEnglishProgram));
+  EXPECT_EQ(ed.reTranslationNew->Text(),
+            ReplaceInStr(english, u"Lingua_ID=en-us", u"Lingua_ID=de", rfReplaceAll));
   QTextCursor found = ed.reTranslationNew->document()->find(QStringLiteral("About..."));
   ASSERT_FALSE(found.isNull());
   ed.reTranslationNew->setTextCursor(found);
@@ -411,7 +414,7 @@ TEST_F(AboutWindowTest, EditingATranslationAsksBeforeLeavingAFileAndUpdateSwitch
   // Update saves (UTF-8 with its mark, CR LF) and switches the whole program to the language.
   ClickTool(ed, ed.ALI_File_Update);
   const std::string saved = ScratchDir::Read(AppDirTrans + u"de/UTF8_program.ini");
-  EXPECT_TRUE(saved.starts_with("\xEF\xBB\xBF[MetaData]\r\nLingua_ID=en-us\r\n"));
+  EXPECT_TRUE(saved.starts_with("\xEF\xBB\xBF[MetaData]\r\nLingua_ID=de\r\n"));
   EXPECT_NE(saved.find("ALI_Help_About.Caption=\xC3\x9C"
                        "ber...\r\n"),
             std::string::npos);
@@ -521,7 +524,9 @@ TEST_F(AboutWindowTest, SyncAndUpdateAreReachedWithTheKeys) {
   ASSERT_NE(update, nullptr);
   EXPECT_EQ(sync->text(), QStringLiteral("&Sync"));
   EXPECT_EQ(update->text(), QStringLiteral("&Update"));
-  const String english = TrimStr(Utf8ToUtf16(kEnglishProgram));
+  // The English file, naming the language it is synced for.
+  const String english =
+      ReplaceInStr(TrimStr(Utf8ToUtf16(kEnglishProgram)), u"Lingua_ID=en-us", u"Lingua_ID=de", rfReplaceAll);
   // A pressed access key shows the button down for a moment before it acts.
   const auto pressAccessKey = [&](Qt::Key AKey, const std::function<bool()>& ADone) {
     QApplication::setActiveWindow(&about);

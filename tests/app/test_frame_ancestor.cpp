@@ -5,6 +5,7 @@
 #include "base/UvrSysExceptions.h"
 #include "gui/controls/CvrMemo.h"
 #include "gui/controls/CvrStringGrid.h"
+#include "platform/os/AppFolders.h"
 #include "platform/rtl/Utf.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/MessageBox.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 namespace hv {
 namespace {
@@ -101,7 +103,9 @@ TEST_F(PageTest, SavingAnUnnamedSheetAsksForANameAndStoresItInTheDataFolder) {
   EXPECT_EQ(asked.FileName, u"");
   EXPECT_EQ(sheet.ProjectFileData().Name, u"week 1.gtx");
   EXPECT_TRUE(std::filesystem::exists(ToPath(DataFolder() + u"week 1.gtx")));
-  EXPECT_TRUE(std::filesystem::exists(ToPath(DataFolder() + u"week 1.gtx.old")));
+  // A new file is written once, with nothing beside it.
+  EXPECT_FALSE(std::filesystem::exists(ToPath(DataFolder() + u"week 1.gtx.old")));
+  EXPECT_FALSE(std::filesystem::exists(ToPath(DataFolder() + u"week 1.~gtx")));
 
   // A named page backs up its file before writing, without asking again.
   sheet.sgTimeSheet()->VRX_SetCellValueExAtIndices(sheet.Core().F_WS_Col_Task, 1, u"x");
@@ -179,19 +183,42 @@ TEST(OverwriteQuestion, ReturnAndEscapeAnswerNo) {
   }
 }
 
-TEST_F(PageTest, ImportDialogStartsInTheDataFolderOnlyOnce) {
+// Each of the two dialogs starts in the folder last chosen in it, at first in the documents
+// folder; a cancelled dialog changes nothing.
+TEST_F(PageTest, ImportAndExportDialogsStartWhereEachWasLastUsedAtFirstInTheDocuments) {
+  auto folders = std::make_unique<TFakeAppFolders>();
+  folders->Documents = dir / u"docs";
+  const test::ServiceSwap<IAppFolders, SetAppFolders> swap{std::move(folders)};
   TFrameTimeSheet sheet(host, nullptr);
-  EXPECT_FALSE(sheet.ImportFrameContentData());
-  EXPECT_EQ(dialogs.Fake().Shown().back().InitialDir, DataFolder());
-  EXPECT_EQ(dialogs.Fake().Shown().back().Kind, TFileDialogKind::fdkOpen);
-  host.ImportFileDialog().Request().InitialDir = u"/somewhere/";
-  EXPECT_FALSE(sheet.ImportFrameContentData());
-  EXPECT_EQ(dialogs.Fake().Shown().back().InitialDir, u"/somewhere/");
+  const auto startedIn = [this] { return dialogs.Fake().Shown().back().InitialDir; };
+  // What the page makes of the files chosen does not matter here.
+  const struct {
+    const char* Label;
+    std::function<void()> Ask;
+    String Chosen, Folder;
+  } kinds[] = {
+      {"import", [&sheet] { (void)sheet.ImportFrameContentData(); }, dir / u"in/a.csv", dir / u"in/"},
+      {"export", [&sheet] { (void)sheet.ExportFrameContentData(); }, dir / u"out/b.csv", dir / u"out/"},
+  };
+  for (const auto& k : kinds) {
+    SCOPED_TRACE(k.Label);
+    k.Ask();
+    EXPECT_EQ(startedIn(), dir / u"docs/");
+    dialogs.Fake().QueueChoose(k.Chosen);
+    k.Ask();
+    k.Ask();
+    EXPECT_EQ(startedIn(), k.Folder);
+  }
+  kinds[0].Ask();
+  EXPECT_EQ(startedIn(), dir / u"in/");
+  EXPECT_EQ(dialogs.Fake().Shown().front().Kind, TFileDialogKind::fdkOpen);
+  const size_t asked = dialogs.Fake().Shown().size();
+
   // A page that is no file page imports nothing and asks nothing.
   TFrameAncestor plain(host, nullptr);
   EXPECT_FALSE(plain.ImportFrameContentData());
   EXPECT_FALSE(plain.ExportFrameContentData());
-  EXPECT_EQ(dialogs.Fake().Shown().size(), 2u);
+  EXPECT_EQ(dialogs.Fake().Shown().size(), asked);
 }
 
 }  // namespace

@@ -18,68 +18,68 @@
 namespace hv {
 namespace {
 
-// Every action with its English caption and shortcut, as the program documents them.
+// Every action with its English caption, its Alt letter marked, and its shortcut.
 const std::map<String, std::pair<String, String>>& Expected() {
   static const std::map<String, std::pair<String, String>> rows = {
-      {u"ALI_File_New_Project", {u"Project", u""}},
-      {u"ALI_File_New_Project_Link", {u"Project link", u""}},
-      {u"ALI_File_New_Notes", {u"Notes", u""}},
-      {u"ALI_File_New_TimeSheet", {u"Time sheet", u""}},
-      {u"ALI_File_OpenProject", {u"Open project...", u"Ctrl+O"}},
-      {u"ALI_File_SaveProject", {u"Save project", u"Ctrl+S"}},
-      {u"ALI_File_SaveProjectAs", {u"Save project as...", u""}},
-      {u"ALI_File_SaveFile", {u"Save file", u""}},
-      {u"ALI_File_SaveFileAs", {u"Save file as...", u""}},
-      {u"ALI_File_RenameFileAs", {u"Rename file as...", u""}},
-      {u"ALI_File_ImportFile", {u"Import file...", u""}},
-      {u"ALI_File_ExportFileAs", {u"Export file as...", u""}},
-      {u"ALI_File_Close", {u"Close", u"Ctrl+F4"}},
-      {u"ALI_File_CloseAll", {u"Close all", u""}},
-      {u"ALI_File_PrinterSetup", {u"Printer setup...", u""}},
-      {u"ALI_File_Print", {u"Print...", u"Ctrl+P"}},
-      {u"ALI_File_Exit", {u"Exit", u""}},
-      {u"ALI_Edit_Cut", {u"Cut", u"Ctrl+X"}},
-      {u"ALI_Edit_Copy", {u"Copy", u"Ctrl+C"}},
-      {u"ALI_Edit_Paste", {u"Paste", u"Ctrl+V"}},
-      {u"ALI_Edit_Delete", {u"Delete", u"Ctrl+Del"}},
-      {u"ALI_Edit_SelectAll", {u"Select all", u"Ctrl+A"}},
-      {u"ALI_Edit_Undo", {u"Undo", u"Ctrl+Z"}},
-      {u"ALI_Edit_Search_FindOpen", {u"Search...", u"Ctrl+F"}},
-      {u"ALI_Edit_Search_FindNext", {u"Find next", u"F3"}},
-      {u"ALI_Edit_Search_ReplaceOpen", {u"Replace text...", u"Ctrl+R"}},
-      {u"ALI_Edit_Document_WordWrap", {u"Toggle word wrap", u""}},
-      {u"ALI_Table_AddRow", {u"Add row", u"Ctrl+Alt+R"}},
-      {u"ALI_Table_InsertRow", {u"Insert row", u"Ctrl+Alt+I"}},
-      {u"ALI_Table_DeleteRow", {u"Delete row", u"Ctrl+Alt+E"}},
-      {u"ALI_Table_MoveRowUp", {u"Move row up", u"Ctrl+Alt+U"}},
-      {u"ALI_Table_MoveRowDown", {u"Move row down", u"Ctrl+Alt+D"}},
-      {u"ALI_Table_OpenCellEditor", {u"Open cell editor", u"Ctrl+Alt+T"}},
-      {u"ALI_Table_RangeSelect", {u"Range select mode", u""}},
-      {u"ALI_Data_StartClock", {u"Start clock", u"Ctrl+Alt+A"}},
-      {u"ALI_Data_StopClock", {u"Stop clock", u"Ctrl+Alt+O"}},
-      {u"ALI_Data_CalculateData", {u"Calculate data", u"Ctrl+Alt+C"}},
-      {u"ALI_Data_MergeEntries", {u"Merge entries into \"preferred\" time slots", u""}},
-      {u"ALI_Data_FillComments", {u"Repeat comments into empty", u""}},
-      {u"ALI_Tools_ProgramOptions", {u"Program options", u""}},
-      {u"ALI_Tools_ProjectOptions", {u"Project options", u""}},
-      {u"ALI_Tools_ProjectOptions_Work", {u"Time and money options", u""}},
-      {u"ALI_Tools_ProjectOptions_Sheets", {u"Sheet and column options", u""}},
-      {u"ALI_Help_Readme", {u"Readme...", u""}},
-      {u"ALI_Help_Log", {u"Program log", u""}},
-      {u"ALI_Help_Help", {u"Help...", u"F1"}},
-      {u"ALI_Help_TipsTricks", {u"Tips...", u""}},
-      {u"ALI_Help_CheckUpdates", {u"Updates...", u""}},
-      {u"ALI_HelpSendFeedback", {u"Send feedback", u""}},
-      {u"ALI_Help_VisitWebsite", {u"Visit website", u""}},
-      {u"ALI_Help_VisitSocial", {u"Like and share", u""}},
-      {u"ALI_Help_VisitWebsite_Product", {u"Hourvane", u""}},
-      {u"ALI_Help_VisitWebsite_Forums", {u"Support forums", u""}},
-      {u"ALI_Help_About", {u"About...", u""}},
-      {u"ALI_Tray_BringUp", {u"Bring up", u""}},
-      {u"ALI_Tray_StartClock", {u"Start clock", u""}},
-      {u"ALI_Tray_StopClock", {u"Stop clock", u""}},
-      {u"ALI_Tray_SaveProject", {u"Save", u""}},
-      {u"ALI_Tray_Exit", {u"Exit", u""}},
+      {u"ALI_File_New_Project", {u"&Project", u""}},
+      {u"ALI_File_New_Project_Link", {u"Project &link", u""}},
+      {u"ALI_File_New_Notes", {u"&Notes", u""}},
+      {u"ALI_File_New_TimeSheet", {u"&Time sheet", u""}},
+      {u"ALI_File_OpenProject", {u"&Open project...", u"Ctrl+O"}},
+      {u"ALI_File_SaveProject", {u"&Save project", u"Ctrl+S"}},
+      {u"ALI_File_SaveProjectAs", {u"Save project &as...", u""}},
+      {u"ALI_File_SaveFile", {u"Save &file", u""}},
+      {u"ALI_File_SaveFileAs", {u"Sa&ve file as...", u""}},
+      {u"ALI_File_RenameFileAs", {u"Rena&me file as...", u""}},
+      {u"ALI_File_ImportFile", {u"&Import file...", u""}},
+      {u"ALI_File_ExportFileAs", {u"&Export file as...", u""}},
+      {u"ALI_File_Close", {u"&Close", u"Ctrl+F4"}},
+      {u"ALI_File_CloseAll", {u"Close a&ll", u""}},
+      {u"ALI_File_PrinterSetup", {u"Prin&ter setup...", u""}},
+      {u"ALI_File_Print", {u"&Print...", u"Ctrl+P"}},
+      {u"ALI_File_Exit", {u"E&xit", u""}},
+      {u"ALI_Edit_Cut", {u"Cu&t", u"Ctrl+X"}},
+      {u"ALI_Edit_Copy", {u"&Copy", u"Ctrl+C"}},
+      {u"ALI_Edit_Paste", {u"&Paste", u"Ctrl+V"}},
+      {u"ALI_Edit_Delete", {u"&Delete", u"Ctrl+Del"}},
+      {u"ALI_Edit_SelectAll", {u"Select &all", u"Ctrl+A"}},
+      {u"ALI_Edit_Undo", {u"&Undo", u"Ctrl+Z"}},
+      {u"ALI_Edit_Search_FindOpen", {u"&Search...", u"Ctrl+F"}},
+      {u"ALI_Edit_Search_FindNext", {u"Find &next", u"F3"}},
+      {u"ALI_Edit_Search_ReplaceOpen", {u"&Replace text...", u"Ctrl+R"}},
+      {u"ALI_Edit_Document_WordWrap", {u"Toggle &word wrap", u""}},
+      {u"ALI_Table_AddRow", {u"&Add row", u"Ctrl+Alt+R"}},
+      {u"ALI_Table_InsertRow", {u"&Insert row", u"Ctrl+Alt+I"}},
+      {u"ALI_Table_DeleteRow", {u"&Delete row", u"Ctrl+Alt+E"}},
+      {u"ALI_Table_MoveRowUp", {u"Move row &up", u"Ctrl+Alt+U"}},
+      {u"ALI_Table_MoveRowDown", {u"Move row do&wn", u"Ctrl+Alt+D"}},
+      {u"ALI_Table_OpenCellEditor", {u"&Open cell editor", u"Ctrl+Alt+T"}},
+      {u"ALI_Table_RangeSelect", {u"&Range select mode", u""}},
+      {u"ALI_Data_StartClock", {u"&Start clock", u"Ctrl+Alt+A"}},
+      {u"ALI_Data_StopClock", {u"Sto&p clock", u"Ctrl+Alt+O"}},
+      {u"ALI_Data_CalculateData", {u"&Calculate data", u"Ctrl+Alt+C"}},
+      {u"ALI_Data_MergeEntries", {u"&Merge entries into \"preferred\" time slots", u""}},
+      {u"ALI_Data_FillComments", {u"&Repeat comments into empty", u""}},
+      {u"ALI_Tools_ProgramOptions", {u"&Program options", u""}},
+      {u"ALI_Tools_ProjectOptions", {u"Project &options", u""}},
+      {u"ALI_Tools_ProjectOptions_Work", {u"&Time and money options", u""}},
+      {u"ALI_Tools_ProjectOptions_Sheets", {u"S&heet and column options", u""}},
+      {u"ALI_Help_Readme", {u"&Readme...", u""}},
+      {u"ALI_Help_Log", {u"Program &log", u""}},
+      {u"ALI_Help_Help", {u"&Help...", u"F1"}},
+      {u"ALI_Help_TipsTricks", {u"&Tips...", u""}},
+      {u"ALI_Help_CheckUpdates", {u"&Updates...", u""}},
+      {u"ALI_HelpSendFeedback", {u"Send &feedback", u""}},
+      {u"ALI_Help_VisitWebsite", {u"Visit &website", u""}},
+      {u"ALI_Help_VisitSocial", {u"Li&ke and share", u""}},
+      {u"ALI_Help_VisitWebsite_Product", {u"H&ourvane", u""}},
+      {u"ALI_Help_VisitWebsite_Forums", {u"&Support forums", u""}},
+      {u"ALI_Help_About", {u"&About...", u""}},
+      {u"ALI_Tray_BringUp", {u"&Bring up", u""}},
+      {u"ALI_Tray_StartClock", {u"&Start clock", u""}},
+      {u"ALI_Tray_StopClock", {u"Sto&p clock", u""}},
+      {u"ALI_Tray_SaveProject", {u"Sa&ve", u""}},
+      {u"ALI_Tray_Exit", {u"E&xit", u""}},
   };
   return rows;
 }
@@ -146,7 +146,7 @@ TEST_F(FrontActionsTest, MenusAndToolBarsLinkTheTablesActionsAndOnlyThem) {
   std::vector<String> tops;
   for (Integer i = 0; i < menus.MainMenu().Count(); ++i) tops.push_back(menus.MainMenu().Items(i)->Caption());
   EXPECT_EQ(tops, (std::vector<String>{u"&File", u"&Edit", u"&Table", u"&View", u"T&ools", u"&Data",
-                                       u"Lingua", u"&Help"}));
+                                       u"&Lingua", u"&Help"}));
   // The New button drops down a copy of File > New.
   const TMenuItem& newButton = *menus.ToolBar(0).Items(0);
   ASSERT_EQ(newButton.Count(), menus.MI_File_New().Count());
@@ -175,8 +175,11 @@ TEST_F(FrontActionsTest, ButtonsAndMenuItemsFollowTheirActionAndOnlyMenuItemsCar
   TMenuView view(*menus.MainMenu().Find(u"M_MI_Data"), dataMenu);
   QAction* item = dataMenu.findChild<QAction*>(QStringLiteral("MI_Data_StartClock"));
   ASSERT_NE(item, nullptr);
-  EXPECT_EQ(item->text(), QStringLiteral("Start clock"));
+  EXPECT_EQ(item->text(), QStringLiteral("&Start clock"));
   EXPECT_EQ(item->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_A));
+  // The button shows the caption without its mark, so that it takes no Alt key of the menus'.
+  EXPECT_EQ(start->text(), QStringLiteral("Start clock"));
+  EXPECT_TRUE(start->shortcut().isEmpty());
   EXPECT_EQ(start->toolTip(), QStringLiteral("Start a period now"));
   for (QAction* a : bar.actions()) EXPECT_TRUE(a->shortcut().isEmpty());
 

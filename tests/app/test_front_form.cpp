@@ -357,7 +357,7 @@ TEST_F(FrontWindowTest, TheHotKeyMinimisesThenPopsTheTrayMenuOrBringsTheWindowBa
   ASSERT_NE(popup, nullptr);
   const QList<QAction*> items = qobject_cast<QMenu*>(popup)->actions();
   ASSERT_FALSE(items.isEmpty());
-  EXPECT_EQ(items.back()->text(), QStringLiteral("Exit"));
+  EXPECT_EQ(items.back()->text(), QStringLiteral("E&xit"));
   popup->close();
 
   front->SetTrayIconVisible(false);
@@ -394,9 +394,9 @@ TEST_F(FrontWindowTest, TheTrayIconsClicksPopTheTrayMenuOrBringTheWindowBack) {
   QStringList captions;
   for (const QAction* action : menu->actions())
     if (!action->isSeparator()) captions << action->text();
-  EXPECT_EQ(captions, (QStringList{QStringLiteral("Bring up"), QStringLiteral("Time Sheets"),
-                                   QStringLiteral("Start clock"), QStringLiteral("Stop clock"),
-                                   QStringLiteral("Save"), QStringLiteral("Exit")}));
+  EXPECT_EQ(captions, (QStringList{QStringLiteral("&Bring up"), QStringLiteral("&Time Sheets"),
+                                   QStringLiteral("&Start clock"), QStringLiteral("Sto&p clock"),
+                                   QStringLiteral("Sa&ve"), QStringLiteral("E&xit")}));
   menu->close();
 
   emit icon.activated(QSystemTrayIcon::Trigger);
@@ -443,6 +443,86 @@ TEST_F(FrontWindowTest, TheEditMenuOpenedByKeysWorksOnTheControlThatHadTheKeys) 
   copy->trigger();
   EXPECT_NE(clipboard->Text().find(u"Alpha"), String::npos);
   if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+}
+
+// The letter marked for Alt in a caption, upper-cased; none for a caption without one ("&&" is a
+// plain "&").
+QChar AltLetter(const QString& AText) {
+  for (qsizetype i = 0; i + 1 < AText.size(); ++i) {
+    if (AText[i] != u'&') continue;
+    if (AText[i + 1] != u'&') return AText[i + 1].toUpper();
+    ++i;
+  }
+  return {};
+}
+
+// Every item of AMenu, and of the menus below it, has an Alt letter no other item of its menu has.
+// The lists the program fills (pages, recent projects, languages) hold names, not commands: only
+// their own caption counts.
+void ExpectAltLettersOfTheirOwn(const QWidget& AMenu, const QString& AWhere) {
+  static const QStringList kLists = {QStringLiteral("MI_File_Reopen"), QStringLiteral("MI_View_Notes"),
+                                     QStringLiteral("MI_View_TimeSheets"), QStringLiteral("M_MI_Lingua"),
+                                     QStringLiteral("MI_Sys_View_TimeSheets")};
+  std::map<QChar, QString> taken;
+  for (const QAction* a : AMenu.actions()) {
+    if (a->isSeparator()) continue;
+    const QString where = AWhere + QStringLiteral(" > ") + a->text();
+    const QChar letter = AltLetter(a->text());
+    if (letter.isNull()) {
+      ADD_FAILURE() << "no Alt letter: " << where.toStdString();
+    } else if (const auto [at, added] = taken.emplace(letter, a->text()); !added) {
+      ADD_FAILURE() << where.toStdString() << " takes the Alt letter of " << at->second.toStdString();
+    }
+    if (a->menu() && !kLists.contains(a->objectName())) ExpectAltLettersOfTheirOwn(*a->menu(), where);
+  }
+}
+
+// The menu bar, its menus and the commands in them, and the menus that show the same actions
+// elsewhere, each reached by an Alt letter of its own; the tool buttons show the captions without
+// the mark and take no Alt key from the menus.
+TEST_F(FrontWindowTest, EveryMenuAndCommandHasAnAltLetterOfItsOwnInItsMenu) {
+  ForceFolders(dir / u"program/trans/en-us");
+  Flows().UpdateLanguageMenu();
+  SettleMenus();
+  ASSERT_EQ(front->menuBar()->actions().size(), 8);
+  ExpectAltLettersOfTheirOwn(*front->menuBar(), QStringLiteral("menu bar"));
+  ExpectAltLettersOfTheirOwn(*front->TrayMenu(), QStringLiteral("tray"));
+  QMenu sheetMenu;
+  TMenuView view(front->Menus().PopupMenu_Sheet(), sheetMenu);
+  ExpectAltLettersOfTheirOwn(sheetMenu, QStringLiteral("sheet"));
+  for (Integer i = 0; i < TFrontMenus::kToolBarCount; ++i)
+    for (const QToolButton* button : front->ToolBar(i)->findChildren<QToolButton*>()) {
+      if (button->objectName().startsWith(QStringLiteral("qt_"))) continue;
+      EXPECT_FALSE(button->text().contains(u'&')) << button->text().toStdString();
+      EXPECT_FALSE(button->toolTip().contains(u'&')) << button->toolTip().toStdString();
+      EXPECT_TRUE(button->shortcut().isEmpty()) << button->text().toStdString();
+      if (button->menu()) ExpectAltLettersOfTheirOwn(*button->menu(), button->text());
+    }
+}
+
+// Alt+L in the notes opens the Lingua menu, which names the shipped language by its description,
+// and types nothing.
+TEST_F(FrontWindowTest, AltLOnANotesPageOpensTheLinguaMenuInsteadOfTypingAnL) {
+  const String shipped = AsciiToString(HV_RESOURCES_DIR "/trans/en-us/");
+  for (const Char* file : {kTransID_General, kTransID_Shared, kTransID_Program})
+    ScratchDir::Write(dir / u"program/trans/en-us/" + file, ScratchDir::Read(shipped + file));
+  Flows().UpdateLanguageMenu();
+  front->Actions().Action(faFile_New_Notes).Execute();
+  SettleMenus();
+  auto& notes = dynamic_cast<TFrameNotes&>(*Flows().ActiveContentFrame());
+  front->show();
+  QApplication::setActiveWindow(front);
+  notes.memNotes()->setFocus();
+  Application_ProcessMessages();
+
+  QTest::keyClick(notes.memNotes(), Qt::Key_L, Qt::AltModifier);
+  EXPECT_EQ(notes.memNotes()->Text(), u"");
+  auto* shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->menuAction()->objectName(), QStringLiteral("M_MI_Lingua"));
+  ASSERT_FALSE(shown->actions().isEmpty());
+  EXPECT_EQ(shown->actions()[0]->text(), QStringLiteral("en-us (English (US))"));
+  shown->close();
 }
 
 // Saving the project shows each changed page in turn to save it; afterwards the keys are where
@@ -929,15 +1009,15 @@ String German(const String& AEnglish) {
       {u"T&ools", u"E&xtras"},
       {u"&Data", u"Da&ten"},
       {u"&Help", u"&Hilfe"},
-      {u"Lingua", u"Lingua"},
+      {u"&Lingua", u"&Sprache"},
       {u"&New", u"&Neu"},
-      {u"Bring up", u"Hervorholen"},
-      {u"Time Sheets", u"Stundenzettel"},
-      {u"Start clock", u"Uhr starten"},
-      {u"Stop clock", u"Uhr anhalten"},
+      {u"&Bring up", u"&Hervorholen"},
+      {u"&Time Sheets", u"&Stundenzettel"},
+      {u"&Start clock", u"Uhr &starten"},
+      {u"Sto&p clock", u"Uhr &anhalten"},
       {u"Start a period now", u"Jetzt einen Zeitraum beginnen"},
-      {u"Save", u"Speichern"},
-      {u"Exit", u"Beenden"},
+      {u"Sa&ve", u"S&peichern"},
+      {u"E&xit", u"&Beenden"},
       {u"new project", u"neues Projekt"},
       {u"Save project changes?", u"Projekt\u00c4nderungen speichern?"},
   };
@@ -1009,13 +1089,13 @@ TEST_F(FrontWindowTest, AfterSwitchingToGermanEveryMenuToolBarAndTrayTextAndEver
     EXPECT_TRUE(germanTexts.count(FromQ(text))) << text.toStdString();
   QStringList tops;
   for (const QAction* a : front->menuBar()->actions()) tops << a->text();
-  EXPECT_EQ(tops, (QStringList{"&Datei", "&Bearbeiten", "&Tabelle", "&Ansicht", "E&xtras", "Da&ten", "Lingua",
-                               "&Hilfe"}));
+  EXPECT_EQ(tops, (QStringList{"&Datei", "&Bearbeiten", "&Tabelle", "&Ansicht", "E&xtras", "Da&ten",
+                               "&Sprache", "&Hilfe"}));
   QStringList tray;
   for (const QAction* a : front->TrayMenu()->actions())
     if (!a->isSeparator()) tray << a->text();
-  EXPECT_EQ(tray, (QStringList{"Hervorholen", "Stundenzettel", "Uhr starten", "Uhr anhalten", "Speichern",
-                               "Beenden"}));
+  EXPECT_EQ(tray, (QStringList{"&Hervorholen", "&Stundenzettel", "Uhr &starten", "Uhr &anhalten",
+                               "S&peichern", "&Beenden"}));
   EXPECT_EQ(front->ToolBar(0)->findChild<QToolButton*>(QStringLiteral("TB_File_New"))->toolTip(),
             QStringLiteral("Neu"));
   EXPECT_EQ(front->ToolBar(3)->findChild<QToolButton*>(QStringLiteral("TB_Data_StartClock"))->toolTip(),

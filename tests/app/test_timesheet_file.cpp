@@ -5,6 +5,7 @@
 #include "app/timesheet_core.h"
 #include "base/UvrSysDeclars.h"
 #include "gui/controls/CvrStringGrid.h"
+#include "platform/os/Files.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FormatSettings.h"
@@ -55,7 +56,8 @@ class GtxFileTest : public ::testing::Test {
   TFakeMessageBoxScope boxes;
 };
 
-TEST_F(GtxFileTest, NewSheetIsWrittenByteForByteWithItsAnsiTwin) {
+// A new sheet is one file; the ANSI twin an earlier version wrote beside its file is kept in step.
+TEST_F(GtxFileTest, NewSheetIsWrittenOnceByteForByteAndAnEarlierTwinKeptInStep) {
   const String path = dir / u"week 12.gtx";
   ASSERT_TRUE(GtxSaveFile(sheet, path));
   const std::string golden = ReadBytes(kFixtures + "new.gtx");
@@ -64,8 +66,17 @@ TEST_F(GtxFileTest, NewSheetIsWrittenByteForByteWithItsAnsiTwin) {
   EXPECT_TRUE(
       golden.ends_with("</grid>\r\n<!--VRHV_DATA_BEGIN_MARKER-->\r\n<!--VAR:Version=2.3.3-->\r\n"
                        "<!--VRHV_DATA_END_MARKER-->\r\n"));
-  EXPECT_EQ(ScratchDir::Read(path + u".old"), golden.substr(3));
+  EXPECT_FALSE(PathExists(path + u".old"));
   EXPECT_FALSE(sheet.Grid().VRX_GridChanged);
+
+  TTimeSheetCore earlier{host};
+  const String earlierPath = CopyFixture(dir, "v233.gtx");
+  GtxLoadFile(earlier, earlierPath);
+  earlier.Grid().VRX_SetCellValueExAtIndices(earlier.F_WS_Col_Comment, 1, u"mine");
+  ASSERT_TRUE(GtxSaveFile(earlier, earlierPath));
+  EXPECT_NE(ScratchDir::Read(earlierPath).find(">mine</col>"), std::string::npos);
+  EXPECT_NE(ScratchDir::Read(earlierPath + u".old").find(">Caf\xE9</col>\r\n      <col data=\"\">mine</col>"),
+            std::string::npos);
 }
 
 TEST_F(GtxFileTest, VersionOfText) {
@@ -416,7 +427,9 @@ TEST(GtxDiskStamp, PiecesOfAnySizeGiveOneStampAndEveryChangedByteAnother) {
 }
 
 TEST_F(GtxFileTest, TwinThatCouldNotBeWrittenIsWrittenAtTheNextSave) {
-  const String path = dir / u"t.gtx";
+  const String path = CopyFixture(dir, "v233.gtx");
+  GtxLoadFile(sheet, path);
+  std::filesystem::remove(ToPath(path + u".old"));
   std::filesystem::create_directory(ToPath(path + u".old"));
   sheet.Grid().VRX_SetCellValueExAtIndices(sheet.F_WS_Col_Task, 1, u"t");
   EXPECT_FALSE(GtxSaveFile(sheet, path));

@@ -171,7 +171,7 @@ TEST_F(TranslationFilesTest, AGermanSkeletonOfTheShippedFilesHoldsEveryKeyThePro
   // shipped English one and saves it.
   for (const String& name : FilesIn(kShipped))
     ASSERT_TRUE(TransEditor_SaveFile(dir.Slashed(), u"de/" + name,
-                                     TransEditor_Sync(LoadTextFile_AutoDetect(kShipped + name), u"")));
+                                     TransEditor_Sync(LoadTextFile_AutoDetect(kShipped + name), u"", u"de")));
 
   ASSERT_EQ(FilesIn(dir / u"de/"), NamesOf(*registered));
   for (const auto& [name, doc] : *registered) {

@@ -50,6 +50,24 @@ TEST(FindInText, DirectionCaseAndWholeWords) {
   }
 }
 
+// Where a replace starts: the memo's text with the caret at its start going down or at its end
+// going up, and the dialog's texts and options.
+struct TReplaceStart {
+  String Text, Find, Replace;
+  bool Down = true, WholeWord = false, MatchCase = false, ReplaceAll = false;
+};
+
+void StartReplace(TvrMemo& AMemo, TReplaceDialog& ADialog, const TReplaceStart& AStart) {
+  AMemo.SetText(AStart.Text);
+  PlainText_SetSel(AMemo, AStart.Down ? 0 : Integer(AStart.Text.size()), 0);
+  ADialog.SetFindText(AStart.Find);
+  ADialog.SetReplaceText(AStart.Replace);
+  ADialog.SetDown(AStart.Down);
+  ADialog.SetWholeWord(AStart.WholeWord);
+  ADialog.SetMatchCase(AStart.MatchCase);
+  ADialog.SetReplaceAll(AStart.ReplaceAll);
+}
+
 // The dialog texts registered on a default controller, and a fake message box.
 class FindReplace : public ::testing::Test {
  protected:
@@ -218,15 +236,8 @@ TEST_F(FindReplace, AllReplacesFromTheMatchOnWithTheOptionsAndTheCountIsOfWhatWa
     SCOPED_TRACE(c.Label);
     TFakeMessageBoxScope boxes;
     TvrMemo memo(&FParent);
-    memo.SetText(c.Text);
-    PlainText_SetSel(memo, c.Down ? 0 : Integer(c.Text.size()), 0);
     TReplaceDialog dlg;
-    dlg.SetFindText(c.Find);
-    dlg.SetReplaceText(c.Replace);
-    dlg.SetReplaceAll(c.ReplaceAll);
-    dlg.SetDown(c.Down);
-    dlg.SetWholeWord(c.WholeWord);
-    dlg.SetMatchCase(c.MatchCase);
+    StartReplace(memo, dlg, {c.Text, c.Find, c.Replace, c.Down, c.WholeWord, c.MatchCase, c.ReplaceAll});
     for (TMsgDlgBtn b : c.Answers) boxes.Fake().Queue(TMessageBoxAnswer::PressButton(b));
     Edit_Replace(&memo, dlg, ReplaceDialog_AskReplace);
     EXPECT_EQ(memo.Text(), c.Expected);
@@ -256,13 +267,9 @@ TEST_F(FindReplace, ReplacingGoesOnBehindTheInsertedTextAndNeverInsideIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Label);
     TvrMemo memo(&FParent);
-    memo.SetText(c.Text);
-    PlainText_SetSel(memo, c.Down ? 0 : Integer(c.Text.size()), 0);
     TReplaceDialog dlg;
-    dlg.SetFindText(c.Find);
-    dlg.SetReplaceText(c.Replace);
-    dlg.SetDown(c.Down);
-    dlg.SetReplaceAll(true);  // go on until nothing is left
+    // All: go on until nothing is left.
+    StartReplace(memo, dlg, {c.Text, c.Find, c.Replace, c.Down, false, false, true});
     for (TMsgDlgBtn b : c.Answers) Boxes().Queue(TMessageBoxAnswer::PressButton(b));
     int asked = 0;
     Edit_Replace(&memo, dlg, [&](TReplaceDialog& d) {
@@ -299,15 +306,8 @@ TEST_F(FindReplace, ReplaceAllWithoutQuestionsSeesTheReplacedTextBesideTheNextMa
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Label);
     TvrMemo memo(&FParent);
-    memo.SetText(c.Text);
-    PlainText_SetSel(memo, c.Down ? 0 : Integer(c.Text.size()), 0);
     TReplaceDialog dlg;
-    dlg.SetFindText(c.Find);
-    dlg.SetReplaceText(c.Replace);
-    dlg.SetDown(c.Down);
-    dlg.SetWholeWord(c.WholeWord);
-    dlg.SetMatchCase(c.MatchCase);
-    dlg.SetReplaceAll(true);
+    StartReplace(memo, dlg, {c.Text, c.Find, c.Replace, c.Down, c.WholeWord, c.MatchCase, true});
     Edit_Replace(&memo, dlg);
     EXPECT_EQ(memo.Text(), c.Expected);
   }

@@ -54,12 +54,18 @@ TEST(MenuCaptions, StripHotkeyDropsTheMarksAndUndoesTheEscape) {
     EXPECT_EQ(Menu_StripHotkey(Menu_EscapeAmpersands(String(text))), text);
 }
 
-TEST(LanguageMenu, FoldersInNameOrderCurrentFirstDisplayNamesAndIcons) {
+TEST(LanguageMenu, FoldersInNameOrderCurrentFirstLanguageNamesAndIcons) {
   TDpiSwap dpi{std::make_unique<TFixedScreenDpi>(96)};
   ScratchDir dir;
+  // The name is the description in the translation's meta data, else the one of display.txt.
+  ScratchDir::Write(dir / u"trans/en-us/UTF8_general.ini", "[Other]\r\nx=y\r\n");
+  ScratchDir::Write(dir / u"trans/en-us/UTF8_program.ini",
+                    "\xEF\xBB\xBF[MetaData]\r\nLingua_ID=en-us\r\nLingua_Desc=English (US)\r\n");
+  ScratchDir::Write(dir / u"trans/en-us/display.txt", "American");
   ScratchDir::Write(dir / u"trans/de/display.txt", "\xEF\xBB\xBF  Deutsch \r\n");  // mark dropped, trimmed
-  ScratchDir::Write(dir / u"trans/en-us/display.txt", "English (US)");
-  ScratchDir::Write(dir / u"trans/es-us/UTF8_general.ini", "");  // no display.txt: the name alone
+  // A copy of the English files not yet made its own, without display.txt: the folder name alone.
+  ScratchDir::Write(dir / u"trans/es-us/UTF8_general.ini",
+                    "[MetaData]\r\nLingua_ID=en-us\r\nLingua_Desc=English (US)\r\n");
   ScratchDir::Write(dir / u"trans/readme.txt", "not a language");
   WriteBmp(dir / u"trans/de.bmp", 16, qRgb(0, 0, 255));          // beside the folder, list size
   WriteBmp(dir / u"trans/es-us/es-us.bmp", 8, qRgb(0, 255, 0));  // inside it, smaller: centred

@@ -2,6 +2,7 @@
 
 #include "base/UvrSysStrXPAL.h"
 #include "platform/os/Files.h"
+#include "platform/rtl/Utf.h"
 #include "tests/support/ScratchDir.h"
 
 #include <gtest/gtest.h>
@@ -28,10 +29,32 @@ constexpr StringView kEnglish =
     u"btnOK.Caption=OK\r\n"
     u"btnCancel.Caption=Cancel";
 
-TEST(TransEditorSync, AnEmptyTranslationGetsTheWholeEnglishFile) {
+TEST(TransEditorSync, AnEmptyTranslationGetsTheWholeEnglishFileNamingItsOwnLanguage) {
   // Untranslated keys keep the English text: an empty value would blank the caption after Save
-  // and Update.
-  EXPECT_EQ(TransEditor_Sync(String(kEnglish), u""), TrimStr(kEnglish));
+  // and Update. The meta data name the new language, so that the language menu shows its name.
+  const String named =
+      ReplaceInStr(ReplaceInStr(String(kEnglish), u"Lingua_ID=en-us", u"Lingua_ID=de", rfReplaceAll),
+                   u"Lingua_Desc=English", u"Lingua_Desc=Deutsch", rfReplaceAll);
+  EXPECT_EQ(TransEditor_Sync(String(kEnglish), u"", u"de"), TrimStr(named));
+  // A copy of the English files saved unchanged is no translation of its own yet.
+  EXPECT_EQ(TransEditor_Sync(String(kEnglish), String(kEnglish), u"de"), TrimStr(named));
+  // The English files stay as they are.
+  EXPECT_EQ(TransEditor_Sync(String(kEnglish), u"", u"en-us"), TrimStr(kEnglish));
+}
+
+TEST(TransEditorSync, TheLanguageNameIsTheLanguagesOwn) {
+  const struct {
+    StringView LanID, Name;
+  } cases[] = {
+      {u"de", u"Deutsch"},
+      {u"fr", u"fran\u00E7ais"},
+      {u"es-us", u"espa\u00F1ol (Estados Unidos)"},
+      {u"pt_BR", u"portugu\u00EAs (Brasil)"},
+      {u"xx", u""},
+      {u"", u""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(TransEditor_LanguageName(String(c.LanID)), c.Name) << Utf16ToUtf8(String(c.LanID));
 }
 
 TEST(TransEditorSync, TranslationsAreKeptAndKeysOnlyTheTranslationHasAreDropped) {
@@ -46,11 +69,11 @@ TEST(TransEditorSync, TranslationsAreKeptAndKeysOnlyTheTranslationHasAreDropped)
       u"btnCancel.Caption=Abbrechen\n"
       u"[__Gone]\n"
       u"x=y\n";
-  EXPECT_EQ(TransEditor_Sync(String(kEnglish), german),
+  EXPECT_EQ(TransEditor_Sync(String(kEnglish), german, u"de"),
             u"; translation file\r\n"
             u"[MetaData]\r\n"
             u"Lingua_ID=de\r\n"
-            u"Lingua_Desc=English\r\n"
+            u"Lingua_Desc=Deutsch\r\n"
             u"\r\n"
             u"[__MessageText__FrontMain]\r\n"
             u"SaveFileChanges__Template=__curly\r\n"
