@@ -310,7 +310,11 @@ TFormProjectOptions::TFormProjectOptions() : TvrFormGenericStructEx(QStringLiter
   setAttribute(Qt::WA_DeleteOnClose);
 }
 
-TFormProjectOptions::~TFormProjectOptions() = default;
+TFormProjectOptions::~TFormProjectOptions() {
+  // A window freed while shown closes only in the base's destructor, where the focused rate field
+  // still reports that its editing finished: this window's handler must not run by then.
+  if (edt_S_MoneyHour) edt_S_MoneyHour->disconnect(this);
+}
 
 TProjectOptions& TFormProjectOptions::Project() const {
   return ModuleShared()->ProgramOptions().CurrentProject();
