@@ -208,10 +208,14 @@ TChartValueScale ChartValueScale(double AHighest, const TFormatSettings& AFormat
 TGeneralTimeTotals CollectGeneralTimeTotals(const TSheetTotalsList& ASheets) {
   TGeneralTimeTotals d;
   double sum = 0;
+  // A sheet not read adds its zero bar but no week of no work to the average, as the billing
+  // leaves it out of its totals.
+  int read = 0;
   for (const TSheetTotalsRecord& sheet : ASheets) {
     sum += sheet.Totals.F_WS_TotalTime;
+    if (sheet.ReadError.empty()) ++read;
     d.FHoursSeparate.push_back(sheet.Totals.F_WS_TotalTime);
-    d.FHoursAverage.push_back(sum / double(d.FHoursSeparate.size()));
+    d.FHoursAverage.push_back(read > 0 ? sum / read : 0);
     d.FHoursCombined.push_back(sum);
     d.FShownNames.push_back(BarName(sheet));
   }

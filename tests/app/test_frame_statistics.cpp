@@ -163,6 +163,8 @@ TEST_F(StatisticsTest, UnreadableSheetIsAMarkedZeroBarAndEmptySelectionNoBars) {
   TFrameStatisticsGeneralTimeTotals page(host, nullptr, selection);
   page.UpdateShow();
   EXPECT_EQ(Values(page.Series(0)), (std::vector<double>{10, 0, 0, 20}));
+  // The running average is over the sheets read.
+  EXPECT_EQ(Values(page.Series(1)), (std::vector<double>{10, 10, 10, 15}));
   EXPECT_EQ(Values(page.Series(2)), (std::vector<double>{10, 10, 10, 30}));
   EXPECT_EQ(page.ShownNames(),
             (TvrDynStringArray{u"2024.week.10", u"broken (not read)", u"gone (not read)", u"2024.week.11"}));
