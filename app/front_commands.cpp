@@ -69,8 +69,10 @@ TPrintedPageFrame PrintedPageFrame(TFrameAncestor& APage, const TProjectOptions&
       AProject.ProjectPathName().empty() ? ProgramText(u"NewProjectSL") : AProject.ProjectShownTitle();
   TPrintedPageFrame frame;
   frame.Heading = {title, ProgramText(u"PrintedProject") + u" " + project};
-  frame.Foot = [](Integer ANumber, Integer ACount) {
-    return ProgramText(u"PrintedPage",
+  // The foot names the page too: a sheet of paper past the first still tells whose it is.
+  frame.Foot = [title](Integer ANumber, Integer ACount) {
+    return title + u" - " +
+           ProgramText(u"PrintedPage",
                        {{u"dynPageNumber", IntToStr(ANumber)}, {u"dynPageCount", IntToStr(ACount)}});
   };
   return frame;

@@ -235,8 +235,9 @@ TEST_F(FrontCommandsTest, PrintingChoosesTabsByPageNumberSelectionOrAllAndGoesOn
     EXPECT_TRUE(f.Printed.empty());
     EXPECT_EQ(logged, std::vector<String>{u"The printer could not start a print job"});
     ASSERT_EQ(Boxes().Shown().size(), 2u);
-    EXPECT_EQ(Boxes().Shown()[1].Text,
-              u"These pages could not be printed:\r\nP1\r\nP2\r\n\r\nThe printer could not start a print job");
+    EXPECT_EQ(
+        Boxes().Shown()[1].Text,
+        u"These pages could not be printed:\r\nP1\r\nP2\r\n\r\nThe printer could not start a print job");
   }
 
   // With one tab there are no page numbers to choose.
@@ -337,7 +338,8 @@ TEST_F(FrontCommandsTest, PrintingSeveralTabsToAFileMakesOneDocumentWithATabPerS
     if (c.fails) {
       EXPECT_EQ(logged, std::vector<String>{u"out of toner"}) << c.label;
       ASSERT_EQ(Boxes().Shown().size(), boxesBefore + 1) << c.label;
-      EXPECT_EQ(Boxes().Shown().back().Text, u"These pages could not be printed:\r\n" + tornTitle + u"\r\n\r\nout of toner")
+      EXPECT_EQ(Boxes().Shown().back().Text,
+                u"These pages could not be printed:\r\n" + tornTitle + u"\r\n\r\nout of toner")
           << c.label;
     } else {
       EXPECT_TRUE(logged.empty()) << c.label;
@@ -382,13 +384,13 @@ TEST_F(FrontCommandsTest, PrintAllBeginsEachPageWithItsNamesAndNumbersItsSheets)
   ASSERT_GE(sheetsOfA, 2) << pdf.Text().toStdString();
   const QString project = QStringLiteral("Project: p.hvp");
   struct TSheet {
-    QString Heading;  // empty: none
+    QString Name;
+    bool Heading;
     int Number, Count;
   };
-  std::vector<TSheet> expected{{QStringLiteral("Overview - Billing: Totals"), 1, 1}};
-  for (int n = 1; n <= sheetsOfA; ++n)
-    expected.push_back({n == 1 ? QStringLiteral("a.gtx") : QString(), n, sheetsOfA});
-  expected.push_back({QStringLiteral("b.gtx"), 1, 1});
+  std::vector<TSheet> expected{{QStringLiteral("Overview - Billing: Totals"), true, 1, 1}};
+  for (int n = 1; n <= sheetsOfA; ++n) expected.push_back({QStringLiteral("a.gtx"), n == 1, n, sheetsOfA});
+  expected.push_back({QStringLiteral("b.gtx"), true, 1, 1});
   // A page's lines of words, top to bottom, each read left to right.
   const auto lines = [&pdf](int APage) {
     std::map<long, std::vector<test::PdfPrinter::Word>> rows;
@@ -409,13 +411,14 @@ TEST_F(FrontCommandsTest, PrintAllBeginsEachPageWithItsNamesAndNumbersItsSheets)
     SCOPED_TRACE(read.join(u'|').toStdString());
     ASSERT_GE(read.size(), 3);
     const TSheet& e = expected[k];
-    if (!e.Heading.isEmpty()) {
-      EXPECT_EQ(read[0], e.Heading) << "sheet " << page;
+    if (e.Heading) {
+      EXPECT_EQ(read[0], e.Name) << "sheet " << page;
       EXPECT_EQ(read[1], project) << "sheet " << page;
     } else {
       EXPECT_FALSE(read.contains(project)) << "sheet " << page;
     }
-    EXPECT_EQ(read.back(), QStringLiteral("Page %1 of %2").arg(e.Number).arg(e.Count)) << "sheet " << page;
+    EXPECT_EQ(read.back(), QStringLiteral("%1 - Page %2 of %3").arg(e.Name).arg(e.Number).arg(e.Count))
+        << "sheet " << page;
     EXPECT_TRUE(pdf.Render(page, 100).save(QStringLiteral(HV_BUILD_DIR "/print-all-sheet-%1.png").arg(page)));
   }
   // What each page prints is there below its heading: the billing's rows, each sheet's totals.
@@ -447,7 +450,8 @@ TEST_F(FrontCommandsTest, APrintoutThatCannotBeWrittenWholeIsToldAndTheEarlierFi
   const auto folder = ToPath(file).parent_path();
   const auto entries = [&folder] {
     std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+      names.push_back(e.path().filename().string());
     return names;
   };
   const auto print = [this] {
@@ -475,7 +479,8 @@ TEST_F(FrontCommandsTest, APrintoutThatCannotBeWrittenWholeIsToldAndTheEarlierFi
     }
     ASSERT_EQ(Boxes().Shown().size(), boxesBefore + 1);
     const String why = u"The printout could not be finished: " + file + u": File too large";
-    EXPECT_EQ(Boxes().Shown().back().Text, u"These pages could not be printed:\r\n" + title + u"\r\n\r\n" + why);
+    EXPECT_EQ(Boxes().Shown().back().Text,
+              u"These pages could not be printed:\r\n" + title + u"\r\n\r\n" + why);
     EXPECT_EQ(logged, std::vector<String>{why});
     EXPECT_EQ(ScratchDir::Read(file), earlier);
     EXPECT_EQ(entries(), std::vector<std::string>{"printout.pdf"});
@@ -495,7 +500,8 @@ TEST_F(FrontCommandsTest, APrintoutThatCannotBeWrittenWholeIsToldAndTheEarlierFi
   dynamic_cast<TQtPrinter&>(Printer()).Native().setOutputFileName(ToQ(missing));
   EXPECT_FALSE(print());
   const String why = u"The printer could not start a print job: " + missing + u": No such file or directory";
-  EXPECT_EQ(Boxes().Shown().back().Text, u"These pages could not be printed:\r\n" + title + u"\r\n\r\n" + why);
+  EXPECT_EQ(Boxes().Shown().back().Text,
+            u"These pages could not be printed:\r\n" + title + u"\r\n\r\n" + why);
   EXPECT_EQ(logged, std::vector<String>{why});
 }
 
