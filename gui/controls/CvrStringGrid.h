@@ -290,6 +290,9 @@ class TvrStringGrid : public TStringGrid {
   // The editor's text into its cell: a different text marks the grid changed and, with
   // VRX_AutoResizeRows, gives the row the height the text needs.
   void SetEditText(int ACol, int ARow, const String& AValue) override;
+  // A cancelled edit leaves the grid changed only when it was so before the edit.
+  void EditBegun() override;
+  void EditCancelled() override;
   void KeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
   void Resize() override;
   void showEvent(QShowEvent* event) override;
@@ -388,6 +391,7 @@ class TvrStringGrid : public TStringGrid {
   TvrGridInplaceEdit* FVRX_CellEditControlRef = nullptr;
   std::unique_ptr<TvrCollectionGridColumns> FVRX_Columns;
   bool FVRX_AutoResizeRows = false;
+  bool FVRX_ChangedBeforeEdit = false;
   std::unordered_map<String, TTextExtent> FTextExtents;
   QFont FTextExtentsFont;
   Integer FTextsMeasured = 0;

@@ -145,6 +145,10 @@ void TvrStringGrid::SetEditText(int ACol, int ARow, const String& AValue) {
   }
 }
 
+void TvrStringGrid::EditBegun() { FVRX_ChangedBeforeEdit = VRX_GridChanged; }
+
+void TvrStringGrid::EditCancelled() { VRX_GridChanged = FVRX_ChangedBeforeEdit; }
+
 // --- selection and keys ----------------------------------------------------------------------
 
 bool TvrStringGrid::VRX_IsCellShown(Integer ACol, Integer ARow) const {

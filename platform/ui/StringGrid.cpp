@@ -927,6 +927,7 @@ void TStringGrid::UpdateEdit() {
     FInplaceRow = Row();
     FInplaceEdit->UpdateContents();
     FInplaceEdit->SelectAll();
+    EditBegun();
   };
   if (!FInplaceEdit) {
     FInplaceEdit = CreateEditor();
@@ -993,6 +994,7 @@ void TStringGrid::EditorKeyPressed(QKeyEvent* AEvent) {
 }
 
 void TStringGrid::EditorCancelled() {
+  EditCancelled();
   HideEditor();
   setFocus();
 }

@@ -236,6 +236,10 @@ class TStringGrid : public QAbstractScrollArea {
   // Whether Tab and Shift+Tab stop at a data cell; the default asks OnTabStop.
   virtual bool IsTabStop(int ACol, int ARow);
   virtual TInplaceEdit* CreateEditor();
+  // An edit of the current cell begins (the editor took the cell's text), and one was cancelled
+  // (Escape; the cell has its text from before the edit back).
+  virtual void EditBegun() {}
+  virtual void EditCancelled() {}
   virtual void KeyDown(int& Key, Qt::KeyboardModifiers Shift);
   // The control changed size.
   virtual void Resize();

@@ -425,6 +425,30 @@ TEST_F(TimeSheetTypingTest, LeavingTheCellBeingEditedKeepsTheTextAndClosesTheEdi
   EXPECT_EQ(again.sgTimeSheet()->Cells(task, 1), u"Build");
 }
 
+// Escape takes back what was typed into a cell, and with it the change: a sheet that was saved
+// stays so, and one changed before keeps that change.
+TEST_F(TimeSheetTypingTest, EscapeInACellTakesBackTheChangeWithTheText) {
+  const Integer task = Sheet().F_WS_Col_Task;
+  ClickCell(task, 1);
+  Type(QStringLiteral("Design"));
+  Press(Qt::Key_Return);
+  ASSERT_TRUE(page->SaveFrameContentData());
+  page->UpdateFrameMetaData();
+  ASSERT_FALSE(page->ProjectFileData().ContentChanged);
+  for (const bool changedBefore : {false, true}) {
+    SCOPED_TRACE(changedBefore ? "changed before" : "saved");
+    Grid().VRX_GridChanged = changedBefore;
+    Press(Qt::Key_F2);
+    ASSERT_TRUE(EditorOpen());
+    Type(QStringLiteral("zz"));
+    Press(Qt::Key_Escape);
+    EXPECT_FALSE(EditorOpen());
+    EXPECT_EQ(Grid().Cells(task, 1), u"Design");
+    page->UpdateFrameMetaData();
+    EXPECT_EQ(page->ProjectFileData().ContentChanged, changedBefore);
+  }
+}
+
 // Tab and Shift+Tab go to the next and previous cell that takes typing, row by row, whether a cell
 // is being edited or not; the calculated columns between them are passed over. Before the first
 // such cell and after the last one they leave the sheet.
