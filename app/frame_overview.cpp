@@ -188,8 +188,12 @@ void TFrameProjectData::LanguageCulture_LoadCurrent_GUI() {
 void TFrameProjectData::UpdateShow() {
   TFrameAncestor::UpdateShow();
   const TProjectDataTexts t = ProjectDataTexts(Host().ProjectOptions());
-  FProjectFile->setText(ToQ(t.ProjectFile));
-  FProjectDirectory->setText(ToQ(t.ProjectDirectory));
+  // In a narrow window the paths are cut at their end: the whole path shows where the mouse rests.
+  for (const auto& [label, text] :
+       {std::pair{FProjectFile, &t.ProjectFile}, {FProjectDirectory, &t.ProjectDirectory}}) {
+    label->setText(ToQ(*text));
+    label->setToolTip(ToQ(*text));
+  }
   FSavedWithVersion->setText(ToQ(t.SavedWithVersion));
   FCreated->setText(ToQ(t.Created));
   FModified->setText(ToQ(t.Modified));

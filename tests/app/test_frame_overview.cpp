@@ -427,6 +427,13 @@ TEST_F(OverviewInProgramTest, FitsTheMainWindowAtItsLeastWidth) {
     }
   }
   ClickTab(otProjectData);
+  // The paths cut at the end of their labels are whole where the mouse rests on them.
+  for (const char* name : {"lblPF_V", "lblPP_V"}) {
+    const auto* path = Overview().findChild<QLabel*>(QString::fromLatin1(name));
+    ASSERT_NE(path, nullptr) << name;
+    EXPECT_FALSE(path->text().isEmpty()) << name;
+    EXPECT_EQ(path->toolTip(), path->text()) << name;
+  }
   EXPECT_TRUE(front->grab().save(QStringLiteral(HV_BUILD_DIR "/main-window-overview-500.png")));
 }
 
