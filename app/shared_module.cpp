@@ -80,6 +80,10 @@ void TModuleShared::ProgramOptions_ReadIni(const TMemIniFile& AIni) {
   if (FProgramOptions) FProgramOptions->ReadProgramIni(AIni);
 }
 
+void TModuleShared::LanguageFilesChanged() {
+  if (auto* front = dynamic_cast<TFormFront*>(Form(kFormFront))) front->Flows().UpdateLanguageMenu();
+}
+
 void TModuleShared::LanguageCulture_SetNativeOnce_Module() {
   TvrDataModuleGenericStruct::LanguageCulture_SetNativeOnce_Module();
   TvrlgLanguageController* controller = LanguageController();

@@ -48,6 +48,7 @@ class TModuleShared : public TvrDataModuleGenericStruct {
   void ProgramOptions_WriteIni(TMemIniFile& AIni) override;
   void ProgramOptions_ReadIni(const TMemIniFile& AIni) override;
   void LanguageCulture_SetNativeOnce_Module() override;
+  void LanguageFilesChanged() override;
 
  private:
   void DataModuleCreate();

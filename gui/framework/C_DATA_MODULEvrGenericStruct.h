@@ -202,6 +202,9 @@ class TvrDataModuleGenericStruct : public QObject, public IvrDataModuleGenericSt
   // or the look is unknown (the plain look is then taken).
   bool AllProgramUpdateStyle(const String& ATryNewStyle);
   void LanguageCulture_ChooseNew(const String& ANew, bool AForceClearCache);
+  // A translation file was written in the program (a language may have been made): what lists the
+  // installed languages reads them again.
+  virtual void LanguageFilesChanged() {}
   void TryEnableThemes(QWidget* AControl) {}
 
   // --- Settings file ---

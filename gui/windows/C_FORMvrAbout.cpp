@@ -267,6 +267,9 @@ void TvrFormAbout::FormCreate() {
   TransEditor->OnSwitchLanguage = [this](const String& ALanID) {
     if (TvrDataModuleGenericStruct* m = ModuleOf(DataModule())) m->LanguageCulture_ChooseNew(ALanID, true);
   };
+  TransEditor->OnSaved = [this] {
+    if (TvrDataModuleGenericStruct* m = ModuleOf(DataModule())) m->LanguageFilesChanged();
+  };
   TransEditor->OnSaveFailed = [this](const String& AFileName) {
     Module_TellFailure(DataModule(), LastFileError().empty() ? AFileName : LastFileError(), {});
   };

@@ -482,6 +482,7 @@ bool TvrTransEditor::Save() {
     return false;
   }
   reTranslationNew->document()->setModified(false);
+  if (OnSaved) OnSaved();
   return true;
 }
 

@@ -124,6 +124,8 @@ class TvrTransEditor : public QWidget {
   std::function<void(const String& ALanID)> OnSwitchLanguage;
   // Tells the user about a file that could not be written.
   std::function<void(const String& AFileName)> OnSaveFailed;
+  // A translation file was written: a language made here is then one the program can offer.
+  std::function<void()> OnSaved;
 
   QToolBar* tbTranslation = nullptr;
   QLineEdit *edtTranslationHeadingNative = nullptr, *edtTranslationHeadingNew = nullptr;

@@ -136,6 +136,21 @@ class AboutWindowTest : public ::testing::Test {
     ed.UpdateActions();
     return ed;
   }
+  // The languages the main window's Lingua menu shows, and those checked. The menu bar shows copies
+  // of the list, made from the event loop, and its widgets are rebuilt from the copies from there
+  // once more.
+  std::pair<QStringList, QStringList> LinguaMenu() {
+    for (int pass = 0; pass < 3; ++pass) Application_ProcessMessages();
+    QStringList languages, checked;
+    QAction* lingua = front->menuBar()->findChild<QAction*>(QStringLiteral("M_MI_Lingua"));
+    if (!lingua || !lingua->menu()) return {};
+    for (const QAction* a : lingua->menu()->actions()) {
+      if (a->isSeparator()) continue;
+      languages << a->text();
+      if (a->isChecked()) checked << a->text();
+    }
+    return {languages, checked};
+  }
   std::vector<String> Listed(const String& AFolder) {
     std::vector<String> names;
     for (const auto& e : std::filesystem::directory_iterator(ToPath(AFolder)))
@@ -165,10 +180,12 @@ TEST_F(AboutWindowTest, TheLicenseTabShowsTheLicenceOfTheTreeShippedBesideThePro
   ClickTab(about.pgcAbout->tabBar(), 2);
   ASSERT_EQ(about.pgcAbout->currentWidget(), about.tsLicense);
   const String licence = Utf8ToUtf16(ScratchDir::Read(AsciiToString(HV_RESOURCES_DIR "/../LICENSE")));
-  ASSERT_TRUE(IsStrBeginningWith(u"                    GNU GENERAL PUBLIC LICENSE\n                       Version 3",
-                                 licence));
-  const String shown = about.reLicense->Text(), expected = ReplaceInStr(licence, u"\n", u"\r\n", rfReplaceAll);
-  EXPECT_TRUE(shown == expected) << "shown: " << shown.size() << " characters, the licence: " << expected.size();
+  ASSERT_TRUE(IsStrBeginningWith(
+      u"                    GNU GENERAL PUBLIC LICENSE\n                       Version 3", licence));
+  const String shown = about.reLicense->Text(),
+               expected = ReplaceInStr(licence, u"\n", u"\r\n", rfReplaceAll);
+  EXPECT_TRUE(shown == expected) << "shown: " << shown.size()
+                                 << " characters, the licence: " << expected.size();
 }
 
 TEST_F(AboutWindowTest, LinesTabsAndDataRowsWithOpenButtonsOnPathRowsOnly) {
@@ -281,7 +298,8 @@ TEST_F(AboutWindowTest, SaveWritesTheDataTableAndCollectCopiesTheSupportFiles) {
   QTest::mouseClick(about.btnSave, Qt::LeftButton);
   ASSERT_EQ(boxes.Fake().Shown().size(), 1u);
   EXPECT_EQ(boxes.Fake().Shown()[0].Text, why);
-  EXPECT_NE(ScratchDir::Read(ProgramLogFileName()).find("Message: " + Utf16ToUtf8(why) + "\r\n"), std::string::npos);
+  EXPECT_NE(ScratchDir::Read(ProgramLogFileName()).find("Message: " + Utf16ToUtf8(why) + "\r\n"),
+            std::string::npos);
 
   // Without a zev.ini: exactly the data, the log and the settings.
   ASSERT_TRUE(module->SaveProgramOptions());
@@ -356,9 +374,10 @@ TEST_F(AboutWindowTest, APrintoutThatCannotBeWrittenWholeIsToldAndTheEarlierFile
     QTest::mouseClick(about.btnPrint, Qt::LeftButton);
   }
   ASSERT_EQ(boxes.Fake().Shown().size(), 1u);
-  EXPECT_EQ(boxes.Fake().Shown()[0].Text, u"These pages could not be printed:\r\nData\r\n\r\n"
-                                               u"The printout could not be finished: " + FromQ(pdf.File()) +
-                                               u": File too large");
+  EXPECT_EQ(boxes.Fake().Shown()[0].Text,
+            u"These pages could not be printed:\r\nData\r\n\r\n"
+            u"The printout could not be finished: " +
+                FromQ(pdf.File()) + u": File too large");
   EXPECT_EQ(ScratchDir::Read(FromQ(pdf.File())), earlier);
 }
 
@@ -423,20 +442,23 @@ TEST_F(AboutWindowTest, EditingATranslationAsksBeforeLeavingAFileAndUpdateSwitch
   EXPECT_FALSE(ed.reTranslationNew->document()->isModified());
 
   // The main window's Lingua menu lists the new language, marked as the one shown, without a
-  // restart. The menu bar shows copies of the list, made from the event loop, and its widgets are
-  // rebuilt from the copies from there once more.
-  for (int pass = 0; pass < 3; ++pass) Application_ProcessMessages();
-  QAction* lingua = front->menuBar()->findChild<QAction*>(QStringLiteral("M_MI_Lingua"));
-  ASSERT_NE(lingua, nullptr);
-  ASSERT_NE(lingua->menu(), nullptr);
-  QStringList languages, checked;
-  for (const QAction* a : lingua->menu()->actions()) {
-    if (a->isSeparator()) continue;
-    languages << a->text();
-    if (a->isChecked()) checked << a->text();
-  }
+  // restart.
+  const auto [languages, checked] = LinguaMenu();
   EXPECT_EQ(languages, (QStringList{QStringLiteral("de"), QStringLiteral("en-us")}));
   EXPECT_EQ(checked, QStringList{QStringLiteral("de")});
+}
+
+// A language made and saved in the editor is offered in the Lingua menu at once, the one shown
+// still checked.
+TEST_F(AboutWindowTest, ALanguageSavedInTheEditorIsListedInTheLinguaMenuAtOnce) {
+  TvrFormAbout& about = Open();
+  ASSERT_EQ(LinguaMenu().first, QStringList{QStringLiteral("en-us")});
+  TvrTransEditor& ed = OpenLanguage(about, u"fr");
+  ClickTool(ed, ed.ALI_Edit_Sync);
+  ClickTool(ed, ed.ALI_File_Save);
+  const auto [languages, checked] = LinguaMenu();
+  EXPECT_EQ(languages, (QStringList{QStringLiteral("en-us"), QStringLiteral("fr")}));
+  EXPECT_EQ(checked, QStringList{QStringLiteral("en-us")});
 }
 
 // A translation typed and not saved is asked about before it goes, whether the window is closed
