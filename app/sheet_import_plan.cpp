@@ -157,11 +157,25 @@ std::vector<Integer> PlanUnderCaptions(const std::vector<Integer>& ANamed,
   return columns;
 }
 
+// The field a line puts into a column; empty when it puts none there.
+String FieldIn(Integer AColumn, const std::vector<Integer>& AColumns, const std::vector<String>& AFields) {
+  for (size_t j = 0; j < AColumns.size() && j < AFields.size(); ++j)
+    if (AColumns[j] == AColumn) return AFields[j];
+  return String();
+}
+
 bool StartsAPeriod(const TSheetImportSheet& ASheet, const std::vector<Integer>& AColumns,
                    const std::vector<String>& AFields) {
-  for (size_t j = 0; j < AColumns.size(); ++j)
-    if (AColumns[j] == ASheet.Start && SheetImportReadsAsStart(AFields[j])) return true;
-  return false;
+  return SheetImportReadsAsStart(FieldIn(ASheet.Start, AColumns, AFields));
+}
+
+// A row the calculation cannot count: a start it cannot read, or an end without a start. A row
+// with neither is a note, as the sheet's own export writes its rows of a task or a comment alone.
+bool LacksReadableStart(const TSheetImportSheet& ASheet, const std::vector<Integer>& AColumns,
+                        const std::vector<String>& AFields) {
+  const String start = FieldIn(ASheet.Start, AColumns, AFields);
+  if (IsFilled(start)) return TimeSheet_ReadPeriodDateTime(start) == 0;
+  return IsFilled(FieldIn(ASheet.End, AColumns, AFields));
 }
 
 // The fields of data lines left out, each once in the order met, told as left out of every line
@@ -218,13 +232,15 @@ String QuotedCaption(const String& ACaption) {
   return u"\"" + text + u"\"";
 }
 
-String FieldNumberText(const String& ANumber) {
+// A field by its place in its line, or a line by its place in the file.
+String NumberText(bool ALines, const String& ANumber) {
+  if (ALines) return ProgramText(u"ImportLineNumber", {{u"dynImportLineNumber", ANumber}});
   return ProgramText(u"ImportFieldNumber", {{u"dynImportFieldNumber", ANumber}});
 }
 
-// Fields known by their position, in order: a run of three and more as one "first-last", the
-// others one by one.
-std::vector<TNamedFields> PositionsNamed(std::vector<Integer> ANumbers) {
+// Fields or lines known by their position, in order: a run of three and more as one "first-last",
+// the others one by one.
+std::vector<TNamedFields> PositionsNamed(std::vector<Integer> ANumbers, bool ALines) {
   std::sort(ANumbers.begin(), ANumbers.end());
   std::vector<TNamedFields> named;
   for (size_t first = 0, last = 0; first < ANumbers.size(); first = last + 1) {
@@ -232,10 +248,11 @@ std::vector<TNamedFields> PositionsNamed(std::vector<Integer> ANumbers) {
     while (last + 1 < ANumbers.size() && ANumbers[last + 1] == ANumbers[last] + 1) ++last;
     const size_t count = last - first + 1;
     if (count >= 3) {
-      named.push_back({FieldNumberText(IntToStr(ANumbers[first]) + u"-" + IntToStr(ANumbers[last])), count});
+      named.push_back(
+          {NumberText(ALines, IntToStr(ANumbers[first]) + u"-" + IntToStr(ANumbers[last])), count});
       continue;
     }
-    for (size_t k = first; k <= last; ++k) named.push_back({FieldNumberText(IntToStr(ANumbers[k]))});
+    for (size_t k = first; k <= last; ++k) named.push_back({NumberText(ALines, IntToStr(ANumbers[k]))});
   }
   return named;
 }
@@ -265,7 +282,7 @@ String ReasonLines(const std::vector<TSheetImportLeftOutField>& ALeftOut) {
     TLines Lines;
     StringView Key;
   };
-  constexpr std::array<TReasonText, 7> kReasons = {{
+  constexpr std::array<TReasonText, 8> kReasons = {{
       {R::NoColumn, TLines::Any, u"ImportLeftOutNoColumn"},
       {R::Calculated, TLines::Any, u"ImportLeftOutCalculated"},
       {R::ColumnTaken, TLines::Any, u"ImportLeftOutColumnTaken"},
@@ -273,6 +290,7 @@ String ReasonLines(const std::vector<TSheetImportLeftOutField>& ALeftOut) {
       {R::BeyondCaptions, TLines::Some, u"ImportLeftOutBeyondCaptions"},
       {R::BeyondFourth, TLines::Every, u"ImportLeftOutBeyondFourthEveryLine"},
       {R::BeyondFourth, TLines::Some, u"ImportLeftOutBeyondFourth"},
+      {R::NoStart, TLines::Any, u"ImportLineNoStart"},
   }};
   String lines;
   for (const TReasonText& reason : kReasons) {
@@ -287,7 +305,8 @@ String ReasonLines(const std::vector<TSheetImportLeftOutField>& ALeftOut) {
       else
         named.push_back({QuotedCaption(f.Caption)});
     }
-    for (TNamedFields& n : PositionsNamed(std::move(positions))) named.push_back(std::move(n));
+    for (TNamedFields& n : PositionsNamed(std::move(positions), reason.Reason == R::NoStart))
+      named.push_back(std::move(n));
     if (named.empty()) continue;
     lines += u"\r\n" + ProgramText(reason.Key, {{u"dynImportFields", BoundedList(named)}});
   }
@@ -394,7 +413,7 @@ TSheetImportPlan SheetImportPlan(const TSheetImportSheet& ASheet,
     plan.Columns.emplace_back();
   }
   TLeftOutOfLines leftOut;
-  std::vector<TSheetImportLeftOutField> ofLine;
+  std::vector<TSheetImportLeftOutField> ofLine, noStart;
   for (size_t i = plan.CaptionLine ? 1 : 0; i < ALines.size(); ++i) {
     const std::vector<String>& fields = ALines[i];
     ofLine.clear();
@@ -402,8 +421,12 @@ TSheetImportPlan SheetImportPlan(const TSheetImportSheet& ASheet,
                                             : SheetImportPlanLine(ASheet, fields, ofLine));
     leftOut.Add(ofLine);
     plan.HoldsPeriods = plan.HoldsPeriods || StartsAPeriod(ASheet, plan.Columns.back(), fields);
+    if (LacksReadableStart(ASheet, plan.Columns.back(), fields))
+      noStart.push_back({TSheetImportLeftOut::NoStart, String(), Integer(i + 1)});
   }
   leftOut.AppendTo(plan.LeftOut);
+  // A text without periods is refused as a whole, which says that no line has a start.
+  if (plan.HoldsPeriods) plan.LeftOut.insert(plan.LeftOut.end(), noStart.begin(), noStart.end());
   return plan;
 }
 

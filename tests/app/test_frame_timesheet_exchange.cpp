@@ -535,6 +535,21 @@ TEST_F(SheetExchangeTest, ImportOfOtherShapesKeepsTasksAndCommentsAndTellsWhatIt
        line + ",urgent\r\n" + line + ",later",
        {review, review},
        {u"field 5: beyond the fourth field of a line without a caption line"}},
+      {"lines whose start cannot be read, kept as rows",
+       line + "\r\nsoon,2026-12-01 12:30,Review,later\r\n,x,Review,x\r\n" + line,
+       {review,
+        {u"soon", u"2026-12-01 12:30", u"", u"Review", u"later"},
+        {u"", u"x", u"", u"Review", u"x"},
+        review},
+       {u"line 2, line 3: no start that the sheet can read"}},
+      {"under a caption line, lines counted from the caption line",
+       "Start,End,Task,Comment\r\n" + line + "\r\n1/1/1850 9:00 AM,2026-12-01 12:30,Review,old",
+       {review, {u"1/1/1850 9:00 AM", u"2026-12-01 12:30", u"", u"Review", u"old"}},
+       {u"line 3: no start that the sheet can read"}},
+      {"an empty line and a line of a task alone are no lines without a start",
+       line + "\r\n\r\n,,Review,\r\n" + line,
+       {review, {u"", u"", u"", u"", u""}, {u"", u"", u"", u"Review", u""}, review},
+       {}},
       {"the group part names the task column",
        " Group ; START\r\nReview;2026-12-01 09:00",
        {{u"2026-12-01 09:00", u"", u"", u"Review", u""}},
@@ -653,9 +668,11 @@ TEST_F(SheetExchangeTest, ALineAsWideAsTheShownColumnsPutsNoTextWhereTheCalculat
        u"field 5-10: beyond the fourth field of a line without a caption line"},
       {"the start alone shown, a hidden column's caption over a start",
        {pscStart},
-       "Comment\r\n6/1/2026 9:00 AM",
-       {{u"Comment", u"", u"", u"", u""}, {u"6/1/2026 9:00 AM", u"", u"", u"", u""}},
-       u""},
+       "Comment\r\n6/1/2026 9:00 AM\r\n6/1/2026 11:00 AM",
+       {{u"Comment", u"", u"", u"", u""},
+        {u"6/1/2026 9:00 AM", u"", u"", u"", u""},
+        {u"6/1/2026 11:00 AM", u"", u"", u"", u""}},
+       u"line 1: no start that the sheet can read"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -691,9 +708,10 @@ TEST_F(SheetExchangeTest, TheMessageOfALineOfThousandsOfFieldsFitsTheScreen) {
   const TMessageBox box = boxes.Fake().Shown().back();
   EXPECT_EQ(
       box.Text,
-      u"These fields of the file were not imported:\r\n"
+      u"Not all of the file was taken into the sheet as it stood:\r\n"
       u"field 6, field 8 and 1,996 more of some lines: beyond the fourth field of a line without a caption "
-      u"line");
+      u"line\r\n"
+      u"line 3: no start that the sheet can read");
   TMessageBoxDialog dialog(box);
   dialog.adjustSize();
   EXPECT_LE(dialog.height(), 400);
@@ -921,7 +939,8 @@ TEST_F(SheetExchangeTest, PrintsTheGridThenOnlyTheTotals) {
 
 // ARows periods of an hour and a half, two a day from 1/1/2024, each of task Design with the
 // comment AComment gives it.
-void FillPeriods(TFrameTimeSheet& ASheet, Integer ARows, const std::function<String(Integer ARow)>& AComment) {
+void FillPeriods(TFrameTimeSheet& ASheet, Integer ARows,
+                 const std::function<String(Integer ARow)>& AComment) {
   TvrStringGrid& grid = *ASheet.sgTimeSheet();
   const TTimeSheetCore& core = ASheet.Core();
   grid.SetRowCount(1 + ARows);
@@ -1143,7 +1162,7 @@ TEST_F(SheetExchangeTest, ASheetPrintsOnLittlePaperAndLongCommentsOnLessInLandsc
     const char* label;
     std::function<String(Integer)> comment;
     QPageLayout::Orientation orientation;
-    int mostPages;       // 0: no limit
+    int mostPages;        // 0: no limit
     bool dateTimesWhole;  // every date-time on one line
   } cases[] = {
       {"short, portrait", [](Integer r) { return u"note" + IntToStr(r); }, QPageLayout::Portrait, 8, true},
@@ -1333,7 +1352,8 @@ TEST_F(SheetInMainWindow, AfterPrintingTheStatusBarShowsTheTotalsPrinted) {
   auto dialog = std::make_unique<TFakePrintDialogPresenter>();
   TFakePrintDialogPresenter& printDialog = *dialog;
   const test::ServiceSwap<IPrintDialogPresenter, SetPrintDialogPresenter> dialogSwap(std::move(dialog));
-  const test::ServiceSwap<TPrinter, SetPrinter> printerSwap(std::make_unique<TImagePrinter>(QSize(900, 1200), 96));
+  const test::ServiceSwap<TPrinter, SetPrinter> printerSwap(
+      std::make_unique<TImagePrinter>(QSize(900, 1200), 96));
   printDialog.QueuePrint({TPrintRange::prSelection, 1, 1});
 
   front->resize(1100, 420);
