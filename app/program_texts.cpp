@@ -67,6 +67,10 @@ constexpr TNativeText kProgramTexts[] = {
      u"{dynImportFields} of some lines: beyond the fourth field of a line without a caption line", true},
     {P, M, u"ImportLeftOutBeyondFourthEveryLine",
      u"{dynImportFields}: beyond the fourth field of a line without a caption line", true},
+    // Fields whose values the import's calculation replaced by its own.
+    {P, M, u"ImportLeftOutRecalculated", u"{dynImportFields} of some lines: the sheet worked it out anew",
+     true},
+    {P, M, u"ImportLeftOutRecalculatedEveryLine", u"{dynImportFields}: the sheet worked it out anew", true},
     // Lines kept as rows that the calculation cannot count.
     {P, M, u"ImportLineNoStart", u"{dynImportFields}: no start that the sheet can read", true},
     // A field of a line named by its place in the line, counted from 1.

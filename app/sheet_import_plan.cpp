@@ -11,7 +11,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <map>
+#include <optional>
 #include <utility>
 
 namespace hv {
@@ -70,41 +72,62 @@ bool IsCaptionAndTime(const TSheetImportColumn& ACol, const String& AKey) {
   return false;
 }
 
-// A length as a cell of the sheet shows one, hours without bound ("2000:00:00"), or a time of day.
-bool ReadsAsDuration(StringView AField) {
+// A length in milliseconds as a cell of the sheet shows one, hours without bound ("2000:00:00"),
+// or a time of day.
+std::optional<Int64> ReadDuration(StringView AField) {
   const TFormatSettings& fs = LibFormatSettings();
   TDateTime value = 0;
-  if (TryStrToTime(AField, value, fs)) return true;
+  if (TryStrToTime(AField, value, fs)) return std::llround(value * 86400000.0);
   const std::vector<String> parts = SplitStrToDynStrArr(String(AField), String(1, fs.TimeSeparator), false);
-  if (parts.size() < 2 || parts.size() > 3) return false;
+  if (parts.size() < 2 || parts.size() > 3) return std::nullopt;
+  // Nine digits of hours keep the milliseconds far inside their range.
+  if (parts[0].size() > 9) return std::nullopt;
+  // Hours, then minutes, then seconds when there are three parts.
+  Int64 count = 0;
   for (size_t i = 0; i < parts.size(); ++i) {
     const bool digits = !parts[i].empty() && std::all_of(parts[i].begin(), parts[i].end(),
                                                          [](Char c) { return c >= u'0' && c <= u'9'; });
-    if (!digits || (i > 0 && (parts[i].size() != 2 || parts[i] >= u"60"))) return false;
+    if (!digits || (i > 0 && (parts[i].size() != 2 || parts[i] >= u"60"))) return std::nullopt;
+    Int64 part = 0;
+    for (const Char c : parts[i]) part = part * 10 + (c - u'0');
+    count = count * 60 + part;
   }
-  return true;
+  return count * (parts.size() == 2 ? 60000 : 1000);
 }
 
-bool ReadsAsDate(StringView AField) {
+std::optional<TDateTime> ReadDate(StringView AField) {
   TDateTime value = 0;
-  return TryStrToDate(AField, value, LibFormatSettings()) && DateTime_TruncDays(value) != 0;
+  if (!TryStrToDate(AField, value, LibFormatSettings()) || DateTime_TruncDays(value) == 0)
+    return std::nullopt;
+  return value;
+}
+
+bool ReadsAsDate(StringView AField) { return ReadDate(AField).has_value(); }
+
+// A filled field as the cell of a column the calculation fills would show its value; none when it
+// does not read as what the calculation writes there.
+std::optional<String> ShownAsCalculated(TSheetImportCalculated AKind, const String& AField) {
+  const StringView field = Trimmed(AField);
+  switch (AKind) {
+    case TSheetImportCalculated::No:
+      return String(field);
+    case TSheetImportCalculated::Date:
+      if (const auto date = ReadDate(field)) return TimeSheet_DateText(DateOf(*date));
+      break;
+    case TSheetImportCalculated::Duration:
+      if (const auto ms = ReadDuration(field)) return TimeSheet_DurationText(*ms);
+      break;
+    case TSheetImportCalculated::Number:
+      if (Extended number = 0; TryStrToFloat(field, number, LibFormatSettings()))
+        return TimeSheet_HoursText(number);
+      break;
+  }
+  return std::nullopt;
 }
 
 // Whether a filled field reads as what the calculation writes into the column.
 bool ReadsAsCalculated(TSheetImportCalculated AKind, const String& AField) {
-  const StringView field = Trimmed(AField);
-  Extended number = 0;
-  switch (AKind) {
-    case TSheetImportCalculated::No:
-      return true;
-    case TSheetImportCalculated::Date:
-      return ReadsAsDate(field);
-    case TSheetImportCalculated::Duration:
-      return ReadsAsDuration(field);
-    case TSheetImportCalculated::Number:
-      return TryStrToFloat(field, number, LibFormatSettings());
-  }
-  return false;
+  return ShownAsCalculated(AKind, AField).has_value();
 }
 
 std::vector<Integer> ShownColumns(const TSheetImportSheet& ASheet) {
@@ -282,7 +305,7 @@ String ReasonLines(const std::vector<TSheetImportLeftOutField>& ALeftOut) {
     TLines Lines;
     StringView Key;
   };
-  constexpr std::array<TReasonText, 8> kReasons = {{
+  constexpr std::array<TReasonText, 10> kReasons = {{
       {R::NoColumn, TLines::Any, u"ImportLeftOutNoColumn"},
       {R::Calculated, TLines::Any, u"ImportLeftOutCalculated"},
       {R::ColumnTaken, TLines::Any, u"ImportLeftOutColumnTaken"},
@@ -290,6 +313,8 @@ String ReasonLines(const std::vector<TSheetImportLeftOutField>& ALeftOut) {
       {R::BeyondCaptions, TLines::Some, u"ImportLeftOutBeyondCaptions"},
       {R::BeyondFourth, TLines::Every, u"ImportLeftOutBeyondFourthEveryLine"},
       {R::BeyondFourth, TLines::Some, u"ImportLeftOutBeyondFourth"},
+      {R::Recalculated, TLines::Every, u"ImportLeftOutRecalculatedEveryLine"},
+      {R::Recalculated, TLines::Some, u"ImportLeftOutRecalculated"},
       {R::NoStart, TLines::Any, u"ImportLineNoStart"},
   }};
   String lines;
@@ -428,6 +453,33 @@ TSheetImportPlan SheetImportPlan(const TSheetImportSheet& ASheet,
   // A text without periods is refused as a whole, which says that no line has a start.
   if (plan.HoldsPeriods) plan.LeftOut.insert(plan.LeftOut.end(), noStart.begin(), noStart.end());
   return plan;
+}
+
+std::vector<TSheetImportLeftOutField> SheetImportRecalculated(
+    const TSheetImportSheet& ASheet, const TSheetImportPlan& APlan,
+    const std::vector<std::vector<String>>& ALines,
+    const std::function<String(size_t ALine, Integer AColumn)>& ACellAfter) {
+  TLeftOutOfLines recalculated;
+  std::vector<TSheetImportLeftOutField> ofLine;
+  for (size_t i = APlan.CaptionLine ? 1 : 0; i < ALines.size() && i < APlan.Columns.size(); ++i) {
+    const std::vector<String>& fields = ALines[i];
+    const std::vector<Integer>& columns = APlan.Columns[i];
+    ofLine.clear();
+    for (size_t j = 0; j < columns.size() && j < fields.size(); ++j) {
+      if (columns[j] < 0 || !IsFilled(fields[j])) continue;
+      const TSheetImportCalculated kind = ASheet.Columns[size_t(columns[j])].Calculated;
+      if (kind == TSheetImportCalculated::No) continue;
+      // The same value in another form ("20" for "20.00") is kept, not replaced.
+      const String cell = ACellAfter(i, columns[j]);
+      if (ShownAsCalculated(kind, fields[j]) == cell || String(Trimmed(fields[j])) == cell) continue;
+      const String caption = APlan.CaptionLine ? String(Trimmed(ALines.front()[j])) : String();
+      ofLine.push_back({TSheetImportLeftOut::Recalculated, caption, Integer(j + 1)});
+    }
+    recalculated.Add(ofLine);
+  }
+  std::vector<TSheetImportLeftOutField> list;
+  recalculated.AppendTo(list);
+  return list;
 }
 
 String SheetImportLeftOutText(const std::vector<TSheetImportLeftOutField>& ALeftOut) {

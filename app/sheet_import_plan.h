@@ -6,6 +6,7 @@
 
 #include "platform/rtl/RtlTypes.h"
 
+#include <functional>
 #include <vector>
 
 namespace hv {
@@ -33,11 +34,12 @@ enum class TSheetImportLeftOut {
   ColumnTaken,     // its column already took another field
   BeyondCaptions,  // beyond the fields of the caption line
   BeyondFourth,    // beyond the fourth field of a line without a caption line
+  Recalculated,    // imported, then replaced by what the calculation worked out
   NoStart,         // a whole line, imported as a row whose start the calculation cannot read
 };
 
-// A field that was not imported: the caption line's field by its text, another by its position; or
-// a line told for itself.
+// A field that was not imported or not kept: the caption line's field by its text, another by its
+// position; or a line told for itself.
 struct TSheetImportLeftOutField {
   TSheetImportLeftOut Reason = TSheetImportLeftOut::NoColumn;
   String Caption;          // trimmed; empty for a field of a data line
@@ -101,8 +103,16 @@ struct TSheetImportPlan {
 TSheetImportPlan SheetImportPlan(const TSheetImportSheet& ASheet,
                                  const std::vector<std::vector<String>>& ALines);
 
-// The one message after an import that tells what was left out and why, and the lines imported
-// without a start that can be read; empty when there is nothing to tell.
+// The filled fields the plan put into columns the calculation fills whose value the calculation
+// replaced, compared as the cells show them; ACellAfter answers the text the calculation left in a
+// column for a line of ALines. Each field once, told as replaced in every line when it was.
+std::vector<TSheetImportLeftOutField> SheetImportRecalculated(
+    const TSheetImportSheet& ASheet, const TSheetImportPlan& APlan,
+    const std::vector<std::vector<String>>& ALines,
+    const std::function<String(size_t ALine, Integer AColumn)>& ACellAfter);
+
+// The one message after an import that tells what was left out or replaced and why, and the lines
+// imported without a start that can be read; empty when there is nothing to tell.
 // Each reason names a few fields and counts the rest.
 String SheetImportLeftOutText(const std::vector<TSheetImportLeftOutField>& ALeftOut);
 // Why a text that holds no periods is refused, with the fields left out and their reasons, which

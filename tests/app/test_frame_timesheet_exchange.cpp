@@ -463,8 +463,9 @@ TEST_F(SheetExchangeTest, ImportPlacesFieldsByTheHeaderOrByPosition) {
 
 // Files as people and other programs write them: every task and comment ends in its column,
 // whether a caption line names it (in the language shown or in English, or in the words other
-// trackers use) or each line is placed by its own number of fields; every field left out is told
-// in one message with its true reason, and a file without a period is refused with its true reasons.
+// trackers use) or each line is placed by its own number of fields; every field left out, and every
+// line kept whose start the sheet cannot read, is told in one message with its true reason, and a
+// file without a period is refused with its true reasons.
 TEST_F(SheetExchangeTest, ImportOfOtherShapesKeepsTasksAndCommentsAndTellsWhatItLeftOut) {
   const std::string line = "2026-12-01 09:00,2026-12-01 12:30,Review,Call with the client";
   const Row review{u"2026-12-01 09:00", u"2026-12-01 12:30", u"03:30:00", u"Review", u"Call with the client"};
@@ -632,7 +633,8 @@ TEST_F(SheetExchangeTest, ImportOfOtherShapesKeepsTasksAndCommentsAndTellsWhatIt
 
 // A hand-made line as wide as the project's shown columns fills them in order only when nothing
 // of it lands where the calculation writes; else it gives start, end, task and comment, so that the
-// calculation writes over no field of the file unseen.
+// calculation writes over no field of the file unseen. A value it puts where the calculation writes
+// another, as the cell shows it once calculated, is told.
 TEST_F(SheetExchangeTest, ALineAsWideAsTheShownColumnsPutsNoTextWhereTheCalculationWrites) {
   const String s = u"2026-12-01 09:00", e = u"2026-12-01 10:00";
   const std::string handMade = "2026-12-01 09:00,2026-12-01 10:00,Build,ok";
@@ -673,6 +675,29 @@ TEST_F(SheetExchangeTest, ALineAsWideAsTheShownColumnsPutsNoTextWhereTheCalculat
         {u"6/1/2026 9:00 AM", u"", u"", u"", u""},
         {u"6/1/2026 11:00 AM", u"", u"", u"", u""}},
        u"line 1: no start that the sheet can read"},
+      {"start, end, money and comment shown, amounts the sheet works out anew",
+       {pscStart, pscEnd, pscMoney, pscComments},
+       "2026-12-01 09:00,2026-12-01 10:00,12.50,ok\r\n2026-12-01 10:30,2026-12-01 12:00,99,done",
+       {{s, e, u"01:00:00", u"", u"ok"},
+        {u"2026-12-01 10:30", u"2026-12-01 12:00", u"01:30:00", u"", u"done"}},
+       u"field 3: the sheet worked it out anew"},
+      {"start, end, time and task shown, a length the sheet works out anew",
+       {pscStart, pscEnd, pscUsed, pscTask},
+       "2026-12-01 09:00,2026-12-01 10:00,03:00:00,Build",
+       {{s, e, u"01:00:00", u"Build", u""}},
+       u"field 3: the sheet worked it out anew"},
+      {"every column shown, an amount under its caption",
+       allButDate,
+       "Start,End,Money,Comment\r\n2026-12-01 09:00,2026-12-01 10:00,12.50,ok",
+       {{s, e, u"01:00:00", u"", u"ok"}},
+       u"\"Money\": the sheet worked it out anew"},
+      {"a length that a cut at midnight shortens, then one the sheet keeps",
+       {pscStart, pscEnd, pscUsed, pscTask},
+       "2026-12-01 22:00,2026-12-02 01:00,03:00:00,Build\r\n2026-12-02 09:00,2026-12-02 11:00,02:00:00,Test",
+       {{u"12/1/2026 10:00:00 PM", u"12/1/2026 11:59:59 PM", u"02:00:00", u"Build", u""},
+        {u"12/2/2026 12:00:00 AM", u"12/2/2026 1:00:00 AM", u"01:00:00", u"Build", u""},
+        {u"2026-12-02 09:00", u"2026-12-02 11:00", u"02:00:00", u"Test", u""}},
+       u"field 3 of some lines: the sheet worked it out anew"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
