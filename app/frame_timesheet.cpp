@@ -161,21 +161,22 @@ void TFrameTimeSheet::LoadFrameContentData() { GtxLoadFile(*FCore, PageFilePath(
 bool TFrameTimeSheet::ImportFrameContentData() {
   if (!TFrameAncestor::ImportFrameContentData()) return false;
   const String path = ImportFileName();
-  std::vector<TSheetImportLeftOutField> leftOut;
+  const TSheetImportSheet columns = FCore->ImportColumns();
+  TvrDynTypeStringStringArray lines;
+  TSheetImportPlan plan;
   try {
     // The grid's readers take a missing file for an empty one, which would wipe the sheet.
     if (!FileExists(path)) throw EFOpenError(u"Cannot open file \"" + path + u"\"");
     if (IsSeparatedTextName(path)) {
       String text = LoadTextFile_AutoDetect(path, LoadTextFile_Ansi);
       CheckTextOfFile(path, text);
-      const TvrDynTypeStringStringArray lines = FGrid->VRX_ReadCSVRows(text);
-      TSheetImportPlan plan = SheetImportPlan(FCore->ImportColumns(), lines);
+      lines = FGrid->VRX_ReadCSVRows(text);
+      plan = SheetImportPlan(columns, lines);
       // A file without a period (totals per task or day, or no line at all) would only put names
       // and numbers where the starts belong. Told with what was left out, which may be why.
       if (!plan.HoldsPeriods)
         RaiseErrorClassWithMsg(EvrValueOutOfValidRangeError::StaticClass(), SheetImportRefusalText(plan));
-      FGrid->VRX_LoadCSVRows(lines, TvrCSVColumnPlan{plan.CaptionLine, std::move(plan.Columns)});
-      leftOut = std::move(plan.LeftOut);
+      FGrid->VRX_LoadCSVRows(lines, TvrCSVColumnPlan{plan.CaptionLine, plan.Columns});
       FGrid->VRX_GridChanged = true;
     } else {
       std::string bytes;
@@ -190,10 +191,18 @@ bool TFrameTimeSheet::ImportFrameContentData() {
     Host().HandleException(E);
     return false;
   }
-  CalculateData_ImportedRows(*FCore);
+  const std::vector<Integer> rows = CalculateData_ImportedRows(*FCore);
+  // A value of the file the calculation wrote over is lost unless it is told.
+  const size_t firstData = plan.CaptionLine ? 1 : 0;
+  const auto cellAfter = [&](size_t ALine, Integer AColumn) {
+    const size_t row = ALine - firstData;
+    return row < rows.size() ? FGrid->Cells(AColumn, rows[row]) : String();
+  };
+  for (TSheetImportLeftOutField& f : SheetImportRecalculated(columns, plan, lines, cellAfter))
+    plan.LeftOut.push_back(std::move(f));
   FGrid->VRX_ResizeRows(-1);
   Host().UpdateStatusBar();
-  if (!leftOut.empty()) TimeSheetMsgShow(SheetImportLeftOutText(leftOut), mtInformation);
+  if (!plan.LeftOut.empty()) TimeSheetMsgShow(SheetImportLeftOutText(plan.LeftOut), mtInformation);
   return true;
 }
 

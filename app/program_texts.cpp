@@ -52,8 +52,10 @@ constexpr TNativeText kProgramTexts[] = {
      u"Some days have periods of different tasks; their merged rows will have no task. Tasks dropped: "
      u"{dynMergeTasks}. Merge anyway?",
      true},
-    // Told after an import that left fields of the file out: one line per reason follows.
-    {P, M, u"ImportFieldsLeftOut", u"These fields of the file were not imported:{dynImportFields}", true},
+    // Told after an import that left fields of the file out, or kept lines it cannot count: one line
+    // per reason follows.
+    {P, M, u"ImportFieldsLeftOut",
+     u"Not all of the file was taken into the sheet as it stood:{dynImportFields}", true},
     {P, M, u"ImportLeftOutNoColumn", u"{dynImportFields}: the sheet has no column of that name", true},
     {P, M, u"ImportLeftOutCalculated", u"{dynImportFields}: a column the sheet works out itself", true},
     {P, M, u"ImportLeftOutColumnTaken", u"{dynImportFields}: its column already took another field", true},
@@ -65,9 +67,17 @@ constexpr TNativeText kProgramTexts[] = {
      u"{dynImportFields} of some lines: beyond the fourth field of a line without a caption line", true},
     {P, M, u"ImportLeftOutBeyondFourthEveryLine",
      u"{dynImportFields}: beyond the fourth field of a line without a caption line", true},
+    // Fields whose values the import's calculation replaced by its own.
+    {P, M, u"ImportLeftOutRecalculated", u"{dynImportFields} of some lines: the sheet worked it out anew",
+     true},
+    {P, M, u"ImportLeftOutRecalculatedEveryLine", u"{dynImportFields}: the sheet worked it out anew", true},
+    // Lines kept as rows that the calculation cannot count.
+    {P, M, u"ImportLineNoStart", u"{dynImportFields}: no start that the sheet can read", true},
     // A field of a line named by its place in the line, counted from 1.
     {P, M, u"ImportFieldNumber", u"field {dynImportFieldNumber}", true},
-    // The first few fields left out for one reason, then how many more there are.
+    // A line of the file named by its place in the file, counted from 1.
+    {P, M, u"ImportLineNumber", u"line {dynImportLineNumber}", true},
+    // The first few fields or lines of one reason, then how many more there are.
     {P, M, u"ImportFieldsAndMore", u"{dynImportFields} and {dynImportFieldCount} more", true},
     {P, M, u"ImportHoldsNoPeriods",
      u"The file holds no periods: none of its lines has a start (a date with a time of day) that the "

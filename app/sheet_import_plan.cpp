@@ -11,7 +11,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <map>
+#include <optional>
 #include <utility>
 
 namespace hv {
@@ -70,41 +72,62 @@ bool IsCaptionAndTime(const TSheetImportColumn& ACol, const String& AKey) {
   return false;
 }
 
-// A length as a cell of the sheet shows one, hours without bound ("2000:00:00"), or a time of day.
-bool ReadsAsDuration(StringView AField) {
+// A length in milliseconds as a cell of the sheet shows one, hours without bound ("2000:00:00"),
+// or a time of day.
+std::optional<Int64> ReadDuration(StringView AField) {
   const TFormatSettings& fs = LibFormatSettings();
   TDateTime value = 0;
-  if (TryStrToTime(AField, value, fs)) return true;
+  if (TryStrToTime(AField, value, fs)) return std::llround(value * 86400000.0);
   const std::vector<String> parts = SplitStrToDynStrArr(String(AField), String(1, fs.TimeSeparator), false);
-  if (parts.size() < 2 || parts.size() > 3) return false;
+  if (parts.size() < 2 || parts.size() > 3) return std::nullopt;
+  // Nine digits of hours keep the milliseconds far inside their range.
+  if (parts[0].size() > 9) return std::nullopt;
+  // Hours, then minutes, then seconds when there are three parts.
+  Int64 count = 0;
   for (size_t i = 0; i < parts.size(); ++i) {
     const bool digits = !parts[i].empty() && std::all_of(parts[i].begin(), parts[i].end(),
                                                          [](Char c) { return c >= u'0' && c <= u'9'; });
-    if (!digits || (i > 0 && (parts[i].size() != 2 || parts[i] >= u"60"))) return false;
+    if (!digits || (i > 0 && (parts[i].size() != 2 || parts[i] >= u"60"))) return std::nullopt;
+    Int64 part = 0;
+    for (const Char c : parts[i]) part = part * 10 + (c - u'0');
+    count = count * 60 + part;
   }
-  return true;
+  return count * (parts.size() == 2 ? 60000 : 1000);
 }
 
-bool ReadsAsDate(StringView AField) {
+std::optional<TDateTime> ReadDate(StringView AField) {
   TDateTime value = 0;
-  return TryStrToDate(AField, value, LibFormatSettings()) && DateTime_TruncDays(value) != 0;
+  if (!TryStrToDate(AField, value, LibFormatSettings()) || DateTime_TruncDays(value) == 0)
+    return std::nullopt;
+  return value;
+}
+
+bool ReadsAsDate(StringView AField) { return ReadDate(AField).has_value(); }
+
+// A filled field as the cell of a column the calculation fills would show its value; none when it
+// does not read as what the calculation writes there.
+std::optional<String> ShownAsCalculated(TSheetImportCalculated AKind, const String& AField) {
+  const StringView field = Trimmed(AField);
+  switch (AKind) {
+    case TSheetImportCalculated::No:
+      return String(field);
+    case TSheetImportCalculated::Date:
+      if (const auto date = ReadDate(field)) return TimeSheet_DateText(DateOf(*date));
+      break;
+    case TSheetImportCalculated::Duration:
+      if (const auto ms = ReadDuration(field)) return TimeSheet_DurationText(*ms);
+      break;
+    case TSheetImportCalculated::Number:
+      if (Extended number = 0; TryStrToFloat(field, number, LibFormatSettings()))
+        return TimeSheet_HoursText(number);
+      break;
+  }
+  return std::nullopt;
 }
 
 // Whether a filled field reads as what the calculation writes into the column.
 bool ReadsAsCalculated(TSheetImportCalculated AKind, const String& AField) {
-  const StringView field = Trimmed(AField);
-  Extended number = 0;
-  switch (AKind) {
-    case TSheetImportCalculated::No:
-      return true;
-    case TSheetImportCalculated::Date:
-      return ReadsAsDate(field);
-    case TSheetImportCalculated::Duration:
-      return ReadsAsDuration(field);
-    case TSheetImportCalculated::Number:
-      return TryStrToFloat(field, number, LibFormatSettings());
-  }
-  return false;
+  return ShownAsCalculated(AKind, AField).has_value();
 }
 
 std::vector<Integer> ShownColumns(const TSheetImportSheet& ASheet) {
@@ -157,11 +180,25 @@ std::vector<Integer> PlanUnderCaptions(const std::vector<Integer>& ANamed,
   return columns;
 }
 
+// The field a line puts into a column; empty when it puts none there.
+String FieldIn(Integer AColumn, const std::vector<Integer>& AColumns, const std::vector<String>& AFields) {
+  for (size_t j = 0; j < AColumns.size() && j < AFields.size(); ++j)
+    if (AColumns[j] == AColumn) return AFields[j];
+  return String();
+}
+
 bool StartsAPeriod(const TSheetImportSheet& ASheet, const std::vector<Integer>& AColumns,
                    const std::vector<String>& AFields) {
-  for (size_t j = 0; j < AColumns.size(); ++j)
-    if (AColumns[j] == ASheet.Start && SheetImportReadsAsStart(AFields[j])) return true;
-  return false;
+  return SheetImportReadsAsStart(FieldIn(ASheet.Start, AColumns, AFields));
+}
+
+// A row the calculation cannot count: a start it cannot read, or an end without a start. A row
+// with neither is a note, as the sheet's own export writes its rows of a task or a comment alone.
+bool LacksReadableStart(const TSheetImportSheet& ASheet, const std::vector<Integer>& AColumns,
+                        const std::vector<String>& AFields) {
+  const String start = FieldIn(ASheet.Start, AColumns, AFields);
+  if (IsFilled(start)) return TimeSheet_ReadPeriodDateTime(start) == 0;
+  return IsFilled(FieldIn(ASheet.End, AColumns, AFields));
 }
 
 // The fields of data lines left out, each once in the order met, told as left out of every line
@@ -218,13 +255,15 @@ String QuotedCaption(const String& ACaption) {
   return u"\"" + text + u"\"";
 }
 
-String FieldNumberText(const String& ANumber) {
+// A field by its place in its line, or a line by its place in the file.
+String NumberText(bool ALines, const String& ANumber) {
+  if (ALines) return ProgramText(u"ImportLineNumber", {{u"dynImportLineNumber", ANumber}});
   return ProgramText(u"ImportFieldNumber", {{u"dynImportFieldNumber", ANumber}});
 }
 
-// Fields known by their position, in order: a run of three and more as one "first-last", the
-// others one by one.
-std::vector<TNamedFields> PositionsNamed(std::vector<Integer> ANumbers) {
+// Fields or lines known by their position, in order: a run of three and more as one "first-last",
+// the others one by one.
+std::vector<TNamedFields> PositionsNamed(std::vector<Integer> ANumbers, bool ALines) {
   std::sort(ANumbers.begin(), ANumbers.end());
   std::vector<TNamedFields> named;
   for (size_t first = 0, last = 0; first < ANumbers.size(); first = last + 1) {
@@ -232,10 +271,11 @@ std::vector<TNamedFields> PositionsNamed(std::vector<Integer> ANumbers) {
     while (last + 1 < ANumbers.size() && ANumbers[last + 1] == ANumbers[last] + 1) ++last;
     const size_t count = last - first + 1;
     if (count >= 3) {
-      named.push_back({FieldNumberText(IntToStr(ANumbers[first]) + u"-" + IntToStr(ANumbers[last])), count});
+      named.push_back(
+          {NumberText(ALines, IntToStr(ANumbers[first]) + u"-" + IntToStr(ANumbers[last])), count});
       continue;
     }
-    for (size_t k = first; k <= last; ++k) named.push_back({FieldNumberText(IntToStr(ANumbers[k]))});
+    for (size_t k = first; k <= last; ++k) named.push_back({NumberText(ALines, IntToStr(ANumbers[k]))});
   }
   return named;
 }
@@ -265,7 +305,7 @@ String ReasonLines(const std::vector<TSheetImportLeftOutField>& ALeftOut) {
     TLines Lines;
     StringView Key;
   };
-  constexpr std::array<TReasonText, 7> kReasons = {{
+  constexpr std::array<TReasonText, 10> kReasons = {{
       {R::NoColumn, TLines::Any, u"ImportLeftOutNoColumn"},
       {R::Calculated, TLines::Any, u"ImportLeftOutCalculated"},
       {R::ColumnTaken, TLines::Any, u"ImportLeftOutColumnTaken"},
@@ -273,6 +313,9 @@ String ReasonLines(const std::vector<TSheetImportLeftOutField>& ALeftOut) {
       {R::BeyondCaptions, TLines::Some, u"ImportLeftOutBeyondCaptions"},
       {R::BeyondFourth, TLines::Every, u"ImportLeftOutBeyondFourthEveryLine"},
       {R::BeyondFourth, TLines::Some, u"ImportLeftOutBeyondFourth"},
+      {R::Recalculated, TLines::Every, u"ImportLeftOutRecalculatedEveryLine"},
+      {R::Recalculated, TLines::Some, u"ImportLeftOutRecalculated"},
+      {R::NoStart, TLines::Any, u"ImportLineNoStart"},
   }};
   String lines;
   for (const TReasonText& reason : kReasons) {
@@ -287,7 +330,8 @@ String ReasonLines(const std::vector<TSheetImportLeftOutField>& ALeftOut) {
       else
         named.push_back({QuotedCaption(f.Caption)});
     }
-    for (TNamedFields& n : PositionsNamed(std::move(positions))) named.push_back(std::move(n));
+    for (TNamedFields& n : PositionsNamed(std::move(positions), reason.Reason == R::NoStart))
+      named.push_back(std::move(n));
     if (named.empty()) continue;
     lines += u"\r\n" + ProgramText(reason.Key, {{u"dynImportFields", BoundedList(named)}});
   }
@@ -394,7 +438,7 @@ TSheetImportPlan SheetImportPlan(const TSheetImportSheet& ASheet,
     plan.Columns.emplace_back();
   }
   TLeftOutOfLines leftOut;
-  std::vector<TSheetImportLeftOutField> ofLine;
+  std::vector<TSheetImportLeftOutField> ofLine, noStart;
   for (size_t i = plan.CaptionLine ? 1 : 0; i < ALines.size(); ++i) {
     const std::vector<String>& fields = ALines[i];
     ofLine.clear();
@@ -402,9 +446,40 @@ TSheetImportPlan SheetImportPlan(const TSheetImportSheet& ASheet,
                                             : SheetImportPlanLine(ASheet, fields, ofLine));
     leftOut.Add(ofLine);
     plan.HoldsPeriods = plan.HoldsPeriods || StartsAPeriod(ASheet, plan.Columns.back(), fields);
+    if (LacksReadableStart(ASheet, plan.Columns.back(), fields))
+      noStart.push_back({TSheetImportLeftOut::NoStart, String(), Integer(i + 1)});
   }
   leftOut.AppendTo(plan.LeftOut);
+  // A text without periods is refused as a whole, which says that no line has a start.
+  if (plan.HoldsPeriods) plan.LeftOut.insert(plan.LeftOut.end(), noStart.begin(), noStart.end());
   return plan;
+}
+
+std::vector<TSheetImportLeftOutField> SheetImportRecalculated(
+    const TSheetImportSheet& ASheet, const TSheetImportPlan& APlan,
+    const std::vector<std::vector<String>>& ALines,
+    const std::function<String(size_t ALine, Integer AColumn)>& ACellAfter) {
+  TLeftOutOfLines recalculated;
+  std::vector<TSheetImportLeftOutField> ofLine;
+  for (size_t i = APlan.CaptionLine ? 1 : 0; i < ALines.size() && i < APlan.Columns.size(); ++i) {
+    const std::vector<String>& fields = ALines[i];
+    const std::vector<Integer>& columns = APlan.Columns[i];
+    ofLine.clear();
+    for (size_t j = 0; j < columns.size() && j < fields.size(); ++j) {
+      if (columns[j] < 0 || !IsFilled(fields[j])) continue;
+      const TSheetImportCalculated kind = ASheet.Columns[size_t(columns[j])].Calculated;
+      if (kind == TSheetImportCalculated::No) continue;
+      // The same value in another form ("20" for "20.00") is kept, not replaced.
+      const String cell = ACellAfter(i, columns[j]);
+      if (ShownAsCalculated(kind, fields[j]) == cell || String(Trimmed(fields[j])) == cell) continue;
+      const String caption = APlan.CaptionLine ? String(Trimmed(ALines.front()[j])) : String();
+      ofLine.push_back({TSheetImportLeftOut::Recalculated, caption, Integer(j + 1)});
+    }
+    recalculated.Add(ofLine);
+  }
+  std::vector<TSheetImportLeftOutField> list;
+  recalculated.AppendTo(list);
+  return list;
 }
 
 String SheetImportLeftOutText(const std::vector<TSheetImportLeftOutField>& ALeftOut) {

@@ -6,6 +6,7 @@
 
 #include "platform/rtl/RtlTypes.h"
 
+#include <functional>
 #include <vector>
 
 namespace hv {
@@ -33,13 +34,16 @@ enum class TSheetImportLeftOut {
   ColumnTaken,     // its column already took another field
   BeyondCaptions,  // beyond the fields of the caption line
   BeyondFourth,    // beyond the fourth field of a line without a caption line
+  Recalculated,    // imported, then replaced by what the calculation worked out
+  NoStart,         // a whole line, imported as a row whose start the calculation cannot read
 };
 
-// A field that was not imported: the caption line's field by its text, another by its position.
+// A field that was not imported or not kept: the caption line's field by its text, another by its
+// position; or a line told for itself.
 struct TSheetImportLeftOutField {
   TSheetImportLeftOut Reason = TSheetImportLeftOut::NoColumn;
-  String Caption;      // trimmed; empty for a field of a data line
-  Integer Number = 0;  // 1-based position in its line
+  String Caption;          // trimmed; empty for a field of a data line
+  Integer Number = 0;      // 1-based position in its line, or of the line in the text
   bool EveryLine = false;  // a field of a data line that every data line left out for its reason
   friend bool operator==(const TSheetImportLeftOutField&, const TSheetImportLeftOutField&) = default;
 };
@@ -88,7 +92,8 @@ std::vector<Integer> SheetImportPlanLine(const TSheetImportSheet& ASheet, const 
 
 // The whole text: the column of each field of each line (the caption line's own entry empty), and
 // what was left out, each field once, in the order met (a filled field under an empty caption has
-// no column of that name).
+// no column of that name), then, in a text that holds periods, the lines whose start the
+// calculation cannot read (not an empty line, nor one without start and end).
 struct TSheetImportPlan {
   bool CaptionLine = false;
   std::vector<std::vector<Integer>> Columns;
@@ -98,7 +103,16 @@ struct TSheetImportPlan {
 TSheetImportPlan SheetImportPlan(const TSheetImportSheet& ASheet,
                                  const std::vector<std::vector<String>>& ALines);
 
-// The one message after an import that tells what was left out and why; empty when nothing was.
+// The filled fields the plan put into columns the calculation fills whose value the calculation
+// replaced, compared as the cells show them; ACellAfter answers the text the calculation left in a
+// column for a line of ALines. Each field once, told as replaced in every line when it was.
+std::vector<TSheetImportLeftOutField> SheetImportRecalculated(
+    const TSheetImportSheet& ASheet, const TSheetImportPlan& APlan,
+    const std::vector<std::vector<String>>& ALines,
+    const std::function<String(size_t ALine, Integer AColumn)>& ACellAfter);
+
+// The one message after an import that tells what was left out or replaced and why, and the lines
+// imported without a start that can be read; empty when there is nothing to tell.
 // Each reason names a few fields and counts the rest.
 String SheetImportLeftOutText(const std::vector<TSheetImportLeftOutField>& ALeftOut);
 // Why a text that holds no periods is refused, with the fields left out and their reasons, which

@@ -686,19 +686,26 @@ bool CalculateData(TTimeSheetCore& ASheet, bool AFixTimes, bool AExplicitUserCal
   return true;
 }
 
-void CalculateData_ImportedRows(TTimeSheetCore& ASheet) {
+std::vector<Integer> CalculateData_ImportedRows(TTimeSheetCore& ASheet) {
   TvrStringGrid& g = ASheet.Grid();
+  const Integer fixed = g.FixedRows();
+  std::vector<Integer> added(size_t(std::max(g.RowCount() - fixed, 0)), 0);
   {
     const TTimeSheetRowsBracket bracket(g);
     // Upwards: cutting a row adds rows below it only.
-    for (Integer r = g.RowCount() - 1; r >= g.FixedRows(); --r) {
+    for (Integer r = g.RowCount() - 1; r >= fixed; --r) {
       const TDateTime start = CellValue(g, ASheet.F_WS_Col_Start, r);
       const TDateTime end = start != 0 ? CellValue(g, ASheet.F_WS_Col_End, r) : 0;
       const Int64 days = end != 0 ? TimeSheet_DayCount(start, end) : 0;
-      if (days > 1 && days <= kTimeSheetDayRowsUnasked) SplitRow(ASheet, r, start, end);
+      if (days > 1 && days <= kTimeSheetDayRowsUnasked)
+        added[size_t(r - fixed)] = SplitRow(ASheet, r, start, end) - r;
     }
   }
+  std::vector<Integer> rows(added.size());
+  for (size_t i = 0, below = size_t(fixed); i < added.size(); below += size_t(added[i]) + 1, ++i)
+    rows[i] = Integer(below);
   CalculateData_NoErrors_NoFixTimes_NoExplicitUserCall(ASheet);
+  return rows;
 }
 
 void CalculateData_NoErrors_NoFixTimes_NoExplicitUserCall(TTimeSheetCore& ASheet) {

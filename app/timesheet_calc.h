@@ -13,6 +13,8 @@
 
 #include "platform/rtl/RtlTypes.h"
 
+#include <vector>
+
 namespace hv {
 
 class TTimeSheetCore;
@@ -45,8 +47,9 @@ void CalculateData_NoErrors_NoFixTimes_NoExplicitUserCall(TTimeSheetCore& ASheet
 // The calculation of rows just read from a file: each period that crosses midnight is first cut
 // into its days as Calculate cuts it, so that each day's totals count the work done on it, then the
 // quiet calculation runs. Nothing is asked or told: a period over more than a week of days stays
-// whole for Calculate to ask about, and an unreadable cell is left for Calculate to name.
-void CalculateData_ImportedRows(TTimeSheetCore& ASheet);
+// whole for Calculate to ask about, and an unreadable cell is left for Calculate to name. Answers,
+// for each data row read, the row its period begins on once the earlier ones are cut.
+std::vector<Integer> CalculateData_ImportedRows(TTimeSheetCore& ASheet);
 // Adds every row's task text, trimmed, that the project does not know yet to the project's
 // tasks, and offers the project's tasks in the task column.
 void CalculateData__Tasks(TTimeSheetCore& ASheet);

@@ -463,8 +463,9 @@ TEST_F(SheetExchangeTest, ImportPlacesFieldsByTheHeaderOrByPosition) {
 
 // Files as people and other programs write them: every task and comment ends in its column,
 // whether a caption line names it (in the language shown or in English, or in the words other
-// trackers use) or each line is placed by its own number of fields; every field left out is told
-// in one message with its true reason, and a file without a period is refused with its true reasons.
+// trackers use) or each line is placed by its own number of fields; every field left out, and every
+// line kept whose start the sheet cannot read, is told in one message with its true reason, and a
+// file without a period is refused with its true reasons.
 TEST_F(SheetExchangeTest, ImportOfOtherShapesKeepsTasksAndCommentsAndTellsWhatItLeftOut) {
   const std::string line = "2026-12-01 09:00,2026-12-01 12:30,Review,Call with the client";
   const Row review{u"2026-12-01 09:00", u"2026-12-01 12:30", u"03:30:00", u"Review", u"Call with the client"};
@@ -535,6 +536,21 @@ TEST_F(SheetExchangeTest, ImportOfOtherShapesKeepsTasksAndCommentsAndTellsWhatIt
        line + ",urgent\r\n" + line + ",later",
        {review, review},
        {u"field 5: beyond the fourth field of a line without a caption line"}},
+      {"lines whose start cannot be read, kept as rows",
+       line + "\r\nsoon,2026-12-01 12:30,Review,later\r\n,x,Review,x\r\n" + line,
+       {review,
+        {u"soon", u"2026-12-01 12:30", u"", u"Review", u"later"},
+        {u"", u"x", u"", u"Review", u"x"},
+        review},
+       {u"line 2, line 3: no start that the sheet can read"}},
+      {"under a caption line, lines counted from the caption line",
+       "Start,End,Task,Comment\r\n" + line + "\r\n1/1/1850 9:00 AM,2026-12-01 12:30,Review,old",
+       {review, {u"1/1/1850 9:00 AM", u"2026-12-01 12:30", u"", u"Review", u"old"}},
+       {u"line 3: no start that the sheet can read"}},
+      {"an empty line and a line of a task alone are no lines without a start",
+       line + "\r\n\r\n,,Review,\r\n" + line,
+       {review, {u"", u"", u"", u"", u""}, {u"", u"", u"", u"Review", u""}, review},
+       {}},
       {"the group part names the task column",
        " Group ; START\r\nReview;2026-12-01 09:00",
        {{u"2026-12-01 09:00", u"", u"", u"Review", u""}},
@@ -617,7 +633,8 @@ TEST_F(SheetExchangeTest, ImportOfOtherShapesKeepsTasksAndCommentsAndTellsWhatIt
 
 // A hand-made line as wide as the project's shown columns fills them in order only when nothing
 // of it lands where the calculation writes; else it gives start, end, task and comment, so that the
-// calculation writes over no field of the file unseen.
+// calculation writes over no field of the file unseen. A value it puts where the calculation writes
+// another, as the cell shows it once calculated, is told.
 TEST_F(SheetExchangeTest, ALineAsWideAsTheShownColumnsPutsNoTextWhereTheCalculationWrites) {
   const String s = u"2026-12-01 09:00", e = u"2026-12-01 10:00";
   const std::string handMade = "2026-12-01 09:00,2026-12-01 10:00,Build,ok";
@@ -653,9 +670,34 @@ TEST_F(SheetExchangeTest, ALineAsWideAsTheShownColumnsPutsNoTextWhereTheCalculat
        u"field 5-10: beyond the fourth field of a line without a caption line"},
       {"the start alone shown, a hidden column's caption over a start",
        {pscStart},
-       "Comment\r\n6/1/2026 9:00 AM",
-       {{u"Comment", u"", u"", u"", u""}, {u"6/1/2026 9:00 AM", u"", u"", u"", u""}},
-       u""},
+       "Comment\r\n6/1/2026 9:00 AM\r\n6/1/2026 11:00 AM",
+       {{u"Comment", u"", u"", u"", u""},
+        {u"6/1/2026 9:00 AM", u"", u"", u"", u""},
+        {u"6/1/2026 11:00 AM", u"", u"", u"", u""}},
+       u"line 1: no start that the sheet can read"},
+      {"start, end, money and comment shown, amounts the sheet works out anew",
+       {pscStart, pscEnd, pscMoney, pscComments},
+       "2026-12-01 09:00,2026-12-01 10:00,12.50,ok\r\n2026-12-01 10:30,2026-12-01 12:00,99,done",
+       {{s, e, u"01:00:00", u"", u"ok"},
+        {u"2026-12-01 10:30", u"2026-12-01 12:00", u"01:30:00", u"", u"done"}},
+       u"field 3: the sheet worked it out anew"},
+      {"start, end, time and task shown, a length the sheet works out anew",
+       {pscStart, pscEnd, pscUsed, pscTask},
+       "2026-12-01 09:00,2026-12-01 10:00,03:00:00,Build",
+       {{s, e, u"01:00:00", u"Build", u""}},
+       u"field 3: the sheet worked it out anew"},
+      {"every column shown, an amount under its caption",
+       allButDate,
+       "Start,End,Money,Comment\r\n2026-12-01 09:00,2026-12-01 10:00,12.50,ok",
+       {{s, e, u"01:00:00", u"", u"ok"}},
+       u"\"Money\": the sheet worked it out anew"},
+      {"a length that a cut at midnight shortens, then one the sheet keeps",
+       {pscStart, pscEnd, pscUsed, pscTask},
+       "2026-12-01 22:00,2026-12-02 01:00,03:00:00,Build\r\n2026-12-02 09:00,2026-12-02 11:00,02:00:00,Test",
+       {{u"12/1/2026 10:00:00 PM", u"12/1/2026 11:59:59 PM", u"02:00:00", u"Build", u""},
+        {u"12/2/2026 12:00:00 AM", u"12/2/2026 1:00:00 AM", u"01:00:00", u"Build", u""},
+        {u"2026-12-02 09:00", u"2026-12-02 11:00", u"02:00:00", u"Test", u""}},
+       u"field 3 of some lines: the sheet worked it out anew"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -691,9 +733,10 @@ TEST_F(SheetExchangeTest, TheMessageOfALineOfThousandsOfFieldsFitsTheScreen) {
   const TMessageBox box = boxes.Fake().Shown().back();
   EXPECT_EQ(
       box.Text,
-      u"These fields of the file were not imported:\r\n"
+      u"Not all of the file was taken into the sheet as it stood:\r\n"
       u"field 6, field 8 and 1,996 more of some lines: beyond the fourth field of a line without a caption "
-      u"line");
+      u"line\r\n"
+      u"line 3: no start that the sheet can read");
   TMessageBoxDialog dialog(box);
   dialog.adjustSize();
   EXPECT_LE(dialog.height(), 400);
@@ -921,7 +964,8 @@ TEST_F(SheetExchangeTest, PrintsTheGridThenOnlyTheTotals) {
 
 // ARows periods of an hour and a half, two a day from 1/1/2024, each of task Design with the
 // comment AComment gives it.
-void FillPeriods(TFrameTimeSheet& ASheet, Integer ARows, const std::function<String(Integer ARow)>& AComment) {
+void FillPeriods(TFrameTimeSheet& ASheet, Integer ARows,
+                 const std::function<String(Integer ARow)>& AComment) {
   TvrStringGrid& grid = *ASheet.sgTimeSheet();
   const TTimeSheetCore& core = ASheet.Core();
   grid.SetRowCount(1 + ARows);
@@ -1143,7 +1187,7 @@ TEST_F(SheetExchangeTest, ASheetPrintsOnLittlePaperAndLongCommentsOnLessInLandsc
     const char* label;
     std::function<String(Integer)> comment;
     QPageLayout::Orientation orientation;
-    int mostPages;       // 0: no limit
+    int mostPages;        // 0: no limit
     bool dateTimesWhole;  // every date-time on one line
   } cases[] = {
       {"short, portrait", [](Integer r) { return u"note" + IntToStr(r); }, QPageLayout::Portrait, 8, true},
@@ -1333,7 +1377,8 @@ TEST_F(SheetInMainWindow, AfterPrintingTheStatusBarShowsTheTotalsPrinted) {
   auto dialog = std::make_unique<TFakePrintDialogPresenter>();
   TFakePrintDialogPresenter& printDialog = *dialog;
   const test::ServiceSwap<IPrintDialogPresenter, SetPrintDialogPresenter> dialogSwap(std::move(dialog));
-  const test::ServiceSwap<TPrinter, SetPrinter> printerSwap(std::make_unique<TImagePrinter>(QSize(900, 1200), 96));
+  const test::ServiceSwap<TPrinter, SetPrinter> printerSwap(
+      std::make_unique<TImagePrinter>(QSize(900, 1200), 96));
   printDialog.QueuePrint({TPrintRange::prSelection, 1, 1});
 
   front->resize(1100, 420);

@@ -1126,6 +1126,7 @@ TEST_F(FrontWindowTest, AfterSwitchingToGermanEveryMenuToolBarAndTrayTextAndEver
                                                               {u"dynClockNow", u"3.1.2126 09:00"},
                                                               {u"dynImportFields", u"\"Client\""},
                                                               {u"dynImportFieldNumber", u"5"},
+                                                              {u"dynImportLineNumber", u"3"},
                                                               {u"dynImportFieldCount", u"1.997"},
                                                               {u"dynPageNumber", u"2"},
                                                               {u"dynPageCount", u"3"}};

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace hv {
 namespace {
 
@@ -361,10 +363,28 @@ TEST(SheetImportPlan, AWholeTextIsPlacedLineByLineAndHoldsPeriodsOnlyWithAReadab
        {{u"Comment"}, {u"6/1/2026 9:00 AM"}},
        false,
        {{cStart}, {cStart}},
-       {},
+       {{R::NoStart, u"", 1}},
        true,
        UsFormatSettings,
        Showing({cStart})},
+      {"lines whose start cannot be read, among an empty line, a note and a date alone",
+       {{s, e, u"Build", u"ok"},
+        {u"soon", e},
+        {u"", u"x", u"", u"x", u""},
+        {u""},
+        {u" ", u"", u"Review"},
+        {u"12/1/2026", e},
+        {u"1/1/1850 9:00 AM", e}},
+       false,
+       {four, {cStart, cEnd}, four, {cStart}, {cStart, cEnd, cTask}, {cStart, cEnd}, {cStart, cEnd}},
+       {{R::NoStart, u"", 2}, {R::NoStart, u"", 3}, {R::NoStart, u"", 7}},
+       true},
+      {"lines counted from the caption line",
+       {{u"Start", u"End"}, {s, e}, {u"x", e}},
+       true,
+       {{}, {cStart, cEnd}, {cStart, cEnd}},
+       {{R::NoStart, u"", 3}},
+       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -377,21 +397,82 @@ TEST(SheetImportPlan, AWholeTextIsPlacedLineByLineAndHoldsPeriodsOnlyWithAReadab
   }
 }
 
+// A field in a column the calculation fills is told only when the cell, once calculated, shows
+// another value than the field: the same value in another form is kept.
+TEST(SheetImportPlan, AFieldTheCalculationWroteOverIsToldAsTheCellsShowThem) {
+  const TFormatsScope us(UsFormatSettings);
+  const TSheetImportSheet sheet =
+      Showing({cDate, cStart, cEnd, cTime, cDayTime, cUnits, cDayUnits, cMoney, cDayMoney, cTask, cComment});
+  const String s = u"12/1/2026 9:00 AM", e = u"12/1/2026 10:00 AM";
+  const std::vector<Integer> money = {cStart, cEnd, cMoney, cComment};
+  // The cells as the calculation leaves them for the one period of every line; it leaves the others
+  // as the file gave them.
+  const std::map<Integer, String> after = {{cDate, u"12/1/2026"}, {cTime, u"01:00:00"}, {cUnits, u"1.00"},
+                                           {cMoney, u"20.00"},    {cTask, u""},         {cComment, u"ok"}};
+  const struct {
+    const char* what;
+    std::vector<Fields> lines;
+    std::vector<std::vector<Integer>> columns;
+    LeftOut told;
+  } cases[] = {
+      {"another amount on every line",
+       {{s, e, u"12.50", u"ok"}, {s, e, u"99", u"ok"}},
+       {money, money},
+       {{R::Recalculated, u"", 3, true}}},
+      {"another amount on some lines",
+       {{s, e, u"20.00", u"ok"}, {s, e, u"99", u"ok"}, {s, e, u"", u"ok"}},
+       {money, money, money},
+       {{R::Recalculated, u"", 3}}},
+      {"the same values in other forms",
+       {{u"12/01/2026", s, e, u"1:00", u"1", u"20", u"ok"}},
+       {{cDate, cStart, cEnd, cTime, cUnits, cMoney, cComment}},
+       {}},
+      {"a length and a date the sheet works out otherwise",
+       {{u"12/2/2026", s, e, u"03:00:00", u"\u00A0"}},
+       {{cDate, cStart, cEnd, cTime, cUnits}},
+       {{R::Recalculated, u"", 1, true}, {R::Recalculated, u"", 4, true}}},
+      {"a text the calculation left as it stood", {{s, u"", u"Build"}}, {{cStart, cEnd, cDayTime}}, {}},
+      {"under a caption line, by its caption",
+       {{u"Start", u"End", u"Money", u"Units"}, {s, e, u"12.50", u" 1.00 "}},
+       {{}, {cStart, cEnd, cMoney, cUnits}},
+       {{R::Recalculated, u"Money", 3, true}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TSheetImportPlan plan;
+    plan.CaptionLine = c.columns.front().empty();
+    plan.Columns = c.columns;
+    const auto cellAfter = [&](size_t ALine, Integer AColumn) {
+      if (const auto it = after.find(AColumn); it != after.end()) return it->second;
+      const std::vector<Integer>& columns = c.columns.at(ALine);
+      return c.lines.at(ALine).at(
+          size_t(std::find(columns.begin(), columns.end(), AColumn) - columns.begin()));
+    };
+    EXPECT_EQ(SheetImportRecalculated(sheet, plan, c.lines, cellAfter), c.told);
+  }
+}
+
 TEST(SheetImportPlan, TheMessageTellsEachFieldWithItsReason) {
   EXPECT_EQ(SheetImportLeftOutText({}), u"");
   EXPECT_EQ(SheetImportLeftOutText({{R::BeyondFourth, u"", 5},
+                                    {R::NoStart, u"", 4},
+                                    {R::Recalculated, u"", 3},
+                                    {R::Recalculated, u"Money", 8, true},
                                     {R::NoColumn, u"Client", 5},
                                     {R::ColumnTaken, u"Task", 4},
                                     {R::NoColumn, u"Billable", 6},
                                     {R::Calculated, u"Date", 1},
                                     {R::BeyondCaptions, u"", 3},
                                     {R::BeyondCaptions, u"", 4}}),
-            u"These fields of the file were not imported:\r\n"
+            u"Not all of the file was taken into the sheet as it stood:\r\n"
             u"\"Client\", \"Billable\": the sheet has no column of that name\r\n"
             u"\"Date\": a column the sheet works out itself\r\n"
             u"\"Task\": its column already took another field\r\n"
             u"field 3, field 4 of some lines: beyond the fields of the caption line\r\n"
-            u"field 5 of some lines: beyond the fourth field of a line without a caption line");
+            u"field 5 of some lines: beyond the fourth field of a line without a caption line\r\n"
+            u"\"Money\": the sheet worked it out anew\r\n"
+            u"field 3 of some lines: the sheet worked it out anew\r\n"
+            u"line 4: no start that the sheet can read");
   // A line of many fields is told in a few words, and "of some lines" only where not every line had
   // the field.
   EXPECT_EQ(SheetImportLeftOutText({{R::BeyondFourth, u"", 9},
@@ -400,7 +481,7 @@ TEST(SheetImportPlan, TheMessageTellsEachFieldWithItsReason) {
                                     {R::BeyondFourth, u"", 6, true},
                                     {R::BeyondFourth, u"", 10},
                                     {R::BeyondCaptions, u"", 3, true}}),
-            u"These fields of the file were not imported:\r\n"
+            u"Not all of the file was taken into the sheet as it stood:\r\n"
             u"field 3: beyond the fields of the caption line\r\n"
             u"field 5-7: beyond the fourth field of a line without a caption line\r\n"
             u"field 9, field 10 of some lines: beyond the fourth field of a line without a caption line");
@@ -409,8 +490,9 @@ TEST(SheetImportPlan, TheMessageTellsEachFieldWithItsReason) {
 // However many fields a file leaves out, and however long their captions, each reason names a few
 // and counts the rest in the locale's digits, so that the message fits a box on any screen.
 TEST(SheetImportPlan, TheMessageNamesAFewFieldsPerReasonAndCountsTheRest) {
-  LeftOut everyOther;
+  LeftOut everyOther, lines;
   for (Integer n = 5; n <= 4001; n += 2) everyOther.push_back({R::BeyondFourth, u"", n});
+  for (Integer n = 3; n <= 2001; n += 2) lines.push_back({R::NoStart, u"", n});
   const String longCaption(300, u'w');
   const struct {
     const char* what;
@@ -424,6 +506,8 @@ TEST(SheetImportPlan, TheMessageNamesAFewFieldsPerReasonAndCountsTheRest) {
       {"in German digits", GermanFormatSettings, everyOther,
        u"field 5, field 7 and 1.997 more of some lines: beyond the fourth field of a line without a caption "
        u"line"},
+      {"1,000 lines", UsFormatSettings, lines,
+       u"line 3, line 5 and 998 more: no start that the sheet can read"},
       {"three captions are all named",
        UsFormatSettings,
        {{R::NoColumn, u"a", 1}, {R::NoColumn, u"b", 2}, {R::NoColumn, u"c", 3}},
@@ -446,7 +530,7 @@ TEST(SheetImportPlan, TheMessageNamesAFewFieldsPerReasonAndCountsTheRest) {
     SCOPED_TRACE(c.what);
     const TFormatsScope formats(c.settings);
     EXPECT_EQ(SheetImportLeftOutText(c.leftOut),
-              u"These fields of the file were not imported:\r\n" + c.reason);
+              u"Not all of the file was taken into the sheet as it stood:\r\n" + c.reason);
   }
 }
 
