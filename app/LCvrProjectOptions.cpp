@@ -422,12 +422,8 @@ TProjectFileRead TProjectOptions::LoadProjectFile(const String& AFileName) {
   String text = LoadIniText(AFileName);
   FDiskText = text;
   FDiskPath = AFileName;
-  // The file is written whole with a line break after every line: a last line without one was
-  // cut short, and half a value (a page name, a column position) is no value.
-  const size_t lastBreak = text.find_last_of(u"\r\n");
-  const size_t end = lastBreak == String::npos ? 0 : lastBreak + 1;
-  const bool cutInLine = text.find_first_not_of(u" \t", end) != String::npos;
-  text.erase(end);
+  // Half a page name or column position is no value.
+  const bool cutInLine = IniText_DropCutLine(text);
   TextConst_KeysToValues(ProjectIniArrayReplacements, text);
   TMemIniFile ini;
   MemIniFile_SetText(ini, text);

@@ -64,19 +64,6 @@ size_t ExtensionStart(const String& AFileName) {
   return dot == String::npos || (slash != String::npos && dot < slash) ? AFileName.size() : dot;
 }
 
-// Where an incomplete project file is kept before it is replaced: beside it, out of the way of the
-// backup copy that every save renews ("work.hvp" gives "work.incomplete.~hvp"), and never over an
-// earlier such copy.
-String IncompleteProjectCopyName(const String& AFileName) {
-  const size_t dot = ExtensionStart(AFileName);
-  const String stem = AFileName.substr(0, dot);
-  const String ext = AFileName.substr(dot);
-  String copy;
-  for (Integer n = 1; copy.empty() || PathExists(copy); ++n)
-    copy = GetBackupFileName(stem + u".incomplete" + (n > 1 ? IntToStr(n) : String()) + ext);
-  return copy;
-}
-
 String ExtensionOf(const String& AFileName) {
   return LowerCaseStr(StringView(AFileName).substr(ExtensionStart(AFileName)));
 }
@@ -728,7 +715,7 @@ bool TFrontFlows::SaveProjectToFile(const String& AFileName) {
   if (!FIncompleteProjectFile.empty() && AFileName == FIncompleteProjectFile) {
     // Only with the user's yes (a habitual Enter answers No), and only once the incomplete file is
     // safe beside it.
-    const String copy = IncompleteProjectCopyName(AFileName);
+    const String copy = GetIncompleteCopyFileName(AFileName);
     if (Ask(u"ProjectFileIncompleteReplace", AFileName, mtConfirmation, mbsYesNo, copy, mbNo) != mrYes) {
       before.Restore(project);
       return false;

@@ -59,6 +59,14 @@ void MemIniFile_SetText(TMemIniFile& AIni, const String& AText) {
   AIni.SetStrings(lines);
 }
 
+bool IniText_DropCutLine(String& AText) {
+  const size_t lastBreak = AText.find_last_of(u"\r\n");
+  const size_t end = lastBreak == String::npos ? 0 : lastBreak + 1;
+  const bool cut = AText.find_first_not_of(u" \t", end) != String::npos;
+  AText.erase(end);
+  return cut;
+}
+
 void MemIniFile_TidyLayout(TMemIniFile& AIni) {
   // Setting the lines back drops every empty line and re-parses each one, and taking them gives
   // each section its header, its lines and exactly one empty line: the tidy layout.

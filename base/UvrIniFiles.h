@@ -22,6 +22,10 @@ void MemIniFile_CreateFromFile(std::unique_ptr<TMemIniFile>& AIni, const String&
 String MemIniFile_GetText(const TMemIniFile& AIni);
 // The document replaced by the text, split at CR LF, CR or LF.
 void MemIniFile_SetText(TMemIniFile& AIni, const String& AText);
+// The program ends every line of a settings or project file with a line break, so a last line
+// without one was cut short (a full disk, a crash, a copy broken off), and half a value is no
+// value. Drops what follows the last line break; true when that held more than blanks.
+bool IniText_DropCutLine(String& AText);
 // Gives the document the standard layout: each section as its header, its lines and one empty
 // line; keys and values trimmed as a reload would trim them.
 void MemIniFile_TidyLayout(TMemIniFile& AIni);

@@ -369,6 +369,15 @@ String GetBackupFileName(const String& AFileName) {
   return FolderPart(AFileName) + backup;
 }
 
+String GetIncompleteCopyFileName(const String& AFileName) {
+  const String ext = ExtensionOf(AFileName);
+  const String stem = AFileName.substr(0, AFileName.size() - ext.size());
+  String copy;
+  for (Integer n = 1; copy.empty() || PathExists(copy); ++n)
+    copy = GetBackupFileName(stem + u".incomplete" + (n > 1 ? IntToStr(n) : String()) + ext);
+  return copy;
+}
+
 bool CopyFileByStream(const String& ASource, const String& ATarget) {
   if (!PathExists(ASource)) return true;
   return CopyFileAtomic(ASource, ATarget);

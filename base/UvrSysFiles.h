@@ -116,6 +116,10 @@ TDateTime GetFileDateTime(const String& APath, bool AUtc);
 // The backup's name: the file name up to its last ".", then ".~", then the extension without its
 // dot (report.gtx gives report.~gtx, README gives README.~, .profile gives .~profile).
 String GetBackupFileName(const String& AFileName);
+// Where an incomplete file is kept before it is replaced: beside it, out of the way of the backup
+// copy that every save renews (work.hvp gives work.incomplete.~hvp), and never over an earlier
+// such copy (work.incomplete2.~hvp, ...).
+String GetIncompleteCopyFileName(const String& AFileName);
 // Copies the file; true also when the source does not exist (nothing to copy). The target is
 // replaced atomically, so a failed copy leaves it as it was.
 bool CopyFileByStream(const String& ASource, const String& ATarget);

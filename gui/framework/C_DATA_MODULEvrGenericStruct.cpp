@@ -27,6 +27,7 @@
 #include <QStringList>
 
 #include <cmath>
+#include <span>
 #include <utility>
 
 namespace hv {
@@ -44,6 +45,31 @@ constexpr StringView kPlainStyle = u"Windows";
 constexpr StringView kModuleMessages = u"__MessageText__Module";
 constexpr StringView kModuleMixed = u"__MixedText__Module";
 constexpr Integer kHintHidePauseMs = 7500;
+constexpr StringView kPathVar = u"dynDirFilePathName";
+constexpr StringView kCopyPathVar = u"dynBackupFilePathName";
+
+struct TModuleMessage {
+  StringView Key;
+  StringView English;
+};
+
+// A settings file found cut short: told at start, and asked about before it is replaced.
+constexpr TModuleMessage kOptionsIniIncomplete = {
+    u"SettingsFileIncomplete",
+    u"The settings file \"{dynDirFilePathName}\" is incomplete: it was cut short or damaged, and some of "
+    u"the program's settings may be missing. The missing settings have their default values. The file "
+    u"will not be replaced without asking you."};
+constexpr TModuleMessage kOptionsIniIncompleteReplace = {
+    u"SettingsFileIncompleteReplace",
+    u"The settings file \"{dynDirFilePathName}\" is incomplete. Replace it with the settings as they are "
+    u"now? The incomplete file will be kept as \"{dynBackupFilePathName}\". If you answer No, the file stays "
+    u"as it is and the settings of this session are not saved."};
+
+String MessageText(TvrlgLanguageController* AController, const TModuleMessage& AMessage,
+                   std::span<const TvrlgTextVar> AVars) {
+  return TransResText(AController, kTransID_Shared, String(kModuleMessages), String(AMessage.Key),
+                      String(AMessage.English), AVars);
+}
 
 bool Holds(PvrFormGenericStruct ARef) { return ARef && *ARef; }
 
@@ -101,9 +127,13 @@ TvrDataModuleGenericStruct::TvrDataModuleGenericStruct(QObject* AOwner)
   setObjectName(QStringLiteral("vrDataModuleGenericStruct"));
   FLoggingProgram = new TvrLogging(this);
   FLoggingProgram->setObjectName(QStringLiteral("vrLoggingProgram"));
+  FPreviousCutGuard = OptionsIni_SetCutGuard([this](const String& AFileName, const String& ACopyName) {
+    return MayReplaceCutOptionsIni(AFileName, ACopyName);
+  });
 }
 
 TvrDataModuleGenericStruct::~TvrDataModuleGenericStruct() {
+  OptionsIni_SetCutGuard(std::move(FPreviousCutGuard));
   Application_SetExceptionHandler(nullptr);
   if (ModuleGlobal == this) ModuleGlobal = nullptr;
 }
@@ -287,6 +317,10 @@ void TvrDataModuleGenericStruct::ModuleCreateStartGUI() {
 void TvrDataModuleGenericStruct::ModuleCreateFinit() {
   if (Application_Terminated()) return;
   Application_SetTitle(String(ProgramTitleConst));
+  if (std::exchange(FOptionsIniCutAtStart, false)) {
+    const TvrlgTextVar vars[] = {{kPathVar, OptionsIniPath}};
+    MessageDlgTrans(MessageText(LanguageController(), kOptionsIniIncomplete, vars), mtWarning, mbsOK, 0);
+  }
   // The rest of the start-up runs once the event loop handles its first events.
   if (FModuleWindow) {
     Application_PostGuarded(FModuleWindow, [this] {
@@ -386,6 +420,9 @@ void TvrDataModuleGenericStruct::LanguageCulture_SetNativeOnce_Module() {
                               u"{CompanyProductSupportEmail} and we will "
                               u"do our best to resolve the problem.",
                               u"__curly");
+  for (const TModuleMessage* message : {&kOptionsIniIncomplete, &kOptionsIniIncompleteReplace})
+    lan->Set_TransResStr_Native(kTransID_Shared, String(kModuleMessages), String(message->Key),
+                                String(message->English), u"__curly");
   const std::tuple<StringView, StringView, StringView> texts[] = {
       {kModuleMixed, u"Update", u"Update"},
       {kModuleMessages, u"NoErrorMessageText", u"No message"},
@@ -432,8 +469,21 @@ bool TvrDataModuleGenericStruct::SaveProgramOptions() {
 
 bool TvrDataModuleGenericStruct::LoadProgramOptions() {
   if (!FProgramOptionsRef || OptionsIniPath.empty()) return false;
+  FOptionsIniCutAtStart = OptionsIni_IsCut(OptionsIniPath);
   return FProgramOptionsRef->LoadFile(OptionsIniPath, PathPlaceholderPairs,
                                       [this](const TMemIniFile& AIni) { ProgramOptions_ReadIni(AIni); });
+}
+
+bool TvrDataModuleGenericStruct::MayReplaceCutOptionsIni(const String& AFileName, const String& ACopyName) {
+  // A copy refused by the single-instance check leaves the file to the copy that runs.
+  if (AFileName == FOptionsIniKept || IsRefusedInstance()) return false;
+  const TvrlgTextVar vars[] = {{kPathVar, AFileName}, {kCopyPathVar, ACopyName}};
+  // A habitual Enter answers No.
+  if (MessageDlgTrans(MessageText(LanguageController(), kOptionsIniIncompleteReplace, vars), mtConfirmation,
+                      mbsYesNo, 0, mbNo) == mrYes)
+    return true;
+  FOptionsIniKept = AFileName;
+  return false;
 }
 
 void TvrDataModuleGenericStruct::TryLoadFormStates(TvrFormGenericStruct* AForm) {

@@ -15,6 +15,7 @@
 #include "base/UvrSysDeclars.h"
 #include "gui/framework/C_DATA_MODULEvrIntf.h"
 #include "gui/framework/C_FORMvrGenericStruct.h"
+#include "gui/framework/C_SHAREDvrProgramOptions.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/RtlTypes.h"
 
@@ -209,7 +210,9 @@ class TvrDataModuleGenericStruct : public QObject, public IvrDataModuleGenericSt
 
   // --- Settings file ---
   // options.ini through ProgramOptions_WriteIni / _ReadIni; false when there is no options object
-  // or the file could not be written / was not there.
+  // or the file could not be written / was not there. A file found cut short is told once at start
+  // (ModuleCreateFinit); before a save would replace it the user is asked, and a No keeps it as it
+  // is for the rest of the run.
   bool SaveProgramOptions();
   bool LoadProgramOptions();
 
@@ -229,6 +232,8 @@ class TvrDataModuleGenericStruct : public QObject, public IvrDataModuleGenericSt
   [[noreturn]] static void RaiseUnknownForm(StringView AName);
   // Makes a window in both phases. A window that fails is deleted and no slot is left holding it.
   TvrFormGenericStruct* BuildForm(const TvrFormGenericStructClass& AClass);
+  // The settings file's guard (OptionsIni_SetCutGuard) while the module lives.
+  bool MayReplaceCutOptionsIni(const String& AFileName, const String& ACopyName);
   // A framework window the program did not register is not opened.
   void CreateStandardForm(StringView AName, bool AShow, bool AModal);
   void CreateFormFront_AsMainForm();
@@ -254,6 +259,10 @@ class TvrDataModuleGenericStruct : public QObject, public IvrDataModuleGenericSt
   String FActiveStyle = u"Windows";
   String FRootURL;
   String FInstanceRuntimeFolder;
+  TvrOptionsIniCutGuard FPreviousCutGuard;
+  bool FOptionsIniCutAtStart = false;
+  // A cut settings file the user chose to keep as it is.
+  String FOptionsIniKept;
   String FApplicationIdentifier{kApplicationIdentifier};
 };
 

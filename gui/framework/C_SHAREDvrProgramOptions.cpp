@@ -11,8 +11,11 @@
 #include "platform/os/InstanceEndpoint.h"
 #include "platform/rtl/IniDocument.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace hv {
 
@@ -23,7 +26,33 @@ constexpr StringView kVisuals = u"ProgramOptions.Visuals";
 constexpr StringView kMisc = u"ProgramOptions.Miscellaneous";
 constexpr Integer kSaveLockTimeoutMs = 3000;
 
+struct TCutFiles {
+  TvrOptionsIniCutGuard Guard;
+  // The cut files the guard let saves replace. Their backups stay the last whole files while it is
+  // in place: what was written since is built on what the cut left.
+  std::vector<String> Replaced;
+};
+
+TCutFiles& CutFiles() {
+  static TCutFiles files;
+  return files;
+}
+
+// The file's text as readers and saves take it, without a cut last line; ACut tells whether it had
+// one.
+String ReadWholeLines(std::unique_ptr<TMemIniFile>& AIni, const String& AFileName, bool& ACut) {
+  String text;
+  MemIniFile_ReadFileText(AIni, AFileName, true, text);
+  ACut = IniText_DropCutLine(text);
+  return text;
+}
+
 }  // namespace
+
+TvrOptionsIniCutGuard OptionsIni_SetCutGuard(TvrOptionsIniCutGuard AGuard) {
+  CutFiles().Replaced.clear();
+  return std::exchange(CutFiles().Guard, std::move(AGuard));
+}
 
 bool OptionsIni_Save(const String& AFileName, const TvrDynStringArray& APairs,
                      const TvrOptionsIniWriter& AWrite) {
@@ -37,7 +66,16 @@ bool OptionsIni_Save(const String& AFileName, const TvrDynStringArray& APairs,
   const bool exists = FileExists(AFileName);
   if (exists && !ReadFileBytes(AFileName, probe)) return false;
   std::unique_ptr<TMemIniFile> ini;
-  MemIniFile_CreateFromFile(ini, AFileName, exists);
+  bool cut = false;
+  const String onDisk = ReadWholeLines(ini, AFileName, cut);
+  TCutFiles& cutFiles = CutFiles();
+  // What the cut took is gone from the file alone: replacing it is the user's decision.
+  String copy;
+  if (cut) {
+    copy = GetIncompleteCopyFileName(AFileName);
+    if (!cutFiles.Guard || !cutFiles.Guard(AFileName, copy)) return true;
+  }
+  if (!onDisk.empty()) MemIniFile_SetText(*ini, onDisk);
   if (AWrite) AWrite(*ini);
   MemIniFile_TidyLayout(*ini);
   String text = MemIniFile_GetText(*ini);
@@ -47,8 +85,13 @@ bool OptionsIni_Save(const String& AFileName, const TvrDynStringArray& APairs,
   std::string bytes;
   AppendStrAsUtf8(bytes, text);
   if (exists && bytes == probe) return true;
+  if (cut && !CopyFileAtomic(AFileName, copy)) return false;
   if (!SaveStrToFile_Utf8(AFileName, text, fmSaveDefault, false)) return false;
-  BackupFile(AFileName, false);
+  std::vector<String>& replaced = cutFiles.Replaced;
+  if (cut)
+    replaced.push_back(AFileName);
+  else if (std::find(replaced.begin(), replaced.end(), AFileName) == replaced.end())
+    BackupFile(AFileName, false);
   return true;
 }
 
@@ -56,12 +99,19 @@ bool OptionsIni_Load(const String& AFileName, const TvrDynStringArray& APairs,
                      const TvrOptionsIniReader& ARead) {
   if (!FileExists(AFileName)) return false;
   std::unique_ptr<TMemIniFile> ini;
-  String text;
-  MemIniFile_ReadFileText(ini, AFileName, true, text);
+  bool cut = false;
+  String text = ReadWholeLines(ini, AFileName, cut);
   TextConst_KeysToValues(APairs, text);
   MemIniFile_SetText(*ini, text);
   if (ARead) ARead(*ini);
   return true;
+}
+
+bool OptionsIni_IsCut(const String& AFileName) {
+  std::unique_ptr<TMemIniFile> ini;
+  bool cut = false;
+  ReadWholeLines(ini, AFileName, cut);
+  return cut;
 }
 
 TvrSharedProgramOptions::TvrSharedProgramOptions()

@@ -19,17 +19,30 @@ class TMemIniFile;
 using TvrOptionsIniWriter = std::function<void(TMemIniFile& AIni)>;
 using TvrOptionsIniReader = std::function<void(const TMemIniFile& AIni)>;
 
+// Asked before a save replaces a settings file whose last line was cut short (IniText_DropCutLine):
+// true lets it go on, the cut file being kept as ACopyName first.
+using TvrOptionsIniCutGuard = std::function<bool(const String& AFileName, const String& ACopyName)>;
+// The application's guard, in place while it runs; answers the one it replaces. A file it let a
+// save replace keeps its last whole backup while the guard is in place.
+TvrOptionsIniCutGuard OptionsIni_SetCutGuard(TvrOptionsIniCutGuard AGuard);
+
 // Loads AFileName into a document (UTF-8 when the bytes are UTF-8, else the system ANSI code
 // page), lets AWrite add its keys, tidies the layout, replaces folder paths by the keys of
 // APairs and writes the file atomically; then copies it to its backup. False, with the file and
 // the backup left as they were, when the file cannot be written. A file that already holds exactly
-// that text is not written again.
+// that text is not written again. A file cut short is replaced only when the guard agrees: it is
+// copied aside first, its cut line is left out, and the backup is not renewed. Without a guard, or
+// when it declines, nothing is written and the answer is true: the file is kept on purpose, nothing
+// failed.
 bool OptionsIni_Save(const String& AFileName, const TvrDynStringArray& APairs,
                      const TvrOptionsIniWriter& AWrite);
-// Reads AFileName as the save decodes it, replaces placeholder keys by their folders and hands the
-// document to ARead. False, without calling ARead, when there is no such file.
+// Reads AFileName as the save decodes it, without a cut last line, replaces placeholder keys by
+// their folders and hands the document to ARead. False, without calling ARead, when there is no
+// such file.
 bool OptionsIni_Load(const String& AFileName, const TvrDynStringArray& APairs,
                      const TvrOptionsIniReader& ARead);
+// Whether AFileName's last line was cut short.
+bool OptionsIni_IsCut(const String& AFileName);
 
 class TvrSharedProgramOptions : public TObject {
  public:

@@ -123,6 +123,64 @@ TEST_F(ProgramStartTest, TipsSwitchedOffShowNoWindow) {
   Stop(module);
 }
 
+// ---- A settings file cut short ------------------------------------------------------------------
+
+TEST_F(ProgramStartTest, ACutSettingsFileIsToldAndReplacedOnlyAfterAYes) {
+  const std::string whole =
+      "[ProgramOptions.Miscellaneous]\r\nStartupShowTips=0\r\nCheckUpdatesLast=2024-03-01 10:00:00\r\n\r\n"
+      "[FormFront]\r\nWindowState=0\r\nTop=100\r\n\r\n[ReopenList]\r\n1=/p/work.hvp\r\n\r\n";
+  const std::string cut = whole.substr(0, whole.find("WindowState") + 8);
+  ASSERT_EQ(cut.substr(cut.size() - 8), "WindowSt");
+  const String file = dir / u"docs/Vantrel/Hourvane/config/options.ini";
+  const String backup = dir / u"docs/Vantrel/Hourvane/config/options.~ini";
+  const String copy = dir / u"docs/Vantrel/Hourvane/config/options.incomplete.~ini";
+  struct Case {
+    const char* Label;
+    TMessageBoxAnswer Answer;
+    bool Replaced;
+  };
+  const Case cases[] = {
+      {"Yes", TMessageBoxAnswer::PressButton(mbYes), true},
+      {"Enter answers No", TMessageBoxAnswer::PressEnter(), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Label);
+    DeleteFileOnly(copy);
+    ScratchDir::Write(backup, whole);
+    const size_t before = boxes.Fake().Shown().size();
+    auto module = Start(cut);
+    // Told once at start, naming the file; nothing written yet.
+    ASSERT_EQ(boxes.Fake().Shown().size(), before + 1);
+    const TMessageBox& told = boxes.Fake().Shown().back();
+    EXPECT_EQ(told.Kind, mtWarning);
+    EXPECT_NE(told.Text.find(u"\"" + file + u"\" is incomplete"), String::npos)
+        << ToQ(told.Text).toStdString();
+    EXPECT_EQ(ScratchDir::Read(file), cut);
+    EXPECT_EQ(ScratchDir::Read(backup), whole);
+
+    // The main window's placement and the settings are written as the program ends: one question.
+    boxes.Fake().Queue(c.Answer);
+    Stop(module);
+    ASSERT_EQ(boxes.Fake().Shown().size(), before + 2);
+    const TMessageBox& asked = boxes.Fake().Shown().back();
+    EXPECT_EQ(asked.Kind, mtConfirmation);
+    EXPECT_NE(asked.Text.find(u"\"" + file + u"\""), String::npos);
+    EXPECT_NE(asked.Text.find(u"\"" + copy + u"\""), String::npos);
+    // The backup stays the last whole file either way.
+    EXPECT_EQ(ScratchDir::Read(backup), whole);
+    if (c.Replaced) {
+      EXPECT_EQ(ScratchDir::Read(copy), cut);
+      const std::string now = ScratchDir::Read(file);
+      EXPECT_NE(now.find("StartupShowTips=0\r\n"), std::string::npos);
+      EXPECT_NE(now.find("[ProgramOptions.General]\r\n"), std::string::npos);
+      EXPECT_EQ(now.find("WindowSt\r\n"), std::string::npos);
+    } else {
+      EXPECT_FALSE(FileExists(copy));
+      EXPECT_EQ(ScratchDir::Read(file), cut);
+    }
+  }
+}
+
 // ---- The windows the module knows ----------------------------------------------------------------
 
 std::string Describe(const QWidget& AWidget, const QString& AText, const QRect& AHas, const QSize& ANeeds) {

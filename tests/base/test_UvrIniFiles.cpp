@@ -100,6 +100,32 @@ TEST(UvrIniFiles, TidyLayoutText) {
   EXPECT_EQ(MemIniFile_GetText(two), u"[A]\r\nk=v\r\n\r\n[B]\r\n\r\n");
 }
 
+TEST(UvrIniFiles, ALastLineWithoutItsBreakIsCutAndDropped) {
+  struct Case {
+    const char* Label;
+    String Text;
+    bool Cut;
+    String Kept;
+  };
+  const Case cases[] = {
+      {"whole", u"[A]\r\nk=v\r\n", false, u"[A]\r\nk=v\r\n"},
+      {"LF breaks", u"[A]\nk=v\n", false, u"[A]\nk=v\n"},
+      {"CR break", u"[A]\rk=v\r", false, u"[A]\rk=v\r"},
+      {"empty", u"", false, u""},
+      {"blanks after the last break", u"[A]\r\nk=v\r\n \t", false, u"[A]\r\nk=v\r\n"},
+      {"cut in a key", u"[A]\r\nk=v\r\nWindowSt", true, u"[A]\r\nk=v\r\n"},
+      {"cut in a value", u"[A]\r\nk=9", true, u"[A]\r\n"},
+      {"cut between CR and LF", u"[A]\r\nk=v\r", false, u"[A]\r\nk=v\r"},
+      {"one line, no break", u"[A]", true, u""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Label);
+    String text = c.Text;
+    EXPECT_EQ(IniText_DropCutLine(text), c.Cut);
+    EXPECT_EQ(text, c.Kept);
+  }
+}
+
 TEST(UvrIniFiles, ReadsUtf8WithOrWithoutMarkElseAnsi) {
   ScratchDir d;
   const String want = u"[Misc]\r\nName=Caf\u00E9 \u00FCber \u00C6\r\n";

@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 namespace hv {
 namespace {
@@ -171,6 +172,55 @@ TEST_F(ProgramOptions, FailedWriteKeepsTheLastGoodBackup) {
   TvrSharedProgramOptions options;
   EXPECT_FALSE(options.SaveFile(Ini(), {}));
   EXPECT_EQ(ScratchDir::Read(Backup()), "last good");
+}
+
+TEST_F(ProgramOptions, AFileCutShortIsReadByItsWholeLinesAndReplacedOnlyWhenTheGuardAgrees) {
+  // Cut inside "CheckUpdatesInterval=30": the 3 left is no value.
+  const std::string cut =
+      "[ProgramOptions.Visuals]\r\nWindowStyle=Dark\r\n[ProgramOptions.Miscellaneous]\r\n"
+      "CheckUpdatesInterval=3";
+  const String copy = FDir / u"config/options.incomplete.~ini";
+  ScratchDir::Write(Ini(), cut);
+  ScratchDir::Write(Backup(), "last good");
+  EXPECT_TRUE(OptionsIni_IsCut(Ini()));
+  TvrSharedProgramOptions options;
+  ASSERT_TRUE(options.LoadFile(Ini(), {}));
+  EXPECT_EQ(options.WindowStyle(), u"Dark");
+  EXPECT_EQ(options.CheckUpdatesInterval(), 90);
+
+  std::vector<String> asked;
+  bool agree = false;
+  const TvrOptionsIniCutGuard previous =
+      OptionsIni_SetCutGuard([&](const String& AFileName, const String& ACopy) {
+        asked.push_back(AFileName + u" > " + ACopy);
+        return agree;
+      });
+  // Declined: nothing written, nothing failed.
+  EXPECT_TRUE(options.SaveFile(Ini(), {}));
+  EXPECT_EQ(asked, std::vector<String>{Ini() + u" > " + copy});
+  EXPECT_EQ(ScratchDir::Read(Ini()), cut);
+  EXPECT_EQ(ScratchDir::Read(Backup()), "last good");
+  EXPECT_FALSE(PathExists(copy));
+
+  // Agreed: the cut file is kept aside, the backup stays the last whole file through later saves.
+  agree = true;
+  ASSERT_TRUE(options.SaveFile(Ini(), {}));
+  EXPECT_EQ(asked.size(), 2u);
+  EXPECT_EQ(ScratchDir::Read(copy), cut);
+  const std::string written = ScratchDir::Read(Ini());
+  EXPECT_NE(written.find("\r\nWindowStyle=Dark\r\n"), std::string::npos);
+  EXPECT_NE(written.find("\r\nCheckUpdatesInterval=90\r\n"), std::string::npos);
+  EXPECT_FALSE(OptionsIni_IsCut(Ini()));
+  options.SetWindowStyle(u"Light");
+  ASSERT_TRUE(options.SaveFile(Ini(), {}));
+  EXPECT_EQ(asked.size(), 2u);
+  EXPECT_EQ(ScratchDir::Read(Backup()), "last good");
+
+  // Without a guard no one can be asked: the file stays.
+  OptionsIni_SetCutGuard(previous);
+  ScratchDir::Write(Ini(), cut);
+  EXPECT_TRUE(options.SaveFile(Ini(), {}));
+  EXPECT_EQ(ScratchDir::Read(Ini()), cut);
 }
 
 TEST_F(ProgramOptions, StoredPathsFollowAMovedProgram) {
