@@ -41,18 +41,17 @@ TvrlgLanguageAssistantControls* ControlTexts() {
   return module ? &module->LanguageComposite().Controls() : nullptr;
 }
 
-// A label AWidth wide where there is room; in a narrow window one that may give way (AYields) is
+// A label AWidth wide; one of width 0 takes the room its row has instead, and in a narrow window is
 // cut at its end rather than make the window wider.
-QLabel* FixedLabel(const QString& AName, const QString& AText, Qt::Alignment AHorz, int AWidth, bool AYields,
+QLabel* FixedLabel(const QString& AName, const QString& AText, Qt::Alignment AHorz, int AWidth,
                    QWidget* AParent) {
   auto* label = new QLabel(AText, AParent);
   label->setObjectName(AName);
   label->setAlignment(AHorz | Qt::AlignVCenter);
   label->setFixedHeight(21);
-  if (AYields) {
+  if (AWidth == 0) {
     label->setMinimumWidth(1);
-    label->setMaximumWidth(AWidth);
-    label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
   } else {
     label->setFixedWidth(AWidth);
   }
@@ -137,17 +136,17 @@ TFrameProjectData::TFrameProjectData(IPageHost& AHost, QWidget* AOwner) : TFrame
     auto* grid = new QGridLayout(box);
     Integer row = 0;
     for (const auto& [name, caption] : ARows) {
-      QLabel* label = FixedLabel(QString::fromLatin1(name), QString::fromLatin1(caption), Qt::AlignRight, 160,
-                                 false, box);
+      QLabel* label =
+          FixedLabel(QString::fromLatin1(name), QString::fromLatin1(caption), Qt::AlignRight, 160, box);
       FCaptions.push_back(label);
       grid->addWidget(label, row, 0);
-      QLabel* value = FixedLabel(QString::fromLatin1(name) + QStringLiteral("_V"), QString(), Qt::AlignLeft,
-                                 560, true, box);
+      QLabel* value =
+          FixedLabel(QString::fromLatin1(name) + QStringLiteral("_V"), QString(), Qt::AlignLeft, 0, box);
       *AValues[size_t(row)] = value;
       grid->addWidget(value, row, 1);
       ++row;
     }
-    grid->setColumnStretch(2, 1);
+    grid->setColumnStretch(1, 1);
     layout->addWidget(box);
     return box;
   };

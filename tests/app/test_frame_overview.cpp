@@ -226,8 +226,9 @@ TEST_F(OverviewTest, AKeptSheetWhoseFileIsGoneIsBilledAsNotRead) {
   auto* billing = dynamic_cast<TFrameBillingTotals*>(overview.ActiveSubFrame());
   ASSERT_NE(billing, nullptr);
   const std::string totals = Utf16ToUtf8(billing->DrawBuffer());
-  EXPECT_NE(totals.find("\r\ngone               24.00    Not read: The file \"gone.gtx\" does not exist.\r\n"),
-            std::string::npos)
+  EXPECT_NE(
+      totals.find("\r\ngone               24.00    Not read: The file \"gone.gtx\" does not exist.\r\n"),
+      std::string::npos)
       << totals;
   EXPECT_NE(totals.find("\r\nSheets not read and left out of the totals: gone, Late\r\n"), std::string::npos)
       << totals;
@@ -296,7 +297,8 @@ TEST(OverviewFlowsTest, EachProjectGetsItsOwnOverview) {
   TFakePageHost host;
   TFrontFlows flows(host, nullptr, dir / u"config/");
   for (const char16_t* project : {u"one", u"two"}) {
-    test::ScratchDir::Write(dir / (String(project) + u".hvp"), "[Misc]\r\nSavedWithVersion=2.3.3\r\n[FilesOpen]\r\n");
+    test::ScratchDir::Write(dir / (String(project) + u".hvp"),
+                            "[Misc]\r\nSavedWithVersion=2.3.3\r\n[FilesOpen]\r\n");
     for (const char16_t* sheet : {u"x.gtx", u"y.gtx"})
       test::ScratchDir::Write(dir / (String(project) + u"/" + String(project) + u"-" + sheet), "");
   }
@@ -434,6 +436,12 @@ TEST_F(OverviewInProgramTest, FitsTheMainWindowAtItsLeastWidth) {
     EXPECT_FALSE(path->text().isEmpty()) << name;
     EXPECT_EQ(path->toolTip(), path->text()) << name;
   }
+  // In a wide window a long path takes the room there is, whole.
+  front->resize(1400, 500);
+  auto* file = Overview().findChild<QLabel*>(QStringLiteral("lblPF_V"));
+  file->setText(file->text() + QString(60, u'x'));
+  Application_ProcessMessages();
+  EXPECT_GE(file->width(), file->fontMetrics().horizontalAdvance(file->text()));
   EXPECT_TRUE(front->grab().save(QStringLiteral(HV_BUILD_DIR "/main-window-overview-500.png")));
 }
 
