@@ -442,8 +442,7 @@ void ToolBar_FillFromModel(QToolBar& AToolBar, TMenuItem& AModel, const TImageLi
       QObject::connect(&item, &TMenuItem::Changed, button, showCaption);
     } else if (TAction* action = item.Action()) {
       // The shortcut stays with the menu item, so that each shortcut has one owner in the window.
-      action->AddClient(std::make_shared<TToolButtonActionClient>(button));
-      QObject::connect(button, &QToolButton::clicked, action, [action] { action->Execute(); });
+      action->LinkWidget(button, std::make_shared<TToolButtonActionClient>(button));
     }
     AToolBar.addWidget(button);
   }

@@ -13,7 +13,6 @@ HV_DEFINE_EXCEPTION(EvrNoTranslationFound, EvrException)
 
 namespace {
 
-constexpr const Char* kSectMetaData = u"MetaData";
 constexpr const Char* kSectResPrefix = u"StrsRes";
 constexpr const Char* kSectGuiPrefix = u"StrsGui";
 constexpr const Char* kSuffixValue = u"__Value";
@@ -37,8 +36,8 @@ struct TMetaKey {
 };
 
 const TMetaKey kMetaKeys[] = {
-    {u"Lingua_ID", &TvrlgTransMetaData::Lingua_ID},
-    {u"Lingua_Desc", &TvrlgTransMetaData::Lingua_Desc},
+    {kTransKey_LinguaID, &TvrlgTransMetaData::Lingua_ID},
+    {kTransKey_LinguaDesc, &TvrlgTransMetaData::Lingua_Desc},
     {u"Author_Name", &TvrlgTransMetaData::Author_Name},
     {u"Author_Email", &TvrlgTransMetaData::Author_Email},
     {u"Author_WebUrl", &TvrlgTransMetaData::Author_WebUrl},
@@ -58,9 +57,10 @@ String Trans_LinguaDescOfFolder(const String& ARootSlashed, const String& ALanID
   for (const Char* transID : {kTransID_General, kTransID_Shared, kTransID_Program}) {
     std::unique_ptr<TMemIniFile> doc;
     MemIniFile_CreateFromFile(doc, ARootSlashed + ALanID + u"/" + transID, true);
-    const String id = TrimStr(doc->ReadString(kSectMetaData, u"Lingua_ID", String()));
+    const String id = TrimStr(doc->ReadString(kTransSect_MetaData, kTransKey_LinguaID, String()));
     if (!id.empty() && Fold(id) != Fold(ALanID)) continue;
-    if (String desc = TrimStr(doc->ReadString(kSectMetaData, u"Lingua_Desc", String())); !desc.empty())
+    if (String desc = TrimStr(doc->ReadString(kTransSect_MetaData, kTransKey_LinguaDesc, String()));
+        !desc.empty())
       return desc;
   }
   return {};
@@ -301,7 +301,7 @@ TMemIniFile& TvrlgLanguageController::NativeDoc(const String& ATransID) {
 void TvrlgLanguageController::Set_TransMetaData_Native(const String& ATransID,
                                                        const TvrlgTransMetaData& ATransMetaData) {
   TMemIniFile& doc = NativeDoc(ATransID);
-  for (const TMetaKey& m : kMetaKeys) doc.WriteString(kSectMetaData, m.Key, ATransMetaData.*m.Field);
+  for (const TMetaKey& m : kMetaKeys) doc.WriteString(kTransSect_MetaData, m.Key, ATransMetaData.*m.Field);
 }
 
 void TvrlgLanguageController::Set_TransResStr_Native(const String& ATransID, const String& ASection,
@@ -379,10 +379,10 @@ TvrlgTransMetaData TvrlgLanguageController::Get_TransMetaData(const String& ALan
   TvrlgTransMetaData result;
   if (i < 0) return result;
   TMemIniFile& doc = TranslationDoc(i);
-  for (const TMetaKey& m : kMetaKeys) result.*m.Field = doc.ReadString(kSectMetaData, m.Key, String());
+  for (const TMetaKey& m : kMetaKeys) result.*m.Field = doc.ReadString(kTransSect_MetaData, m.Key, String());
   if (result.Lingua_ID.empty()) {
     // Only the asked language's own document learns its identifier; a fallback keeps its own.
-    if (own) doc.WriteString(kSectMetaData, u"Lingua_ID", lanID);
+    if (own) doc.WriteString(kTransSect_MetaData, kTransKey_LinguaID, lanID);
     result.Lingua_ID = lanID;
   }
   return result;

@@ -249,9 +249,11 @@ class TvrlgLanguageAssistant : public TObject {
  protected:
   // Registers AValue as the native text of AKey in control-text section ASection (the assistant's
   // prefix already in front). Nothing without a controller.
-  void SaveText(const String& ATransID, const String& ASection, const String& AKey, const String& AValue) const;
+  void SaveText(const String& ATransID, const String& ASection, const String& AKey,
+                const String& AValue) const;
   // The text of AKey in the current language; ACurrent when there is none (or no controller).
-  String LoadText(const String& ATransID, const String& ASection, const String& AKey, const String& ACurrent) const;
+  String LoadText(const String& ATransID, const String& ASection, const String& AKey,
+                  const String& ACurrent) const;
 
   // Name + ".Caption", ".Hint" and ".ShortCut" of an action or a menu item.
   template <class T>
@@ -264,8 +266,8 @@ class TvrlgLanguageAssistant : public TObject {
   void LoadCaptionHintShortCut(const String& ATransID, const String& ASection, T& AObj) const {
     AObj.SetCaption(LoadText(ATransID, ASection, AObj.Name() + u".Caption", AObj.Caption()));
     AObj.SetHint(LoadText(ATransID, ASection, AObj.Name() + u".Hint", AObj.Hint()));
-    AObj.SetShortCut(
-        TextToShortCut(LoadText(ATransID, ASection, AObj.Name() + u".ShortCut", ShortCutToText(AObj.ShortCut()))));
+    AObj.SetShortCut(TextToShortCut(
+        LoadText(ATransID, ASection, AObj.Name() + u".ShortCut", ShortCutToText(AObj.ShortCut()))));
   }
 
  private:
@@ -301,5 +303,10 @@ class TvrlgLanguageComposite : public TObject {
 inline constexpr const Char* kTransID_General = u"UTF8_general.ini";
 inline constexpr const Char* kTransID_Shared = u"UTF8_shared.ini";
 inline constexpr const Char* kTransID_Program = u"UTF8_program.ini";
+// The section of a translation file that names its language, and its keys for the language's code
+// and name.
+inline constexpr const Char* kTransSect_MetaData = u"MetaData";
+inline constexpr const Char* kTransKey_LinguaID = u"Lingua_ID";
+inline constexpr const Char* kTransKey_LinguaDesc = u"Lingua_Desc";
 
 }  // namespace hv

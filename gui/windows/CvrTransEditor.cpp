@@ -42,10 +42,6 @@ constexpr StringView kTransFiles[] = {u"UTF8_program.ini", u"UTF8_shared.ini", u
 constexpr StringView kUtf8Prefix = u"UTF8_";
 constexpr StringView kUtf8Mark = u"\xFEFF";
 
-constexpr StringView kSectMeta = u"MetaData";
-constexpr StringView kKeyLinguaID = u"Lingua_ID";
-constexpr StringView kKeyLinguaDesc = u"Lingua_Desc";
-
 bool SameNoCase(StringView A, StringView B) { return UpperCaseStr(A) == UpperCaseStr(B); }
 
 bool EndsWithNoCase(StringView AText, StringView ASuffix) {
@@ -65,7 +61,7 @@ std::vector<String> TabsOf(const String& ALanID) {
 // key; elsewhere the control texts (no "__") and the "__Value" keys, never "__Template" and the
 // like, whose English value belongs to the structure.
 bool IsTranslatedKey(const String& ASection, const String& AKey) {
-  if (SameNoCase(ASection, kSectMeta)) return true;
+  if (SameNoCase(ASection, kTransSect_MetaData)) return true;
   if (AKey.find(u"__") == String::npos) return true;
   return EndsWithNoCase(AKey, u"__Value");
 }
@@ -146,11 +142,13 @@ String TransEditor_Sync(const String& AEnglishText, const String& ATranslatedTex
   translated.SetStrings(translatedLines);
   // The meta data a translation takes over from the English file would name English.
   const bool named = !ALanID.empty() && ALanID != kTransEditor_NativeLanID;
-  const String ownID = translated.ReadString(String(kSectMeta), String(kKeyLinguaID), String());
+  const String ownID =
+      translated.ReadString(String(kTransSect_MetaData), String(kTransKey_LinguaID), String());
   const bool freshCopy = named && TransEditor_EffectiveLinguaID(ALanID, ownID) != ownID;
   const bool nameless =
       named &&
-      (freshCopy || translated.ReadString(String(kSectMeta), String(kKeyLinguaDesc), String()).empty());
+      (freshCopy ||
+       translated.ReadString(String(kTransSect_MetaData), String(kTransKey_LinguaDesc), String()).empty());
 
   String out, section;
   for (Integer i = 0; i < englishLines.Count(); ++i) {
@@ -165,10 +163,10 @@ String TransEditor_Sync(const String& AEnglishText, const String& ATranslatedTex
         const size_t eq = line.find(u'=');
         const String key = eq == String::npos ? line : line.substr(0, eq);
         const String name = TrimStr(key);
-        const bool meta = SameNoCase(section, kSectMeta);
-        if (meta && freshCopy && SameNoCase(name, kKeyLinguaID))
+        const bool meta = SameNoCase(section, kTransSect_MetaData);
+        if (meta && freshCopy && SameNoCase(name, kTransKey_LinguaID))
           result = key + u"=" + ALanID;
-        else if (meta && nameless && SameNoCase(name, kKeyLinguaDesc))
+        else if (meta && nameless && SameNoCase(name, kTransKey_LinguaDesc))
           result = key + u"=" + TransEditor_LanguageName(ALanID);
         // An untranslated key keeps its English line, so that a saved file never blanks a caption.
         else if (IsTranslatedKey(section, name))

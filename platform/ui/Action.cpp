@@ -114,11 +114,14 @@ bool TAction::Execute() {
 }
 
 TActionClientRef TAction::LinkWidget(QWidget* AWidget) {
-  auto client = std::make_shared<TWidgetActionClient>(AWidget);
+  return LinkWidget(AWidget, std::make_shared<TWidgetActionClient>(AWidget));
+}
+
+TActionClientRef TAction::LinkWidget(QWidget* AWidget, const TActionClientRef& AClient) {
   if (auto* button = qobject_cast<QAbstractButton*>(AWidget))
     connect(button, &QAbstractButton::clicked, this, [this] { Execute(); });
-  AddClient(client);
-  return client;
+  AddClient(AClient);
+  return AClient;
 }
 
 TActionClientRef TAction::LinkMenuItem(QAction* AItem) {

@@ -135,6 +135,8 @@ class TAction : public QObject {
   // Makes a control or menu item a client: it shows the action's state at once and, when it is
   // pressed or chosen, executes the action (also while it is taken away from the action).
   TActionClientRef LinkWidget(QWidget* AWidget);
+  // The same with a client of the widget's own kind (one that shows the state its own way).
+  TActionClientRef LinkWidget(QWidget* AWidget, const TActionClientRef& AClient);
   TActionClientRef LinkMenuItem(QAction* AItem);
   // Adds a client of another kind; it takes the action's state at once.
   void AddClient(const TActionClientRef& AClient);
