@@ -194,7 +194,6 @@ bool TFrameAncestor::SaveFrameContentData() {
     FProjectFileData.Name =
         ExtractPathLastItem(FHost.SaveRenameFileAsDialog().FileName(), u'/', false, false, true, false);
   }
-  BackupFile(folder + FProjectFileData.Name, false);
   return true;
 }
 

@@ -103,8 +103,9 @@ class TFrameAncestor : public QWidget {
   virtual void UpdateFrameMetaData() {}
   // Reads the page file named by ProjectFileData from the data folder.
   virtual void LoadFrameContentData() {}
-  // For a page never saved asks for a name (Cancel: false), then backs up the existing file.
-  // File pages write after it; false when cancelled or the write failed.
+  // For a page never saved asks for a name (Cancel: false). File pages write after it, backing up
+  // the existing file only once it is theirs to write over; false when cancelled or the write
+  // failed.
   virtual bool SaveFrameContentData();
   // Asks for a file to import; false when cancelled or the page kind imports nothing. The import
   // and the export dialog each start in the folder last chosen in them, at first in the documents

@@ -728,7 +728,6 @@ bool TFrontFlows::SaveProjectToFile(const String& AFileName) {
     FIncompleteProjectFile.clear();
     renewBackup = false;
   }
-  if (renewBackup) BackupFile(AFileName, false);
   if (!DirectoryExists(target)) ForceFolders(target);
   const bool pagesSaved = UpdateSaveProject(true, saveAsMode);
   const std::vector<String> notCopied =
@@ -741,6 +740,8 @@ bool TFrontFlows::SaveProjectToFile(const String& AFileName) {
   // would be lost. Writing over another file under a new name was asked about above.
   const bool overwrite =
       saveAsMode || !project.ProjectFileChangedOnDisk(AFileName) || ConfirmOverwriteChangedFile(AFileName);
+  // The backup is renewed only once the file is to be written over: a No keeps it as it was.
+  if (overwrite && renewBackup) BackupFile(AFileName, false);
   const bool written = overwrite && project.SaveProjectFile(AFileName);
   if (!written) {
     // The project stays changed, so that closing asks again.

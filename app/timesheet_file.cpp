@@ -324,6 +324,8 @@ bool GtxSaveFile(TTimeSheetCore& ASheet, const String& APath) {
   // A file the sheet never read or wrote (another sheet's, or one put there since) is not its own.
   const TGtxDiskStamp own = ASheet.FDiskPath == APath ? ASheet.FDiskStamp : TGtxDiskStamp();
   if (FileExists(APath) && own != disk) result = ConfirmOverwriteChangedFile(APath);
+  // Not before the answer: a file kept at a No keeps its last backup too.
+  if (result) BackupFile(APath, false);
   const TGtxDiskStamp mine = Utf8FileStamp(text);
   if (result && (disk != mine || ASheet.FTwinWriteFailed)) {
     const String twin = APath + String(kGtxAnsiTwinSuffix);
@@ -340,8 +342,7 @@ bool GtxSaveFile(TTimeSheetCore& ASheet, const String& APath) {
         ASheet.FDiskPath = APath;
       }
       result = false;
-      ASheet.Host().HandleException(
-          EFCreateError(CannotWriteFileMessage(written ? twin : APath)));
+      ASheet.Host().HandleException(EFCreateError(CannotWriteFileMessage(written ? twin : APath)));
     }
   }
   if (result) {

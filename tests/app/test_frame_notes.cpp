@@ -109,8 +109,12 @@ TEST_F(NotesPageTest, ChangedOnDiskAsksAndNoLeavesFileAndState) {
   page.LoadFrameContentData();
   page.memNotes()->SetText(u"mine");
   WriteBytes(PagePath(), std::string("x\0", 2));
+  const String backup = dir / u"proj/n.~nrt";
+  WriteBytes(backup, std::string("b\0", 2));
   boxes.Fake().Queue(TMessageBoxAnswer::PressButton(mbNo));
   EXPECT_FALSE(page.SaveFrameContentData());
+  // The file kept at the No keeps its backup as well.
+  EXPECT_EQ(ScratchDir::Read(backup), std::string("b\0", 2));
   ASSERT_EQ(boxes.Fake().Shown().size(), 1u);
   EXPECT_EQ(boxes.Fake().Shown()[0].Text,
             u"File \"" + PagePath() + u"\" on disk changed since loaded - overwrite anyway?");

@@ -998,6 +998,7 @@ TEST_F(FrontFlowsTest, AProjectFileAnotherCopyWroteIsWrittenOverOnlyAfterAYes) {
   const std::string theirs = ScratchDir::Read(project);
   ASSERT_EQ(FilesOpenOf(project), (std::vector<String>{u"a.gtx", u"b.gtx", u"n.nrt", u"theirs.nrt"}));
   EXPECT_TRUE(TakeBoxTexts().empty());
+  const std::string backup = ScratchDir::Read(dir / u"p.~hvp");
 
   // This copy saves a changed sheet: the sheet is written, the project file only after a Yes.
   MarkChanged(1);
@@ -1006,6 +1007,8 @@ TEST_F(FrontFlowsTest, AProjectFileAnotherCopyWroteIsWrittenOverOnlyAfterAYes) {
   ASSERT_EQ(TakeBoxTexts(), std::vector<String>{question});
   EXPECT_EQ(Boxes().Shown().back().Kind, mtConfirmation);
   EXPECT_EQ(ScratchDir::Read(project), theirs);
+  // The file kept at the No keeps its backup as well.
+  EXPECT_EQ(ScratchDir::Read(dir / u"p.~hvp"), backup);
   EXPECT_FALSE(Sheet(1).sgTimeSheet()->VRX_GridChanged);
   // The project stays changed: closing asks to save it, and asks again before writing over.
   Answer(mbYes);

@@ -4,6 +4,7 @@
 #include "app/timesheet_calc.h"
 #include "app/timesheet_core.h"
 #include "base/UvrSysDeclars.h"
+#include "base/UvrSysFiles.h"
 #include "gui/controls/CvrStringGrid.h"
 #include "platform/os/Files.h"
 #include "platform/rtl/DateTime.h"
@@ -224,37 +225,50 @@ TEST_F(GtxFileTest, DamagedFileRaisesAndLeavesTheSheetAsItWas) {
 // Files that are damaged or made to hurt: each either loads whole or raises and leaves the sheet
 // as it was; none may crash or leave half a file in the grid.
 TEST_F(GtxFileTest, HostileFilesLoadWholeOrRaiseLeavingTheSheetAlone) {
-  const std::string head = "\xEF\xBB\xBF<?xml version=\"1.0\" ?>\r\n<grid><metadata><fixedinfo>False</fixedinfo>";
+  const std::string head =
+      "\xEF\xBB\xBF<?xml version=\"1.0\" ?>\r\n<grid><metadata><fixedinfo>False</fixedinfo>";
   const std::string trailer =
-      "</grid>\r\n<!--VRHV_DATA_BEGIN_MARKER-->\r\n<!--VAR:Version=2.3.3-->\r\n<!--VRHV_DATA_END_MARKER-->\r\n";
+      "</"
+      "grid>\r\n<!--VRHV_DATA_BEGIN_MARKER-->\r\n<!--VAR:Version=2.3.3-->\r\n<!--VRHV_DATA_END_MARKER-->\r\n";
   const struct {
     const char* Label;
     std::string Bytes;
     bool Raises;
   } cases[] = {
-      {"truncated inside a cell", head + "<rowcount>2</rowcount><colcount>11</colcount></metadata><rows><row><col>x",
+      {"truncated inside a cell",
+       head + "<rowcount>2</rowcount><colcount>11</colcount></metadata><rows><row><col>x", true},
+      {"huge row count", head + "<rowcount>2000000000</rowcount><colcount>11</colcount></metadata>" + trailer,
        true},
-      {"huge row count", head + "<rowcount>2000000000</rowcount><colcount>11</colcount></metadata>" + trailer, true},
-      {"negative column count", head + "<rowcount>1</rowcount><colcount>-5</colcount></metadata>" + trailer, true},
+      {"negative column count", head + "<rowcount>1</rowcount><colcount>-5</colcount></metadata>" + trailer,
+       true},
       {"cell data not hexadecimal",
-       head + "<rowcount>1</rowcount><colcount>11</colcount></metadata><rows><row><col data=\"zz\">a</col></row></rows>" +
+       head +
+           "<rowcount>1</rowcount><colcount>11</colcount></metadata><rows><row><col "
+           "data=\"zz\">a</col></row></rows>" +
            trailer,
        true},
       {"end marker before begin marker",
-       head + "</metadata></grid><!--VRHV_DATA_END_MARKER--><!--VRHV_DATA_BEGIN_MARKER--><!--VAR:Version=2.3.3-->",
+       head + "</metadata></"
+              "grid><!--VRHV_DATA_END_MARKER--><!--VRHV_DATA_BEGIN_MARKER--><!--VAR:Version=2.3.3-->",
        false},
       {"version that overflows",
        head + "</metadata></grid><!--VRHV_DATA_BEGIN_MARKER--><!--VAR:Version=99999999999999999999999.-1.x-->"
               "<!--VRHV_DATA_END_MARKER-->",
        false},
       {"old version with more columns than it had",
-       head + "<rowcount>1</rowcount><colcount>11</colcount></metadata><rows><row><col>1</col><col>2</col><col>3"
-              "</col><col>4</col><col>5</col><col>6</col><col>7</col><col>8</col><col>9</col><col>10</col><col>11"
-              "</col></row></rows></grid><!--VRHV_DATA_BEGIN_MARKER--><!--VAR:Version=1.10--><!--VRHV_DATA_END_MARKER-->",
+       head +
+           "<rowcount>1</rowcount><colcount>11</colcount></metadata><rows><row><col>1</col><col>2</col><col>3"
+           "</col><col>4</col><col>5</col><col>6</col><col>7</col><col>8</col><col>9</col><col>10</"
+           "col><col>11"
+           "</col></row></rows></"
+           "grid><!--VRHV_DATA_BEGIN_MARKER--><!--VAR:Version=1.10--><!--VRHV_DATA_END_MARKER-->",
        false},
       {"unknown column ids",
-       head + "<rowcount>1</rowcount><colcount>2</colcount><cols><col id=\"nope\"></col><col id=\"task\"></col></cols>"
-              "</metadata><rows><row><col>a</col><col>b</col></row></rows>" + trailer,
+       head +
+           "<rowcount>1</rowcount><colcount>2</colcount><cols><col id=\"nope\"></col><col "
+           "id=\"task\"></col></cols>"
+           "</metadata><rows><row><col>a</col><col>b</col></row></rows>" +
+           trailer,
        false},
       {"UTF-16 cut inside the grid tag", std::string("\xFF\xFE<\0g\0r\0", 8), true},
       // The caption row as the only row, and two caption rows: the sheet keeps its own layout.
@@ -371,9 +385,13 @@ TEST_F(GtxFileTest, ChangedOnDiskAsksAndNoLeavesFilesAndStateAlone) {
   const std::string outside = ReadBytes(kFixtures + "v233.gtx") + "<!-- edited -->";
   WriteBytes(path, outside);
   const std::string twin = ScratchDir::Read(path + u".old");
+  const String backup = GetBackupFileName(path);
+  WriteBytes(backup, "last backup");
 
   boxes.Fake().Queue(TMessageBoxAnswer::PressButton(mbNo));
   EXPECT_FALSE(GtxSaveFile(sheet, path));
+  // The file kept at the No keeps its backup as well.
+  EXPECT_EQ(ScratchDir::Read(backup), "last backup");
   ASSERT_EQ(boxes.Fake().Shown().size(), 1u);
   EXPECT_EQ(boxes.Fake().Shown()[0].Text,
             u"File \"" + path + u"\" on disk changed since loaded - overwrite anyway?");
@@ -385,6 +403,7 @@ TEST_F(GtxFileTest, ChangedOnDiskAsksAndNoLeavesFilesAndStateAlone) {
   boxes.Fake().Queue(TMessageBoxAnswer::PressButton(mbYes));
   EXPECT_TRUE(GtxSaveFile(sheet, path));
   EXPECT_NE(ScratchDir::Read(path).find(">mine</col>"), std::string::npos);
+  EXPECT_EQ(ScratchDir::Read(backup), outside);
   EXPECT_FALSE(sheet.Grid().VRX_GridChanged);
 }
 
