@@ -187,6 +187,10 @@ bool TFrameAncestor::SaveFrameContentData() {
   if (FProjectFileData.Name.empty()) {
     TFileDialogRequest& request = FHost.SaveRenameFileAsDialog().Request();
     request.Filter = PageSaveFilter(FProjectFileData.ContentType, request.DefaultExt);
+    // Several new pages may be named one after the other: the title tells which one this is.
+    request.Title = ProgramText(
+        FProjectFileData.ContentType == CT::ctNotes ? u"SaveNotesAsTitle" : u"SaveTimeSheetAsTitle",
+        {{u"dynPageTitle", FRepresentGUI.ShownTitle}});
     request.FileName.clear();
     request.InitialDir = folder;
     if (!FHost.SaveRenameFileAsDialog().Execute()) return false;

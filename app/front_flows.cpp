@@ -34,6 +34,8 @@ using CT = TvrlDFT_ProjectFile_ContentType;
 constexpr StringView kSheetExt = u".gtx";
 constexpr StringView kNotesExt = u".nrt";
 constexpr StringView kBackupPathVar = u"dynBackupFilePathName";
+// How many changed pages the save question names before it counts the rest.
+constexpr size_t kNamedChangedPages = 3;
 
 // Page names compare exactly, as the file system does.
 Integer IndexOfExact(const TStrings& AList, const String& AName) {
@@ -601,20 +603,33 @@ String LanguageOfMenuCaption(const String& ACaption) {
 
 bool TFrontFlows::AskSaveProjectChanges() {
   TProjectOptions& project = Project();
-  Integer changedPages = 0;
+  // The changed pages by the captions of their tabs, in tab order.
+  std::vector<TListedItem> changedPages;
   for (TFrameAncestor* page : ExtractAllOpenFileFramesArr()) {
     page->UpdateFrameMetaData();
-    if (page->ProjectFileData().ContentChanged) ++changedPages;
+    if (page->ProjectFileData().ContentChanged)
+      changedPages.push_back({QuotedInMessage(FTabs.Caption(FTabs.IndexOfPage(page)))});
   }
   // The request stays set, so the next question tries again.
   if (project.MakeCurrentDefaultSettings() && !project.SaveDefaultSettings(FSettingsFolder))
     TellNotWritten(u"DefaultSettingsNotWritten", FSettingsFolder + String(ProjectDefaultsFileName));
-  if (changedPages == 0 && !project.ProjectConfigurationChanged && !project.ProjectPriorOpenFilesDeleted &&
-      !project.ProjectOpenFilesChanged)
-    return true;
+  const bool openPagesChanged = project.ProjectPriorOpenFilesDeleted || project.ProjectOpenFilesChanged;
+  if (changedPages.empty() && !project.ProjectConfigurationChanged && !openPagesChanged) return true;
   const String& path = project.ProjectPathName();
-  const Integer answer = path.empty() ? Ask(u"SaveChangesProject", {}, mtConfirmation, mbsYesNoCancel)
-                                      : Ask(u"SaveChangesProjectNamed", path, mtConfirmation, mbsYesNoCancel);
+  String question = path.empty() ? ProgramText(u"SaveChangesProject")
+                                 : ProgramText(u"SaveChangesProjectNamed", {{kPathVar, path}});
+  // No drops every change at once: the question names them, a long list of pages bounded.
+  question += u"\r\n\r\n" + ProgramText(u"SaveChangesProjectDiscards");
+  if (!changedPages.empty())
+    question +=
+        u"\r\n" +
+        ProgramText(u"SaveChangesProjectPages",
+                    {{u"dynProjectPages", BoundedListText(changedPages, kNamedChangedPages,
+                                                          {u"SaveChangesProjectPagesAndMore",
+                                                           u"dynProjectPages", u"dynProjectPageCount"})}});
+  if (project.ProjectConfigurationChanged) question += u"\r\n" + ProgramText(u"SaveChangesProjectSettings");
+  if (openPagesChanged) question += u"\r\n" + ProgramText(u"SaveChangesProjectOpenPages");
+  const Integer answer = MessageDlgTrans(question, mtConfirmation, mbsYesNoCancel, 0);
   if (answer == mrYes) return SaveProject();
   return answer == mrNo;
 }
@@ -675,6 +690,8 @@ bool TFrontFlows::SaveProject() {
 }
 
 bool TFrontFlows::SaveProjectAs() {
+  // Saving a new project goes on to name its new pages: each dialog says what it names.
+  FSaveProjectAsDialog.Request().Title = ProgramText(u"SaveProjectAsTitle");
   if (!FSaveProjectAsDialog.Execute()) return false;
   return SaveProjectToFile(FSaveProjectAsDialog.FileName());
 }

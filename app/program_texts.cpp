@@ -1,7 +1,10 @@
 #include "app/program_texts.h"
 
 #include "base/UvrSysExceptions.h"
+#include "base/UvrSysStrXPAL.h"
 #include "gui/language/UvrSysLanCore.h"
+#include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/SysUtils.h"
 
 #include <algorithm>
 
@@ -110,6 +113,11 @@ constexpr TNativeText kProgramTexts[] = {
     {P, O, u"StatSheetNotReadMark", u"(not read)"},
     {P, O, u"StatSheetsLeftOut", u"Sheets not read and left out of the totals:"},
     {P, X, u"DialogFileTypeProjectFilesSL", u"project files"},
+    // The titles of the dialogs that name a new file: the project's, or a page's, which is named by
+    // the caption of its tab.
+    {P, X, u"SaveProjectAsTitle", u"Save project as"},
+    {P, X, u"SaveTimeSheetAsTitle", u"Save time sheet \"{dynPageTitle}\" as", true},
+    {P, X, u"SaveNotesAsTitle", u"Save notes \"{dynPageTitle}\" as", true},
     // The file dialogs' entry that shows every file, whatever its name.
     {P, X, u"DialogFileTypeAllFiles", u"All files"},
     // The window title's name of a project that has no file yet.
@@ -156,6 +164,12 @@ constexpr TNativeText kProgramTexts[] = {
     {P, M, u"SaveFileBeforeClosing", u"Save file/page before closing it?"},
     {P, M, u"SaveChangesProjectNamed", u"Save project \"{dynDirFilePathName}\" changes?", true},
     {P, M, u"SaveChangesProject", u"Save project changes?"},
+    // Follows the save question, one line for each kind of change that its No discards.
+    {P, M, u"SaveChangesProjectDiscards", u"No discards these changes:"},
+    {P, M, u"SaveChangesProjectPages", u"Changed pages: {dynProjectPages}", true},
+    {P, M, u"SaveChangesProjectPagesAndMore", u"{dynProjectPages} and {dynProjectPageCount} more", true},
+    {P, M, u"SaveChangesProjectSettings", u"The project's settings"},
+    {P, M, u"SaveChangesProjectOpenPages", u"The list of the project's open pages"},
     // A print that failed part-way names the pages it could not print.
     {P, M, u"PrintPagesFailed", u"These pages could not be printed:"},
     // Shown in the status bar, followed by the number of each page begun after the first.
@@ -188,6 +202,31 @@ const TNativeText& ProgramNativeText(StringView AKey) {
   for (const TNativeText& t : kProgramTexts)
     if (t.Key == AKey) return t;
   RaiseErrorClassWithMsg(EvrValueOutOfValidRangeError::StaticClass(), u"No program text " + String(AKey));
+}
+
+String QuotedInMessage(const String& AName) {
+  constexpr size_t kQuotedChars = 40;
+  String text = AName;
+  for (Char& c : text)
+    if (c < u' ') c = u' ';
+  if (text.size() > kQuotedChars) {
+    size_t cut = kQuotedChars - 1;
+    if (cut > 0 && IsHighSurrogate(text[cut - 1])) --cut;
+    text = text.substr(0, cut) + u"\u2026";
+  }
+  return u"\"" + text + u"\"";
+}
+
+String BoundedListText(const std::vector<TListedItem>& AItems, size_t ANamed, const TAndMoreText& AAndMore) {
+  const size_t shown = AItems.size() <= ANamed + 1 ? AItems.size() : ANamed;
+  String list;
+  for (size_t i = 0; i < shown; ++i) list += (i > 0 ? u", " : u"") + AItems[i].Text;
+  if (shown == AItems.size()) return list;
+  size_t more = 0;
+  for (size_t i = shown; i < AItems.size(); ++i) more += AItems[i].Count;
+  return ProgramText(AAndMore.Key,
+                     {{AAndMore.ItemsVar, list},
+                      {AAndMore.CountVar, FormatFloat(u"#,##0", Extended(more), LibFormatSettings())}});
 }
 
 }  // namespace hv

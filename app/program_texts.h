@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <span>
 #include <utility>
+#include <vector>
 
 namespace hv {
 
@@ -51,5 +52,22 @@ const TNativeText& ProgramNativeText(StringView AKey);
 inline String ProgramText(StringView AKey, std::initializer_list<TvrlgTextVar> AVars = {}) {
   return TransText(ProgramNativeText(AKey), AVars);
 }
+
+// A name quoted for a message: on one line, and cut with an ellipsis to a length that fits one.
+String QuotedInMessage(const String& AName);
+
+// An item of a list a message names, and how many things it stands for ("field 3-7": five).
+struct TListedItem {
+  String Text;
+  size_t Count = 1;
+};
+// The program text that follows the named items of a list with the count of the rest: its key,
+// the variable that takes the named items and the one that takes the count.
+struct TAndMoreText {
+  StringView Key, ItemsVar, CountVar;
+};
+// The first ANamed items joined by ", ", then how many things the others stand for, counted with
+// the locale's thousands separator; every item when naming one more would do.
+String BoundedListText(const std::vector<TListedItem>& AItems, size_t ANamed, const TAndMoreText& AAndMore);
 
 }  // namespace hv

@@ -232,28 +232,8 @@ class TLeftOutOfLines {
 
 // --- the message ---------------------------------------------------------------------------------
 
-// How many fields a reason names before it counts the rest, and how much of a caption it quotes.
+// How many fields a reason names before it counts the rest.
 constexpr size_t kNamedFields = 2;
-constexpr size_t kQuotedChars = 40;
-
-// A field or run of fields as the message names it, and how many fields that is.
-struct TNamedFields {
-  String Text;
-  size_t Fields = 1;
-};
-
-// A caption quoted on one line and cut to a length that fits a message.
-String QuotedCaption(const String& ACaption) {
-  String text = ACaption;
-  for (Char& c : text)
-    if (c < u' ') c = u' ';
-  if (text.size() > kQuotedChars) {
-    size_t cut = kQuotedChars - 1;
-    if (cut > 0 && IsHighSurrogate(text[cut - 1])) --cut;
-    text = text.substr(0, cut) + u"\u2026";
-  }
-  return u"\"" + text + u"\"";
-}
 
 // A field by its place in its line, or a line by its place in the file.
 String NumberText(bool ALines, const String& ANumber) {
@@ -263,9 +243,9 @@ String NumberText(bool ALines, const String& ANumber) {
 
 // Fields or lines known by their position, in order: a run of three and more as one "first-last",
 // the others one by one.
-std::vector<TNamedFields> PositionsNamed(std::vector<Integer> ANumbers, bool ALines) {
+std::vector<TListedItem> PositionsNamed(std::vector<Integer> ANumbers, bool ALines) {
   std::sort(ANumbers.begin(), ANumbers.end());
-  std::vector<TNamedFields> named;
+  std::vector<TListedItem> named;
   for (size_t first = 0, last = 0; first < ANumbers.size(); first = last + 1) {
     last = first;
     while (last + 1 < ANumbers.size() && ANumbers[last + 1] == ANumbers[last] + 1) ++last;
@@ -280,17 +260,10 @@ std::vector<TNamedFields> PositionsNamed(std::vector<Integer> ANumbers, bool ALi
   return named;
 }
 
-// The first few, then how many more fields there are; all when one more would do.
-String BoundedList(const std::vector<TNamedFields>& ANamed) {
-  const size_t shown = ANamed.size() <= kNamedFields + 1 ? ANamed.size() : kNamedFields;
-  String list;
-  for (size_t i = 0; i < shown; ++i) list += (i > 0 ? u", " : u"") + ANamed[i].Text;
-  if (shown == ANamed.size()) return list;
-  size_t more = 0;
-  for (size_t i = shown; i < ANamed.size(); ++i) more += ANamed[i].Fields;
-  return ProgramText(u"ImportFieldsAndMore",
-                     {{u"dynImportFields", list},
-                      {u"dynImportFieldCount", FormatFloat(u"#,##0", Extended(more), LibFormatSettings())}});
+// The first few, then how many more fields there are.
+String BoundedList(const std::vector<TListedItem>& ANamed) {
+  return BoundedListText(ANamed, kNamedFields,
+                         {u"ImportFieldsAndMore", u"dynImportFields", u"dynImportFieldCount"});
 }
 
 // Whether a text of a reason says that some lines, every line, or no line in particular held the
@@ -320,7 +293,7 @@ String ReasonLines(const std::vector<TSheetImportLeftOutField>& ALeftOut) {
   String lines;
   for (const TReasonText& reason : kReasons) {
     // Named fields first, in the order met, then the fields known by their place.
-    std::vector<TNamedFields> named;
+    std::vector<TListedItem> named;
     std::vector<Integer> positions;
     for (const TSheetImportLeftOutField& f : ALeftOut) {
       if (f.Reason != reason.Reason) continue;
@@ -328,9 +301,9 @@ String ReasonLines(const std::vector<TSheetImportLeftOutField>& ALeftOut) {
       if (f.Caption.empty())
         positions.push_back(f.Number);
       else
-        named.push_back({QuotedCaption(f.Caption)});
+        named.push_back({QuotedInMessage(f.Caption)});
     }
-    for (TNamedFields& n : PositionsNamed(std::move(positions), reason.Reason == R::NoStart))
+    for (TListedItem& n : PositionsNamed(std::move(positions), reason.Reason == R::NoStart))
       named.push_back(std::move(n));
     if (named.empty()) continue;
     lines += u"\r\n" + ProgramText(reason.Key, {{u"dynImportFields", BoundedList(named)}});

@@ -4,6 +4,7 @@
 #include "app/frame_timesheet.h"
 #include "app/program_texts.h"
 #include "base/UvrIniFiles.h"
+#include "base/UvrSysStrXPAL.h"
 #include "gui/controls/CvrMemo.h"
 #include "gui/controls/CvrStringGrid.h"
 #include "gui/controls/UKvrProjectsList.h"
@@ -77,6 +78,15 @@ class FrontFlowsTest : public ::testing::Test {
       EXPECT_EQ(F().Tabs().Caption(i), page->RepresentGUI().ShownTitle);
     }
     EXPECT_EQ(F().ActiveContentFrame(), F().Tabs().Page(F().Tabs().TabIndex()));
+  }
+  // The save question of the project AProject (empty: a project without a file), followed by the
+  // lines that name what its No discards.
+  static String SaveQuestion(const String& AProject, const std::vector<String>& ADiscarded) {
+    String text =
+        AProject.empty() ? String(u"Save project changes?") : u"Save project \"" + AProject + u"\" changes?";
+    text += u"\r\n\r\nNo discards these changes:";
+    for (const String& line : ADiscarded) text += u"\r\n" + line;
+    return text;
   }
   // The pages the project file lists, in order.
   static std::vector<String> FilesOpenOf(const String& AProject) {
@@ -252,7 +262,7 @@ TEST_F(FrontFlowsTest, LoadingDropsForeignPagesKeepsMissingOnesAndClosingAsksToS
     EXPECT_EQ(F().AskSaveProjectChanges(), c.result);
     ASSERT_EQ(Boxes().Shown().size(), seenBoxes + 1);
     const TMessageBox& box = Boxes().Shown().back();
-    EXPECT_EQ(box.Text, u"Save project \"" + project + u"\" changes?");
+    EXPECT_EQ(box.Text, SaveQuestion(project, {u"The list of the project's open pages"}));
     ASSERT_EQ(box.Buttons.size(), 3u);
     EXPECT_EQ(box.Buttons[0].Kind, mbYes);
     EXPECT_EQ(box.Buttons[1].Kind, mbNo);
@@ -264,6 +274,80 @@ TEST_F(FrontFlowsTest, LoadingDropsForeignPagesKeepsMissingOnesAndClosingAsksToS
   EXPECT_TRUE(F().AskSaveProjectChanges());
   EXPECT_EQ(FilesOpenOf(project), (std::vector<String>{u"a.gtx", u"b.gtx", u"n.nrt", u"gone.gtx"}));
   EXPECT_FALSE(P().ProjectPriorOpenFilesDeleted);
+}
+
+// No at the save question drops every change at once, so the question names them: the changed
+// pages by their tabs' captions (the first few, then how many more), the project's settings and its
+// list of open pages.
+TEST_F(FrontFlowsTest, TheSaveQuestionNamesWhatItsNoDiscards) {
+  const String settings = u"The project's settings";
+  const String openPages = u"The list of the project's open pages";
+  struct Case {
+    const char* label;
+    std::vector<Integer> changedTabs;
+    bool settingsChanged, openPagesChanged;
+    std::vector<String> discarded;  // "{4}" stands for the caption of tab 4, a sheet never saved
+  };
+  const Case cases[] = {
+      {"one page", {2}, false, false, {u"Changed pages: \"b.gtx\""}},
+      {"the settings alone", {}, true, false, {settings}},
+      {"the open pages alone", {}, false, true, {openPages}},
+      {"pages, settings and open pages",
+       {3, 1},
+       true,
+       true,
+       {u"Changed pages: \"a.gtx\", \"n.nrt\"", settings, openPages}},
+      {"four pages, each named",
+       {1, 2, 3, 4},
+       false,
+       false,
+       {u"Changed pages: \"a.gtx\", \"b.gtx\", \"n.nrt\", \"{4}\""}},
+      {"five pages, the last two counted",
+       {1, 2, 3, 4, 5},
+       false,
+       false,
+       {u"Changed pages: \"a.gtx\", \"b.gtx\", \"n.nrt\" and 2 more"}},
+  };
+  int run = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const String project = MakeSavedProject(u"p" + IntToStr(++run));
+    F().NewTimeSheet();
+    F().NewNotes();
+    for (const Integer tab : c.changedTabs) MarkChanged(tab);
+    P().ProjectConfigurationChanged = c.settingsChanged;
+    P().ProjectOpenFilesChanged = c.openPagesChanged;
+    std::vector<String> discarded;
+    for (const String& line : c.discarded)
+      discarded.push_back(ReplaceInStr(line, u"{4}", F().Tabs().Caption(4), rfReplaceAll));
+    // Cancel, so that every case starts from the same pages; No and Yes mean what they meant.
+    Answer(mbCancel);
+    EXPECT_FALSE(F().AskSaveProjectChanges());
+    EXPECT_EQ(TakeBoxTexts(), std::vector<String>{SaveQuestion(project, discarded)});
+    ASSERT_TRUE(F().CloseProject());
+  }
+}
+
+// Saving a new project names the project, then each new page: every dialog's title says which.
+TEST_F(FrontFlowsTest, EachSaveDialogTitleNamesWhatItSaves) {
+  F().LoadProject({}, true);
+  F().NewTimeSheet();
+  F().NewNotes();
+  const String sheet1 = F().Tabs().Caption(1), sheet2 = F().Tabs().Caption(2), notes = F().Tabs().Caption(3);
+  Dialogs().QueueChoose(dir / u"p.hvp");
+  for (const char16_t* name : {u"a.gtx", u"b.gtx", u"n.nrt"})
+    Dialogs().QueueChoose(dir / (u"p/" + String(name)));
+  ASSERT_TRUE(F().SaveProject());
+  // A page saved before is named by its file.
+  F().SelectTab(2);
+  Dialogs().QueueCancel();
+  EXPECT_FALSE(F().SaveFileAs());
+  std::vector<String> titles;
+  for (const TFileDialogRequest& request : Dialogs().Shown()) titles.push_back(request.Title);
+  EXPECT_EQ(titles,
+            (std::vector<String>{u"Save project as", u"Save time sheet \"" + sheet1 + u"\" as",
+                                 u"Save time sheet \"" + sheet2 + u"\" as",
+                                 u"Save notes \"" + notes + u"\" as", u"Save time sheet \"b.gtx\" as"}));
 }
 
 TEST_F(FrontFlowsTest, AProjectWhoseSelectedViewIsGoneShowsTheOverview) {
@@ -333,7 +417,8 @@ TEST_F(FrontFlowsTest, ACancelledSaveAsStopsNewProject) {
   Answer(mbYes);
   Dialogs().QueueCancel();
   EXPECT_FALSE(F().NewProject());
-  EXPECT_EQ(TakeBoxTexts(), std::vector<String>{u"Save project changes?"});
+  EXPECT_EQ(TakeBoxTexts(),
+            std::vector<String>{SaveQuestion({}, {u"Changed pages: \"" + F().Tabs().Caption(1) + u"\""})});
   EXPECT_EQ(F().Tabs().Count(), 2);
   EXPECT_TRUE(Sheet(1).sgTimeSheet()->VRX_GridChanged);
   ExpectTabsMatchFilesOpen();
@@ -681,7 +766,8 @@ TEST_F(FrontFlowsTest, TheWarningAtOpeningAsksWhetherThePagesNotOpenedLeaveThePr
       EXPECT_TRUE(P().ProjectOpenFilesChanged);
       Answer(mbYes);
       EXPECT_TRUE(F().AskSaveProjectChanges());
-      EXPECT_EQ(TakeBoxTexts(), std::vector<String>{u"Save project \"" + project + u"\" changes?"});
+      EXPECT_EQ(TakeBoxTexts(),
+                std::vector<String>{SaveQuestion(project, {u"The list of the project's open pages"})});
       EXPECT_EQ(FilesOpenOf(project), std::vector<String>{u"n.nrt"});
     } else {
       EXPECT_EQ(test::StringsOf(P().FilesOpen()), (std::vector<String>{u"a.gtx", u"b.gtx", u"n.nrt"}));
@@ -882,7 +968,7 @@ TEST_F(FrontFlowsTest, AProjectFileCutShortIsToldAndReplacedOnlyWithAYesItsCopyK
     Boxes().Queue(TMessageBoxAnswer::PressEnter());
     EXPECT_FALSE(F().AskSaveProjectChanges());
     EXPECT_EQ(TakeBoxTexts(),
-              (std::vector<String>{u"Save project \"" + project + u"\" changes?", replace(copy)}));
+              (std::vector<String>{SaveQuestion(project, {u"Changed pages: \"a.gtx\""}), replace(copy)}));
     EXPECT_EQ(ScratchDir::Read(project), cut);
     EXPECT_FALSE(FileExists(copy));
     EXPECT_TRUE(Sheet(1).sgTimeSheet()->VRX_GridChanged);
@@ -968,7 +1054,7 @@ TEST_F(FrontFlowsTest, ClosingHidesToTheTrayOrAsksAndClosesOrStays) {
   MarkChanged(2);
   Answer(mbCancel);
   EXPECT_EQ(F().DecideClose(false, true), TFrontCloseAction::Stay);
-  EXPECT_EQ(TakeBoxTexts(), std::vector<String>{u"Save project \"" + project + u"\" changes?"});
+  EXPECT_EQ(TakeBoxTexts(), std::vector<String>{SaveQuestion(project, {u"Changed pages: \"b.gtx\""})});
   EXPECT_EQ(F().Tabs().Count(), 4);
   Answer(mbYes);
   EXPECT_EQ(F().DecideClose(false, false), TFrontCloseAction::Close);
@@ -1014,12 +1100,14 @@ TEST_F(FrontFlowsTest, AProjectFileAnotherCopyWroteIsWrittenOverOnlyAfterAYes) {
   Answer(mbYes);
   Answer(mbNo);
   EXPECT_FALSE(F().AskSaveProjectChanges());
-  EXPECT_EQ(TakeBoxTexts(), (std::vector<String>{u"Save project \"" + project + u"\" changes?", question}));
+  EXPECT_EQ(TakeBoxTexts(),
+            (std::vector<String>{SaveQuestion(project, {u"The project's settings"}), question}));
   EXPECT_EQ(ScratchDir::Read(project), theirs);
   Answer(mbYes);
   Answer(mbYes);
   EXPECT_TRUE(F().AskSaveProjectChanges());
-  EXPECT_EQ(TakeBoxTexts(), (std::vector<String>{u"Save project \"" + project + u"\" changes?", question}));
+  EXPECT_EQ(TakeBoxTexts(),
+            (std::vector<String>{SaveQuestion(project, {u"The project's settings"}), question}));
   EXPECT_EQ(FilesOpenOf(project), (std::vector<String>{u"a.gtx", u"b.gtx", u"n.nrt"}));
   // What this copy wrote is its own: the next save asks nothing.
   EXPECT_TRUE(F().SaveProject());
@@ -1107,7 +1195,9 @@ TEST_F(FrontFlowsTest, TheLanguageMenuListsTheInstalledLanguagesAndSwitchesToThe
   MarkChanged(1);
   Answer(mbCancel);
   EXPECT_FALSE(F().AskSaveProjectChanges());
-  EXPECT_EQ(TakeBoxTexts(), std::vector<String>{u"Projekt\u00c4nderungen speichern?"});
+  EXPECT_EQ(TakeBoxTexts(), std::vector<String>{u"Projekt\u00c4nderungen speichern?\r\n\r\nNo discards these "
+                                                u"changes:\r\nChanged pages: \"" +
+                                                F().Tabs().Caption(1) + u"\""});
 }
 
 TEST(ProgramTexts, EveryTextIsRegisteredInTheProgramFileAndOnlyTextsWithBracesAreTemplates) {

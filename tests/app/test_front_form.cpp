@@ -245,6 +245,15 @@ class FrontWindowTest : public RunningProgramTest {
     EXPECT_TRUE(Flows().SaveProject());
     return project;
   }
+  // The save question of the project AProject (empty: a project without a file), followed by the
+  // lines that name what its No discards.
+  static String SaveQuestion(const String& AProject, const std::vector<String>& ADiscarded) {
+    String text =
+        AProject.empty() ? String(u"Save project changes?") : u"Save project \"" + AProject + u"\" changes?";
+    text += u"\r\n\r\nNo discards these changes:";
+    for (const String& line : ADiscarded) text += u"\r\n" + line;
+    return text;
+  }
   std::vector<String> BoxTexts() {
     std::vector<String> texts;
     for (const TMessageBox& box : boxes.Fake().Shown()) texts.push_back(box.Text);
@@ -292,7 +301,7 @@ TEST_F(FrontWindowTest, ClosingHidesToTheTrayAndExitAsksWithCancelKeepingWindowA
   EXPECT_FALSE(front->Exit());
   EXPECT_TRUE(front->isVisible());
   EXPECT_TRUE(front->TrayIconVisible());
-  EXPECT_EQ(BoxTexts(), std::vector<String>{u"Save project \"" + project + u"\" changes?"});
+  EXPECT_EQ(BoxTexts(), std::vector<String>{SaveQuestion(project, {u"Changed pages: \"march.gtx\""})});
   EXPECT_FALSE(Application_Terminated());
 
   // Exit from the menu; Yes saves and the program ends.
@@ -318,7 +327,7 @@ TEST_F(FrontWindowTest, TheSessionEndingClosesAsExitWithItsQuestionInsteadOfHidi
   MarkSheetChanged();
   boxes.Fake().Queue(TMessageBoxAnswer::PressButton(mbNo));
   EXPECT_TRUE(front->SessionEnding(true));
-  EXPECT_EQ(BoxTexts(), std::vector<String>(2, u"Save project \"" + project + u"\" changes?"));
+  EXPECT_EQ(BoxTexts(), std::vector<String>(2, SaveQuestion(project, {u"Changed pages: \"march.gtx\""})));
   EXPECT_FALSE(front->isVisible());
   EXPECT_TRUE(Application_Terminated());
 }
@@ -332,7 +341,35 @@ TEST_F(FrontWindowTest, WithCloseToTrayOffClosingAsksAndCancelShowsNoIcon) {
   EXPECT_FALSE(front->close());
   EXPECT_TRUE(front->isVisible());
   EXPECT_FALSE(front->TrayIconVisible());  // Cancel shows no icon when CloseToTray is off
-  EXPECT_EQ(BoxTexts(), std::vector<String>{u"Save project changes?"});
+  EXPECT_EQ(BoxTexts(), std::vector<String>{
+                            SaveQuestion({}, {u"Changed pages: \"" + Flows().Tabs().Caption(1) + u"\""})});
+}
+
+// File > Exit chosen with the keys while a sheet, a notes page typed into and the project's
+// settings are changed: the question names each page by its tab, and the settings.
+TEST_F(FrontWindowTest, ExitChosenWithTheKeysNamesTheChangedPagesAndTheSettingsInTheQuestion) {
+  const String project = SaveProject();
+  dynamic_cast<TFrameTimeSheet&>(*Flows().Tabs().Page(1)).sgTimeSheet()->VRX_GridChanged = true;
+  front->Actions().Action(faFile_New_Notes).Execute();
+  SettleMenus();
+  auto& notes = dynamic_cast<TFrameNotes&>(*Flows().ActiveContentFrame());
+  front->show();
+  QApplication::setActiveWindow(front);
+  notes.memNotes()->setFocus();
+  Application_ProcessMessages();
+  QTest::keyClicks(notes.memNotes(), QStringLiteral("call the client"));
+  Options().CurrentProject().ProjectConfigurationChanged = true;
+
+  boxes.Fake().Queue(TMessageBoxAnswer::PressButton(mbCancel));
+  QTest::keyClick(notes.memNotes(), Qt::Key_F, Qt::AltModifier);
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(menu, nullptr);
+  QTest::keyClick(menu, Qt::Key_X);
+  EXPECT_EQ(BoxTexts(), std::vector<String>{SaveQuestion(
+                            project, {u"Changed pages: \"march.gtx\", \"" + Flows().Tabs().Caption(2) + u"\"",
+                                      u"The project's settings"})});
+  EXPECT_TRUE(front->isVisible());
+  EXPECT_FALSE(Application_Terminated());
 }
 
 TEST_F(FrontWindowTest, WithoutASystemTrayClosingNeverHidesTheWindow) {
@@ -692,6 +729,7 @@ TEST_F(FrontWindowTest, ReopenChosenWithTheKeysSavesTheChangesThroughTheSaveAsDi
   added.SetCells(core.F_WS_Col_Start, 1, u"3/6/2024 9:00:00 AM");
   added.SetCells(core.F_WS_Col_End, 1, u"3/6/2024 10:30:00 AM");
   added.VRX_GridChanged = true;
+  const String addedCaption = Flows().Tabs().Caption(2);
   SettleMenus();
 
   boxes.Fake().Queue(TMessageBoxAnswer::PressButton(mbYes));
@@ -724,7 +762,10 @@ TEST_F(FrontWindowTest, ReopenChosenWithTheKeysSavesTheChangesThroughTheSaveAsDi
   press(Qt::Key_Return);
   EXPECT_TRUE(reopenMenuAliveAfterDialog);
 
-  EXPECT_EQ(BoxTexts(), std::vector<String>{u"Save project \"" + project + u"\" changes?"});
+  EXPECT_EQ(BoxTexts(), std::vector<String>{SaveQuestion(
+                            project, {u"Changed pages: \"march.gtx\", \"" + addedCaption + u"\""})});
+  // The name dialog said which page it named.
+  EXPECT_EQ(dialogs.Fake().Shown().back().Title, u"Save time sheet \"" + addedCaption + u"\" as");
   EXPECT_NE(ScratchDir::Read(named).find("2024-03-06 10:30:00"), std::string::npos);
   EXPECT_NE(ScratchDir::Read(dir / u"docs/work/march.gtx").find("Typed before the switch"),
             std::string::npos);
@@ -1129,7 +1170,10 @@ TEST_F(FrontWindowTest, AfterSwitchingToGermanEveryMenuToolBarAndTrayTextAndEver
                                                               {u"dynImportLineNumber", u"3"},
                                                               {u"dynImportFieldCount", u"1.997"},
                                                               {u"dynPageNumber", u"2"},
-                                                              {u"dynPageCount", u"3"}};
+                                                              {u"dynPageCount", u"3"},
+                                                              {u"dynProjectPages", u"\"a.gtx\""},
+                                                              {u"dynProjectPageCount", u"1.997"},
+                                                              {u"dynPageTitle", u"a.gtx"}};
   for (const auto& [name, value] : vars)
     module->LanguageController()->AddTemplateVar(name, value, nullptr, true);
   for (const TNativeText& t : ProgramNativeTexts()) {
@@ -1143,7 +1187,9 @@ TEST_F(FrontWindowTest, AfterSwitchingToGermanEveryMenuToolBarAndTrayTextAndEver
   MarkSheetChanged();
   boxes.Fake().Queue(TMessageBoxAnswer::PressButton(mbCancel));
   EXPECT_FALSE(front->close());
-  EXPECT_EQ(BoxTexts(), std::vector<String>{u"Projekt\u00c4nderungen speichern?"});
+  EXPECT_EQ(BoxTexts(), std::vector<String>{u"Projekt\u00c4nderungen speichern?\r\n\r\nDE No discards these "
+                                            u"changes:\r\nDE Changed pages: \"" +
+                                            Flows().Tabs().Caption(1) + u"\""});
 }
 
 // A translation made from what the program registers is complete: with a language that has no
