@@ -77,11 +77,14 @@ bool TFrameNotes::SaveFrameContentData() {
   // A file the page never read or wrote (another page's, or one put there since) is not its own.
   if (FileExists(path) && disk != (FContentLoadedPath == path ? FContentLoadedDisk : String()))
     result = ConfirmOverwriteChangedFile(path);
-  // Not before the answer: a file kept at a No keeps its last backup too.
-  if (result) BackupFile(path, false);
-  if (result && (disk != text || disk.empty()) && !SaveStrToFile_Unicode(path, text)) {
-    result = false;
-    ReportWriteFailure(Host(), path);
+  if (result && (disk != text || disk.empty())) {
+    // The backup keeps the version before this write, so it is renewed only now that the file is
+    // to be written over (after any question was answered yes), never when it stays as it is.
+    BackupFile(path, false);
+    if (!SaveStrToFile_Unicode(path, text)) {
+      result = false;
+      ReportWriteFailure(Host(), path);
+    }
   }
   if (result) {
     FContentChanged = false;

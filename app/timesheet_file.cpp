@@ -324,17 +324,17 @@ bool GtxSaveFile(TTimeSheetCore& ASheet, const String& APath) {
   // A file the sheet never read or wrote (another sheet's, or one put there since) is not its own.
   const TGtxDiskStamp own = ASheet.FDiskPath == APath ? ASheet.FDiskStamp : TGtxDiskStamp();
   if (FileExists(APath) && own != disk) result = ConfirmOverwriteChangedFile(APath);
-  // Not before the answer: a file kept at a No keeps its last backup too.
-  if (result) BackupFile(APath, false);
   const TGtxDiskStamp mine = Utf8FileStamp(text);
-  if (result && (disk != mine || ASheet.FTwinWriteFailed)) {
+  // Each file is written once, and only when its text differs: the main file when the disk holds
+  // another text (or none), its twin with it, or alone when the last save could not write it.
+  const bool writeMain = disk != mine;
+  if (result && (writeMain || ASheet.FTwinWriteFailed)) {
     const String twin = APath + String(kGtxAnsiTwinSuffix);
-    // A twin that lies beside the file is kept in step with it, since a reader takes a file
-    // without byte-order mark beside a twin for UTF-8; a file of this version carries its mark
-    // and needs none, so a new file is written once.
-    const bool twinKept = ASheet.FTwinWriteFailed || PathExists(twin);
-    const bool written = SaveStrToFile_Utf8(APath, text, fmSaveDefault, true);
-    ASheet.FTwinWriteFailed = written && twinKept && !SaveStrToFile_Ansi(twin, text);
+    // The backup keeps the version before this write, so it is renewed only now that the file is
+    // to be written over (after any question was answered yes), never when it stays as it is.
+    if (writeMain) BackupFile(APath, false);
+    const bool written = !writeMain || SaveStrToFile_Utf8(APath, text, fmSaveDefault, true);
+    ASheet.FTwinWriteFailed = written && !SaveStrToFile_Ansi(twin, text);
     if (!written || ASheet.FTwinWriteFailed) {
       // The main file holds the text now, so the next save does not take it for another's change.
       if (written) {

@@ -1,9 +1,9 @@
 #pragma once
 // The time-sheet file (".gtx"): the grid's XML text followed by a trailer of XML comments that
-// carries the format version, UTF-8 with a byte-order mark. Earlier versions wrote beside it a
-// twin in the system ANSI code page named after it with ".old" appended (the same text, no
-// backup); such a twin is kept in step, a new file gets none. Files of every earlier version are
-// read:
+// carries the format version, UTF-8 with a byte-order mark, and beside it its twin: the same text
+// in the system ANSI code page without a mark, named after it with ".old" appended (not a backup:
+// readers of earlier versions read the twin, and its presence tells that a main file without a
+// mark is UTF-8). Files of every earlier version are read:
 //
 //   "1.05"   no trailer markers; start and end in the display form of the writer's locale
 //   "1.06"   both markers, no version comment; values as 1.05
@@ -93,10 +93,11 @@ void GtxLoadFile(TTimeSheetCore& ASheet, const String& APath);
 void GtxImportText(TTimeSheetCore& ASheet, const String& AText);
 
 // Writes the sheet to APath when its text differs from the disk: first APath (UTF-8 with byte-
-// order mark), then its ".old" twin (ANSI) when one lies beside it. When the file changed on disk
-// since it was loaded or saved, the user is asked first. True when the sheet counts as saved (also
-// when nothing needed writing); false after No or when a write failed: the sheet then stays
-// changed and a failed file is left whole.
+// order mark), then its ".old" twin (ANSI), each once; the file's backup is renewed just before
+// it is written over, never when it stays as it is. When the file changed on disk since it was
+// loaded or saved, the user is asked first. True when the sheet counts as saved (also when
+// nothing needed writing); false after No or when a write failed: the sheet then stays changed and
+// a failed file is left whole.
 bool GtxSaveFile(TTimeSheetCore& ASheet, const String& APath);
 
 }  // namespace hv

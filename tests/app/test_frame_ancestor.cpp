@@ -103,8 +103,8 @@ TEST_F(PageTest, SavingAnUnnamedSheetAsksForANameAndStoresItInTheDataFolder) {
   EXPECT_EQ(asked.FileName, u"");
   EXPECT_EQ(sheet.ProjectFileData().Name, u"week 1.gtx");
   EXPECT_TRUE(std::filesystem::exists(ToPath(DataFolder() + u"week 1.gtx")));
-  // A new file is written once, with nothing beside it.
-  EXPECT_FALSE(std::filesystem::exists(ToPath(DataFolder() + u"week 1.gtx.old")));
+  // A new file gets its twin; there was nothing to back up.
+  EXPECT_TRUE(std::filesystem::exists(ToPath(DataFolder() + u"week 1.gtx.old")));
   EXPECT_FALSE(std::filesystem::exists(ToPath(DataFolder() + u"week 1.~gtx")));
 
   // A named page backs up its file before writing, without asking again.

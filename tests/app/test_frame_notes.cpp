@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <set>
 
 namespace hv {
@@ -95,14 +96,48 @@ TEST_F(NotesPageTest, SavesRawUtf16WithoutMarkAndLoadsItBack) {
   EXPECT_EQ(again.memNotes()->Text(), u"ab\r\nc");
 }
 
-TEST_F(NotesPageTest, UnchangedPageWritesNothingButBacksUp) {
-  page.memNotes()->SetText(u"same");
-  ASSERT_TRUE(page.SaveFrameContentData());
-  const auto stamp = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
-  std::filesystem::last_write_time(ToPath(PagePath()), stamp);
-  EXPECT_TRUE(page.SaveFrameContentData());
-  EXPECT_EQ(std::filesystem::last_write_time(ToPath(PagePath())), stamp);
-  EXPECT_TRUE(std::filesystem::exists(ToPath(dir / u"proj/n.~nrt")));
+// The backup keeps the version before the last write: a save that finds the file holding the text
+// writes nothing and leaves the backup as it was.
+TEST_F(NotesPageTest, BackupIsRenewedOnlyWhenTheFileIsWritten) {
+  const struct {
+    const char* Label;
+    std::function<void(TFrameNotes&)> Edit;
+    bool Written;
+  } cases[] = {
+      {"loaded and saved", [](TFrameNotes&) {}, false},
+      {"saved twice",
+       [](TFrameNotes& APage) {
+         APage.memNotes()->SetText(u"mine");
+         ASSERT_TRUE(APage.SaveFrameContentData());
+       },
+       false},
+      {"edit typed and taken back",
+       [](TFrameNotes& APage) {
+         QTest::keyClick(APage.memNotes(), Qt::Key_End, Qt::ControlModifier);
+         QTest::keyClicks(APage.memNotes(), QStringLiteral("x"));
+         QTest::keyClick(APage.memNotes(), Qt::Key_Backspace);
+         ASSERT_TRUE(APage.ContentChanged());
+       },
+       false},
+      {"changed", [](TFrameNotes& APage) { APage.memNotes()->SetText(u"mine"); }, true},
+  };
+  const String backup = dir / u"proj/n.~nrt";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Label);
+    WriteBytes(PagePath(), std::string("s\0a\0m\0e\0", 8));
+    TFrameNotes notes(host, nullptr);
+    notes.ProjectFileData().Name = u"n.nrt";
+    notes.LoadFrameContentData();
+    c.Edit(notes);
+    WriteBytes(backup, std::string("b\0", 2));
+    const std::string before = ScratchDir::Read(PagePath());
+    const auto stamp = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
+    std::filesystem::last_write_time(ToPath(PagePath()), stamp);
+    EXPECT_TRUE(notes.SaveFrameContentData());
+    EXPECT_FALSE(notes.ContentChanged());
+    EXPECT_EQ(ScratchDir::Read(backup), c.Written ? before : std::string("b\0", 2));
+    EXPECT_EQ(std::filesystem::last_write_time(ToPath(PagePath())) != stamp, c.Written);
+  }
 }
 
 TEST_F(NotesPageTest, ChangedOnDiskAsksAndNoLeavesFileAndState) {

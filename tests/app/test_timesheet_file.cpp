@@ -18,7 +18,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
+#include <utility>
 #include <vector>
+
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace hv {
 namespace {
@@ -57,9 +63,47 @@ class GtxFileTest : public ::testing::Test {
   TFakeMessageBoxScope boxes;
 };
 
-// A new sheet is one file; the ANSI twin an earlier version wrote beside its file is kept in step.
-TEST_F(GtxFileTest, NewSheetIsWrittenOnceByteForByteAndAnEarlierTwinKeptInStep) {
+// Counts, per name, the files put in place inside a folder: every write ends by renaming its finished
+// file onto the name, or by closing the file it wrote. Temporary files gone since are not counted.
+class FilesPutInPlace {
+ public:
+  explicit FilesPutInPlace(const std::filesystem::path& AFolder)
+      : FFolder(AFolder), FFd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    ::inotify_add_watch(FFd, AFolder.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE);
+  }
+  ~FilesPutInPlace() { ::close(FFd); }
+  FilesPutInPlace(const FilesPutInPlace&) = delete;
+  FilesPutInPlace& operator=(const FilesPutInPlace&) = delete;
+
+  // The names put in place since the last call, with how often each was.
+  std::map<std::string, int> Take() {
+    std::map<std::string, int> counts;
+    alignas(inotify_event) char buffer[16384];
+    for (ssize_t got; (got = ::read(FFd, buffer, sizeof buffer)) > 0;)
+      for (char* at = buffer; at < buffer + got;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(at);
+        if (event->len > 0 && std::filesystem::exists(FFolder / event->name)) ++counts[event->name];
+        at += sizeof(inotify_event) + event->len;
+      }
+    return counts;
+  }
+
+ private:
+  std::filesystem::path FFolder;
+  int FFd;
+};
+
+// The bytes of the twin of a sheet file: its text in the ANSI code page (1252) without the mark.
+std::string AnsiTwinOf(const std::string& AUtf8File) {
+  std::string text = AUtf8File.substr(3);
+  for (const auto& [utf8, ansi] : {std::pair{"\xC3\xA9", "\xE9"}, std::pair{"\xC3\xB4", "\xF4"}})
+    for (size_t at; (at = text.find(utf8)) != std::string::npos;) text.replace(at, 2, ansi);
+  return text;
+}
+
+TEST_F(GtxFileTest, NewSheetIsWrittenByteForByteWithItsAnsiTwinEachOnce) {
   const String path = dir / u"week 12.gtx";
+  FilesPutInPlace written(dir.Path());
   ASSERT_TRUE(GtxSaveFile(sheet, path));
   const std::string golden = ReadBytes(kFixtures + "new.gtx");
   EXPECT_EQ(ScratchDir::Read(path), golden);
@@ -67,17 +111,88 @@ TEST_F(GtxFileTest, NewSheetIsWrittenOnceByteForByteAndAnEarlierTwinKeptInStep) 
   EXPECT_TRUE(
       golden.ends_with("</grid>\r\n<!--VRHV_DATA_BEGIN_MARKER-->\r\n<!--VAR:Version=2.3.3-->\r\n"
                        "<!--VRHV_DATA_END_MARKER-->\r\n"));
-  EXPECT_FALSE(PathExists(path + u".old"));
+  EXPECT_EQ(ScratchDir::Read(path + u".old"), golden.substr(3));
+  EXPECT_EQ(written.Take(), (std::map<std::string, int>{{"week 12.gtx", 1}, {"week 12.gtx.old", 1}}));
   EXPECT_FALSE(sheet.Grid().VRX_GridChanged);
+}
 
-  TTimeSheetCore earlier{host};
-  const String earlierPath = CopyFixture(dir, "v233.gtx");
-  GtxLoadFile(earlier, earlierPath);
-  earlier.Grid().VRX_SetCellValueExAtIndices(earlier.F_WS_Col_Comment, 1, u"mine");
-  ASSERT_TRUE(GtxSaveFile(earlier, earlierPath));
-  EXPECT_NE(ScratchDir::Read(earlierPath).find(">mine</col>"), std::string::npos);
-  EXPECT_NE(ScratchDir::Read(earlierPath + u".old").find(">Caf\xE9</col>\r\n      <col data=\"\">mine</col>"),
-            std::string::npos);
+// Every sheet file written gets its twin, in step with it: a new one, one whose twin an earlier
+// save left, and one that lies without a twin.
+TEST_F(GtxFileTest, EveryFileWrittenGetsItsTwinInTheAnsiCodePage) {
+  const struct {
+    const char* Label;
+    const char* Fixture;  // none: a new sheet
+    bool DropTwin;
+  } cases[] = {
+      {"new sheet", nullptr, false},
+      {"file with its twin", "v233.gtx", false},
+      {"file without a twin", "v233.gtx", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Label);
+    TTimeSheetCore s{host};
+    String path = dir / u"new.gtx";
+    if (c.Fixture) {
+      path = CopyFixture(dir, c.Fixture);
+      if (c.DropTwin) std::filesystem::remove(ToPath(path + u".old"));
+      GtxLoadFile(s, path);
+    }
+    s.Grid().VRX_SetCellValueExAtIndices(s.F_WS_Col_Comment, 1, u"D\u00E9p\u00F4t");
+    FilesPutInPlace written(dir.Path());
+    ASSERT_TRUE(GtxSaveFile(s, path));
+    const std::string file = ScratchDir::Read(path);
+    ASSERT_TRUE(file.starts_with("\xEF\xBB\xBF"));
+    EXPECT_NE(file.find(">D\xC3\xA9p\xC3\xB4t</col>"), std::string::npos);
+    const std::string twin = ScratchDir::Read(path + u".old");
+    EXPECT_NE(twin.find(">D\xE9p\xF4t</col>"), std::string::npos);
+    EXPECT_EQ(twin, AnsiTwinOf(file));
+    std::map<std::string, int> once{{ToPath(path).filename().string(), 1},
+                                    {ToPath(path + u".old").filename().string(), 1}};
+    if (c.Fixture) once[ToPath(GetBackupFileName(path)).filename().string()] = 1;
+    EXPECT_EQ(written.Take(), once);
+  }
+}
+
+// The backup keeps the version before the last write: a save that finds the file holding its text
+// writes nothing and leaves the backup as it was.
+TEST_F(GtxFileTest, BackupIsRenewedOnlyWhenTheFileIsWritten) {
+  const auto setComment = [](TTimeSheetCore& ASheet, StringView AText) {
+    ASheet.Grid().VRX_SetCellValueExAtIndices(ASheet.F_WS_Col_Comment, 1, String(AText));
+  };
+  const struct {
+    const char* Label;
+    std::function<void(TTimeSheetCore&, const String&)> Edit;
+    bool Written;
+  } cases[] = {
+      {"loaded and saved", [](TTimeSheetCore&, const String&) {}, false},
+      {"saved twice",
+       [&](TTimeSheetCore& ASheet, const String& APath) {
+         setComment(ASheet, u"mine");
+         ASSERT_TRUE(GtxSaveFile(ASheet, APath));
+       },
+       false},
+      {"edit taken back",
+       [&](TTimeSheetCore& ASheet, const String&) {
+         const String was = ASheet.Grid().Cells(ASheet.F_WS_Col_Comment, 1);
+         setComment(ASheet, u"mine");
+         setComment(ASheet, was);
+       },
+       false},
+      {"changed", [&](TTimeSheetCore& ASheet, const String&) { setComment(ASheet, u"mine"); }, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Label);
+    const String path = CopyFixture(dir, "v233.gtx");
+    const String backup = GetBackupFileName(path);
+    TTimeSheetCore s{host};
+    GtxLoadFile(s, path);
+    c.Edit(s, path);
+    WriteBytes(backup, "last backup");
+    const std::string before = ScratchDir::Read(path);
+    EXPECT_TRUE(GtxSaveFile(s, path));
+    EXPECT_EQ(ScratchDir::Read(backup), c.Written ? before : "last backup");
+    EXPECT_EQ(ScratchDir::Read(path) != before, c.Written);
+  }
 }
 
 TEST_F(GtxFileTest, VersionOfText) {
@@ -455,9 +570,13 @@ TEST_F(GtxFileTest, TwinThatCouldNotBeWrittenIsWrittenAtTheNextSave) {
   EXPECT_TRUE(sheet.Grid().VRX_GridChanged);
   EXPECT_EQ(host.Errors.size(), 1u);
   std::filesystem::remove(ToPath(path + u".old"));
-  // The main file already holds the text; the twin is still written.
+  // The main file already holds the text; the twin alone is written, and the backup still keeps
+  // the file as it was before the text was written.
+  FilesPutInPlace written(dir.Path());
   EXPECT_TRUE(GtxSaveFile(sheet, path));
-  EXPECT_EQ(ScratchDir::Read(path + u".old"), ScratchDir::Read(path).substr(3));
+  EXPECT_EQ(written.Take(), (std::map<std::string, int>{{"v233.gtx.old", 1}}));
+  EXPECT_EQ(ScratchDir::Read(path + u".old"), AnsiTwinOf(ScratchDir::Read(path)));
+  EXPECT_EQ(ScratchDir::Read(GetBackupFileName(path)), ReadBytes(kFixtures + "v233.gtx"));
   EXPECT_FALSE(sheet.Grid().VRX_GridChanged);
 }
 
