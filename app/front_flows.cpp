@@ -4,6 +4,7 @@
 #include "app/frame_overview.h"
 #include "app/frame_timesheet.h"
 #include "app/program_texts.h"
+#include "app/timesheet_clock_starts.h"
 #include "base/UvrSysDeclars.h"
 #include "base/UvrSysExceptions.h"
 #include "base/UvrSysFiles.h"
@@ -876,8 +877,10 @@ bool TFrontFlows::SaveActiveFilePage(bool ASaveAs, bool ARename) {
   if (!name.empty() && name != oldName && (ASaveAs || ARename || !oldName.empty())) {
     project.ProjectOpenFilesChanged = true;
     // Only once the page lives under its new name is the old file given up.
-    if (ARename && saved && !oldName.empty())
-      DeleteFileOnly(project.ProjectFilesDirPathSlashed_Current() + oldName);
+    if (ARename && saved && !oldName.empty()) {
+      const String oldFile = project.ProjectFilesDirPathSlashed_Current() + oldName;
+      if (DeleteFileOnly(oldFile)) TimeSheet_ClockStarts().FileGone(oldFile);
+    }
   }
   UpdateScanForProjectFiles();
   return saved;

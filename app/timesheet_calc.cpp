@@ -2,7 +2,7 @@
 
 #include "app/timesheet_core.h"
 #include "app/program_texts.h"
-#include "app/timesheet_clock.h"
+#include "app/timesheet_clock_starts.h"
 #include "app/timesheet_messages.h"
 #include "app/timesheet_periods.h"
 #include "base/UvrDateTime.h"
@@ -642,6 +642,19 @@ void CalculateData__Tasks(TTimeSheetCore& ASheet) {
   if (!column) return;
   column->ValueCommaSepList = JoinDynStrArr(GetStrListAsDynStrArr(tasks, gsaTrim | gsaSkipEmpty, 0, -1),
                                             String(1, column->ValueCommaSepChar), false);
+}
+
+void TimeSheet_ForgetClockStartsNotRunning(const TTimeSheetCore& ASheet) {
+  TTimeSheetClockStarts& kept = TimeSheet_ClockStarts();
+  if (!kept.HoldsAny(ASheet)) return;
+  const TvrStringGrid& g = ASheet.Grid();
+  std::unordered_set<Int64> running;
+  for (Integer r = g.FixedRows(); r < g.RowCount(); ++r) {
+    if (!TrimView(g.Cells(ASheet.F_WS_Col_End, r)).empty()) continue;
+    const TDateTime start = TimeSheet_ReadPeriodDateTime(g.Cells(ASheet.F_WS_Col_Start, r));
+    if (start != 0) running.insert(TimeSheet_WallMs(start));
+  }
+  kept.KeepOnly(ASheet, running);
 }
 
 bool CalculateData(TTimeSheetCore& ASheet, bool AFixTimes, bool AExplicitUserCall) {

@@ -50,6 +50,10 @@ void CalculateData_NoErrors_NoFixTimes_NoExplicitUserCall(TTimeSheetCore& ASheet
 // whole for Calculate to ask about, and an unreadable cell is left for Calculate to name. Answers,
 // for each data row read, the row its period begins on once the earlier ones are cut.
 std::vector<Integer> CalculateData_ImportedRows(TTimeSheetCore& ASheet);
+// The clock's starts kept for the sheet (TTimeSheetClockStarts) that no running row of it holds any
+// more (the row deleted, its start changed or its end typed) are forgotten. Every calculation
+// calls it, and the program calculates a sheet after each change of its cells.
+void TimeSheet_ForgetClockStartsNotRunning(const TTimeSheetCore& ASheet);
 // Adds every row's task text, trimmed, that the project does not know yet to the project's
 // tasks, and offers the project's tasks in the task column.
 void CalculateData__Tasks(TTimeSheetCore& ASheet);

@@ -2,6 +2,7 @@
 
 #include "app/page_host.h"
 #include "app/timesheet_calc.h"
+#include "app/timesheet_clock_starts.h"
 #include "app/timesheet_core.h"
 #include "app/program_texts.h"
 #include "app/timesheet_messages.h"
@@ -15,44 +16,11 @@
 #include <algorithm>
 #include <array>
 #include <optional>
-#include <unordered_set>
 #include <vector>
 
 namespace hv {
 
 namespace {
-
-// A start the clock wrote, by its milliseconds on the wall-clock line, with the zone's offset it
-// was read at; held for the open sheet it was written into, or, after that sheet closed with every
-// change saved, for the sheet's file.
-struct TKeptStart {
-  const TTimeSheetCore* Sheet = nullptr;
-  String File;
-  Int64 StartMs = 0;
-  Integer OffsetSec = 0;
-};
-
-std::vector<TKeptStart>& KeptStarts() {
-  static std::vector<TKeptStart> kept;
-  return kept;
-}
-
-bool KeptFor(const TKeptStart& AKept, const TTimeSheetCore& ASheet) {
-  return AKept.Sheet == &ASheet ||
-         (!AKept.Sheet && !ASheet.FDiskPath.empty() && AKept.File == ASheet.FDiskPath);
-}
-
-void ForgetStart(const TTimeSheetCore& ASheet, Int64 AStartMs) {
-  std::erase_if(KeptStarts(),
-                [&](const TKeptStart& AKept) { return AKept.StartMs == AStartMs && KeptFor(AKept, ASheet); });
-}
-
-void KeepStart(const TTimeSheetCore& ASheet, TDateTime AStart) {
-  const Int64 startMs = TimeSheet_WallMs(AStart);
-  ForgetStart(ASheet, startMs);
-  IClock& clock = Clock();
-  KeptStarts().push_back({&ASheet, String(), startMs, clock.UtcOffsetSecAt(clock.UtcNow())});
-}
 
 void SelectRow(TvrStringGrid& AGrid, Integer ARow) {
   if (ARow != AGrid.Row()) AGrid.SetRow(ARow);
@@ -259,7 +227,9 @@ void StartClock(TTimeSheetCore& ASheet) {
   const String start = TimeSheet_DateTimeText(now);
   g.VRX_SetCellValueExAtIndices(ASheet.F_WS_Col_Date__Calc, row, TimeSheet_DateText(now));
   g.VRX_SetCellValueExAtIndices(ASheet.F_WS_Col_Start, row, start);
-  KeepStart(ASheet, TimeSheet_ReadPeriodDateTime(start));
+  IClock& clock = Clock();
+  TimeSheet_ClockStarts().Keep(ASheet, TimeSheet_WallMs(TimeSheet_ReadPeriodDateTime(start)),
+                               clock.UtcOffsetSecAt(clock.UtcNow()));
   SelectRow(g, row);
 }
 
@@ -276,7 +246,7 @@ void StopClock(TTimeSheetCore& ASheet) {
   // Answered No, the clock goes on running, the end cell selected.
   if (!TimeSheet_ConfirmDayRows(ASheet, row, start, stop.End, end)) return;
   g.VRX_SetCellValueExAtIndices(ASheet.F_WS_Col_End, row, end);
-  ForgetStart(ASheet, TimeSheet_WallMs(start));
+  TimeSheet_ClockStarts().Forget(ASheet, TimeSheet_WallMs(start));
   SelectRow(g, CheckAndManageRowDateTimeSpan(ASheet, row));
   // The end differs from what the clocks show: without a word it would look like a mistake.
   if (stop.OffsetChanged)
@@ -338,41 +308,6 @@ void MergeEntries(TTimeSheetCore& ASheet) {
     TimeSheetMsgShow(unmerged, mtInformation);
 
   CalculateData(ASheet, true, false);
-}
-
-TTimeSheetClockEnd TimeSheet_SheetClockEnd(const TTimeSheetCore& ASheet, TDateTime AStart) {
-  const Int64 startMs = TimeSheet_WallMs(AStart);
-  const std::vector<TKeptStart>& kept = KeptStarts();
-  const auto it = std::find_if(kept.begin(), kept.end(), [&](const TKeptStart& AKept) {
-    return AKept.StartMs == startMs && KeptFor(AKept, ASheet);
-  });
-  return TimeSheet_ClockEnd(AStart, it != kept.end() ? std::optional<Integer>(it->OffsetSec) : std::nullopt);
-}
-
-void TimeSheet_ForgetClockStartsNotRunning(const TTimeSheetCore& ASheet) {
-  std::vector<TKeptStart>& kept = KeptStarts();
-  const auto ofSheet = [&ASheet](const TKeptStart& AKept) { return KeptFor(AKept, ASheet); };
-  if (std::none_of(kept.begin(), kept.end(), ofSheet)) return;
-  const TvrStringGrid& g = ASheet.Grid();
-  std::unordered_set<Int64> running;
-  for (Integer r = g.FixedRows(); r < g.RowCount(); ++r) {
-    if (!TrimView(g.Cells(ASheet.F_WS_Col_End, r)).empty()) continue;
-    const TDateTime start = TimeSheet_ReadPeriodDateTime(g.Cells(ASheet.F_WS_Col_Start, r));
-    if (start != 0) running.insert(TimeSheet_WallMs(start));
-  }
-  std::erase_if(kept,
-                [&](const TKeptStart& AKept) { return ofSheet(AKept) && !running.contains(AKept.StartMs); });
-}
-
-void TimeSheet_ClockSheetClosed(const TTimeSheetCore& ASheet) {
-  const bool saved = !ASheet.Grid().VRX_GridChanged && !ASheet.FDiskPath.empty();
-  std::vector<TKeptStart>& kept = KeptStarts();
-  std::erase_if(kept, [&](const TKeptStart& AKept) { return AKept.Sheet == &ASheet && !saved; });
-  for (TKeptStart& k : kept) {
-    if (k.Sheet != &ASheet) continue;
-    k.Sheet = nullptr;
-    k.File = ASheet.FDiskPath;
-  }
 }
 
 }  // namespace hv

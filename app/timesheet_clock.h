@@ -3,13 +3,11 @@
 // periods into the project's mergeable time frames, and repeating comments into empty ones.
 //
 // A running period is a row with a start and no end; the clock keeps no row of its own, only,
-// while the program runs, the moment each start it wrote was read, for the sheet and the running
-// row that hold that start (TimeSheet_SheetClockEnd). Which row a stamp goes to depends on whether
-// the program's window is minimised (asked of the page host): a visible window starts on the
-// selected row when it is free but always stops the last running row; a minimised one (the tray)
-// always starts a new row after the last one but stops the selected row when it is running.
-
-#include "app/timesheet_periods.h"
+// while the program runs, the moment each start it wrote was read, for the running row that holds
+// that start (TTimeSheetClockStarts). Which row a stamp goes to depends on whether the program's
+// window is minimised (asked of the page host): a visible window starts on the selected row when
+// it is free but always stops the last running row; a minimised one (the tray) always starts a
+// new row after the last one but stops the selected row when it is running.
 
 namespace hv {
 
@@ -35,18 +33,5 @@ void StopClock(TTimeSheetCore& ASheet);
 void MergeEntries(TTimeSheetCore& ASheet);
 // Fills each empty comment with the nearest comment above it; empty rows are passed over.
 void FillComments(TTimeSheetCore& ASheet);
-
-// Where the clock ends a running period of the sheet that starts at AStart (TimeSheet_ClockEnd):
-// at the moment kept for that start when the clock wrote it into this sheet, also after the sheet
-// was saved, closed and opened again; else as the start's cell reads. A cell keeps only the
-// wall-clock time, which in the hour the clocks repeat does not tell which pass it was read in.
-TTimeSheetClockEnd TimeSheet_SheetClockEnd(const TTimeSheetCore& ASheet, TDateTime AStart);
-// The sheet's kept starts that no running row of it holds any more (the row deleted, its start
-// changed or its end typed) are forgotten. Every calculation calls it, and the program calculates
-// a sheet after each change of its cells.
-void TimeSheet_ForgetClockStartsNotRunning(const TTimeSheetCore& ASheet);
-// The sheet closes. Its kept starts stay with its file when every change was saved (a running row
-// the file holds goes on from its moment when the file is opened again); closed unsaved, they go.
-void TimeSheet_ClockSheetClosed(const TTimeSheetCore& ASheet);
 
 }  // namespace hv

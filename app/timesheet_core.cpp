@@ -3,7 +3,7 @@
 #include "app/page_host.h"
 #include "app/sheet_import_plan.h"
 #include "app/timesheet_calc.h"
-#include "app/timesheet_clock.h"
+#include "app/timesheet_clock_starts.h"
 #include "app/timesheet_file.h"
 #include "base/UvrStrLists.h"
 #include "base/UvrSysDeclars.h"
@@ -86,7 +86,7 @@ TTimeSheetCore::TTimeSheetCore(IPageHost& AHost)
 }
 
 TTimeSheetCore::~TTimeSheetCore() {
-  TimeSheet_ClockSheetClosed(*this);
+  TimeSheet_ClockStarts().SheetClosed(*this);
   FGrid.OnSaveCell = nullptr;
   FGrid.OnLoadCell = nullptr;
   FGrid.VRX_OnSortRowsCompare = nullptr;

@@ -3,6 +3,7 @@
 #include "app/frame_ancestor.h"
 #include "app/page_host.h"
 #include "app/timesheet_calc.h"
+#include "app/timesheet_clock_starts.h"
 #include "app/timesheet_core.h"
 #include "base/UvrDateTime.h"
 #include "base/UvrStreams.h"
@@ -156,6 +157,14 @@ TGtxDiskStamp Utf8FileStamp(const String& AText) {
   return stamp;
 }
 
+// The file holds the sheet's rows as they are now.
+void SheetWritten(TTimeSheetCore& ASheet, const String& APath, const TGtxDiskStamp& AStamp) {
+  ASheet.FDiskStamp = AStamp;
+  ASheet.FDiskPath = APath;
+  TimeSheet_ForgetClockStartsNotRunning(ASheet);
+  TimeSheet_ClockStarts().SheetWritten(ASheet, APath);
+}
+
 }  // namespace
 
 void TGtxDiskStamp::Add(std::string_view ABytes) {
@@ -296,6 +305,7 @@ void GtxLoadFile(TTimeSheetCore& ASheet, const String& APath) {
   ASheet.F_GD_VersionSaved = version;
   ASheet.FDiskStamp = stamp;
   ASheet.FDiskPath = APath;
+  TimeSheet_ClockStarts().SheetRead(ASheet, APath);
   // Older files are rewritten in the current form at the next save.
   ASheet.Grid().VRX_GridChanged = VersionBelow(version, kVersionInvariant);
 }
@@ -337,18 +347,14 @@ bool GtxSaveFile(TTimeSheetCore& ASheet, const String& APath) {
     ASheet.FTwinWriteFailed = written && !SaveStrToFile_Ansi(twin, text);
     if (!written || ASheet.FTwinWriteFailed) {
       // The main file holds the text now, so the next save does not take it for another's change.
-      if (written) {
-        ASheet.FDiskStamp = mine;
-        ASheet.FDiskPath = APath;
-      }
+      if (written) SheetWritten(ASheet, APath, mine);
       result = false;
       ASheet.Host().HandleException(EFCreateError(CannotWriteFileMessage(written ? twin : APath)));
     }
   }
   if (result) {
     ASheet.Grid().VRX_GridChanged = false;
-    ASheet.FDiskStamp = mine;
-    ASheet.FDiskPath = APath;
+    SheetWritten(ASheet, APath, mine);
   }
   return result;
 }

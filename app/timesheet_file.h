@@ -82,9 +82,10 @@ void GtxLoadCell(const TTimeSheetCore& ASheet, const TGtxReadRules& ARules, Inte
 // is used again).
 void GtxBuildText(TTimeSheetCore& ASheet, String& AText);
 
-// Loads the file into the sheet: the grid, the text on disk and the version. A sheet read from a
-// version before "1.07" (or from no file) counts as changed, so that the next save rewrites it.
-// A damaged file raises and leaves the grid as it was.
+// Loads the file into the sheet: the grid, the text on disk, the version and the clock's starts
+// kept for the file (TTimeSheetClockStarts). A sheet read from a version before "1.07" (or from no
+// file) counts as changed, so that the next save rewrites it. A damaged file raises and leaves the
+// grid as it was.
 void GtxLoadFile(TTimeSheetCore& ASheet, const String& APath);
 // Takes another sheet's file text into the sheet, read by that text's own version (a grid that
 // names its columns but has no trailer, as the sheet's XML export writes it, by this version's);
@@ -97,7 +98,8 @@ void GtxImportText(TTimeSheetCore& ASheet, const String& AText);
 // it is written over, never when it stays as it is. When the file changed on disk since it was
 // loaded or saved, the user is asked first. True when the sheet counts as saved (also when
 // nothing needed writing); false after No or when a write failed: the sheet then stays changed and
-// a failed file is left whole.
+// a failed file is left whole. A file that holds the sheet's text afterwards keeps the clock's
+// starts of the sheet's running rows.
 bool GtxSaveFile(TTimeSheetCore& ASheet, const String& APath);
 
 }  // namespace hv

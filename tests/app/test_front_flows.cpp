@@ -3,6 +3,9 @@
 #include "app/frame_notes.h"
 #include "app/frame_timesheet.h"
 #include "app/program_texts.h"
+#include "app/timesheet_calc.h"
+#include "app/timesheet_clock.h"
+#include "app/timesheet_core.h"
 #include "base/UvrIniFiles.h"
 #include "base/UvrSysStrXPAL.h"
 #include "gui/controls/CvrMemo.h"
@@ -18,6 +21,7 @@
 #include "platform/ui/QtText.h"
 #include "tests/support/ScratchDir.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/ZoneRules.h"
 
 #include <QCoreApplication>
 #include <QIcon>
@@ -514,6 +518,86 @@ TEST_F(FrontFlowsTest, RenameWritesTheNewFileBeforeDeletingTheOldOne) {
   EXPECT_TRUE(FileExists(dir / u"p/b.gtx"));
   EXPECT_EQ(Sheet(2).ProjectFileData().Name, u"b.gtx");
   ExpectTabsMatchFilesOpen();
+}
+
+// Berlin, 25 October 2026: the clocks read 2:00 to 3:00 twice. A clock started at 2:18 in the
+// second pass and saved with its sheet runs on from that moment wherever the file that holds its
+// running row is opened again: after the sheet or the whole project was left with No to saving a
+// later edit, and after the sheet was written under another name.
+TEST_F(FrontFlowsTest, AClockStartedInTheRepeatedHourRunsOnInTheFileThatHoldsIt) {
+  enum class TThen { SheetClosedUnsaved, ProjectLeftUnsaved, SavedAs, Renamed };
+  struct Case {
+    const char16_t* project;
+    TThen then;
+    Int64 runMs;
+    const char16_t* used;
+  };
+  const Int64 second = 1000, minute = 60 * second;
+  const Case cases[] = {
+      {u"closed", TThen::SheetClosedUnsaved, 7 * minute + 7 * second, u"00:07:07"},
+      {u"left", TThen::ProjectLeftUnsaved, 7 * minute + 7 * second, u"00:07:07"},
+      {u"savedas", TThen::SavedAs, 5 * minute, u"00:05:00"},
+      {u"renamed", TThen::Renamed, 5 * minute, u"00:05:00"},
+  };
+  TFakeClock& clock = static_cast<TFakeClock&>(Clock());
+  clock.SetOffsetRule(test::CentralEuropeanOffsetSec);
+  const auto activeSheet = [this]() -> TFrameTimeSheet& {
+    return dynamic_cast<TFrameTimeSheet&>(*F().ActiveContentFrame());
+  };
+  // A comment typed into the running row; the program calculates the sheet after each edit.
+  const auto typeComment = [&] {
+    TTimeSheetCore& core = activeSheet().Core();
+    core.Grid().SetCells(core.F_WS_Col_Comment, 1, u"meeting");
+    core.Grid().VRX_GridChanged = true;
+    CalculateData_NoErrors_NoFixTimes_NoExplicitUserCall(core);
+  };
+  const auto closeUnsaved = [&] {
+    typeComment();
+    Answer(mbNo);
+    EXPECT_TRUE(F().CloseFilePages(false));
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Utf16ToUtf8(c.project));
+    clock.Set(EncodeDateTime(2026, 10, 25, 2, 18, 0, 0));
+    clock.Advance(3600000);  // the second 2:18
+    MakeSavedProject(c.project);
+    F().SelectTab(1);
+    StartClock(activeSheet().Core());
+    ASSERT_TRUE(F().SaveFile());
+    String file = u"a.gtx";
+    switch (c.then) {
+      case TThen::SheetClosedUnsaved:
+        closeUnsaved();
+        F().OpenPageFromView(file);
+        break;
+      case TThen::ProjectLeftUnsaved:
+        typeComment();
+        Answer(mbNo);
+        ASSERT_TRUE(F().NewProject());
+        ASSERT_TRUE(F().ReopenProject(0));
+        F().SelectTab(1);
+        break;
+      case TThen::SavedAs:
+      case TThen::Renamed:
+        ASSERT_TRUE(F().CloseFilePages(false));
+        F().OpenPageFromView(file);
+        file = u"c.gtx";
+        Dialogs().QueueChoose(dir / (String(c.project) + u"/" + file));
+        ASSERT_TRUE(c.then == TThen::SavedAs ? F().SaveFileAs() : F().RenameFileAs());
+        closeUnsaved();
+        F().OpenPageFromView(file);
+        break;
+    }
+    TTimeSheetCore& core = activeSheet().Core();
+    ASSERT_EQ(activeSheet().ProjectFileData().Name, file);
+    TakeBoxTexts();
+    clock.Advance(c.runMs);
+    StopClock(core);
+    CalculateData(core, false, false);
+    EXPECT_EQ(core.Grid().Cells(core.F_WS_Col_Used, 1), c.used);
+    EXPECT_EQ(TakeBoxTexts(), std::vector<String>{});
+    ASSERT_TRUE(F().CloseProject());
+  }
 }
 
 TEST_F(FrontFlowsTest, MissingProjectFileIsReportedDroppedFromTheRecentListAndANewProjectStarts) {

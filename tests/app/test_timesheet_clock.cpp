@@ -3,6 +3,7 @@
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/Utf.h"
 #include "tests/app/timesheet_fixture.h"
+#include "tests/support/ScratchDir.h"
 #include "tests/support/ZoneRules.h"
 
 #include <QEvent>
@@ -337,7 +338,7 @@ TEST_F(TimeSheetClock, TwoSheetsStartedAtTheSameRepeatedTimeEachCountTheirOwnTim
 // A start the clock kept in the second 2:17 is forgotten with its row and its sheet: once the row
 // is deleted, its end typed or the sheet closed unsaved, the same start typed or read from the
 // sheet's file again takes the earlier reading, as any start the clock did not write (an hour more,
-// and the stop says why). A sheet closed with every change saved keeps it for its file.
+// and the stop says why). The file the sheet was written to keeps it for the sheet that reads it.
 TEST_F(TimeSheetClock, AKeptStartIsForgottenWithItsRowAndItsSheet) {
   enum class TThen { Nothing, RowDeleted, EndTyped, ClosedUnsaved, ClosedSaved };
   struct Case {
@@ -353,7 +354,8 @@ TEST_F(TimeSheetClock, AKeptStartIsForgottenWithItsRowAndItsSheet) {
       {"the sheet closed unsaved and opened again", TThen::ClosedUnsaved, u"01:05:00", true},
       {"the sheet closed saved and opened again", TThen::ClosedSaved, u"00:05:00", false},
   };
-  const String file = u"/nowhere/week44.gtx";
+  const test::ScratchDir dir;
+  const String file = dir / u"week44.gtx";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     TFakeMessageBoxScope boxes;
@@ -388,13 +390,18 @@ TEST_F(TimeSheetClock, AKeptStartIsForgottenWithItsRowAndItsSheet) {
         changed();
         break;
       case TThen::ClosedUnsaved:
-      case TThen::ClosedSaved:
-        g->VRX_GridChanged = c.then == TThen::ClosedUnsaved;
         opened = std::make_unique<TTimeSheetCore>(host);
         opened->FDiskPath = file;
         g = &opened->Grid();
         g->SetRowCount(3);
         g->SetCells(opened->F_WS_Col_Start, 2, start);
+        break;
+      case TThen::ClosedSaved:
+        ASSERT_TRUE(GtxSaveFile(*opened, file));
+        opened = std::make_unique<TTimeSheetCore>(host);
+        g = &opened->Grid();
+        GtxLoadFile(*opened, file);
+        ASSERT_EQ(g->Cells(opened->F_WS_Col_Start, 2), start);
         break;
     }
     Clock().Advance(5 * 60000);
