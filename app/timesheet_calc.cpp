@@ -29,6 +29,7 @@ namespace hv {
 namespace {
 
 constexpr StringView kHoursFormat = u"0.#0";
+constexpr double kMSecsPerHour = 3600000.0;
 // The start and end of a placeholder row, and how near to it a time of day counts as that.
 constexpr TDateTime kPlaceholderTime = 86399.0 / 86400.0;
 constexpr TDateTime kPlaceholderTolerance = 0.000001;
@@ -177,9 +178,11 @@ class TCalcRun {
   }
 
  private:
+  // The day's units are its exact hours, rounded once as they are written, so that they agree with
+  // its used time; its money adds the rows' money as they show it.
   void WriteDayTotals(Integer ARow) {
     G.SetCells(S.F_WS_Col_UsedDailyTotal, ARow, FTexts.Duration(FDayUsedMs));
-    G.SetCells(S.F_WS_Col_TimeDailyTotal, ARow, FTexts.Hours(FDayUnits).Text);
+    G.SetCells(S.F_WS_Col_TimeDailyTotal, ARow, FTexts.Hours(double(FDayUsedMs) / kMSecsPerHour).Text);
     G.SetCells(S.F_WS_Col_MoneyDailyTotal, ARow, FTexts.Hours(FDayMoney).Text);
   }
   void RowsInserted(Integer AAt, Integer ACount) {
@@ -200,7 +203,6 @@ class TCalcRun {
   Integer FLastActive = -1;
   std::vector<TDateTime> FStarts, FEnds;
   Int64 FDayUsedMs = 0;
-  Extended FDayUnits = 0;
   Extended FDayMoney = 0;
   TTextCache FTexts;
 };
@@ -426,7 +428,6 @@ void TCalcRun::ComputeRows() {
         haveDay = true;
         day = periodDay;
         FDayUsedMs = 0;
-        FDayUnits = 0;
         FDayMoney = 0;
         sheet.F_WS_TotalDays += 1;
         task.Totals->F_WS_TotalDays += 1;
@@ -434,16 +435,13 @@ void TCalcRun::ComputeRows() {
     }
 
     const Int64 usedMs = TimeSheet_WallMs(r) - TimeSheet_WallMs(p);
-    const TTextCache::TNumber& unitsCell = FTexts.Hours(Extended(usedMs) / 3600000.0);
     const TTextCache::TNumber& moneyCell = FTexts.Hours(frames.PeriodMoney(p, r));
     SetCellText(G, S.F_WS_Col_Used, v, FTexts.Duration(usedMs));
-    SetCellText(G, S.F_WS_Col_Time, v, unitsCell.Text);
+    SetCellText(G, S.F_WS_Col_Time, v, FTexts.Hours(double(usedMs) / kMSecsPerHour).Text);
     SetCellText(G, S.F_WS_Col_Money, v, moneyCell.Text);
-    // The totals add what the cells show.
-    const Extended units = unitsCell.Value;
-    FDayUnits += units;
-    sheet.F_WS_TotalTime += units;
-    task.Totals->F_WS_TotalTime += units;
+    // The hours of every total are the periods' exact hours (counted below from the lengths), not
+    // a sum of the rows' rounded units, whose error would grow with the rows. Money adds the rows'
+    // money as the cells show it, as the lines of an invoice add up.
     FDayUsedMs += usedMs;
     sheetUsedMs += usedMs;
     task.UsedMs += usedMs;
@@ -456,7 +454,11 @@ void TCalcRun::ComputeRows() {
   if (haveDay) WriteDayTotals(lastComputed);
 
   sheet.F_WS_TotalUsed = double(sheetUsedMs) / double(MSecsPerDay);
-  for (auto& [text, task] : tasks) task.Totals->F_WS_TotalUsed = double(task.UsedMs) / double(MSecsPerDay);
+  sheet.F_WS_TotalTime = double(sheetUsedMs) / kMSecsPerHour;
+  for (auto& [text, task] : tasks) {
+    task.Totals->F_WS_TotalUsed = double(task.UsedMs) / double(MSecsPerDay);
+    task.Totals->F_WS_TotalTime = double(task.UsedMs) / kMSecsPerHour;
+  }
   auto averages = [](TSumTotals& ATotals) {
     const bool worked = ATotals.F_WS_TotalDays > 0;
     ATotals.F_WS_AverageUsedPerDayWorked = worked ? ATotals.F_WS_TotalUsed / ATotals.F_WS_TotalDays : 0;

@@ -7,9 +7,11 @@
 // project.
 //
 // The cells are the data: every run reads the texts back, so what a cell shows is what counts
-// (start and end at the precision of the locale's long time format; units and money as their
-// two-decimal texts). "Now" comes from the clock service and every message goes through the
-// message-box service.
+// (start and end at the precision of the locale's long time format; money as its two-decimal
+// text, so that money totals add the rows as shown). The hours of every total, a day's units
+// included, are the periods' exact hours, rounded only where they are shown, so that they agree
+// with the used time beside them. "Now" comes from the clock service and every message goes
+// through the message-box service.
 
 #include "platform/rtl/RtlTypes.h"
 

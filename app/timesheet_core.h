@@ -63,7 +63,7 @@ class TSumTotals : public TObject {
   TDateTime F_WS_DateEnd = 0;
   double F_WS_TotalDays = 0;                // days with periods
   double F_WS_TotalUsed = 0;                // total length, in days
-  double F_WS_TotalTime = 0;                // hours, summed from the rounded units cells
+  double F_WS_TotalTime = 0;                // the exact hours of the total length
   double F_WS_TotalMoney = 0;               // summed from the rounded money cells
   double F_WS_AverageUsedPerDayWorked = 0;  // days
   double F_WS_AverageTimePerDayWorked = 0;  // hours

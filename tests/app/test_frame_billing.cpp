@@ -331,6 +331,34 @@ TEST_F(BillingPageTest, CancelledOrFailedExportWritesNothing) {
   EXPECT_FALSE(std::filesystem::exists(dir.Path() / "missing"));
 }
 
+// A sheet's hours, their running totals and the tasks' hours are the periods' exact hours rounded
+// once as they are written, on the screen, sheet by sheet and in an export: three periods of 20
+// minutes bill 1.00 hours, three of 40 minutes 2.00.
+TEST_F(BillingPageTest, HoursAreTheSheetsExactHoursInBothModesAndTheExport) {
+  WriteSheet(u"thirds.gtx", {1.0 / 3, 1.0 / 3, 1.0 / 3});
+  WriteSheet(u"two-thirds.gtx", {2.0 / 3, 2.0 / 3, 2.0 / 3}, u"Design");
+  selection.SetText(u"thirds.gtx\r\ntwo-thirds.gtx");
+  page.UpdateShow();
+  const TBillingData& d = page.Data();
+  EXPECT_EQ(d.FHoursSeparateStr, (TvrDynStringArray{u"Hours", u" 1.00", u" 2.00"}));
+  EXPECT_EQ(d.FHoursCombinedStr, (TvrDynStringArray{u"Totals", u"  1.00", u"  3.00"}));
+  EXPECT_EQ(d.FTasksArr_Hours_Str, (TvrDynStringArray{u"Hours", u" 2.00", u" 1.00"}));  // Design, Work
+
+  dialogs.Fake().QueueChoose(dir / u"r.csv");
+  ASSERT_TRUE(page.ExportFrameContentData());
+  const std::string csv = ScratchDir::Read(dir / u"r.csv");
+  EXPECT_NE(csv.find("\r\nthirds    , 1.00,  1.00\r\ntwo-thirds, 2.00,  3.00\r\n"), std::string::npos) << csv;
+
+  page.SetMode(bmSheets);
+  page.UpdateShow();
+  const std::string sheets = Utf16ToUtf8(page.DrawBuffer());
+  for (const char* block : {"Sheet: thirds\r\nStart/End : 1/5/2026 - 1/7/2026\r\nHours: 1.00\r\n",
+                            "Task / Group: Work\r\nHours: 1.00\r\n",
+                            "Sheet: two-thirds\r\nStart/End : 1/5/2026 - 1/7/2026\r\nHours: 2.00\r\n",
+                            "Task / Group: Design\r\nHours: 2.00\r\n"})
+    EXPECT_NE(sheets.find(block), std::string::npos) << block << "\n" << sheets;
+}
+
 // On a real printer the report prints as the viewer shows it (edits included): every word, in
 // order, in the viewer's 12 points, inside a printable margin.
 TEST_F(BillingPageTest, PrintedToAPdfTheReportReadsBackWhole) {

@@ -154,6 +154,23 @@ TEST_F(StatisticsTest, AverageDaysAndHours) {
   Screenshot(page, "overview-chart-average-days.png");
 }
 
+// The bars and averages take the sheets' exact hours: three periods of 20 minutes are one hour,
+// three of 40 minutes two, whatever their rows' units round to.
+TEST_F(StatisticsTest, BarsAndAveragesTakeTheSheetsExactHours) {
+  WriteSheet(u"thirds.gtx", {1.0 / 3, 1.0 / 3, 1.0 / 3});
+  WriteSheet(u"two-thirds.gtx", {2.0 / 3, 2.0 / 3, 2.0 / 3});
+  selection.SetText(u"thirds.gtx\r\ntwo-thirds.gtx");
+  TFrameStatisticsGeneralTimeTotals totals(host, nullptr, selection);
+  totals.UpdateShow();
+  EXPECT_EQ(Values(totals.Series(0)), (std::vector<double>{1, 2}));
+  EXPECT_EQ(Values(totals.Series(1)), (std::vector<double>{1, 1.5}));
+  EXPECT_EQ(Values(totals.Series(2)), (std::vector<double>{1, 3}));
+  TFrameStatisticsAverageTimeDay average(host, nullptr, selection);
+  average.UpdateShow();
+  EXPECT_EQ(Values(average.Series(0)), (std::vector<double>{3, 3}));
+  EXPECT_EQ(Values(average.Series(1)), (std::vector<double>{1.0 / 3, 2.0 / 3}));
+}
+
 // A damaged sheet and one whose file is gone, between two good ones, are zero bars under their own
 // names marked as not read; the next sheet's bar is its own, and the redraw after the selection
 // emptied shows no bars.

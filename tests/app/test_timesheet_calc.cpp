@@ -1,5 +1,6 @@
 #include "app/timesheet_calc.h"
 
+#include "app/status_panels.h"
 #include "app/timesheet_clock.h"
 #include "app/timesheet_periods.h"
 #include "platform/rtl/FormatSettings.h"
@@ -1029,13 +1030,86 @@ TEST_F(TimeSheetCalc, TheStoredDateTimeFormIsReadInEveryLocale) {
   }
 }
 
+// Every total of decimal hours (a day's, the sheet's, a task's, the average, the status bar's) is
+// the periods' exact hours rounded once where it shows, so that it agrees with the hours, minutes
+// and seconds beside it however many rows round their own units. Money adds the rows' money as
+// the rows show it, as an invoice's lines add up.
+TEST_F(TimeSheetCalc, HourTotalsAreTheExactHoursAndMoneyTotalsAddTheRowsAsShown) {
+  // n periods of AMinutes each, one every hour from 08:00 on Monday.
+  const auto periods = [](Integer ACount, Word AMinutes) {
+    std::vector<PeriodRow> rows;
+    for (Integer i = 0; i < ACount; ++i)
+      rows.push_back({Jan(5, Word(8 + i)), Jan(5, Word(8 + i), AMinutes), u"A"});
+    return rows;
+  };
+  // 400 short periods, 25 hours in all: on each of five days 40 of 3:30 (0.06 shown) and 40 of
+  // 4:00 (0.07 shown), one every five minutes from 08:00.
+  std::vector<PeriodRow> week;
+  for (Word day = 5; day <= 9; ++day)
+    for (Integer i = 0; i < 80; ++i) {
+      const TDateTime start = Jan(day, 8) + i * 5.0 / 1440;
+      week.push_back({start, start + (i % 2 == 0 ? 210.0 : 240.0) / 86400, u"A"});
+    }
+  struct Case {
+    const char* label;
+    std::vector<PeriodRow> rows;
+    Texts dayUnits;  // the day totals that stand in the units column
+    const char16_t* used;
+    const char16_t* units;
+    const char16_t* averageUsed;
+    const char16_t* averageUnits;
+    const char16_t* money;
+  };
+  const Case cases[] = {
+      {"three periods of 20 minutes",
+       periods(3, 20),
+       {u"1.00"},
+       u"01:00:00",
+       u"1.00",
+       u"01:00:00",
+       u"1.00",
+       u"39.99"},
+      {"400 short periods of 25 hours in all", week, Texts(5, u"5.00"), u"25:00:00", u"25.00", u"05:00:00",
+       u"5.00", u"200.00"},
+      {"three periods of 40 minutes",
+       periods(3, 40),
+       {u"2.00"},
+       u"02:00:00",
+       u"2.00",
+       u"02:00:00",
+       u"2.00",
+       u"80.01"},
+  };
+  // 40 an hour: 20 minutes earn 13.33, 40 minutes 26.67; the rest of the week earns nothing.
+  Frames({u"1@00:00:00@23:59:59@40@False@"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Rows(c.rows);
+    for (const bool fixTimes : {true, false}) {
+      ASSERT_TRUE(CalculateData(sheet, fixTimes, true));
+      Texts dayUnits;
+      for (const String& cell : Col(sheet.F_WS_Col_TimeDailyTotal))
+        if (!cell.empty()) dayUnits.push_back(cell);
+      EXPECT_EQ(dayUnits, c.dayUnits);
+      const TTimeSheetStatusTexts panels = TimeSheet_StatusPanelTexts(SheetTotals(), TTimeSheetStatusView{});
+      EXPECT_EQ(panels[tspHours], String(u" Total Hours: ") + c.used + u" (" + c.units + u") ");
+      EXPECT_EQ(panels[tspAverage],
+                String(u" Average Hours / Day: ") + c.averageUsed + u" (" + c.averageUnits + u") ");
+      EXPECT_EQ(TimeSheet_HoursText(sheet.WS_SumTotalsSheet().GetSumTotalsByTask(u"A").F_WS_TotalTime),
+                c.units);
+      EXPECT_EQ(TimeSheet_HoursText(SheetTotals().F_WS_TotalMoney), c.money);
+    }
+    EXPECT_TRUE(Shown().empty());
+  }
+}
+
 // The texts that differ between the locales.
 struct LocaleCase {
   const char* name;
   TFormatSettings (*settings)();
   std::array<const char16_t*, 3> splitStarts, splitEnds;
   const char16_t* units017;
-  const char16_t* units034;
+  const char16_t* units033;
   const char16_t* units013;
   const char16_t* money70;
 };
@@ -1060,7 +1134,7 @@ TEST_P(TimeSheetCalcLocale, PeriodsOverMidnightBecomeOneRowPerDay) {
   EXPECT_TRUE(Shown().empty());
 }
 
-TEST_P(TimeSheetCalcLocale, UnitsAndMoneyTotalsAddTheRoundedCells) {
+TEST_P(TimeSheetCalcLocale, UnitsRoundPerRowAndTheirDayTotalsAreTheExactHours) {
   const LocaleCase& l = GetParam();
   Frames({u"1@08:00:00@12:00:00@10@False@", u"1@12:00:00@17:00:00@20@False@"});
   Rows({{Jan(5, 7), Jan(5, 13, 30)},
@@ -1074,15 +1148,15 @@ TEST_P(TimeSheetCalcLocale, UnitsAndMoneyTotalsAddTheRoundedCells) {
   EXPECT_EQ(Col(sheet.F_WS_Col_Time)[3], l.units013);  // 0.125 hours: a half goes up
   EXPECT_EQ(Col(sheet.F_WS_Col_Used)[1], u"00:10:00");
   // The day totals stand on each day's last row only.
-  EXPECT_EQ(Col(sheet.F_WS_Col_TimeDailyTotal), (Texts{Col(sheet.F_WS_Col_Time)[0], u"", l.units034, l.units013}));
+  EXPECT_EQ(Col(sheet.F_WS_Col_TimeDailyTotal), (Texts{Col(sheet.F_WS_Col_Time)[0], u"", l.units033, l.units013}));
   EXPECT_EQ(Col(sheet.F_WS_Col_UsedDailyTotal), (Texts{u"06:30:00", u"", u"00:20:00", u"00:07:30"}));
   EXPECT_EQ(Col(sheet.F_WS_Col_MoneyDailyTotal)[0], l.money70);
   EXPECT_EQ(Col(sheet.F_WS_Col_MoneyDailyTotal)[1], u"");
-  // 6.5 + 0.17 + 0.17 + 0.13 hours as the cells show them; the used time exactly.
-  EXPECT_DOUBLE_EQ(SheetTotals().F_WS_TotalTime, 6.97);
+  // 835 half minutes, exactly, however the rows round their units (6.5 + 0.17 + 0.17 + 0.13).
+  EXPECT_DOUBLE_EQ(SheetTotals().F_WS_TotalTime, 835.0 / 120);
   EXPECT_DOUBLE_EQ(SheetTotals().F_WS_TotalUsed * 2880, 835);
   EXPECT_DOUBLE_EQ(SheetTotals().F_WS_TotalMoney, 70);
-  EXPECT_DOUBLE_EQ(SheetTotals().F_WS_AverageTimePerDayWorked, 6.97 / 3);
+  EXPECT_DOUBLE_EQ(SheetTotals().F_WS_AverageTimePerDayWorked, 835.0 / 120 / 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -1093,7 +1167,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {u"1/5/2026 10:00:00 PM", u"1/6/2026 12:00:00 AM", u"1/7/2026 12:00:00 AM"},
                    {u"1/5/2026 11:59:59 PM", u"1/6/2026 11:59:59 PM", u"1/7/2026 2:00:00 AM"},
                    u"0.17",
-                   u"0.34",
+                   u"0.33",
                    u"0.13",
                    u"70.00"},
         LocaleCase{"German",
@@ -1101,7 +1175,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {u"05.01.2026 22:00:00", u"06.01.2026 00:00:00", u"07.01.2026 00:00:00"},
                    {u"05.01.2026 23:59:59", u"06.01.2026 23:59:59", u"07.01.2026 02:00:00"},
                    u"0,17",
-                   u"0,34",
+                   u"0,33",
                    u"0,13",
                    u"70,00"}),
     [](const ::testing::TestParamInfo<LocaleCase>& i) { return std::string(i.param.name); });
