@@ -170,12 +170,14 @@ bool TFrameTimeSheet::ImportFrameContentData() {
     if (IsSeparatedTextName(path)) {
       String text = LoadTextFile_AutoDetect(path, LoadTextFile_Ansi);
       CheckTextOfFile(path, text);
-      lines = FGrid->VRX_ReadCSVRows(text);
-      plan = SheetImportPlan(columns, lines);
+      size_t openQuoteLine = 0;
+      lines = FGrid->VRX_ReadCSVRows(text, &openQuoteLine);
+      plan = SheetImportPlan(columns, lines, openQuoteLine);
       // A file without a period (totals per task or day, or no line at all) would only put names
       // and numbers where the starts belong. Told with what was left out, which may be why.
       if (!plan.HoldsPeriods)
         RaiseErrorClassWithMsg(EvrValueOutOfValidRangeError::StaticClass(), SheetImportRefusalText(plan));
+      SheetImportInSheetForm(columns, plan, lines);
       FGrid->VRX_LoadCSVRows(lines, TvrCSVColumnPlan{plan.CaptionLine, plan.Columns});
       FGrid->VRX_GridChanged = true;
     } else {

@@ -76,6 +76,13 @@ constexpr TNativeText kProgramTexts[] = {
     {P, M, u"ImportLeftOutRecalculatedEveryLine", u"{dynImportFields}: the sheet worked it out anew", true},
     // Lines kept as rows that the calculation cannot count.
     {P, M, u"ImportLineNoStart", u"{dynImportFields}: no start that the sheet can read", true},
+    {P, M, u"ImportLineStartWithoutTime", u"{dynImportFields}: the start has no time of day", true},
+    {P, M, u"ImportLineNoEnd", u"{dynImportFields}: no end that the sheet can read", true},
+    {P, M, u"ImportLineEndWithoutTime", u"{dynImportFields}: the end has no time of day", true},
+    {P, M, u"ImportLineEndBeforeStart", u"{dynImportFields}: the end lies before the start", true},
+    // The field that took the rest of the file, its line breaks and delimiters included.
+    {P, M, u"ImportLineOpenQuote", u"{dynImportFields}: the file ends inside a quoted field that opens there",
+     true},
     // A field of a line named by its place in the line, counted from 1.
     {P, M, u"ImportFieldNumber", u"field {dynImportFieldNumber}", true},
     // A line of the file named by its place in the file, counted from 1.
@@ -207,8 +214,9 @@ const TNativeText& ProgramNativeText(StringView AKey) {
 String QuotedInMessage(const String& AName) {
   constexpr size_t kQuotedChars = 40;
   String text = AName;
+  // Control characters and the line and paragraph separators would break the message's line.
   for (Char& c : text)
-    if (c < u' ') c = u' ';
+    if (c < u' ' || (c >= u'\u007F' && c <= u'\u009F') || c == u'\u2028' || c == u'\u2029') c = u' ';
   if (text.size() > kQuotedChars) {
     size_t cut = kQuotedChars - 1;
     if (cut > 0 && IsHighSurrogate(text[cut - 1])) --cut;

@@ -7,6 +7,7 @@
 #include "base/UvrSysStrXPAL.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/LocaleFormat.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <algorithm>
@@ -20,13 +21,13 @@ namespace hv {
 
 namespace {
 
-// Spreadsheets write no-break spaces around captions where a person sees blanks.
-bool IsBlank(Char c) { return c <= u' ' || c == u'\u00A0' || c == u'\u202F'; }
-
+// Spreadsheets write no-break spaces around captions and values where a person sees blanks; a
+// line break or TAB around a quoted field is no text either.
 StringView Trimmed(StringView AText) {
+  const auto blank = [](Char c) { return c < u' ' || IsBlankChar(c); };
   size_t a = 0, b = AText.size();
-  while (a < b && IsBlank(AText[a])) ++a;
-  while (b > a && IsBlank(AText[b - 1])) --b;
+  while (a < b && blank(AText[a])) ++a;
+  while (b > a && blank(AText[b - 1])) --b;
   return AText.substr(a, b - a);
 }
 
@@ -137,12 +138,13 @@ std::vector<Integer> ShownColumns(const TSheetImportSheet& ASheet) {
   return shown;
 }
 
-// The captions of the shown columns in their order, as the sheet's own export writes them.
+// The captions of the shown columns in their order, as the sheet's own export writes them, each
+// whole or a part written with " / ".
 bool IsShownCaptions(const TSheetImportSheet& ASheet, const std::vector<String>& AFields) {
   const std::vector<Integer> shown = ShownColumns(ASheet);
   if (shown.size() != AFields.size()) return false;
   for (size_t j = 0; j < shown.size(); ++j)
-    if (!IsWholeCaption(ASheet.Columns[size_t(shown[j])], Key(AFields[j]))) return false;
+    if (!IsCaptionPart(ASheet.Columns[size_t(shown[j])], Key(AFields[j]))) return false;
   return true;
 }
 
@@ -192,20 +194,46 @@ bool StartsAPeriod(const TSheetImportSheet& ASheet, const std::vector<Integer>& 
   return SheetImportReadsAsStart(FieldIn(ASheet.Start, AColumns, AFields));
 }
 
-// A row the calculation cannot count: a start it cannot read, or an end without a start. A row
-// with neither is a note, as the sheet's own export writes its rows of a task or a comment alone.
-bool LacksReadableStart(const TSheetImportSheet& ASheet, const std::vector<Integer>& AColumns,
-                        const std::vector<String>& AFields) {
-  const String start = FieldIn(ASheet.Start, AColumns, AFields);
-  if (IsFilled(start)) return TimeSheet_ReadPeriodDateTime(start) == 0;
-  return IsFilled(FieldIn(ASheet.End, AColumns, AFields));
+// A start or end as the calculation takes it; 0 when it cannot read it, and for a date alone,
+// which it would take for that day's midnight.
+TDateTime PeriodDateTime(StringView AField) {
+  const String field(Trimmed(AField));
+  return ReadsAsDate(field) ? 0 : TimeSheet_ReadPeriodDateTime(field);
+}
+
+// Why the calculation cannot count a line as the period it holds: a start it cannot read or one
+// without a time of day, an end without a start, an end it cannot read or one without a time of
+// day, or an end before the start. A line with neither start nor end is a note, as the sheet's own
+// export writes its rows of a task or a comment alone; a start without an end runs on.
+std::optional<TSheetImportLeftOut> LineFault(const TSheetImportSheet& ASheet,
+                                             const std::vector<Integer>& AColumns,
+                                             const std::vector<String>& AFields) {
+  using R = TSheetImportLeftOut;
+  const String start(Trimmed(FieldIn(ASheet.Start, AColumns, AFields)));
+  const String end(Trimmed(FieldIn(ASheet.End, AColumns, AFields)));
+  if (start.empty()) return end.empty() ? std::nullopt : std::optional(R::NoStart);
+  const TDateTime s = TimeSheet_ReadPeriodDateTime(start);
+  if (s == 0) return R::NoStart;
+  if (ReadsAsDate(start)) return R::StartWithoutTime;
+  if (end.empty()) return std::nullopt;
+  const TDateTime e = TimeSheet_ReadPeriodDateTime(end);
+  if (e == 0) return R::NoEnd;
+  if (ReadsAsDate(end)) return R::EndWithoutTime;
+  if (e < s) return R::EndBeforeStart;
+  return std::nullopt;
+}
+
+bool HoldsData(const std::vector<String>& AFields) {
+  return std::any_of(AFields.begin(), AFields.end(), IsFilled);
 }
 
 // The fields of data lines left out, each once in the order met, told as left out of every line
-// when each data line left it out for its reason.
+// when each data line left it out for its reason. A line without data (an empty line between
+// others) leaves nothing out and does not count.
 class TLeftOutOfLines {
  public:
-  void Add(const std::vector<TSheetImportLeftOutField>& ALine) {
+  void Add(const std::vector<String>& AFields, const std::vector<TSheetImportLeftOutField>& ALine) {
+    if (!HoldsData(AFields)) return;
     ++FLines;
     for (const TSheetImportLeftOutField& f : ALine) {
       const auto [it, fresh] = FIndex.try_emplace({f.Reason, f.Number}, FFields.size());
@@ -231,6 +259,22 @@ class TLeftOutOfLines {
 };
 
 // --- the message ---------------------------------------------------------------------------------
+
+// Whether a reason tells whole lines, which the message names by their place in the file.
+bool IsLineReason(TSheetImportLeftOut AReason) {
+  using R = TSheetImportLeftOut;
+  switch (AReason) {
+    case R::NoStart:
+    case R::StartWithoutTime:
+    case R::NoEnd:
+    case R::EndWithoutTime:
+    case R::EndBeforeStart:
+    case R::OpenQuote:
+      return true;
+    default:
+      return false;
+  }
+}
 
 // How many fields a reason names before it counts the rest.
 constexpr size_t kNamedFields = 2;
@@ -278,7 +322,7 @@ String ReasonLines(const std::vector<TSheetImportLeftOutField>& ALeftOut) {
     TLines Lines;
     StringView Key;
   };
-  constexpr std::array<TReasonText, 10> kReasons = {{
+  constexpr std::array<TReasonText, 15> kReasons = {{
       {R::NoColumn, TLines::Any, u"ImportLeftOutNoColumn"},
       {R::Calculated, TLines::Any, u"ImportLeftOutCalculated"},
       {R::ColumnTaken, TLines::Any, u"ImportLeftOutColumnTaken"},
@@ -289,6 +333,11 @@ String ReasonLines(const std::vector<TSheetImportLeftOutField>& ALeftOut) {
       {R::Recalculated, TLines::Every, u"ImportLeftOutRecalculatedEveryLine"},
       {R::Recalculated, TLines::Some, u"ImportLeftOutRecalculated"},
       {R::NoStart, TLines::Any, u"ImportLineNoStart"},
+      {R::StartWithoutTime, TLines::Any, u"ImportLineStartWithoutTime"},
+      {R::NoEnd, TLines::Any, u"ImportLineNoEnd"},
+      {R::EndWithoutTime, TLines::Any, u"ImportLineEndWithoutTime"},
+      {R::EndBeforeStart, TLines::Any, u"ImportLineEndBeforeStart"},
+      {R::OpenQuote, TLines::Any, u"ImportLineOpenQuote"},
   }};
   String lines;
   for (const TReasonText& reason : kReasons) {
@@ -303,7 +352,7 @@ String ReasonLines(const std::vector<TSheetImportLeftOutField>& ALeftOut) {
       else
         named.push_back({QuotedInMessage(f.Caption)});
     }
-    for (TListedItem& n : PositionsNamed(std::move(positions), reason.Reason == R::NoStart))
+    for (TListedItem& n : PositionsNamed(std::move(positions), IsLineReason(reason.Reason)))
       named.push_back(std::move(n));
     if (named.empty()) continue;
     lines += u"\r\n" + ProgramText(reason.Key, {{u"dynImportFields", BoundedList(named)}});
@@ -328,11 +377,11 @@ TSheetImportNamed SheetImportColumnNamedBy(const TSheetImportSheet& ASheet, cons
   return {};
 }
 
-bool SheetImportReadsAsDateTime(const String& AField) { return TimeSheet_ReadDateTime(AField) != 0; }
-
-bool SheetImportReadsAsStart(const String& AField) {
-  return SheetImportReadsAsDateTime(AField) && !ReadsAsDate(Trimmed(AField));
+bool SheetImportReadsAsDateTime(const String& AField) {
+  return TimeSheet_ReadDateTime(String(Trimmed(AField))) != 0;
 }
+
+bool SheetImportReadsAsStart(const String& AField) { return PeriodDateTime(AField) != 0; }
 
 bool SheetImportIsOwnCaptionLine(const TSheetImportSheet& ASheet, const std::vector<String>& AFields) {
   if (AFields.empty()) return false;
@@ -401,7 +450,7 @@ std::vector<Integer> SheetImportPlanLine(const TSheetImportSheet& ASheet, const 
 }
 
 TSheetImportPlan SheetImportPlan(const TSheetImportSheet& ASheet,
-                                 const std::vector<std::vector<String>>& ALines) {
+                                 const std::vector<std::vector<String>>& ALines, size_t AOpenQuoteLine) {
   TSheetImportPlan plan;
   plan.Columns.reserve(ALines.size());
   plan.CaptionLine = !ALines.empty() && SheetImportIsCaptionLine(ASheet, ALines.front());
@@ -411,21 +460,37 @@ TSheetImportPlan SheetImportPlan(const TSheetImportSheet& ASheet,
     plan.Columns.emplace_back();
   }
   TLeftOutOfLines leftOut;
-  std::vector<TSheetImportLeftOutField> ofLine, noStart;
+  std::vector<TSheetImportLeftOutField> ofLine, faults;
   for (size_t i = plan.CaptionLine ? 1 : 0; i < ALines.size(); ++i) {
     const std::vector<String>& fields = ALines[i];
     ofLine.clear();
     plan.Columns.push_back(plan.CaptionLine ? PlanUnderCaptions(named, ALines.front(), fields, ofLine)
                                             : SheetImportPlanLine(ASheet, fields, ofLine));
-    leftOut.Add(ofLine);
+    leftOut.Add(fields, ofLine);
     plan.HoldsPeriods = plan.HoldsPeriods || StartsAPeriod(ASheet, plan.Columns.back(), fields);
-    if (LacksReadableStart(ASheet, plan.Columns.back(), fields))
-      noStart.push_back({TSheetImportLeftOut::NoStart, String(), Integer(i + 1)});
+    if (const auto fault = LineFault(ASheet, plan.Columns.back(), fields))
+      faults.push_back({*fault, String(), Integer(i + 1)});
   }
   leftOut.AppendTo(plan.LeftOut);
   // A text without periods is refused as a whole, which says that no line has a start.
-  if (plan.HoldsPeriods) plan.LeftOut.insert(plan.LeftOut.end(), noStart.begin(), noStart.end());
+  if (plan.HoldsPeriods) plan.LeftOut.insert(plan.LeftOut.end(), faults.begin(), faults.end());
+  // Its last field took the rest of the text, lines and delimiters included.
+  if (AOpenQuoteLine > 0)
+    plan.LeftOut.push_back({TSheetImportLeftOut::OpenQuote, String(), Integer(AOpenQuoteLine)});
   return plan;
+}
+
+void SheetImportInSheetForm(const TSheetImportSheet& ASheet, const TSheetImportPlan& APlan,
+                            std::vector<std::vector<String>>& ALines) {
+  for (size_t i = APlan.CaptionLine ? 1 : 0; i < ALines.size() && i < APlan.Columns.size(); ++i) {
+    std::vector<String>& fields = ALines[i];
+    const std::vector<Integer>& columns = APlan.Columns[i];
+    for (size_t j = 0; j < columns.size() && j < fields.size(); ++j) {
+      if (columns[j] < 0 || (columns[j] != ASheet.Start && columns[j] != ASheet.End)) continue;
+      if (const TDateTime value = PeriodDateTime(fields[j]); value != 0)
+        fields[j] = TimeSheet_DateTimeText(value);
+    }
+  }
 }
 
 std::vector<TSheetImportLeftOutField> SheetImportRecalculated(
@@ -448,7 +513,7 @@ std::vector<TSheetImportLeftOutField> SheetImportRecalculated(
       const String caption = APlan.CaptionLine ? String(Trimmed(ALines.front()[j])) : String();
       ofLine.push_back({TSheetImportLeftOut::Recalculated, caption, Integer(j + 1)});
     }
-    recalculated.Add(ofLine);
+    recalculated.Add(fields, ofLine);
   }
   std::vector<TSheetImportLeftOutField> list;
   recalculated.AppendTo(list);

@@ -35,7 +35,13 @@ enum class TSheetImportLeftOut {
   BeyondCaptions,  // beyond the fields of the caption line
   BeyondFourth,    // beyond the fourth field of a line without a caption line
   Recalculated,    // imported, then replaced by what the calculation worked out
-  NoStart,         // a whole line, imported as a row whose start the calculation cannot read
+  // Whole lines, imported as rows the calculation cannot count as the periods they hold:
+  NoStart,           // a start it cannot read, or an end without a start
+  StartWithoutTime,  // a date alone for the start
+  NoEnd,             // an end it cannot read
+  EndWithoutTime,    // a date alone for the end
+  EndBeforeStart,    // an end before the start
+  OpenQuote,         // a line whose quoted field the end of the file left open
 };
 
 // A field that was not imported or not kept: the caption line's field by its text, another by its
@@ -63,7 +69,8 @@ TSheetImportNamed SheetImportColumnNamedBy(const TSheetImportSheet& ASheet, cons
 // Whether a field holds a date and time the sheet can read.
 bool SheetImportReadsAsDateTime(const String& AField);
 // Whether a field holds a start of a period: a date and time the sheet can read, with a time of day
-// (a date alone starts no period).
+// (a date alone starts no period), in 1900 or later. Blanks around, no-break spaces included, do
+// not count.
 bool SheetImportReadsAsStart(const String& AField);
 
 // A first line that names the sheet's columns: at least two of its fields name columns and none
@@ -92,8 +99,10 @@ std::vector<Integer> SheetImportPlanLine(const TSheetImportSheet& ASheet, const 
 
 // The whole text: the column of each field of each line (the caption line's own entry empty), and
 // what was left out, each field once, in the order met (a filled field under an empty caption has
-// no column of that name), then, in a text that holds periods, the lines whose start the
-// calculation cannot read (not an empty line, nor one without start and end).
+// no column of that name; a line without data counts for no "every line"), then, in a text that
+// holds periods, the lines whose period the calculation cannot count (not an empty line, nor one
+// without start and end, nor one with a start alone), each for its first fault, then the line
+// whose quoted field the end of the text left open, AOpenQuoteLine (counted from 1; 0: none).
 struct TSheetImportPlan {
   bool CaptionLine = false;
   std::vector<std::vector<Integer>> Columns;
@@ -101,7 +110,13 @@ struct TSheetImportPlan {
   bool HoldsPeriods = false;  // a line puts a start into the start column
 };
 TSheetImportPlan SheetImportPlan(const TSheetImportSheet& ASheet,
-                                 const std::vector<std::vector<String>>& ALines);
+                                 const std::vector<std::vector<String>>& ALines, size_t AOpenQuoteLine = 0);
+
+// Writes each start and end that the plan puts into the sheet, where the sheet reads it as a date
+// with a time of day, in the form the sheet shows starts and ends in (the locale's), as a calculation
+// leaves them; any other text stays as the file gave it, where the user finds what was told of it.
+void SheetImportInSheetForm(const TSheetImportSheet& ASheet, const TSheetImportPlan& APlan,
+                            std::vector<std::vector<String>>& ALines);
 
 // The filled fields the plan put into columns the calculation fills whose value the calculation
 // replaced, compared as the cells show them; ACellAfter answers the text the calculation left in a

@@ -130,6 +130,27 @@ bool ReadsAsTimeAlone(const String& AText) {
   return TryStrToTime(AText, time, LibFormatSettings());
 }
 
+// A date followed by "24:00" or "24:00:00" (a blank or, in the stored form, a "T" between): the
+// midnight that ends that day, as people write the end of a period that runs to the end of its day;
+// 0 for any other text.
+TDateTime ReadDayEndMidnight(StringView AText) {
+  size_t gap = AText.rfind(u' ');
+  if (gap == StringView::npos && AText.size() > 10 && AText[10] == u'T') gap = 10;
+  if (gap == StringView::npos) return 0;
+  const StringView time = AText.substr(gap + 1);
+  const TFormatSettings& fs = LibFormatSettings();
+  bool dayEnd = false;
+  for (const Char sep : {fs.TimeSeparator, u':'}) {
+    const String minutes = u"24" + String(1, sep) + u"00";
+    dayEnd = dayEnd || time == minutes || time == minutes + String(1, sep) + u"00";
+  }
+  if (!dayEnd) return 0;
+  const String date(TrimView(AText.substr(0, gap)));
+  TDateTime day = 0;
+  if (!TryStrToDate(date, day, fs)) day = StrToDateTime_Invariant(date, dtkDate);
+  return DateTime_TruncDays(day) == 0 ? 0 : DateOf(day) + 1;
+}
+
 // Cuts the period AStart to AEnd of ARow at each midnight (CheckAndManageRowDateTimeSpan).
 Integer SplitRow(TTimeSheetCore& ASheet, Integer ARow, TDateTime AStart, TDateTime AEnd) {
   TvrStringGrid& g = ASheet.Grid();
@@ -541,6 +562,7 @@ TDateTime TimeSheet_ReadDateTime(const String& AText) {
   // The form the program stores start and end in, which other programs write too, is read when
   // the locale's own form is not: the locale goes first, so nothing it reads changes meaning.
   if (DateTime_TruncDays(value) == 0) value = StrToDateTime_StoredExact(TrimView(AText));
+  if (DateTime_TruncDays(value) == 0) value = ReadDayEndMidnight(TrimView(AText));
   // A time typed without a date reads as that time on 1899-12-30, which no period of work is on.
   return DateTime_TruncDays(value) == 0 ? 0 : value;
 }

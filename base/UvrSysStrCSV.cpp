@@ -24,12 +24,15 @@ constexpr Char kEndOfText = u'\0';
 // quote is quoted: it runs to the next double quote that is not doubled, over delimiters and line
 // breaks, a doubled quote standing for one; what follows the closing quote up to the delimiter
 // belongs to the field too. A double quote that no such quote closes anywhere after it is an
-// ordinary character.
+// ordinary character, or, with AOpenQuoteRunsToEnd, opens a field that runs to the end of the text.
 class TCsvScanner {
  public:
-  TCsvScanner(StringView AText, StringView ADelimiters) : FText(AText), FDelimiters(ADelimiters) {}
+  TCsvScanner(StringView AText, StringView ADelimiters, bool AOpenQuoteRunsToEnd = false)
+      : FText(AText), FDelimiters(ADelimiters), FOpenQuoteRunsToEnd(AOpenQuoteRunsToEnd) {}
 
   bool Done() const { return FPos >= FText.size(); }
+  // Whether a field began with a double quote that nothing closes.
+  bool MetOpenQuote() const { return FMetOpenQuote; }
 
   // Moves over the next field and answers what ended it: a delimiter, kEndOfLine or kEndOfText.
   // AValue, when given, receives the field: trimmed, or the quoted text without its quotes.
@@ -37,8 +40,12 @@ class TCsvScanner {
     const size_t n = FText.size(), from = FPos;
     size_t i = from;
     while (i < n && FText[i] <= u' ' && !IsDelimiter(FText[i]) && !IsLineBreak(FText[i])) ++i;
-    const size_t close = i < n && FText[i] == kQuote ? ClosingQuote(i) : npos;
-    const size_t rest = close == npos ? from : close + 1;
+    size_t close = i < n && FText[i] == kQuote ? ClosingQuote(i) : npos;
+    if (close == npos && i < n && FText[i] == kQuote) {
+      FMetOpenQuote = true;
+      if (FOpenQuoteRunsToEnd) close = n;
+    }
+    const size_t rest = close == npos ? from : std::min(close + 1, n);
     size_t k = rest;
     while (k < n && !IsDelimiter(FText[k]) && !IsLineBreak(FText[k])) ++k;
     if (AValue) {
@@ -85,6 +92,8 @@ class TCsvScanner {
 
   StringView FText;
   StringView FDelimiters;
+  bool FOpenQuoteRunsToEnd = false;
+  bool FMetOpenQuote = false;
   size_t FPos = 0;
 };
 
@@ -140,11 +149,12 @@ struct TCsvText {
 };
 
 // Every record of the text as a row: as wide as the matrix (fields beyond read over, missing ones
-// empty), or with as many fields as its own record has.
-TvrDynTypeStringStringArray ReadRecords(const String& AText, bool AOwnWidth) {
+// empty), or with as many fields as its own record has, a quote that nothing closes running to the
+// end of the text (AOpenQuoteRow: its row, counted from 1).
+TvrDynTypeStringStringArray ReadRecords(const String& AText, bool AOwnWidth, size_t* AOpenQuoteRow) {
   TvrDynTypeStringStringArray rows;
   const TCsvText csv(AText);
-  TCsvScanner scan(csv.body, StringView(&csv.delim, 1));
+  TCsvScanner scan(csv.body, StringView(&csv.delim, 1), AOwnWidth);
   while (!scan.Done()) {
     TvrDynStringArray& row = rows.emplace_back(AOwnWidth ? 0 : csv.columns);
     for (size_t c = 0;; ++c) {
@@ -152,6 +162,7 @@ TvrDynTypeStringStringArray ReadRecords(const String& AText, bool AOwnWidth) {
       if (scan.ReadField(c < row.size() ? &row[c] : nullptr) != csv.delim) break;
     }
   }
+  if (AOpenQuoteRow) *AOpenQuoteRow = AOwnWidth && scan.MetOpenQuote() ? rows.size() : 0;
   return rows;
 }
 
@@ -163,12 +174,21 @@ TvrCSVShape MeasureStrMatrixInCSVStr(const String& text) {
   TCsvScanner scan(csv.body, StringView(&csv.delim, 1));
   for (; !scan.Done(); ++shape.Lines)
     shape.WidestRecord = std::max(shape.WidestRecord, FieldsOfRecord(scan, csv.delim));
+  if (!scan.MetOpenQuote()) return shape;
+  // The rows reader reads the rest of the text into the field of a quote that nothing closes.
+  shape.WidestRecord = 0;
+  TCsvScanner rows(csv.body, StringView(&csv.delim, 1), true);
+  while (!rows.Done()) shape.WidestRecord = std::max(shape.WidestRecord, FieldsOfRecord(rows, csv.delim));
   return shape;
 }
 
-TvrDynTypeStringStringArray LoadStrMatrixFromCSVStr(const String& text) { return ReadRecords(text, false); }
+TvrDynTypeStringStringArray LoadStrMatrixFromCSVStr(const String& text) {
+  return ReadRecords(text, false, nullptr);
+}
 
-TvrDynTypeStringStringArray LoadStrRowsFromCSVStr(const String& text) { return ReadRecords(text, true); }
+TvrDynTypeStringStringArray LoadStrRowsFromCSVStr(const String& text, size_t* AOpenQuoteRow) {
+  return ReadRecords(text, true, AOpenQuoteRow);
+}
 
 String SaveStrMatrixToCSVStr(const TvrDynTypeStringStringArray& matrix, Char delimiter,
                              bool flattenLineBreaks) {

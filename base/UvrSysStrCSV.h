@@ -15,8 +15,10 @@ namespace hv {
 // for one; a quote that nothing closes is an ordinary character. Unquoted fields are trimmed.
 TvrDynTypeStringStringArray LoadStrMatrixFromCSVStr(const String& text);
 // The same records, each row holding the fields of its own record, as many as it has: for readers
-// that place each line by its own shape.
-TvrDynTypeStringStringArray LoadStrRowsFromCSVStr(const String& text);
+// that place each line by its own shape. A quote that nothing closes opens a field that runs to the
+// end of the text, as the text ends inside it; AOpenQuoteRow, when given, receives that field's
+// row counted from 1 (0 when every quote is closed).
+TvrDynTypeStringStringArray LoadStrRowsFromCSVStr(const String& text, size_t* AOpenQuoteRow = nullptr);
 
 // The rows and cells per row LoadStrMatrixFromCSVStr gives the text, and the most fields a row of
 // LoadStrRowsFromCSVStr gets, found without building either, so that a caller can refuse a text

@@ -239,9 +239,10 @@ class TvrStringGrid : public TStringGrid {
   // False, the grid untouched, when the text holds no line.
   bool VRX_LoadFromCSVStr(const String& CSVStr);
   // The lines of a separated text, each with the fields of its own, for a caller that plans their
-  // columns itself before any of them is loaded. Raises EvrValueOutOfValidRangeError for a text
-  // whose lines would not fit the grid.
-  TvrDynTypeStringStringArray VRX_ReadCSVRows(const String& CSVStr) const;
+  // columns itself before any of them is loaded; a quote that nothing closes runs to the end of the
+  // text (AOpenQuoteLine, when given: the line it opens on, counted from 1, else 0). Raises
+  // EvrValueOutOfValidRangeError for a text whose lines would not fit the grid.
+  TvrDynTypeStringStringArray VRX_ReadCSVRows(const String& CSVStr, size_t* AOpenQuoteLine = nullptr) const;
   // Replaces the data rows by those lines as the plan places them; the grid keeps its columns and
   // their captions.
   void VRX_LoadCSVRows(const TvrDynTypeStringStringArray& ARows, const TvrCSVColumnPlan& APlan);

@@ -725,10 +725,11 @@ bool TvrStringGrid::VRX_LoadFromCSVStr(const String& CSVStr) {
   return true;
 }
 
-TvrDynTypeStringStringArray TvrStringGrid::VRX_ReadCSVRows(const String& CSVStr) const {
+TvrDynTypeStringStringArray TvrStringGrid::VRX_ReadCSVRows(const String& CSVStr,
+                                                           size_t* AOpenQuoteLine) const {
   // Each line keeps its own fields, so every line, not only the first two, is held to the limit.
   if (Int64(CheckSeparatedTextShape(CSVStr, ColCount()).WidestRecord) > kMaxColumns) Damaged(u"field count");
-  return LoadStrRowsFromCSVStr(CSVStr);
+  return LoadStrRowsFromCSVStr(CSVStr, AOpenQuoteLine);
 }
 
 void TvrStringGrid::VRX_LoadCSVRows(const TvrDynTypeStringStringArray& ARows, const TvrCSVColumnPlan& APlan) {

@@ -11,6 +11,8 @@
 
 namespace hv {
 
+bool IsBlankChar(Char c) { return c == u' ' || c == u'\u00A0' || c == u'\u202F'; }
+
 namespace {
 
 // ---- pattern conversion ----
@@ -23,8 +25,6 @@ struct PatternToken {
 };
 
 bool IsAsciiLetter(Char c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
-
-bool IsBlankChar(Char c) { return c == u' ' || c == u'\u00A0' || c == u'\u202F'; }
 
 bool IsHourLetter(Char c) { return c == u'h' || c == u'H' || c == u'k' || c == u'K'; }
 

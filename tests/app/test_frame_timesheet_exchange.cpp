@@ -405,7 +405,7 @@ TEST_F(SheetExchangeTest, ImportKeepsTheElevenColumnsWhateverTheFileHolds) {
 // without one, a line of as many fields as the sheet shows columns fills them in order, and any
 // other line gives start, end, task and comment. Either way the sheet keeps its eleven captions.
 TEST_F(SheetExchangeTest, ImportPlacesFieldsByTheHeaderOrByPosition) {
-  const String nine = u"12/9/2026 9:00 AM", ten = u"12/9/2026 10:00 AM";
+  const String nine = u"12/9/2026 9:00:00 AM", ten = u"12/9/2026 10:00:00 AM";
   const Row started{nine, ten, u"01:00:00", u"", u""};
   const Row gamma{nine, ten, u"01:00:00", u"Gamma", u""};
   const struct {
@@ -440,7 +440,7 @@ TEST_F(SheetExchangeTest, ImportPlacesFieldsByTheHeaderOrByPosition) {
        "Task / Group\tStart\tEnd\r\nGamma\t12/9/2026 9:00 AM\r\nDelta\t12/10/2026 9:00 AM\t12/10/2026 9:30 "
        "AM\tx\ty",
        {{nine, u"", u"", u"Gamma", u""},
-        {u"12/10/2026 9:00 AM", u"12/10/2026 9:30 AM", u"00:30:00", u"Delta", u""}}},
+        {u"12/10/2026 9:00:00 AM", u"12/10/2026 9:30:00 AM", u"00:30:00", u"Delta", u""}}},
       {"a part of a caption names its column",
        u"part.csv",
        "Start,End,Task\r\n12/9/2026 9:00 AM,12/9/2026 10:00 AM",
@@ -468,12 +468,14 @@ TEST_F(SheetExchangeTest, ImportPlacesFieldsByTheHeaderOrByPosition) {
 // file without a period is refused with its true reasons.
 TEST_F(SheetExchangeTest, ImportOfOtherShapesKeepsTasksAndCommentsAndTellsWhatItLeftOut) {
   const std::string line = "2026-12-01 09:00,2026-12-01 12:30,Review,Call with the client";
-  const Row review{u"2026-12-01 09:00", u"2026-12-01 12:30", u"03:30:00", u"Review", u"Call with the client"};
-  const Row noTask{u"2026-12-01 09:00", u"2026-12-01 12:30", u"03:30:00", u"", u""};
+  // Starts and ends as the sheet shows them, whatever form the file wrote them in.
+  const String start = u"12/1/2026 9:00:00 AM", end = u"12/1/2026 12:30:00 PM";
+  const Row review{start, end, u"03:30:00", u"Review", u"Call with the client"};
+  const Row noTask{start, end, u"03:30:00", u"", u""};
   const String noPeriods =
       u"The file holds no periods: none of its lines has a start (a date with a time of day) that the "
       u"sheet can read.";
-  const std::string nbsp = "\xC2\xA0";
+  const std::string nbsp = "\xC2\xA0", narrowNbsp = "\xE2\x80\xAF";
   const Row german = {u"Datum",     u"Beginn",          u"Ende", u"Zeit",       u"Zeit @ Tag",
                       u"Einheiten", u"Einheiten @ Tag", u"Geld", u"Geld @ Tag", u"Aufgabe / Gruppe",
                       u"Kommentar"};
@@ -517,7 +519,7 @@ TEST_F(SheetExchangeTest, ImportOfOtherShapesKeepsTasksAndCommentsAndTellsWhatIt
        {u"\"duration minutes\", \"category\", \"tags\": the sheet has no column of that name"}},
       {"the group before the task",
        "Start,End,Group,Task\r\n2026-12-01 09:00,2026-12-01 12:30,Review,Design",
-       {{u"2026-12-01 09:00", u"2026-12-01 12:30", u"03:30:00", u"Review", u""}},
+       {{start, end, u"03:30:00", u"Review", u""}},
        {u"\"Task\": its column already took another field"}},
       {"a caption twice",
        "Start,End,Comment,Task,comment\r\n" +
@@ -536,24 +538,50 @@ TEST_F(SheetExchangeTest, ImportOfOtherShapesKeepsTasksAndCommentsAndTellsWhatIt
        line + ",urgent\r\n" + line + ",later",
        {review, review},
        {u"field 5: beyond the fourth field of a line without a caption line"}},
+      {"five fields on every line with data, an empty line between",
+       line + ",urgent\r\n\r\n" + line + ",later",
+       {review, {u"", u"", u"", u"", u""}, review},
+       {u"field 5: beyond the fourth field of a line without a caption line"}},
       {"lines whose start cannot be read, kept as rows",
        line + "\r\nsoon,2026-12-01 12:30,Review,later\r\n,x,Review,x\r\n" + line,
-       {review,
-        {u"soon", u"2026-12-01 12:30", u"", u"Review", u"later"},
-        {u"", u"x", u"", u"Review", u"x"},
-        review},
+       {review, {u"soon", end, u"", u"Review", u"later"}, {u"", u"x", u"", u"Review", u"x"}, review},
        {u"line 2, line 3: no start that the sheet can read"}},
       {"under a caption line, lines counted from the caption line",
        "Start,End,Task,Comment\r\n" + line + "\r\n1/1/1850 9:00 AM,2026-12-01 12:30,Review,old",
-       {review, {u"1/1/1850 9:00 AM", u"2026-12-01 12:30", u"", u"Review", u"old"}},
+       {review, {u"1/1/1850 9:00 AM", end, u"", u"Review", u"old"}},
        {u"line 3: no start that the sheet can read"}},
+      {"a start with a date alone among periods",
+       line + "\r\n12/2/2026,12/2/2026 5:00 PM,Review,\r\n" + line,
+       {review, {u"12/2/2026", u"12/2/2026 5:00:00 PM", u"17:00:00", u"Review", u""}, review},
+       {u"line 2: the start has no time of day"}},
+      {"ends the sheet cannot count, and a midnight that ends the day",
+       line + "\r\n2026-12-01 22:00,2026-12-01 24:00,Late\r\n2026-12-01 13:00,later,Review\r\n"
+              "2026-12-01 14:00,12/1/2026,Review\r\n2026-12-01 16:00,2026-12-01 15:00,Review",
+       {review,
+        {u"12/1/2026 10:00:00 PM", u"12/2/2026 12:00:00 AM", u"02:00:00", u"Late", u""},
+        {u"12/1/2026 1:00:00 PM", u"later", u"", u"Review", u""},
+        {u"12/1/2026 2:00:00 PM", u"12/1/2026", u"", u"Review", u""},
+        {u"12/1/2026 4:00:00 PM", u"12/1/2026 3:00:00 PM", u"", u"Review", u""}},
+       {u"line 3: no end that the sheet can read", u"line 4: the end has no time of day",
+        u"line 5: the end lies before the start"}},
+      {"starts and ends between no-break spaces",
+       nbsp + "2026-12-01 09:00" + narrowNbsp + "," + narrowNbsp + "2026-12-01 12:30" + nbsp +
+           ",Review,Call with the client",
+       {review},
+       {}},
+      {"a file that ends inside a quoted field",
+       "Start,End,Task,Comment\r\n" + line +
+           "\r\n2026-12-01 13:00,2026-12-01 14:00,Review,\"Call, then\r\nwrite",
+       {review,
+        {u"12/1/2026 1:00:00 PM", u"12/1/2026 2:00:00 PM", u"01:00:00", u"Review", u"Call, then\r\nwrite"}},
+       {u"line 3: the file ends inside a quoted field that opens there"}},
       {"an empty line and a line of a task alone are no lines without a start",
        line + "\r\n\r\n,,Review,\r\n" + line,
        {review, {u"", u"", u"", u"", u""}, {u"", u"", u"", u"Review", u""}, review},
        {}},
       {"the group part names the task column",
        " Group ; START\r\nReview;2026-12-01 09:00",
-       {{u"2026-12-01 09:00", u"", u"", u"Review", u""}},
+       {{start, u"", u"", u"Review", u""}},
        {}},
       {"English captions while German is shown", "Start,End,Task,Comment\r\n" + line, {review}, {}, true},
       {"German captions while German is shown",
@@ -574,6 +602,14 @@ TEST_F(SheetExchangeTest, ImportOfOtherShapesKeepsTasksAndCommentsAndTellsWhatIt
       {"totals per day", "Day,Hours\r\n12/1/2026,7.50\r\n12/2/2026,6.00", {}, {noPeriods}},
       {"totals per day without captions", "12/1/2026,7.50\r\n12/2/2026,6.00", {}, {noPeriods}},
       {"totals per day in ISO form", "Day,Hours\r\n2026-12-01,7.50\r\n2026-12-02,6.00", {}, {noPeriods}},
+      {"periods before 1900 only",
+       "1/1/1850 9:00 AM,1/1/1850 10:00 AM,Old\r\n1899-12-31 09:00,1899-12-31 10:00,Old",
+       {},
+       {noPeriods}},
+      {"starts between no-break spaces under captions",
+       "Start,End\r\n" + nbsp + "12/1/2026 9:00 AM" + nbsp + "," + nbsp + "12/1/2026 12:30 PM",
+       {noTask},
+       {}},
       {"totals per day in German form",
        "01.12.2026;7,50\r\n02.12.2026;6,00",
        {},
@@ -636,7 +672,7 @@ TEST_F(SheetExchangeTest, ImportOfOtherShapesKeepsTasksAndCommentsAndTellsWhatIt
 // calculation writes over no field of the file unseen. A value it puts where the calculation writes
 // another, as the cell shows it once calculated, is told.
 TEST_F(SheetExchangeTest, ALineAsWideAsTheShownColumnsPutsNoTextWhereTheCalculationWrites) {
-  const String s = u"2026-12-01 09:00", e = u"2026-12-01 10:00";
+  const String s = u"12/1/2026 9:00:00 AM", e = u"12/1/2026 10:00:00 AM";
   const std::string handMade = "2026-12-01 09:00,2026-12-01 10:00,Build,ok";
   const std::vector<TProjectSheetColumn> allButDate = {pscStart, pscEnd,     pscUsed,  pscDayUsed,
                                                        pscTime,  pscDayTime, pscMoney, pscDayMoney,
@@ -672,14 +708,14 @@ TEST_F(SheetExchangeTest, ALineAsWideAsTheShownColumnsPutsNoTextWhereTheCalculat
        {pscStart},
        "Comment\r\n6/1/2026 9:00 AM\r\n6/1/2026 11:00 AM",
        {{u"Comment", u"", u"", u"", u""},
-        {u"6/1/2026 9:00 AM", u"", u"", u"", u""},
-        {u"6/1/2026 11:00 AM", u"", u"", u"", u""}},
+        {u"6/1/2026 9:00:00 AM", u"", u"", u"", u""},
+        {u"6/1/2026 11:00:00 AM", u"", u"", u"", u""}},
        u"line 1: no start that the sheet can read"},
       {"start, end, money and comment shown, amounts the sheet works out anew",
        {pscStart, pscEnd, pscMoney, pscComments},
        "2026-12-01 09:00,2026-12-01 10:00,12.50,ok\r\n2026-12-01 10:30,2026-12-01 12:00,99,done",
        {{s, e, u"01:00:00", u"", u"ok"},
-        {u"2026-12-01 10:30", u"2026-12-01 12:00", u"01:30:00", u"", u"done"}},
+        {u"12/1/2026 10:30:00 AM", u"12/1/2026 12:00:00 PM", u"01:30:00", u"", u"done"}},
        u"field 3: the sheet worked it out anew"},
       {"start, end, time and task shown, a length the sheet works out anew",
        {pscStart, pscEnd, pscUsed, pscTask},
@@ -696,7 +732,7 @@ TEST_F(SheetExchangeTest, ALineAsWideAsTheShownColumnsPutsNoTextWhereTheCalculat
        "2026-12-01 22:00,2026-12-02 01:00,03:00:00,Build\r\n2026-12-02 09:00,2026-12-02 11:00,02:00:00,Test",
        {{u"12/1/2026 10:00:00 PM", u"12/1/2026 11:59:59 PM", u"02:00:00", u"Build", u""},
         {u"12/2/2026 12:00:00 AM", u"12/2/2026 1:00:00 AM", u"01:00:00", u"Build", u""},
-        {u"2026-12-02 09:00", u"2026-12-02 11:00", u"02:00:00", u"Test", u""}},
+        {u"12/2/2026 9:00:00 AM", u"12/2/2026 11:00:00 AM", u"02:00:00", u"Test", u""}},
        u"field 3 of some lines: the sheet worked it out anew"},
   };
   for (const auto& c : cases) {
@@ -720,27 +756,50 @@ TEST_F(SheetExchangeTest, ALineAsWideAsTheShownColumnsPutsNoTextWhereTheCalculat
   EXPECT_TRUE(host.Errors.empty());
 }
 
-// A line of thousands of fields is told in a few words, and the box that tells it fits a small
-// screen with its OK button.
+// A line of thousands of fields is told in a few words, captions that break lines are told on one
+// line, and the box that tells either fits a small screen with its OK button.
 TEST_F(SheetExchangeTest, TheMessageOfALineOfThousandsOfFieldsFitsTheScreen) {
-  std::string text =
+  std::string wide =
       "2026-12-01 09:00,2026-12-01 10:00,Build,ok\r\n2026-12-02 09:00,2026-12-02 10:00,Test,ok\r\n";
-  for (int i = 0; i < 2000; ++i) text += ",x,";
+  for (int i = 0; i < 2000; ++i) wide += ",x,";
+  // U+2028, U+2029 and U+0085 between the letters of captions.
+  std::string breaking = "Start,End";
+  for (const char* separator : {"\xE2\x80\xA8", "\xE2\x80\xA9", "\xC2\x85"}) {
+    breaking += ",a";
+    for (int i = 0; i < 60; ++i) breaking += std::string(separator) + "b";
+  }
+  breaking += "\r\n2026-12-01 09:00,2026-12-01 10:00";
+  String quoted = u"\"a";
+  for (int i = 0; i < 19; ++i) quoted += u" b";
+  quoted += u"\u2026\"";
+  const struct {
+    const char* what;
+    std::string text;
+    String told;
+  } cases[] = {
+      {"a line of thousands of fields", wide,
+       u"Not all of the file was taken into the sheet as it stood:\r\n"
+       u"field 6, field 8 and 1,996 more of some lines: beyond the fourth field of a line without a caption "
+       u"line\r\n"
+       u"line 3: no start that the sheet can read"},
+      {"captions of line and paragraph separators", breaking,
+       u"Not all of the file was taken into the sheet as it stood:\r\n" + quoted + u", " + quoted + u", " +
+           quoted + u": the sheet has no column of that name"},
+  };
   page.UpdateShow();
-  ScratchDir::Write(dir / u"wide.csv", text);
-  ASSERT_TRUE(Import(page, dir / u"wide.csv"));
-  ASSERT_EQ(boxes.Fake().Shown().size(), 1u);
-  const TMessageBox box = boxes.Fake().Shown().back();
-  EXPECT_EQ(
-      box.Text,
-      u"Not all of the file was taken into the sheet as it stood:\r\n"
-      u"field 6, field 8 and 1,996 more of some lines: beyond the fourth field of a line without a caption "
-      u"line\r\n"
-      u"line 3: no start that the sheet can read");
-  TMessageBoxDialog dialog(box);
-  dialog.adjustSize();
-  EXPECT_LE(dialog.height(), 400);
-  EXPECT_LE(dialog.width(), 800);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const size_t shown = boxes.Fake().Shown().size();
+    ScratchDir::Write(dir / u"wide.csv", c.text);
+    ASSERT_TRUE(Import(page, dir / u"wide.csv"));
+    ASSERT_EQ(boxes.Fake().Shown().size(), shown + 1);
+    const TMessageBox box = boxes.Fake().Shown().back();
+    EXPECT_EQ(box.Text, c.told);
+    TMessageBoxDialog dialog(box);
+    dialog.adjustSize();
+    EXPECT_LE(dialog.height(), 400);
+    EXPECT_LE(dialog.width(), 800);
+  }
 }
 
 // The bytes of a text as UTF-16 with its mark, low or high byte first.
@@ -764,9 +823,10 @@ TEST_F(SheetExchangeTest, FilesOfOtherProgramsImportIntoTheirCells) {
   const String unicodeText =
       u"Start\tEnd\tTask / Group\tComment\r\n12/1/2026 9:00 AM\t12/1/2026 10:00 AM\t"
       u"Build\tfirst \u263A\r\n";
-  const Row row1{u"12/1/2026 9:00 AM", u"12/1/2026 10:00 AM", u"01:00:00", u"Build", u"first"};
-  const Row row2{u"12/2/2026 9:00 AM", u"12/2/2026 9:30 AM", u"00:30:00", u"Plan", u"second"};
-  const Row smiling{u"12/1/2026 9:00 AM", u"12/1/2026 10:00 AM", u"01:00:00", u"Build", u"first \u263A"};
+  const Row row1{u"12/1/2026 9:00:00 AM", u"12/1/2026 10:00:00 AM", u"01:00:00", u"Build", u"first"};
+  const Row row2{u"12/2/2026 9:00:00 AM", u"12/2/2026 9:30:00 AM", u"00:30:00", u"Plan", u"second"};
+  const Row smiling{u"12/1/2026 9:00:00 AM", u"12/1/2026 10:00:00 AM", u"01:00:00", u"Build",
+                    u"first \u263A"};
   auto with = [](Row ARow, String ATask, String AComment) {
     ARow[3] = std::move(ATask);
     ARow[4] = std::move(AComment);
@@ -824,7 +884,7 @@ TEST_F(SheetExchangeTest, FilesOfOtherProgramsImportIntoTheirCells) {
       {"ISO 8601 date-times with T, with and without seconds",
        u"iso.csv",
        "Start,End,Task / Group\r\n2026-12-01T09:00:00,2026-12-01T10:00,Build",
-       {{u"2026-12-01T09:00:00", u"2026-12-01T10:00", u"01:00:00", u"Build", u""}},
+       {{u"12/1/2026 9:00:00 AM", u"12/1/2026 10:00:00 AM", u"01:00:00", u"Build", u""}},
        false},
       {"an empty file", u"empty.csv", "", before, true},
       {"an encoding mark alone", u"markonly.csv", "\xEF\xBB\xBF", before, true},

@@ -129,6 +129,7 @@ TEST(SheetImportPlan, ACaptionLineNamesTwoColumnsAndHoldsNoDateTime) {
       {"captions beside a stored date and time", Sheet(), {u"Group", u"Date", u"2026-12-09 09:00"}, false},
       {"a period", Sheet(), {u"12/9/2026 9:00 AM", u"12/9/2026 10:00 AM", u"Time", u"Money"}, false},
       {"the one shown column's caption", oneShown, {u"Task / Group"}, true},
+      {"a part of the one shown column's caption", oneShown, {u"Task"}, true},
       {"one caption where more are shown", Sheet(), {u"Task / Group"}, false},
       {"a hidden column's caption where one is shown", startShown, {u"Comment"}, false},
       {"the shown start's caption", startShown, {u"Start"}, true},
@@ -278,6 +279,7 @@ TEST(SheetImportPlan, AWholeTextIsPlacedLineByLineAndHoldsPeriodsOnlyWithAReadab
     bool periods;
     TFormatSettings (*settings)() = UsFormatSettings;
     TSheetImportSheet sheet = Sheet();
+    size_t openQuoteLine = 0;
   } cases[] = {
       {"a line of five among lines of four",
        {{s, e, u"Build", u"ok"}, {s, e, u"Build", u"ok", u"x"}, {s, e, u"Test", u"fine"}},
@@ -289,6 +291,12 @@ TEST(SheetImportPlan, AWholeTextIsPlacedLineByLineAndHoldsPeriodsOnlyWithAReadab
        {{s, e, u"Build", u"ok", u"x"}, {s, e, u"Test", u"fine", u"y", u""}},
        false,
        {four, four},
+       {{R::BeyondFourth, u"", 5, true}},
+       true},
+      {"five fields on every line with data, an empty line between",
+       {{s, e, u"Build", u"ok", u"x"}, {u""}, {u" ", u"\u00A0"}, {s, e, u"Test", u"fine", u"y"}},
+       false,
+       {four, {cStart}, {cStart, cEnd}, four},
        {{R::BeyondFourth, u"", 5, true}},
        true},
       {"two captions over four fields",
@@ -367,7 +375,7 @@ TEST(SheetImportPlan, AWholeTextIsPlacedLineByLineAndHoldsPeriodsOnlyWithAReadab
        true,
        UsFormatSettings,
        Showing({cStart})},
-      {"lines whose start cannot be read, among an empty line, a note and a date alone",
+      {"lines whose start cannot be read or has no time of day, among an empty line and a note",
        {{s, e, u"Build", u"ok"},
         {u"soon", e},
         {u"", u"x", u"", u"x", u""},
@@ -377,8 +385,47 @@ TEST(SheetImportPlan, AWholeTextIsPlacedLineByLineAndHoldsPeriodsOnlyWithAReadab
         {u"1/1/1850 9:00 AM", e}},
        false,
        {four, {cStart, cEnd}, four, {cStart}, {cStart, cEnd, cTask}, {cStart, cEnd}, {cStart, cEnd}},
-       {{R::NoStart, u"", 2}, {R::NoStart, u"", 3}, {R::NoStart, u"", 7}},
+       {{R::NoStart, u"", 2}, {R::NoStart, u"", 3}, {R::StartWithoutTime, u"", 6}, {R::NoStart, u"", 7}},
        true},
+      {"lines whose end cannot be counted, among a midnight that ends the day and a running start",
+       {{s, u"2026-12-12 24:00"},
+        {s, u"later"},
+        {s, u"12/12/2026"},
+        {s, u"2026-12-12 08:59"},
+        {s, u"1/1/1850 10:00 AM"},
+        {s, u"\u00A0" + e + u"\u202F"},
+        {s}},
+       false,
+       {{cStart, cEnd},
+        {cStart, cEnd},
+        {cStart, cEnd},
+        {cStart, cEnd},
+        {cStart, cEnd},
+        {cStart, cEnd},
+        {cStart}},
+       {{R::NoEnd, u"", 2}, {R::EndWithoutTime, u"", 3}, {R::EndBeforeStart, u"", 4}, {R::NoEnd, u"", 5}},
+       true},
+      {"starts and ends between no-break spaces",
+       {{u"\u00A0" + s + u"\u00A0", u"\u202F" + e}},
+       false,
+       {{cStart, cEnd}},
+       {},
+       true},
+      {"starts before 1900 only",
+       {{u"1/1/1850 9:00 AM", u"1/1/1850 10:00 AM"}, {u"1899-12-31 09:00", u"1899-12-31 10:00"}},
+       false,
+       {{cStart, cEnd}, {cStart, cEnd}},
+       {},
+       false},
+      {"a file that ends inside a quoted field",
+       {{u"Start", u"End", u"Comment"}, {s, e, u"ok"}, {s, e, u"call, then\r\nwrite"}},
+       true,
+       {{}, {cStart, cEnd, cComment}, {cStart, cEnd, cComment}},
+       {{R::OpenQuote, u"", 3}},
+       true,
+       UsFormatSettings,
+       Sheet(),
+       3},
       {"lines counted from the caption line",
        {{u"Start", u"End"}, {s, e}, {u"x", e}},
        true,
@@ -389,7 +436,7 @@ TEST(SheetImportPlan, AWholeTextIsPlacedLineByLineAndHoldsPeriodsOnlyWithAReadab
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const TFormatsScope formats(c.settings);
-    const TSheetImportPlan plan = SheetImportPlan(c.sheet, c.lines);
+    const TSheetImportPlan plan = SheetImportPlan(c.sheet, c.lines, c.openQuoteLine);
     EXPECT_EQ(plan.CaptionLine, c.caption);
     EXPECT_EQ(plan.Columns, c.columns);
     EXPECT_EQ(plan.LeftOut, c.leftOut);
@@ -485,6 +532,19 @@ TEST(SheetImportPlan, TheMessageTellsEachFieldWithItsReason) {
             u"field 3: beyond the fields of the caption line\r\n"
             u"field 5-7: beyond the fourth field of a line without a caption line\r\n"
             u"field 9, field 10 of some lines: beyond the fourth field of a line without a caption line");
+  // Each line the calculation cannot count says why.
+  EXPECT_EQ(SheetImportLeftOutText({{R::OpenQuote, u"", 9},
+                                    {R::EndBeforeStart, u"", 6},
+                                    {R::StartWithoutTime, u"", 2},
+                                    {R::NoEnd, u"", 3},
+                                    {R::EndWithoutTime, u"", 4},
+                                    {R::StartWithoutTime, u"", 5}}),
+            u"Not all of the file was taken into the sheet as it stood:\r\n"
+            u"line 2, line 5: the start has no time of day\r\n"
+            u"line 3: no end that the sheet can read\r\n"
+            u"line 4: the end has no time of day\r\n"
+            u"line 6: the end lies before the start\r\n"
+            u"line 9: the file ends inside a quoted field that opens there");
 }
 
 // However many fields a file leaves out, and however long their captions, each reason names a few
@@ -525,6 +585,10 @@ TEST(SheetImportPlan, TheMessageNamesAFewFieldsPerReasonAndCountsTheRest) {
        UsFormatSettings,
        {{R::NoColumn, u"x\r\ny" + longCaption, 1}},
        u"\"x  y" + String(35, u'w') + u"\u2026\": the sheet has no column of that name"},
+      {"line and paragraph separators are flattened as line breaks are",
+       UsFormatSettings,
+       {{R::NoColumn, u"a\u2028b\u2029c\u0085d", 1}},
+       u"\"a b c d\": the sheet has no column of that name"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

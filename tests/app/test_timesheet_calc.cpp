@@ -2,7 +2,9 @@
 
 #include "app/status_panels.h"
 #include "app/timesheet_clock.h"
+#include "app/timesheet_file.h"
 #include "app/timesheet_periods.h"
+#include "base/UvrStreams.h"
 #include "platform/rtl/FormatSettings.h"
 #include "tests/app/timesheet_fixture.h"
 
@@ -922,6 +924,54 @@ TEST_F(TimeSheetCalc, AnUnreadableEndOfTheLastRowIsInvalidNotRunning) {
       EXPECT_EQ(Col(sheet.F_WS_Col_Used), (Texts{u"01:00:00", u"02:00:00"})) << c.label;
       EXPECT_EQ(Col(sheet.F_WS_Col_End), (Texts{Text(Jan(6, 9)), u""})) << c.label;
     }
+  }
+}
+
+// A typed end of 24:00 is the midnight that ends its day: counted, kept as typed as every end at
+// that midnight is, and stored as the next day's 00:00. Any other end the sheet cannot read is named,
+// and one before its start is told as such.
+TEST_F(TimeSheetCalc, ATypedEndIsCountedOrNamedAsItReads) {
+  struct Case {
+    const char* label;
+    const char16_t* end;      // of row 2, which starts at 1/5/2026 10:00 PM
+    const char16_t* used;     // row 2's used time after the quiet run and after Calculate
+    const char16_t* message;  // Calculate's, nullptr: none
+    bool ok;
+  };
+  const Case cases[] = {
+      {"24:00", u"1/5/2026 24:00", u"02:00:00", nullptr, true},
+      {"24:00:00", u"1/5/2026 24:00:00", u"02:00:00", nullptr, true},
+      {"24:00 in the stored form", u"2026-01-05 24:00", u"02:00:00", nullptr, true},
+      {"25:00", u"1/5/2026 25:00", u"",
+       u"Error occurred on row/col: 2/3 with error: Value in cell is invalid.", false},
+      {"a word", u"later", u"", u"Error occurred on row/col: 2/3 with error: Value in cell is invalid.",
+       false},
+      {"a date alone", u"1/5/2026", u"", u"The end of row 2 is before its start.", true},
+      {"before the start", u"1/5/2026 9:00 PM", u"", u"The end of row 2 is before its start.", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Rows({{Jan(5, 9), Jan(5, 10)}, {Jan(5, 22)}, {Jan(6, 9), Jan(6, 11)}});
+    Grid().SetCells(sheet.F_WS_Col_End, 2, c.end);
+
+    CalculateData_NoErrors_NoFixTimes_NoExplicitUserCall(sheet);
+    EXPECT_TRUE(Shown().empty());
+    EXPECT_EQ(Grid().Cells(sheet.F_WS_Col_Used, 2), c.used);
+
+    TFakeMessageBoxScope boxes;
+    EXPECT_EQ(CalculateData(sheet, true, true), c.ok);
+    ASSERT_EQ(boxes.Fake().Shown().size(), c.message ? 1u : 0u);
+    if (c.message) EXPECT_EQ(boxes.Fake().Shown()[0].Text, c.message);
+    EXPECT_EQ(Grid().RowCount(), 4);
+    EXPECT_EQ(Grid().Cells(sheet.F_WS_Col_End, 2), c.end);
+    if (c.message) continue;
+    EXPECT_EQ(Col(sheet.F_WS_Col_Used), (Texts{u"01:00:00", u"02:00:00", u"02:00:00"}));
+    EXPECT_EQ(Col(sheet.F_WS_Col_UsedDailyTotal), (Texts{u"", u"03:00:00", u"02:00:00"}));
+    EXPECT_DOUBLE_EQ(SheetTotals().F_WS_TotalTime, 5);
+    TvrMemoryStream data;
+    String stored = Grid().Cells(sheet.F_WS_Col_End, 2);
+    GtxSaveCell(sheet, sheet.F_WS_Col_End, 2, data, stored);
+    EXPECT_EQ(stored, u"2026-01-06 00:00:00");
   }
 }
 

@@ -65,12 +65,14 @@ TEST(CsvReader, DelimiterQuotesAndShape) {
 }
 
 // Each row keeps its own record's fields, so a reader can place every line by its own shape;
-// delimiter choice, quotes and trimming are the matrix reader's.
+// delimiter choice, quotes and trimming are the matrix reader's, but for a quote that nothing
+// closes: the text ends inside that field, which takes the rest of it.
 TEST(CsvReader, RowsKeepTheFieldsOfTheirOwnRecord) {
   const struct {
     const char* what;
     String text;
     Matrix expected;
+    size_t openQuoteRow = 0;
   } cases[] = {
       {"a longer line later keeps its fields, shorter lines are not padded",
        u"a,b\n1,2\n1,2,3,4\n5",
@@ -81,9 +83,17 @@ TEST(CsvReader, RowsKeepTheFieldsOfTheirOwnRecord) {
        {{u"x;y", u"p\r\nq"}, {u"z"}}},
       {"empty lines and a trailing delimiter", u"a\t\n\nb", {{u"a", u""}, {u""}, {u"b"}}},
       {"blank text", u" \r\n ", {}},
+      {"a quote that nothing closes takes the rest of the text",
+       u"a,b\n1,\"2,\"\"3\"\"\n4,5\r\n",
+       {{u"a", u"b"}, {u"1", u"2,\"3\"\r\n4,5"}},
+       2},
+      {"a quote closed on a later line", u"a,\"b\nc\",d\n\"e", {{u"a", u"b\r\nc", u"d"}, {u"e"}}, 2},
+      {"an unquoted field's quote is a character", u"a,5\" pipe\nb", {{u"a", u"5\" pipe"}, {u"b"}}},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(LoadStrRowsFromCSVStr(c.text), c.expected) << c.what;
+    size_t openQuoteRow = 99;
+    EXPECT_EQ(LoadStrRowsFromCSVStr(c.text, &openQuoteRow), c.expected) << c.what;
+    EXPECT_EQ(openQuoteRow, c.openQuoteRow) << c.what;
     // The widest row is known without the rows, so that a reader can hold every line to a limit.
     size_t widest = 0;
     for (const auto& row : c.expected) widest = std::max(widest, row.size());
