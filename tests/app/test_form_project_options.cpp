@@ -756,6 +756,23 @@ TEST_F(ProjectOptionsDialogTest, PicturesOfEveryPage) {
   }
 }
 
+// Freed while its emptied rate field has the focus, the window loses that focus only in its base's
+// destructor: the field's handler, which would write "0" into it, must not run on the window then.
+TEST_F(ProjectOptionsDialogTest, FreedWhileTheRateFieldHasTheFocusRunsNoHandlerOfTheWindow) {
+  TFormProjectOptions& d = Open(TFormProjectOptions::pgWork);
+  d.edt_S_MoneyHour->setFocus();
+  ASSERT_EQ(QApplication::focusWidget(), d.edt_S_MoneyHour);
+  QTest::keyClick(d.edt_S_MoneyHour, Qt::Key_End);
+  QTest::keyClick(d.edt_S_MoneyHour, Qt::Key_Backspace);
+  ASSERT_TRUE(d.edt_S_MoneyHour->text().isEmpty());
+  QStringList written;
+  QObject::connect(d.edt_S_MoneyHour, &QLineEdit::textChanged,
+                   [&written](const QString& AText) { written << AText; });
+  FreeForm(&d);
+  EXPECT_EQ(module->Form(kFormProjectOptions), nullptr);
+  EXPECT_TRUE(written.isEmpty()) << written.join(u',').toStdString();
+}
+
 // A default-settings file that cannot be written is reported, and the request stays for the next
 // question.
 TEST_F(ProjectOptionsDialogTest, AFailedWriteOfTheDefaultSettingsIsReported) {
