@@ -54,10 +54,19 @@ struct TKeyText {
   StringView Text;
 };
 
-constexpr TKeyText kMessages[] = {
-    {u"InformOfCollide", u"Item \"collides\" with the now \"highlighted\" item.."},
-    {u"InvalidItemCanNotBefore", u"Item is not valid: \"end time\" can not come before \"start time\"."},
-    {u"InvalidItemCanNotSame", u"Item is not valid: \"end time\" can not be the same as \"start time\"."},
+// The messages with the kind of box each is shown in: an overlap is no fault of the item itself,
+// the user is warned and shown the other frame.
+struct TMessageRow {
+  StringView Key;
+  StringView Text;
+  TMsgDlgType Kind;
+};
+
+constexpr TMessageRow kMessages[] = {
+    {u"InformOfCollide", u"This time frame overlaps the highlighted one.", mtWarning},
+    {u"InvalidItemCanNotBefore", u"The end of this time frame is before its start.", mtError},
+    {u"InvalidItemCanNotSame", u"Item is not valid: \"end time\" can not be the same as \"start time\".",
+     mtError},
 };
 
 constexpr TKeyText kHelp[] = {
@@ -632,7 +641,7 @@ void TFormProjectOptions::LanguageCulture_SetNativeOnce() {
   TvrFormGenericStructEx::LanguageCulture_SetNativeOnce();
   TvrlgLanguageController* controller = GetLanguageControllerDefault();
   if (!controller) return;
-  for (const TKeyText& t : kMessages)
+  for (const TMessageRow& t : kMessages)
     controller->Set_TransResStr_Native(String(kTransFileProgram), String(kTransSect_MessageProjectOptions),
                                        String(t.Key), String(t.Text), String());
   for (const TKeyText& t : kHelp)
@@ -666,9 +675,10 @@ String TFormProjectOptions::HelpText(const String& AKey) const {
 }
 
 void TFormProjectOptions::ShowMessage(StringView AKey) const {
-  MessageDlgTrans(TransText(kTransFileProgram, kTransSect_MessageProjectOptions, AKey,
-                            NativeOf(std::begin(kMessages), std::end(kMessages), AKey)),
-                  mtError, mbsOK, 0);
+  for (const TMessageRow& m : kMessages)
+    if (m.Key == AKey)
+      MessageDlgTrans(TransText(kTransFileProgram, kTransSect_MessageProjectOptions, AKey, m.Text), m.Kind,
+                      mbsOK, 0);
 }
 
 void TFormProjectOptions::FillTimeSlots(Integer ASelect) {

@@ -65,6 +65,11 @@ bool TvrTimeEntry::LeavesFirstSection(int AKey) const {
 
 bool TvrTimeEntry::Type(int AKey) {
   if (!FActive) return false;
+  if (FFirst == 0 && FSection == 2 && FDigits == 0) {
+    // Hours and minutes typed: a whole time. What follows is typed as into its seconds, so that a
+    // time typed after it is taken from the hours once it goes on beyond them ("0715", "8:00").
+    Begin(FValues[0], FValues[1], FValues[2], 2);
+  }
   if (FFirst > 0 && LeavesFirstSection(AKey) && FValues[size_t(FFirst)] <= kSectionMax[0]) {
     // More than one section's worth, beginning with an hour: a whole time, typed from its hours.
     // "30:15" after a click on the minutes begins with no hour: minutes and seconds as typed.

@@ -5,8 +5,10 @@
 // counts from the hours; typed digits fill the selected section and move on to the next when it is
 // full, a separator moves on at once, and what follows the first section typed into starts from 0.
 // Typing that goes on beyond a later section it began in, and began with what reads as an hour, is
-// a whole time: it is taken from the hours. The arrow keys step the selected section as in any time
-// field; Tab and Shift+Tab leave the field as they leave any other.
+// a whole time: it is taken from the hours. Once hours and minutes are typed, what follows goes on
+// as if begun in the seconds, so a time typed after a whole one starts again from the hours
+// ("0715" then "8:00" is 08:00:00, "081530" stays 08:15:30). The arrow keys step the selected
+// section as in any time field; Tab and Shift+Tab leave the field as they leave any other.
 
 #include "platform/rtl/RtlTypes.h"
 
@@ -30,7 +32,8 @@ class TvrTimeEntry {
   // seconds above 59) starts the next section instead. Begun at the minutes or seconds, a key
   // that would leave that section after it was typed into means a whole time was typed ("9:00",
   // "0900" after a click on the minutes): everything typed is taken again from the hours, unless
-  // what that section holds is no hour ("30:15" stays minutes and seconds).
+  // what that section holds is no hour ("30:15" stays minutes and seconds). Typed from the hours,
+  // what follows the minutes is taken as begun at the seconds.
   bool TypeDigit(int ADigit);
   bool TypeSeparator();
   int Hours() const { return FValues[0]; }

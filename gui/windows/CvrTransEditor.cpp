@@ -466,6 +466,9 @@ void TvrTransEditor::ChooseFolder(bool ANew) {
   TFileDialog dialog(TFileDialogKind::fdkFolder);
   dialog.Request().Title = (ANew ? ALI_File_New : ALI_File_Open)->Hint();
   dialog.Request().InitialDir = FRoot;
+  // A new language's folder may be named without being made: its first Save makes it, so a New
+  // left without saving leaves nothing behind.
+  dialog.Request().AllowNewFolder = ANew;
   if (!dialog.Execute() || !CanLeaveRightTab()) return;
   const String folder = Path_ExcludeTrailingBackslash(dialog.FileName());
   const size_t slash = folder.rfind(u'/');

@@ -3,7 +3,13 @@
 #include "platform/rtl/ServiceSlot.h"
 #include "platform/ui/QtText.h"
 
+#include <QAbstractButton>
+#include <QDialogButtonBox>
+#include <QEvent>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QShowEvent>
 
 #include <utility>
 #include <vector>
@@ -38,6 +44,64 @@ std::vector<TFilterEntry> ParseFilter(const String& AFilter) {
   }
   return out;
 }
+
+// Qt's folder dialog refuses a typed name of a folder that does not exist and offers its choose
+// button only for existing ones; a request that allows a new folder takes such a name as well.
+class TQtFileDialog final : public QFileDialog {
+ public:
+  explicit TQtFileDialog(const TFileDialogRequest& ARequest)
+      : QFileDialog(nullptr, ToQ(ARequest.Title), ToQ(ARequest.InitialDir)),
+        FAllowNewFolder(ARequest.Kind == TFileDialogKind::fdkFolder && ARequest.AllowNewFolder) {}
+
+  void accept() override {
+    if (NamesNewFolder()) {
+      QDialog::accept();
+      return;
+    }
+    QFileDialog::accept();
+  }
+
+ protected:
+  void showEvent(QShowEvent* AEvent) override {
+    QFileDialog::showEvent(AEvent);
+    if (FAllowNewFolder && !FChoose) WatchChooseButton();
+  }
+  bool eventFilter(QObject* AWatched, QEvent* AEvent) override {
+    // The dialog turns its button off on its own occasions too (a folder listed, a selection):
+    // it is turned on again once that is done.
+    if (AWatched == FChoose && AEvent->type() == QEvent::EnabledChange && !FChoose->isEnabled())
+      QMetaObject::invokeMethod(
+          this, [this] { EnableChooseForNewFolder(); }, Qt::QueuedConnection);
+    return QFileDialog::eventFilter(AWatched, AEvent);
+  }
+
+ private:
+  // Whether the answer is a folder that does not exist yet and could be made: its parent is one.
+  bool NamesNewFolder() const {
+    if (!FAllowNewFolder) return false;
+    const QStringList chosen = selectedFiles();
+    if (chosen.isEmpty()) return false;
+    const QFileInfo info(chosen.front());
+    return !info.exists() && !info.fileName().isEmpty() && QFileInfo(info.path()).isDir();
+  }
+  // The dialog's own controls exist once it is shown (a platform dialog has none).
+  void WatchChooseButton() {
+    if (auto* box = findChild<QDialogButtonBox*>())
+      for (QAbstractButton* b : box->buttons())
+        if (box->buttonRole(b) == QDialogButtonBox::AcceptRole) FChoose = b;
+    if (!FChoose) return;
+    FChoose->installEventFilter(this);
+    // Connected after the dialog's own handler, which turns the button off for a new name.
+    if (auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+      connect(edit, &QLineEdit::textChanged, this, [this] { EnableChooseForNewFolder(); });
+  }
+  void EnableChooseForNewFolder() {
+    if (FChoose && !FChoose->isEnabled() && NamesNewFolder()) FChoose->setEnabled(true);
+  }
+
+  bool FAllowNewFolder;
+  QAbstractButton* FChoose = nullptr;
+};
 
 }  // namespace
 
@@ -80,13 +144,20 @@ std::unique_ptr<IFileDialogPresenter> SetFileDialogPresenter(
   return ReplaceService<IFileDialogPresenter, TQtFileDialogPresenter>(std::move(APresenter));
 }
 
-std::optional<String> TQtFileDialogPresenter::Execute(const TFileDialogRequest& ARequest) {
+std::unique_ptr<QFileDialog> FileDialogCreateQt(const TFileDialogRequest& ARequest) {
   const bool save = ARequest.Kind == TFileDialogKind::fdkSave;
-  QFileDialog dialog(nullptr, ToQ(ARequest.Title), ToQ(ARequest.InitialDir));
+  auto owned = std::make_unique<TQtFileDialog>(ARequest);
+  TQtFileDialog& dialog = *owned;
   if (ARequest.Kind == TFileDialogKind::fdkFolder) {
     // The edit box and the new-folder button are the dialog's own.
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (ARequest.AllowNewFolder) {
+      // A new folder is named in the edit box; the folders the dialog would make at once with its
+      // button would stay behind a cancel. A platform dialog would not take the name.
+      dialog.setOption(QFileDialog::ReadOnly);
+      dialog.setOption(QFileDialog::DontUseNativeDialog);
+    }
   } else {
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
@@ -95,8 +166,9 @@ std::optional<String> TQtFileDialogPresenter::Execute(const TFileDialogRequest& 
     std::vector<Integer> numbers;
     for (const TFilterEntry& e : ParseFilter(ARequest.Filter))
       if (!e.Patterns.isEmpty()) numbers.push_back(e.Number);
-    auto useEntry = [&dialog, &ARequest](Integer ANumber) {
-      dialog.setDefaultSuffix(ToQ(FileDialogEntryExt(ARequest.Filter, ANumber, ARequest.DefaultExt)));
+    // Kept by the dialog, which outlives this request's reference.
+    auto useEntry = [target = &dialog, filter = ARequest.Filter, ext = ARequest.DefaultExt](Integer ANumber) {
+      target->setDefaultSuffix(ToQ(FileDialogEntryExt(filter, ANumber, ext)));
     };
     useEntry(ARequest.FilterIndex);
     if (!filters.isEmpty()) {
@@ -112,8 +184,13 @@ std::optional<String> TQtFileDialogPresenter::Execute(const TFileDialogRequest& 
     }
     if (!ARequest.FileName.empty()) dialog.selectFile(ToQ(ARequest.FileName));
   }
-  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-  const QStringList chosen = dialog.selectedFiles();
+  return owned;
+}
+
+std::optional<String> TQtFileDialogPresenter::Execute(const TFileDialogRequest& ARequest) {
+  const std::unique_ptr<QFileDialog> dialog = FileDialogCreateQt(ARequest);
+  if (dialog->exec() != QDialog::Accepted) return std::nullopt;
+  const QStringList chosen = dialog->selectedFiles();
   if (chosen.isEmpty()) return std::nullopt;
   return FromQ(chosen.front());
 }

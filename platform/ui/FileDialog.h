@@ -6,12 +6,16 @@
 // presenter turns it into Qt's name filters, built from the pattern field. A name typed without
 // extension gets the extension of the entry shown when the user confirms, so that choosing a type
 // is enough to write that type (FileDialogEntryExt). A folder request chooses an existing folder
-// (filter and default extension unused), starting at the initial folder. Tests install a fake that
-// records each request and answers with a queued file name or a cancel.
+// (filter and default extension unused), starting at the initial folder; one that allows a new
+// folder also takes the typed name of a folder that does not exist yet, which the caller makes
+// when it writes into it. Tests install a fake that records each request and answers with a
+// queued file name or a cancel.
 
 #include "platform/rtl/RtlTypes.h"
 
 #include <QStringList>
+
+class QFileDialog;
 
 #include <cstdint>
 #include <deque>
@@ -31,6 +35,9 @@ struct TFileDialogRequest {
   Integer FilterIndex = 1;  // 1-based entry shown first
   String DefaultExt;        // ".csv" or "csv"; empty: a name typed without extension keeps none
   String InitialDir;
+  // Folder requests: the answer may name a folder that does not exist yet. The dialog itself then
+  // makes no folders, so that a cancel leaves nothing behind.
+  bool AllowNewFolder = false;
 };
 
 // Qt's name filters of a filter text: one "description (patterns)" per entry, the patterns taken
@@ -57,6 +64,9 @@ IFileDialogPresenter& FileDialogPresenter();
 // Installs `APresenter` (nullptr restores the Qt presenter); answers the previous one.
 std::unique_ptr<IFileDialogPresenter> SetFileDialogPresenter(
     std::unique_ptr<IFileDialogPresenter> APresenter);
+
+// Qt's dialog for a request, set up and not yet shown.
+std::unique_ptr<QFileDialog> FileDialogCreateQt(const TFileDialogRequest& ARequest);
 
 class TQtFileDialogPresenter : public IFileDialogPresenter {
  public:

@@ -492,6 +492,54 @@ TEST_F(AboutWindowTest, ClosingOrOpeningAnotherLanguageAsksBeforeAnEditedTransla
   EXPECT_EQ(ScratchDir::Read(AppDirTrans + u"de/UTF8_program.ini"), "\xEF\xBB\xBF[MetaData]");
 }
 
+// New asks for a folder whose name may be new; the folder is made only by the first Save, so a New
+// given up at the save question or left without saving leaves nothing behind.
+TEST_F(AboutWindowTest, ANewLanguagesFolderIsMadeByItsFirstSaveOnly) {
+  TvrFormAbout& about = Open();
+  TvrTransEditor& ed = OpenLanguage(about, u"de");
+  EXPECT_FALSE(dialogs.Fake().Shown().back().AllowNewFolder);
+  ed.reTranslationNew->setFocus();
+  QTest::keyClicks(ed.reTranslationNew, QStringLiteral("[MetaData]"));
+  const String fr = AppDirTrans + u"fr";
+
+  dialogs.Fake().QueueChoose(fr);
+  boxes.Fake().Queue(TMessageBoxAnswer::PressButton(mbCancel));
+  ed.ALI_File_New->Execute();
+  const TFileDialogRequest& asked = dialogs.Fake().Shown().back();
+  EXPECT_EQ(asked.Kind, TFileDialogKind::fdkFolder);
+  EXPECT_TRUE(asked.AllowNewFolder);
+  EXPECT_EQ(asked.Title, u"Add support for a new language");
+  EXPECT_EQ(asked.InitialDir, AppDirTrans);
+  EXPECT_EQ(ed.tabsTranslationNew->tabText(0), QStringLiteral("de/UTF8_program.ini"));
+  EXPECT_FALSE(DirectoryExists(fr));
+
+  // No drops the edits and shows the new language, whose folder is not made by looking at it.
+  dialogs.Fake().QueueChoose(fr);
+  boxes.Fake().Queue(TMessageBoxAnswer::PressButton(mbNo));
+  ed.ALI_File_New->Execute();
+  EXPECT_EQ(boxes.Fake().Shown().size(), 2u);
+  EXPECT_EQ(ed.tabsTranslationNew->tabText(0), QStringLiteral("fr/UTF8_program.ini"));
+  EXPECT_FALSE(DirectoryExists(fr));
+  ed.UpdateActions();
+  ClickTool(ed, ed.ALI_Edit_Sync);
+  boxes.Fake().Queue(TMessageBoxAnswer::PressButton(mbNo));
+  EXPECT_TRUE(about.close());
+  EXPECT_EQ(boxes.Fake().Shown().size(), 3u);
+  EXPECT_FALSE(DirectoryExists(fr));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_EQ(module->Form(kFormAbout), nullptr);
+
+  // Saved, the new language has its folder and its file.
+  TvrTransEditor& again = *Open().TransEditor;
+  dialogs.Fake().QueueChoose(fr);
+  again.ALI_File_New->Execute();
+  again.UpdateActions();
+  ClickTool(again, again.ALI_Edit_Sync);
+  ClickTool(again, again.ALI_File_Save);
+  EXPECT_TRUE(
+      ScratchDir::Read(fr + u"/UTF8_program.ini").starts_with("\xEF\xBB\xBF[MetaData]\r\nLingua_ID=fr\r\n"));
+}
+
 TEST_F(AboutWindowTest, EditorCommandsTakeTheirTextsAndShortcutsFromTheLanguageFile) {
   ScratchDir::Write(dir / u"program/trans/de/UTF8_shared.ini",
                     "\xEF\xBB\xBF[MetaData]\r\n"

@@ -60,7 +60,7 @@ namespace {
 using test::ScratchDir;
 using test::StringsOf;
 
-constexpr StringView kCollide = u"Item \"collides\" with the now \"highlighted\" item..";
+constexpr StringView kCollide = u"This time frame overlaps the highlighted one.";
 
 String Frame(StringView ADay, StringView AStart, StringView AEnd, StringView AMoney = u"10") {
   return TimeFrame_BuildItem({String(ADay), String(AStart), String(AEnd), String(AMoney), false});
@@ -307,7 +307,8 @@ TEST_F(ProjectOptionsDialogTest, FramesAreAddedWithKeysAndClicksAndACollisionIsR
   AddFrameByKeys(d, QStringLiteral("165959"), QStringLiteral("200000"), QStringLiteral("75"));
   ASSERT_EQ(boxes.Fake().Shown().size(), 1u);
   EXPECT_EQ(boxes.Fake().Shown()[0].Text, kCollide);
-  EXPECT_EQ(boxes.Fake().Shown()[0].Kind, mtError);
+  EXPECT_EQ(boxes.Fake().Shown()[0].Kind, mtWarning);
+  EXPECT_EQ(boxes.Fake().Shown()[0].Caption, u"Warning");
   EXPECT_EQ(d.cb_S_TimeSlot->count(), 1);
   EXPECT_EQ(d.cb_S_TimeSlot->currentIndex(), 0);
   EXPECT_EQ(QApplication::focusWidget(), d.cb_S_TimeSlot);
@@ -319,10 +320,17 @@ TEST_F(ProjectOptionsDialogTest, FramesAreAddedWithKeysAndClicksAndACollisionIsR
   EXPECT_EQ(ComboItems(*d.cb_S_TimeSlot), frames);
   EXPECT_EQ(d.cb_S_TimeSlot->currentIndex(), 1);
 
+  // A frame that is no frame is an error.
   AddFrameByKeys(d, QStringLiteral("090000"), QStringLiteral("090000"), QStringLiteral("1"));
-  ASSERT_EQ(boxes.Fake().Shown().size(), 2u);
+  AddFrameByKeys(d, QStringLiteral("120000"), QStringLiteral("090000"), QStringLiteral("1"));
+  ASSERT_EQ(boxes.Fake().Shown().size(), 3u);
   EXPECT_EQ(boxes.Fake().Shown()[1].Text,
             u"Item is not valid: \"end time\" can not be the same as \"start time\".");
+  EXPECT_EQ(boxes.Fake().Shown()[2].Text, u"The end of this time frame is before its start.");
+  for (size_t i : {1u, 2u}) {
+    EXPECT_EQ(boxes.Fake().Shown()[i].Kind, mtError);
+    EXPECT_EQ(boxes.Fake().Shown()[i].Caption, u"Error");
+  }
   EXPECT_EQ(d.cb_S_TimeSlot->count(), 2);
 
   // Nothing reached the project before OK.
@@ -352,6 +360,7 @@ TEST_F(ProjectOptionsDialogTest, AnUpdateThatCollidesKeepsTheFrameAsItWas) {
   QTest::mouseClick(d.btn_S_Update, Qt::LeftButton);
   ASSERT_EQ(boxes.Fake().Shown().size(), 1u);
   EXPECT_EQ(boxes.Fake().Shown()[0].Text, kCollide);
+  EXPECT_EQ(boxes.Fake().Shown()[0].Kind, mtWarning);
   EXPECT_EQ(ComboItems(*d.cb_S_TimeSlot),
             (std::vector<String>{u"1@08:00:00@12:00:00@10@False@", u"1@13:00:00@17:00:00@20@True@"}));
   EXPECT_EQ(d.cb_S_TimeSlot->currentIndex(), 0);
@@ -745,6 +754,23 @@ TEST_F(ProjectOptionsDialogTest, PicturesOfEveryPage) {
     Application_ProcessMessages();
     EXPECT_TRUE(d.grab().toImage().save(folder + QStringLiteral("/project-options-%1.png").arg(names[page])));
   }
+}
+
+// Freed while its emptied rate field has the focus, the window loses that focus only in its base's
+// destructor: the field's handler, which would write "0" into it, must not run on the window then.
+TEST_F(ProjectOptionsDialogTest, FreedWhileTheRateFieldHasTheFocusRunsNoHandlerOfTheWindow) {
+  TFormProjectOptions& d = Open(TFormProjectOptions::pgWork);
+  d.edt_S_MoneyHour->setFocus();
+  ASSERT_EQ(QApplication::focusWidget(), d.edt_S_MoneyHour);
+  QTest::keyClick(d.edt_S_MoneyHour, Qt::Key_End);
+  QTest::keyClick(d.edt_S_MoneyHour, Qt::Key_Backspace);
+  ASSERT_TRUE(d.edt_S_MoneyHour->text().isEmpty());
+  QStringList written;
+  QObject::connect(d.edt_S_MoneyHour, &QLineEdit::textChanged,
+                   [&written](const QString& AText) { written << AText; });
+  FreeForm(&d);
+  EXPECT_EQ(module->Form(kFormProjectOptions), nullptr);
+  EXPECT_TRUE(written.isEmpty()) << written.join(u',').toStdString();
 }
 
 // A default-settings file that cannot be written is reported, and the request stays for the next

@@ -1,10 +1,14 @@
 #include "platform/ui/FileDialog.h"
 
 #include "platform/rtl/Utf.h"
+#include "platform/ui/QtText.h"
 #include "tests/support/ScratchDir.h"
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QTest>
@@ -127,6 +131,57 @@ TEST(FileDialog, TheQtDialogAddsTheExtensionOfTheTypePicked) {
     ASSERT_TRUE(chosen);
     EXPECT_EQ(*chosen, dir / String(c.Expected));
   }
+}
+
+// The real folder dialog: a folder named in its edit box is chosen with its button. Where the
+// request allows a new folder, the name of one that does not exist is taken too, and the dialog
+// makes none itself (no new-folder button); a plain folder request keeps that button.
+TEST(FileDialog, AFolderRequestThatAllowsANewFolderTakesItsTypedName) {
+  test::ScratchDir dir;
+  ASSERT_TRUE(QDir().mkpath(ToQ(dir / u"de")));
+  const struct {
+    bool AllowNew;
+    const char* Typed;
+  } cases[] = {{true, "fr"}, {true, "de"}, {false, "de"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.AllowNew << ": " << c.Typed);
+    TFileDialogRequest request;
+    request.Kind = TFileDialogKind::fdkFolder;
+    request.InitialDir = dir.Slashed();
+    request.AllowNewFolder = c.AllowNew;
+    const std::unique_ptr<QFileDialog> setUp = FileDialogCreateQt(request);
+    EXPECT_EQ(setUp->fileMode(), QFileDialog::Directory);
+    EXPECT_TRUE(setUp->testOption(QFileDialog::ShowDirsOnly));
+    EXPECT_EQ(setUp->testOption(QFileDialog::ReadOnly), c.AllowNew);
+
+    bool chooseEnabled = false;
+    QTimer::singleShot(0, [&] {
+      QFileDialog* shown = nullptr;
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) shown = d;
+      if (!shown) return;
+      auto* name = shown->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      auto* buttons = shown->findChild<QDialogButtonBox*>();
+      if (!name || !buttons) {
+        shown->reject();
+        return;
+      }
+      QTest::keyClicks(name, QString::fromUtf8(c.Typed));
+      QAbstractButton* choose = nullptr;
+      for (QAbstractButton* b : buttons->buttons())
+        if (buttons->buttonRole(b) == QDialogButtonBox::AcceptRole) choose = b;
+      chooseEnabled = choose && QTest::qWaitFor([choose] { return choose->isEnabled(); });
+      if (chooseEnabled)
+        QTest::mouseClick(choose, Qt::LeftButton);
+      else
+        shown->reject();
+    });
+    const std::optional<String> chosen = TQtFileDialogPresenter().Execute(request);
+    EXPECT_TRUE(chooseEnabled);
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(*chosen, dir / Utf8ToUtf16(c.Typed));
+  }
+  EXPECT_FALSE(QDir(ToQ(dir / u"fr")).exists());
 }
 
 }  // namespace
