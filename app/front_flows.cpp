@@ -5,6 +5,7 @@
 #include "app/frame_timesheet.h"
 #include "app/program_texts.h"
 #include "app/timesheet_clock_starts.h"
+#include "app/timesheet_file.h"
 #include "base/UvrSysDeclars.h"
 #include "base/UvrSysExceptions.h"
 #include "base/UvrSysFiles.h"
@@ -880,6 +881,9 @@ bool TFrontFlows::SaveActiveFilePage(bool ASaveAs, bool ARename) {
     if (ARename && saved && !oldName.empty()) {
       const String oldFile = project.ProjectFilesDirPathSlashed_Current() + oldName;
       if (DeleteFileOnly(oldFile)) TimeSheet_ClockStarts().FileGone(oldFile);
+      // A sheet's ANSI twin goes with it: the new name has its own.
+      if (page->ProjectFileData().ContentType == CT::ctTimeSheet)
+        DeleteFileOnly(oldFile + String(kGtxAnsiTwinSuffix));
     }
   }
   UpdateScanForProjectFiles();

@@ -506,6 +506,9 @@ TEST_F(FrontFlowsTest, RenameWritesTheNewFileBeforeDeletingTheOldOne) {
   EXPECT_TRUE(F().RenameFileAs());
   EXPECT_TRUE(FileExists(dir / u"p/renamed.gtx"));
   EXPECT_FALSE(FileExists(dir / u"p/a.gtx"));
+  // The sheet's ANSI twin moves with it.
+  EXPECT_TRUE(FileExists(dir / u"p/renamed.gtx.old"));
+  EXPECT_FALSE(FileExists(dir / u"p/a.gtx.old"));
   EXPECT_TRUE(P().ProjectOpenFilesChanged);
   ExpectTabsMatchFilesOpen();
   EXPECT_EQ(F().Tabs().Caption(1), u"renamed.gtx");
@@ -516,6 +519,7 @@ TEST_F(FrontFlowsTest, RenameWritesTheNewFileBeforeDeletingTheOldOne) {
   Dialogs().QueueChoose(dir / u"p/blocked.gtx");
   EXPECT_FALSE(F().RenameFileAs());
   EXPECT_TRUE(FileExists(dir / u"p/b.gtx"));
+  EXPECT_TRUE(FileExists(dir / u"p/b.gtx.old"));
   EXPECT_EQ(Sheet(2).ProjectFileData().Name, u"b.gtx");
   ExpectTabsMatchFilesOpen();
 }
