@@ -234,6 +234,44 @@ String DrawBillingText(const TBillingData& AData, TFrameBillingMode AMode, const
   return out;
 }
 
+TPrintedLineTies BillingPrintedLineTies(const TStrings& ALines, TFrameBillingMode AMode) {
+  const Integer count = ALines.Count();
+  TPrintedLineTies ties;
+  ties.KeepWithNext.assign(size_t(count), false);
+  ties.Heading.assign(size_t(count), -1);
+  const auto blank = [&](Integer i) { return TrimView(ALines[i]).empty(); };
+  const auto rule = [&](Integer i) {
+    const String& line = ALines[i];
+    return !line.empty() && line.find_first_not_of(kBillingScreenLayout.RuleChar) == String::npos;
+  };
+  if (AMode == bmSums) {
+    for (Integer i = 0; i < count; ++i) {
+      if (rule(i)) {
+        // The rule, the column headings below it and the first row.
+        ties.KeepWithNext[size_t(i)] = true;
+        if (i + 1 < count && !blank(i + 1)) ties.KeepWithNext[size_t(i + 1)] = true;
+      } else if (!blank(i) && i > 0 && blank(i - 1)) {
+        // A line of its own after a table speaks of that table: it stays with the table's last row.
+        Integer k = i - 1;
+        while (k >= 0 && blank(k)) ties.KeepWithNext[size_t(k--)] = true;
+        if (k >= 0) ties.KeepWithNext[size_t(k)] = true;
+      }
+    }
+    return ties;
+  }
+  const String sheetHead = String(kHeadSheet) + u": ";
+  Integer block = -1;
+  for (Integer i = 0; i < count; ++i) {
+    if (ALines[i].starts_with(sheetHead)) {
+      block = i;
+    } else if (!rule(i)) {
+      ties.Heading[size_t(i)] = block;
+    }
+    if (i + 1 < count && !blank(i) && !blank(i + 1)) ties.KeepWithNext[size_t(i)] = true;
+  }
+  return ties;
+}
+
 // --- the page ------------------------------------------------------------------------------------
 
 TFrameBillingTotals::TFrameBillingTotals(IPageHost& AHost, QWidget* AOwner, const TStringList& ASelection)
@@ -300,7 +338,7 @@ void TFrameBillingTotals::PrintFrame() {
   TStringList lines;
   lines.SetText(FViewer->Text());
   const TPrinterPageProgress progress = PrintingProgress();
-  Printer_PrintStrings(lines, FViewer->font());
+  Printer_PrintStrings(lines, FViewer->font(), BillingPrintedLineTies(lines, FMode));
 }
 
 String TFrameBillingTotals::CaretPanelText() const {

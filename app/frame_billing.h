@@ -9,6 +9,7 @@
 #include "app/frame_ancestor.h"
 #include "app/overview_sheets.h"
 #include "base/UvrSysDeclars.h"
+#include "gui/controls/UvrSysPrinters.h"
 
 #include <cstdint>
 #include <vector>
@@ -67,6 +68,13 @@ bool BillingExportLayout(const String& AFileName, TBillingLayout& ALayout);
 
 // The report's text in AMode; every line ends with CR LF.
 String DrawBillingText(const TBillingData& AData, TFrameBillingMode AMode, const TBillingLayout& ALayout);
+
+// How the report's lines (the text as the viewer holds it, edits included, in the screen layout)
+// hold together on paper. Totals: a table's rule and its column headings go with its first row,
+// and the line on sheets not read stays with the last row of the table above it. Sheets: the
+// lines of a paragraph (a sheet's figures, a task's) stay together, and a sheet's block split
+// across pages begins its next page with "Sheet: " and the sheet's name again.
+TPrintedLineTies BillingPrintedLineTies(const TStrings& ALines, TFrameBillingMode AMode);
 
 class TFrameBillingTotals : public TFrameAncestor {
   Q_OBJECT

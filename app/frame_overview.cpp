@@ -89,12 +89,17 @@ void OverviewSheetFiles(const TProjectOptions& AProject, TStringList& AFiles) {
   }
 }
 
-TOverviewRange OverviewRange(const TStrings& AAllFiles, const String& AFromText, const String& AToText) {
+TOverviewRange OverviewRange(const TStrings& AAllFiles, const TStrings& AShownFiles, const String& AFromText,
+                             const String& AToText) {
   TOverviewRange range;
   const Integer count = AAllFiles.Count();
-  range.From = IndexOfInStrList(AAllFiles, AFromText);
+  const Integer shown = AShownFiles.Count();
+  // An end of the range on the end of the list is taken as "from the first" or "to the last".
+  const bool fromFirst = shown > 0 && IndexOfInStrList(AShownFiles, AFromText) == 0;
+  const bool toLast = shown > 0 && IndexOfInStrList(AShownFiles, AToText) == shown - 1;
+  range.From = fromFirst ? -1 : IndexOfInStrList(AAllFiles, AFromText);
   if (range.From < 0) range.From = count > 0 ? 0 : -1;
-  range.To = IndexOfInStrList(AAllFiles, AToText);
+  range.To = toLast ? -1 : IndexOfInStrList(AAllFiles, AToText);
   if (range.To < 0) range.To = count - 1;
   if (range.To < range.From) range.From = range.To;
   return range;
@@ -382,8 +387,10 @@ void TFrameOverview::UpdateShow() {
 }
 
 void TFrameOverview::UpdateShowRanges() {
+  TStringList shown;
+  shown.Assign(FSheetFiles);
   OverviewSheetFiles(Host().ProjectOptions(), FSheetFiles);
-  FRange = OverviewRange(FSheetFiles, FFrom->Text(), FTo->Text());
+  FRange = OverviewRange(FSheetFiles, shown, FFrom->Text(), FTo->Text());
   FillRangeCombo(*FFrom, FSheetFiles, FRange.From);
   FillRangeCombo(*FTo, FSheetFiles, FRange.To);
 }

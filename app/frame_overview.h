@@ -27,15 +27,19 @@ struct TOverviewSubPageKind;
 // the sheets the project keeps among its open pages whose files are gone (a drive not mounted),
 // which the reports then name as not read.
 void OverviewSheetFiles(const TProjectOptions& AProject, TStringList& AFiles);
-// The indices of the "From" and "To" sheets in the project's sorted sheet files: a text that
-// names no file falls back to the first (From) or the last (To) sheet, a To before From moves
-// From to it, and without files both are -1.
+// The indices of the "From" and "To" sheets in the project's sorted sheet files AAllFiles, their
+// texts chosen from AShownFiles (the files as the range last showed them): a From on the first
+// shown sheet and a To on the last stay on the first and the last sheet when sheets come or go,
+// so that a range over all sheets takes in a new one; a range the person narrowed keeps its
+// sheets. A text that names no file falls back to the first (From) or the last (To) sheet, a To
+// before From moves From to it, and without files both are -1.
 struct TOverviewRange {
   Integer From = -1;
   Integer To = -1;
   bool operator==(const TOverviewRange&) const = default;
 };
-TOverviewRange OverviewRange(const TStrings& AAllFiles, const String& AFromText, const String& AToText);
+TOverviewRange OverviewRange(const TStrings& AAllFiles, const TStrings& AShownFiles, const String& AFromText,
+                             const String& AToText);
 // The files from From to To, both included, in the list's order.
 void OverviewSelection(const TStrings& AAllFiles, const TOverviewRange& ARange, TStringList& ASelection);
 
@@ -126,7 +130,7 @@ class TFrameOverview : public TFrameAncestor {
   const TOverviewSubPageKind* FSubPageKind = nullptr;
   TFrameAncestor* FActiveSubFrameRef = nullptr;
   TStringList FStatSelectedFiles;
-  TStringList FSheetFiles;  // as of the last UpdateShow (OverviewSheetFiles)
+  TStringList FSheetFiles;  // as of the last UpdateShow (OverviewSheetFiles): what the range shows
   TOverviewRange FRange;
   QElapsedTimer FReadTimer;
   Integer FProgressDelayMs = 400;

@@ -76,7 +76,7 @@ std::vector<String> WrappedLines(TPrinterCanvas& ACanvas, QPaintDevice* ADevice,
 
 }  // namespace
 
-void Printer_PrintStrings(const TStrings& AStrings, const QFont& AFont) {
+void Printer_PrintStrings(const TStrings& AStrings, const QFont& AFont, const TPrintedLineTies& ATies) {
   const TPrintJob job;
   if (!job.Started()) return;
   TPrinter& prn = Printer();
@@ -87,20 +87,59 @@ void Printer_PrintStrings(const TStrings& AStrings, const QFont& AFont) {
   auto saved = Font_SaveAndAssign(canvas, font);
   const int step = canvas.TextHeight(u"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789") +
                    Font_HeightQuarter(QFont(font, prn.Device()));
-  // A line that would run past the page end starts the next page, so none is printed cut; a
-  // line taller than a whole page still gets a page of its own. Blank lines there start no page:
-  // a text ending in blank lines would otherwise end on a page of blank paper.
+  const Integer count = AStrings.Count();
+  std::vector<std::vector<String>> printed(static_cast<size_t>(count));
+  for (Integer i = 0; i < count; ++i)
+    printed[size_t(i)] = WrappedLines(canvas, prn.Device(), AStrings[i], prn.PageWidth());
+  const auto keep = [&](Integer i) {
+    return size_t(i) < ATies.KeepWithNext.size() && ATies.KeepWithNext[size_t(i)];
+  };
+  const auto heading = [&](Integer i) {
+    const Integer h = size_t(i) < ATies.Heading.size() ? ATies.Heading[size_t(i)] : -1;
+    return h >= 0 && h < i ? h : -1;
+  };
+  const auto height = [&](Integer i) { return int(printed[size_t(i)].size()) * step; };
   int y = canvas.PenPos().y();
-  for (Integer i = 0; i < AStrings.Count(); ++i)
-    for (const String& line : WrappedLines(canvas, prn.Device(), AStrings[i], prn.PageWidth())) {
-      if (y > 0 && y + step > prn.PageHeight()) {
-        if (TrimView(line).empty()) continue;
-        prn.NewPage();
-        y = 0;
+  // Whether the page was begun by the document itself, and nothing is on it yet.
+  bool fresh = false;
+  const auto newPage = [&] {
+    prn.NewPage();
+    y = 0;
+    fresh = true;
+  };
+  const auto print = [&](const String& ALine) {
+    canvas.TextOut(0, y, ALine);
+    y += step;
+  };
+  for (Integer i = 0; i < count; ++i) {
+    // Lines tied together that do not fit below what is on the page begin the next one, when
+    // they fit on a page of their own (with the heading they take along).
+    if (y > 0 && (i == 0 || !keep(i - 1)) && keep(i)) {
+      int tied = 0;
+      for (Integer j = i; j < count; ++j) {
+        tied += height(j);
+        if (!keep(j)) break;
       }
-      canvas.TextOut(0, y, line);
-      y += step;
+      const int room = prn.PageHeight() - (heading(i) >= 0 ? height(heading(i)) : 0);
+      if (y + tied > prn.PageHeight() && tied <= room) newPage();
     }
+    // A line that would run past the page end starts the next page, so none is printed cut; a
+    // line taller than a whole page still gets a page of its own. Blank lines there start no page:
+    // a text ending in blank lines would otherwise end on a page of blank paper.
+    for (const String& line : printed[size_t(i)]) {
+      const bool blank = TrimView(line).empty();
+      if (y > 0 && y + step > prn.PageHeight()) {
+        if (blank) continue;
+        newPage();
+      }
+      if (fresh && !blank) {
+        fresh = false;
+        if (heading(i) >= 0)
+          for (const String& again : printed[size_t(heading(i))]) print(again);
+      }
+      print(line);
+    }
+  }
   Font_RestoreSaved(canvas, saved);
 }
 

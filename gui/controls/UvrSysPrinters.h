@@ -33,10 +33,20 @@ void Printer_SetMapMode(const QPaintDevice& ASource);
 // ASource to lay out a page is what the printer draws.
 QFont Printer_MappedFont(const QFont& AFont, const QPaintDevice& ASource);
 
+// How the lines of a document hold together on paper, one entry per line (a line without one has
+// no tie). A line kept with the next never ends a page: lines tied so begin the next page together,
+// unless they are too many for any page and have to be split where the page ends. A line with a
+// heading (the index of an earlier line) that begins a page past the document's first has that
+// heading printed again above it, so that every sheet of paper tells what its lines belong to.
+struct TPrintedLineTies {
+  std::vector<bool> KeepWithNext;
+  std::vector<Integer> Heading;  // -1: none
+};
+
 // A whole document: the lines of AStrings in AFont from the pen's place on, starting a new page
-// when one is full. A line wider than the page wraps inside it (at a blank where it can), so no
-// text is lost at the edge.
-void Printer_PrintStrings(const TStrings& AStrings, const QFont& AFont);
+// when one is full, the lines tied as ATies says. A line wider than the page wraps inside it (at
+// a blank where it can), so no text is lost at the edge.
+void Printer_PrintStrings(const TStrings& AStrings, const QFont& AFont, const TPrintedLineTies& ATies = {});
 // AControl rendered as one full page, stretched to the printable area below the pen.
 void Printer_PrintControlAsPage(QWidget& AControl);
 // ABitmap stretched over the whole printable area of the current page.

@@ -2,8 +2,10 @@
 
 #include "gui/controls/UvrControls.h"
 #include "gui/controls/UvrRichEdit.h"
+#include "gui/controls/UvrSysPrinters.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/StringList.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Utf.h"
 #include "tests/app/overview_fixture.h"
 #include "tests/support/PdfPrinter.h"
@@ -388,6 +390,114 @@ TEST_F(BillingPageTest, PrintedToAPdfTheReportReadsBackWhole) {
   }
   EXPECT_EQ(read, shown.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts));
   EXPECT_TRUE(read.contains(QStringLiteral("hand")));
+}
+
+// The report's printed lines page by page, blank ones left out, printed as the print command does:
+// framed by a heading on the first sheet of paper and a foot on every one (both left out here).
+std::vector<QStringList> PrintedPages(TFrameBillingTotals& APage, QPageLayout::Orientation AOrientation) {
+  test::PdfPrinter pdf(AOrientation);
+  TPrintedPageFrame frame;
+  frame.Heading = {u"Billing report", u"Project: work"};
+  frame.Foot = [](Integer ANumber, Integer ACount) {
+    return u"Foot " + IntToStr(ANumber) + u" of " + IntToStr(ACount);
+  };
+  Printer_PrintFramed(frame, [&APage] { APage.PrintFrame(); });
+  std::vector<QStringList> pages;
+  const QStringList sheets = pdf.Text().split(u'\f');
+  for (qsizetype p = 0; p + 1 < sheets.size(); ++p) {  // the text ends with a form feed
+    QStringList lines;
+    for (QString line : sheets[p].split(u'\n')) {
+      line = line.trimmed();
+      if (!line.isEmpty() && !line.startsWith(QStringLiteral("Foot ")) &&
+          line != QStringLiteral("Billing report") && line != QStringLiteral("Project: work"))
+        lines << line;
+    }
+    pages.push_back(lines);
+  }
+  return pages;
+}
+
+bool IsRule(const QString& ALine) { return !ALine.isEmpty() && ALine.count(u'-') == ALine.size(); }
+
+// Fourteen weeks with one to four tasks each, the third not read.
+TSheetTotalsList Weeks() {
+  TSheetTotalsList sheets;
+  for (Word w = 1; w <= 14; ++w) {
+    TTasksDataArray tasks;
+    for (Integer t = 1; t <= w % 4 + 1; ++t)
+      tasks.push_back({u"Task " + IntToStr(w) + u"." + IntToStr(t), 2.5, 25});
+    sheets.push_back(Sheet(u"week" + IntToStr(w + 10), w, 2.5 * double(tasks.size()), 25, tasks));
+  }
+  sheets[2].ReadError = u"The file \"week13.gtx\" is not a time sheet: it holds no grid";
+  sheets[2].Tasks.clear();
+  return sheets;
+}
+
+// Printed sheet by sheet, in portrait and in landscape, no page ends with the heading of a sheet or
+// of a task, and a sheet's block that goes on on the next page begins it with "Sheet: " and the
+// sheet's name again: a page begins with a new sheet's block only after the last one's rule.
+TEST_F(BillingPageTest, PrintedSheetsNameTheirSheetOnEveryPageAndNoHeadingEndsOne) {
+  page.SetMode(bmSheets);
+  page.memContent()->SetText(DrawBillingText(BuildBillingData(Weeks(), u""), bmSheets, kBillingScreenLayout));
+  for (const auto orientation : {QPageLayout::Portrait, QPageLayout::Landscape}) {
+    SCOPED_TRACE(orientation == QPageLayout::Portrait ? "portrait" : "landscape");
+    const std::vector<QStringList> pages = PrintedPages(page, orientation);
+    ASSERT_GE(pages.size(), 3u);
+    QString block;  // the heading of the sheet whose block the lines so far belong to
+    for (size_t p = 0; p < pages.size(); ++p) {
+      const QStringList& lines = pages[p];
+      ASSERT_FALSE(lines.isEmpty());
+      EXPECT_FALSE(lines.back().startsWith(QStringLiteral("Sheet: ")) ||
+                   lines.back().startsWith(QStringLiteral("Task / Group: ")))
+          << "page " << p + 1 << " ends with " << lines.back().toStdString();
+      if (p > 0 && !IsRule(lines.front())) {
+        EXPECT_TRUE(lines.front().startsWith(QStringLiteral("Sheet: ")))
+            << "page " << p + 1 << " begins with " << lines.front().toStdString();
+        if (lines.front() != block) {
+          EXPECT_TRUE(IsRule(pages[p - 1].back())) << "page " << p + 1;
+        }
+      }
+      for (const QString& line : lines)
+        if (line.startsWith(QStringLiteral("Sheet: "))) block = line;
+    }
+    EXPECT_EQ(block, QStringLiteral("Sheet: week24"));
+  }
+}
+
+// Printed as totals, the line on sheets not read stays on the page of the last row of the table
+// above it, also where that table would just fill its page; no page ends with a rule or with the
+// column headings below one.
+TEST_F(BillingPageTest, PrintedTotalsKeepTheLineOnSheetsNotReadWithItsTable) {
+  page.SetMode(bmSums);
+  for (const auto orientation : {QPageLayout::Portrait, QPageLayout::Landscape}) {
+    SCOPED_TRACE(orientation == QPageLayout::Portrait ? "portrait" : "landscape");
+    TSheetTotalsList sheets = {Sheet(u"week11", 5, 150, 1500, {}), Sheet(u"week12", 12, 0, 0, {})};
+    sheets[1].ReadError = u"The file \"week12.gtx\" does not exist.";
+    const auto print = [&](Integer ATasks) {
+      sheets[0].Tasks.clear();
+      for (Integer t = 1; t <= ATasks; ++t)
+        sheets[0].Tasks.push_back({u"t" + IntToStr(1000 + t).substr(1), 1, 10});
+      page.memContent()->SetText(
+          DrawBillingText(BuildBillingData(sheets, u""), bmSums, kBillingScreenLayout));
+      return PrintedPages(page, orientation);
+    };
+    // The tasks' table runs on past the first page; cut where that page ends, it fills it.
+    std::vector<QStringList> pages = print(150);
+    ASSERT_GE(pages.size(), 2u);
+    const QString lastOnPage1 = pages[0].back().section(u' ', 0, 0);
+    ASSERT_TRUE(lastOnPage1.startsWith(u't')) << lastOnPage1.toStdString();
+    pages = print(lastOnPage1.mid(1).toInt());
+    const QString note = QStringLiteral("Sheets not read and left out of the totals: week12");
+    const QStringList& last = pages.back();
+    ASSERT_EQ(last.back(), note);
+    EXPECT_TRUE(last.size() >= 2 && last[last.size() - 2].startsWith(u't')) << last.join(u'|').toStdString();
+    for (size_t p = 0; p + 1 < pages.size(); ++p) {
+      const QStringList& lines = pages[p];
+      const bool heading = lines.size() >= 2 && IsRule(lines[lines.size() - 2]);
+      EXPECT_FALSE(IsRule(lines.back()) || heading)
+          << "page " << p + 1 << " ends with " << lines.back().toStdString();
+    }
+  }
 }
 
 // The viewer is fixed-pitch and editable; keys and edits refresh the window's actions and status

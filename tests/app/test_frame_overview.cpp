@@ -7,6 +7,7 @@
 #include "app/program_texts.h"
 #include "app/shared_module.h"
 #include "base/UvrIniFiles.h"
+#include "base/UvrSysStrXPAL.h"
 #include "gui/controls/CvrStringGrid.h"
 #include "gui/controls/UvrComponents.h"
 #include "gui/controls/UvrControls.h"
@@ -62,9 +63,11 @@ TEST(OverviewRangeTest, FallbacksAndClamping) {
                         Case{"names of no file: first and last", u"gone.gtx", u"also.gtx", {0, 2}},
                         Case{"a range", u"b.gtx", u"c.gtx", {1, 2}},
                         Case{"To before From: From follows", u"c.gtx", u"b.gtx", {1, 1}},
-                        Case{"To before From at the start", u"b.gtx", u"a.gtx", {0, 0}}})
-    EXPECT_EQ(OverviewRange(all, c.From, c.To), c.Range) << c.Label;
-  EXPECT_EQ(OverviewRange(TStringList(), u"a.gtx", u"b.gtx"), (TOverviewRange{-1, -1}));
+                        Case{"To before From at the start", u"b.gtx", u"a.gtx", {0, 0}}}) {
+    EXPECT_EQ(OverviewRange(all, TStringList(), c.From, c.To), c.Range) << c.Label;
+    EXPECT_EQ(OverviewRange(all, all, c.From, c.To), c.Range) << c.Label << ", the same files shown before";
+  }
+  EXPECT_EQ(OverviewRange(TStringList(), all, u"a.gtx", u"c.gtx"), (TOverviewRange{-1, -1}));
 
   TStringList selection;
   OverviewSelection(all, {1, 2}, selection);
@@ -73,6 +76,39 @@ TEST(OverviewRangeTest, FallbacksAndClamping) {
   EXPECT_EQ(StringsOf(selection), (std::vector<String>{u"b.gtx"}));
   OverviewSelection(TStringList(), {-1, -1}, selection);
   EXPECT_EQ(selection.Count(), 0);
+}
+
+// Sheets that come or go: a From on the first sheet shown and a To on the last one stay on the first
+// and the last sheet; an end the person moved inward keeps its sheet.
+TEST(OverviewRangeTest, EndsOnTheFirstAndLastSheetFollowNewAndRemovedSheets) {
+  struct Case {
+    const char* Label;
+    const char16_t* Shown;
+    const char16_t* Now;
+    const char16_t* From;
+    const char16_t* To;
+    TOverviewRange Range;
+  };
+  // The lists are written with blanks for short; the overview's hold one file a line.
+  const auto lines = [](const char16_t* AText) { return ReplaceInStr(AText, u" ", u"\r\n", rfReplaceAll); };
+  for (const Case& c : {
+           Case{"a sheet added after the last", u"w47 w48 w49", u"w47 w48 w49 w50", u"w47", u"w49", {0, 3}},
+           Case{"a sheet added before the first", u"w47 w48 w49", u"w46 w47 w48 w49", u"w47", u"w49", {0, 3}},
+           Case{"sheets made one after another", u"w01", u"w01 w02", u"w01", u"w01", {0, 1}},
+           Case{"the first sheet made", u"", u"w01", u"", u"", {0, 0}},
+           Case{"the last sheet removed", u"w47 w48 w49", u"w47 w48", u"w47", u"w49", {0, 1}},
+           Case{"a sheet inside removed", u"w47 w48 w49", u"w47 w49", u"w47", u"w49", {0, 1}},
+           Case{"the first sheet removed", u"w47 w48 w49 w50", u"w48 w49 w50", u"w47", u"w50", {0, 2}},
+           Case{"To narrowed, a sheet added", u"w47 w48 w49", u"w47 w48 w49 w50", u"w47", u"w48", {0, 1}},
+           Case{"From narrowed, one before", u"w47 w48 w49", u"w46 w47 w48 w49", u"w48", u"w49", {2, 3}},
+           Case{"both narrowed", u"w47 w48 w49 w50", u"w46 w47 w48 w49 w50 w51", u"w48", u"w49", {2, 3}},
+           Case{"narrowed, one outside removed", u"w47 w48 w49 w50", u"w48 w49 w50", u"w48", u"w49", {0, 1}},
+       }) {
+    TStringList now, shown;
+    now.SetText(lines(c.Now));
+    shown.SetText(lines(c.Shown));
+    EXPECT_EQ(OverviewRange(now, shown, c.From, c.To), c.Range) << c.Label;
+  }
 }
 
 class OverviewTest : public OverviewFixture {
@@ -317,6 +353,52 @@ TEST(OverviewFlowsTest, EachProjectGetsItsOwnOverview) {
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(second->cbFrom()->Text(), u"two-x.gtx");
   EXPECT_EQ(second->cbTo()->Text(), u"two-y.gtx");
+}
+
+// Sheets saved into the project's folder join a range over all sheets once the folder is scanned
+// again: after Update "To" names the new last sheet and the bill holds it. A range whose "To" the
+// person moved inward keeps it, while its "From" on the first sheet follows a new first one.
+TEST(OverviewFlowsTest, ARangeOverAllSheetsTakesInNewSheets) {
+  test::ScratchDir dir;
+  TStringList recent;
+  ProjectsList_Init(8, false, &recent);
+  ForceFolders(dir / u"config");
+  TFakeMessageBoxScope boxes;
+  TFakeFileDialogScope dialogs;
+  TFakePageHost host;
+  TFrontFlows flows(host, nullptr, dir / u"config/");
+  test::ScratchDir::Write(dir / u"work.hvp", "[Misc]\r\nSavedWithVersion=2.3.3\r\n[FilesOpen]\r\n");
+  for (const char16_t* sheet : {u"week47.gtx", u"week48.gtx", u"week49.gtx"})
+    test::ScratchDir::Write(dir / (u"work/" + String(sheet)), "");
+  flows.LoadProject(dir / u"work.hvp", false);
+  auto* overview = dynamic_cast<TFrameOverview*>(flows.ProjectOverviewFrame());
+  ASSERT_NE(overview, nullptr);
+  overview->resize(900, 600);
+  overview->show();
+  const auto addSheet = [&](const char16_t* AName) {
+    test::ScratchDir::Write(dir / (u"work/" + String(AName)), "");
+    flows.UpdateScanForProjectFiles();
+    QTest::mouseClick(overview->btnUpdate(), Qt::LeftButton);
+  };
+  overview->SetActiveTab(otBillingSheets);
+  addSheet(u"week50.gtx");
+  EXPECT_EQ(overview->cbFrom()->Text(), u"week47.gtx");
+  EXPECT_EQ(overview->cbTo()->Text(), u"week50.gtx");
+  EXPECT_EQ(overview->StatSelectedFiles().Count(), 4);
+  auto* billing = dynamic_cast<TFrameBillingTotals*>(overview->ActiveSubFrame());
+  ASSERT_NE(billing, nullptr);
+  EXPECT_NE(billing->DrawBuffer().find(u"Sheet: week50\r\n"), String::npos)
+      << Utf16ToUtf8(billing->DrawBuffer());
+
+  overview->cbTo()->SetItemIndex(2);
+  QTest::mouseClick(overview->btnUpdate(), Qt::LeftButton);
+  addSheet(u"week51.gtx");
+  addSheet(u"week46.gtx");
+  EXPECT_EQ(overview->cbFrom()->Text(), u"week46.gtx");
+  EXPECT_EQ(overview->cbTo()->Text(), u"week49.gtx");
+  EXPECT_EQ(StringsOf(overview->StatSelectedFiles()),
+            (std::vector<String>{u"week46.gtx", u"week47.gtx", u"week48.gtx", u"week49.gtx"}));
+  EXPECT_TRUE(host.Errors.empty());
 }
 
 // The overview in the running program: the main window's first tab, its billing tab reading the

@@ -3,6 +3,7 @@
 #include "gui/controls/UvrGraphics.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Printer.h"
+#include "tests/support/PdfPrinter.h"
 #include "tests/support/ServiceSwap.h"
 
 #include <gtest/gtest.h>
@@ -56,6 +57,73 @@ TEST(Printing, BlankLinesAtAPageEndStartNoPageOfTheirOwn) {
     for (const String& line : c.lines) lines.Add(line);
     Printer_PrintStrings(lines, TestFont());
     EXPECT_EQ(printer->Pages().size(), c.pages) << c.name;
+  }
+}
+
+// The printed lines of each page of the PDF printout, blank ones left out.
+std::vector<QStringList> PrintedPages(const test::PdfPrinter& APdf) {
+  std::vector<QStringList> pages;
+  const QStringList sheets = APdf.Text().split(u'\f');
+  for (qsizetype p = 0; p + 1 < sheets.size(); ++p) {  // the text ends with a form feed
+    QStringList lines;
+    for (const QString& line : sheets[p].split(u'\n'))
+      if (!line.trimmed().isEmpty()) lines << line.trimmed();
+    pages.push_back(lines);
+  }
+  return pages;
+}
+
+// Lines kept with the next begin the next page together rather than leave one of them alone at a
+// page end; a line that begins a page past the first has its heading printed again above it;
+// lines kept together beyond what a page holds are split where the page ends.
+TEST(Printing, TiedLinesBeginTheNextPageTogetherUnderTheirHeading) {
+  constexpr Integer kLines = 200;
+  TStringList lines;
+  for (Integer i = 1; i <= kLines; ++i) lines.Add(u"Line " + IntToStr(i));
+  qsizetype n = 0;  // the lines a page holds
+  {
+    test::PdfPrinter pdf;
+    Printer_PrintStrings(lines, TestFont());
+    n = PrintedPages(pdf).at(0).size();
+  }
+  ASSERT_GT(n, 5);
+  ASSERT_LT(3 * n, kLines);
+  const auto line = [](qsizetype ANumber) { return QStringLiteral("Line %1").arg(ANumber); };
+  const std::vector<bool> none;
+  const std::vector<bool> all(kLines, true);
+  std::vector<bool> acrossTheEnd(kLines, false);
+  acrossTheEnd[size_t(n - 2)] = acrossTheEnd[size_t(n - 1)] = true;  // lines n-1, n and n+1
+  const std::vector<Integer> underLine1(kLines, 0);                  // the first line heads them all
+  struct TCase {
+    const char* Label;
+    TPrintedLineTies Ties;
+    QStringList Page1End;    // the last line of page 1
+    QStringList Page2Start;  // the first lines of page 2
+  };
+  const TCase cases[] = {
+      {"three lines kept together across the page end",
+       {acrossTheEnd, {}},
+       {line(n - 2)},
+       {line(n - 1), line(n)}},
+      {"every line under the first one", {none, underLine1}, {line(n)}, {line(1), line(n + 1)}},
+      {"kept together and under a heading",
+       {acrossTheEnd, underLine1},
+       {line(n - 2)},
+       {line(1), line(n - 1)}},
+      {"more kept together than a page holds", {all, {}}, {line(n)}, {line(n + 1), line(n + 2)}},
+  };
+  for (const TCase& c : cases) {
+    test::PdfPrinter pdf;
+    Printer_PrintStrings(lines, TestFont(), c.Ties);
+    const std::vector<QStringList> pages = PrintedPages(pdf);
+    ASSERT_GE(pages.size(), 3u) << c.Label;
+    EXPECT_EQ(pages[0].mid(pages[0].size() - 1), c.Page1End) << c.Label;
+    EXPECT_EQ(pages[1].mid(0, 2), c.Page2Start) << c.Label;
+    // Every line is printed, the headings' copies aside.
+    qsizetype printed = 0;
+    for (const QStringList& page : pages) printed += page.size();
+    const bool repeats = !c.Ties.Heading.empty();
+    EXPECT_EQ(printed, kLines + (repeats ? qsizetype(pages.size()) - 1 : 0)) << c.Label;
   }
 }
 
