@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace hv {
 
@@ -82,5 +83,15 @@ class RunningProgramTest : public ProgramTest {
   std::unique_ptr<TModuleShared> module;
   TFormFront* front = nullptr;
 };
+
+// The save question of the project AProject (empty: a project without a file), followed by the
+// lines that name what its No discards.
+inline String SaveProjectQuestion(const String& AProject, const std::vector<String>& ADiscarded) {
+  String text =
+      AProject.empty() ? String(u"Save project changes?") : u"Save project \"" + AProject + u"\" changes?";
+  text += u"\r\n\r\nNo discards these changes:";
+  for (const String& line : ADiscarded) text += u"\r\n" + line;
+  return text;
+}
 
 }  // namespace hv

@@ -322,16 +322,21 @@ TEST_F(OverviewTest, ProjectDataPrintedToAPdfFillOnePageInsideTheMargins) {
   EXPECT_FALSE(test::InkBox(sheet).isEmpty());  // the facts' texts
 }
 
-// Every project load makes a new overview over that project's sheets; closing frees it.
-TEST(OverviewFlowsTest, EachProjectGetsItsOwnOverview) {
+// The project flows over a scratch folder, with nobody to answer their questions.
+class OverviewFlowsTest : public ::testing::Test {
+ protected:
   test::ScratchDir dir;
   TStringList recent;
-  ProjectsList_Init(8, false, &recent);
-  ForceFolders(dir / u"config");
+  // The recent list and the settings folder are there before the flows are made.
+  bool prepared = (ProjectsList_Init(8, false, &recent), ForceFolders(dir / u"config"), true);
   TFakeMessageBoxScope boxes;
   TFakeFileDialogScope dialogs;
   TFakePageHost host;
-  TFrontFlows flows(host, nullptr, dir / u"config/");
+  TFrontFlows flows{host, nullptr, dir / u"config/"};
+};
+
+// Every project load makes a new overview over that project's sheets; closing frees it.
+TEST_F(OverviewFlowsTest, EachProjectGetsItsOwnOverview) {
   for (const char16_t* project : {u"one", u"two"}) {
     test::ScratchDir::Write(dir / (String(project) + u".hvp"),
                             "[Misc]\r\nSavedWithVersion=2.3.3\r\n[FilesOpen]\r\n");
@@ -358,15 +363,7 @@ TEST(OverviewFlowsTest, EachProjectGetsItsOwnOverview) {
 // Sheets saved into the project's folder join a range over all sheets once the folder is scanned
 // again: after Update "To" names the new last sheet and the bill holds it. A range whose "To" the
 // person moved inward keeps it, while its "From" on the first sheet follows a new first one.
-TEST(OverviewFlowsTest, ARangeOverAllSheetsTakesInNewSheets) {
-  test::ScratchDir dir;
-  TStringList recent;
-  ProjectsList_Init(8, false, &recent);
-  ForceFolders(dir / u"config");
-  TFakeMessageBoxScope boxes;
-  TFakeFileDialogScope dialogs;
-  TFakePageHost host;
-  TFrontFlows flows(host, nullptr, dir / u"config/");
+TEST_F(OverviewFlowsTest, ARangeOverAllSheetsTakesInNewSheets) {
   test::ScratchDir::Write(dir / u"work.hvp", "[Misc]\r\nSavedWithVersion=2.3.3\r\n[FilesOpen]\r\n");
   for (const char16_t* sheet : {u"week47.gtx", u"week48.gtx", u"week49.gtx"})
     test::ScratchDir::Write(dir / (u"work/" + String(sheet)), "");

@@ -19,6 +19,7 @@
 #include "platform/rtl/Utf.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/QtText.h"
+#include "tests/app/program_fixture.h"
 #include "tests/support/ScratchDir.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/ZoneRules.h"
@@ -82,15 +83,6 @@ class FrontFlowsTest : public ::testing::Test {
       EXPECT_EQ(F().Tabs().Caption(i), page->RepresentGUI().ShownTitle);
     }
     EXPECT_EQ(F().ActiveContentFrame(), F().Tabs().Page(F().Tabs().TabIndex()));
-  }
-  // The save question of the project AProject (empty: a project without a file), followed by the
-  // lines that name what its No discards.
-  static String SaveQuestion(const String& AProject, const std::vector<String>& ADiscarded) {
-    String text =
-        AProject.empty() ? String(u"Save project changes?") : u"Save project \"" + AProject + u"\" changes?";
-    text += u"\r\n\r\nNo discards these changes:";
-    for (const String& line : ADiscarded) text += u"\r\n" + line;
-    return text;
   }
   // The pages the project file lists, in order.
   static std::vector<String> FilesOpenOf(const String& AProject) {
@@ -266,7 +258,7 @@ TEST_F(FrontFlowsTest, LoadingDropsForeignPagesKeepsMissingOnesAndClosingAsksToS
     EXPECT_EQ(F().AskSaveProjectChanges(), c.result);
     ASSERT_EQ(Boxes().Shown().size(), seenBoxes + 1);
     const TMessageBox& box = Boxes().Shown().back();
-    EXPECT_EQ(box.Text, SaveQuestion(project, {u"The list of the project's open pages"}));
+    EXPECT_EQ(box.Text, SaveProjectQuestion(project, {u"The list of the project's open pages"}));
     ASSERT_EQ(box.Buttons.size(), 3u);
     EXPECT_EQ(box.Buttons[0].Kind, mbYes);
     EXPECT_EQ(box.Buttons[1].Kind, mbNo);
@@ -327,7 +319,7 @@ TEST_F(FrontFlowsTest, TheSaveQuestionNamesWhatItsNoDiscards) {
     // Cancel, so that every case starts from the same pages; No and Yes mean what they meant.
     Answer(mbCancel);
     EXPECT_FALSE(F().AskSaveProjectChanges());
-    EXPECT_EQ(TakeBoxTexts(), std::vector<String>{SaveQuestion(project, discarded)});
+    EXPECT_EQ(TakeBoxTexts(), std::vector<String>{SaveProjectQuestion(project, discarded)});
     ASSERT_TRUE(F().CloseProject());
   }
 }
@@ -422,7 +414,7 @@ TEST_F(FrontFlowsTest, ACancelledSaveAsStopsNewProject) {
   Dialogs().QueueCancel();
   EXPECT_FALSE(F().NewProject());
   EXPECT_EQ(TakeBoxTexts(),
-            std::vector<String>{SaveQuestion({}, {u"Changed pages: \"" + F().Tabs().Caption(1) + u"\""})});
+            std::vector<String>{SaveProjectQuestion({}, {u"Changed pages: \"" + F().Tabs().Caption(1) + u"\""})});
   EXPECT_EQ(F().Tabs().Count(), 2);
   EXPECT_TRUE(Sheet(1).sgTimeSheet()->VRX_GridChanged);
   ExpectTabsMatchFilesOpen();
@@ -855,7 +847,7 @@ TEST_F(FrontFlowsTest, TheWarningAtOpeningAsksWhetherThePagesNotOpenedLeaveThePr
       Answer(mbYes);
       EXPECT_TRUE(F().AskSaveProjectChanges());
       EXPECT_EQ(TakeBoxTexts(),
-                std::vector<String>{SaveQuestion(project, {u"The list of the project's open pages"})});
+                std::vector<String>{SaveProjectQuestion(project, {u"The list of the project's open pages"})});
       EXPECT_EQ(FilesOpenOf(project), std::vector<String>{u"n.nrt"});
     } else {
       EXPECT_EQ(test::StringsOf(P().FilesOpen()), (std::vector<String>{u"a.gtx", u"b.gtx", u"n.nrt"}));
@@ -1056,7 +1048,7 @@ TEST_F(FrontFlowsTest, AProjectFileCutShortIsToldAndReplacedOnlyWithAYesItsCopyK
     Boxes().Queue(TMessageBoxAnswer::PressEnter());
     EXPECT_FALSE(F().AskSaveProjectChanges());
     EXPECT_EQ(TakeBoxTexts(),
-              (std::vector<String>{SaveQuestion(project, {u"Changed pages: \"a.gtx\""}), replace(copy)}));
+              (std::vector<String>{SaveProjectQuestion(project, {u"Changed pages: \"a.gtx\""}), replace(copy)}));
     EXPECT_EQ(ScratchDir::Read(project), cut);
     EXPECT_FALSE(FileExists(copy));
     EXPECT_TRUE(Sheet(1).sgTimeSheet()->VRX_GridChanged);
@@ -1142,7 +1134,7 @@ TEST_F(FrontFlowsTest, ClosingHidesToTheTrayOrAsksAndClosesOrStays) {
   MarkChanged(2);
   Answer(mbCancel);
   EXPECT_EQ(F().DecideClose(false, true), TFrontCloseAction::Stay);
-  EXPECT_EQ(TakeBoxTexts(), std::vector<String>{SaveQuestion(project, {u"Changed pages: \"b.gtx\""})});
+  EXPECT_EQ(TakeBoxTexts(), std::vector<String>{SaveProjectQuestion(project, {u"Changed pages: \"b.gtx\""})});
   EXPECT_EQ(F().Tabs().Count(), 4);
   Answer(mbYes);
   EXPECT_EQ(F().DecideClose(false, false), TFrontCloseAction::Close);
@@ -1189,13 +1181,13 @@ TEST_F(FrontFlowsTest, AProjectFileAnotherCopyWroteIsWrittenOverOnlyAfterAYes) {
   Answer(mbNo);
   EXPECT_FALSE(F().AskSaveProjectChanges());
   EXPECT_EQ(TakeBoxTexts(),
-            (std::vector<String>{SaveQuestion(project, {u"The project's settings"}), question}));
+            (std::vector<String>{SaveProjectQuestion(project, {u"The project's settings"}), question}));
   EXPECT_EQ(ScratchDir::Read(project), theirs);
   Answer(mbYes);
   Answer(mbYes);
   EXPECT_TRUE(F().AskSaveProjectChanges());
   EXPECT_EQ(TakeBoxTexts(),
-            (std::vector<String>{SaveQuestion(project, {u"The project's settings"}), question}));
+            (std::vector<String>{SaveProjectQuestion(project, {u"The project's settings"}), question}));
   EXPECT_EQ(FilesOpenOf(project), (std::vector<String>{u"a.gtx", u"b.gtx", u"n.nrt"}));
   // What this copy wrote is its own: the next save asks nothing.
   EXPECT_TRUE(F().SaveProject());

@@ -233,6 +233,17 @@ TEST_F(ProgramTest, TheLastProjectsSheetIsCalculatedAndSizedOnceAsTheProgramStar
 class FrontWindowTest : public RunningProgramTest {
  protected:
   TFrontFlows& Flows() { return front->Flows(); }
+  // A new notes page made by its command, in the shown and active main window, its text in focus.
+  TFrameNotes& NewNotesPageTypedInto() {
+    front->Actions().Action(faFile_New_Notes).Execute();
+    SettleMenus();
+    auto& notes = dynamic_cast<TFrameNotes&>(*Flows().ActiveContentFrame());
+    front->show();
+    QApplication::setActiveWindow(front);
+    notes.memNotes()->setFocus();
+    Application_ProcessMessages();
+    return notes;
+  }
   void MarkSheetChanged() {
     Flows().SelectTab(1);
     dynamic_cast<TFrameTimeSheet&>(*Flows().ActiveContentFrame()).sgTimeSheet()->VRX_GridChanged = true;
@@ -244,15 +255,6 @@ class FrontWindowTest : public RunningProgramTest {
     dialogs.Fake().QueueChoose(dir / u"docs/work/march.gtx");
     EXPECT_TRUE(Flows().SaveProject());
     return project;
-  }
-  // The save question of the project AProject (empty: a project without a file), followed by the
-  // lines that name what its No discards.
-  static String SaveQuestion(const String& AProject, const std::vector<String>& ADiscarded) {
-    String text =
-        AProject.empty() ? String(u"Save project changes?") : u"Save project \"" + AProject + u"\" changes?";
-    text += u"\r\n\r\nNo discards these changes:";
-    for (const String& line : ADiscarded) text += u"\r\n" + line;
-    return text;
   }
   std::vector<String> BoxTexts() {
     std::vector<String> texts;
@@ -301,7 +303,7 @@ TEST_F(FrontWindowTest, ClosingHidesToTheTrayAndExitAsksWithCancelKeepingWindowA
   EXPECT_FALSE(front->Exit());
   EXPECT_TRUE(front->isVisible());
   EXPECT_TRUE(front->TrayIconVisible());
-  EXPECT_EQ(BoxTexts(), std::vector<String>{SaveQuestion(project, {u"Changed pages: \"march.gtx\""})});
+  EXPECT_EQ(BoxTexts(), std::vector<String>{SaveProjectQuestion(project, {u"Changed pages: \"march.gtx\""})});
   EXPECT_FALSE(Application_Terminated());
 
   // Exit from the menu; Yes saves and the program ends.
@@ -327,7 +329,7 @@ TEST_F(FrontWindowTest, TheSessionEndingClosesAsExitWithItsQuestionInsteadOfHidi
   MarkSheetChanged();
   boxes.Fake().Queue(TMessageBoxAnswer::PressButton(mbNo));
   EXPECT_TRUE(front->SessionEnding(true));
-  EXPECT_EQ(BoxTexts(), std::vector<String>(2, SaveQuestion(project, {u"Changed pages: \"march.gtx\""})));
+  EXPECT_EQ(BoxTexts(), std::vector<String>(2, SaveProjectQuestion(project, {u"Changed pages: \"march.gtx\""})));
   EXPECT_FALSE(front->isVisible());
   EXPECT_TRUE(Application_Terminated());
 }
@@ -342,7 +344,7 @@ TEST_F(FrontWindowTest, WithCloseToTrayOffClosingAsksAndCancelShowsNoIcon) {
   EXPECT_TRUE(front->isVisible());
   EXPECT_FALSE(front->TrayIconVisible());  // Cancel shows no icon when CloseToTray is off
   EXPECT_EQ(BoxTexts(), std::vector<String>{
-                            SaveQuestion({}, {u"Changed pages: \"" + Flows().Tabs().Caption(1) + u"\""})});
+                            SaveProjectQuestion({}, {u"Changed pages: \"" + Flows().Tabs().Caption(1) + u"\""})});
 }
 
 // File > Exit chosen with the keys while a sheet, a notes page typed into and the project's
@@ -350,13 +352,7 @@ TEST_F(FrontWindowTest, WithCloseToTrayOffClosingAsksAndCancelShowsNoIcon) {
 TEST_F(FrontWindowTest, ExitChosenWithTheKeysNamesTheChangedPagesAndTheSettingsInTheQuestion) {
   const String project = SaveProject();
   dynamic_cast<TFrameTimeSheet&>(*Flows().Tabs().Page(1)).sgTimeSheet()->VRX_GridChanged = true;
-  front->Actions().Action(faFile_New_Notes).Execute();
-  SettleMenus();
-  auto& notes = dynamic_cast<TFrameNotes&>(*Flows().ActiveContentFrame());
-  front->show();
-  QApplication::setActiveWindow(front);
-  notes.memNotes()->setFocus();
-  Application_ProcessMessages();
+  TFrameNotes& notes = NewNotesPageTypedInto();
   QTest::keyClicks(notes.memNotes(), QStringLiteral("call the client"));
   Options().CurrentProject().ProjectConfigurationChanged = true;
 
@@ -365,7 +361,7 @@ TEST_F(FrontWindowTest, ExitChosenWithTheKeysNamesTheChangedPagesAndTheSettingsI
   auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
   ASSERT_NE(menu, nullptr);
   QTest::keyClick(menu, Qt::Key_X);
-  EXPECT_EQ(BoxTexts(), std::vector<String>{SaveQuestion(
+  EXPECT_EQ(BoxTexts(), std::vector<String>{SaveProjectQuestion(
                             project, {u"Changed pages: \"march.gtx\", \"" + Flows().Tabs().Caption(2) + u"\"",
                                       u"The project's settings"})});
   EXPECT_TRUE(front->isVisible());
@@ -544,13 +540,7 @@ TEST_F(FrontWindowTest, AltLOnANotesPageOpensTheLinguaMenuInsteadOfTypingAnL) {
   for (const Char* file : {kTransID_General, kTransID_Shared, kTransID_Program})
     ScratchDir::Write(dir / u"program/trans/en-us/" + file, ScratchDir::Read(shipped + file));
   Flows().UpdateLanguageMenu();
-  front->Actions().Action(faFile_New_Notes).Execute();
-  SettleMenus();
-  auto& notes = dynamic_cast<TFrameNotes&>(*Flows().ActiveContentFrame());
-  front->show();
-  QApplication::setActiveWindow(front);
-  notes.memNotes()->setFocus();
-  Application_ProcessMessages();
+  TFrameNotes& notes = NewNotesPageTypedInto();
 
   QTest::keyClick(notes.memNotes(), Qt::Key_L, Qt::AltModifier);
   EXPECT_EQ(notes.memNotes()->Text(), u"");
@@ -762,7 +752,7 @@ TEST_F(FrontWindowTest, ReopenChosenWithTheKeysSavesTheChangesThroughTheSaveAsDi
   press(Qt::Key_Return);
   EXPECT_TRUE(reopenMenuAliveAfterDialog);
 
-  EXPECT_EQ(BoxTexts(), std::vector<String>{SaveQuestion(
+  EXPECT_EQ(BoxTexts(), std::vector<String>{SaveProjectQuestion(
                             project, {u"Changed pages: \"march.gtx\", \"" + addedCaption + u"\""})});
   // The name dialog said which page it named.
   EXPECT_EQ(dialogs.Fake().Shown().back().Title, u"Save time sheet \"" + addedCaption + u"\" as");
