@@ -961,7 +961,9 @@ TEST_F(TimeSheetCalc, ATypedEndIsCountedOrNamedAsItReads) {
     TFakeMessageBoxScope boxes;
     EXPECT_EQ(CalculateData(sheet, true, true), c.ok);
     ASSERT_EQ(boxes.Fake().Shown().size(), c.message ? 1u : 0u);
-    if (c.message) EXPECT_EQ(boxes.Fake().Shown()[0].Text, c.message);
+    if (c.message) {
+      EXPECT_EQ(boxes.Fake().Shown()[0].Text, c.message);
+    }
     EXPECT_EQ(Grid().RowCount(), 4);
     EXPECT_EQ(Grid().Cells(sheet.F_WS_Col_End, 2), c.end);
     if (c.message) continue;
