@@ -105,6 +105,12 @@ std::optional<TDateTime> ReadDate(StringView AField) {
 
 bool ReadsAsDate(StringView AField) { return ReadDate(AField).has_value(); }
 
+// A date without a time of day, in the locale's form or in the stored form ("yyyy-mm-dd") that
+// other programs write too.
+bool ReadsAsDateAlone(StringView AField) {
+  return ReadsAsDate(AField) || StrToDateTime_StoredExact(String(AField) + u" 00:00") != 0;
+}
+
 // A filled field as the cell of a column the calculation fills would show its value; none when it
 // does not read as what the calculation writes there.
 std::optional<String> ShownAsCalculated(TSheetImportCalculated AKind, const String& AField) {
@@ -212,13 +218,13 @@ std::optional<TSheetImportLeftOut> LineFault(const TSheetImportSheet& ASheet,
   const String start(Trimmed(FieldIn(ASheet.Start, AColumns, AFields)));
   const String end(Trimmed(FieldIn(ASheet.End, AColumns, AFields)));
   if (start.empty()) return end.empty() ? std::nullopt : std::optional(R::NoStart);
+  if (ReadsAsDateAlone(start)) return R::StartWithoutTime;
   const TDateTime s = TimeSheet_ReadPeriodDateTime(start);
   if (s == 0) return R::NoStart;
-  if (ReadsAsDate(start)) return R::StartWithoutTime;
   if (end.empty()) return std::nullopt;
+  if (ReadsAsDateAlone(end)) return R::EndWithoutTime;
   const TDateTime e = TimeSheet_ReadPeriodDateTime(end);
   if (e == 0) return R::NoEnd;
-  if (ReadsAsDate(end)) return R::EndWithoutTime;
   if (e < s) return R::EndBeforeStart;
   return std::nullopt;
 }
