@@ -32,10 +32,10 @@ constexpr StringView kHeadHours = u"Hours";
 constexpr StringView kHeadTotals = u"Totals";
 constexpr StringView kHeadMoney = u"Money";
 constexpr StringView kHeadTask = u"Task / Group";
-constexpr StringView kAmountFormat = u"0.#0";
 const String kCrLf = u"\r\n";
 
-String AmountText(double AValue) { return FormatFloat(kAmountFormat, AValue, LibFormatSettings()); }
+// Hours and money as the time sheets show them.
+String AmountText(double AValue) { return TimeSheet_HoursText(AValue); }
 
 // The values padded to the column's width (at least AMinWidth), the heading, padded to the same
 // width, in front.

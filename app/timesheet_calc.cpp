@@ -17,9 +17,11 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <initializer_list>
 #include <optional>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -29,7 +31,38 @@ namespace hv {
 namespace {
 
 constexpr StringView kHoursFormat = u"0.#0";
+constexpr int kHoursDecimals = 2;
 constexpr double kMSecsPerHour = 3600000.0;
+
+// AValue rounded to ADecimals places as the decimal it stands for (the shortest text that reads
+// back as it), halves away from zero. 4:30 is 0.075 hours, whose nearest double lies just below
+// the half: rounded as stored it would show 0.07 beside 00:04:30, where 1:07:30 shows 1.13.
+double RoundedAsDecimal(double AValue, int ADecimals) {
+  if (!std::isfinite(AValue)) return AValue;
+  char buf[400];
+  const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(AValue), std::chars_format::fixed);
+  std::string digits(buf, r.ptr);
+  const size_t dot = digits.find('.');
+  if (dot == std::string::npos || digits.size() - dot - 1 <= size_t(ADecimals)) return AValue;
+  const bool up = digits[dot + 1 + size_t(ADecimals)] >= '5';
+  digits.resize(dot + 1 + size_t(ADecimals));
+  if (up) {
+    size_t i = digits.size();
+    while (i > 0) {
+      --i;
+      if (digits[i] == '.') continue;
+      if (digits[i] != '9') {
+        ++digits[i];
+        break;
+      }
+      digits[i] = '0';
+      if (i == 0) digits.insert(digits.begin(), '1');
+    }
+  }
+  double rounded = 0;
+  std::from_chars(digits.data(), digits.data() + digits.size(), rounded, std::chars_format::fixed);
+  return AValue < 0 ? -rounded : rounded;
+}
 // The start and end of a placeholder row, and how near to it a time of day counts as that.
 constexpr TDateTime kPlaceholderTime = 86399.0 / 86400.0;
 constexpr TDateTime kPlaceholderTolerance = 0.000001;
@@ -537,7 +570,9 @@ String TimeSheet_DurationText(Int64 AMSecs) {
   return MSecsToDurationStr(AMSecs, sep, sep, sep, sep, String(), String());
 }
 
-String TimeSheet_HoursText(Extended AValue) { return FormatFloat(kHoursFormat, AValue, LibFormatSettings()); }
+String TimeSheet_HoursText(Extended AValue) {
+  return FormatFloat(kHoursFormat, RoundedAsDecimal(AValue, kHoursDecimals), LibFormatSettings());
+}
 
 TTimeSheetRowsBracket::TTimeSheetRowsBracket(TvrStringGrid& AGrid) : FGrid(AGrid) {
   FGrid.VRX_InitDoSpec();

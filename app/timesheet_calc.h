@@ -83,10 +83,11 @@ Integer sgTimeSheetSortRowsCompare(const TTimeSheetCore& ASheet, TvrStringGrid* 
 
 // The cells' text forms: a length as total hours, minutes and seconds with the locale's time
 // separator ("12:30:00", "2000:00:00"); units and money in "0.#0" with the locale's decimal
-// separator; start and end, the date, and reading a start or end back: in the locale's form, else
-// in the stored form "yyyy-mm-dd hh:mm:ss" or "yyyy-mm-dd hh:mm", either with "24:00" or "24:00:00"
-// as the time read as the midnight that ends the day (blanks around ignored; an unreadable text,
-// and a date-time on day 0 such as a time without a date, reads as 0).
+// separator, rounded as the decimal the value stands for (0.075 shows 0.08); start and end, the
+// date, and reading a start or end back: in the locale's form, else in the stored form
+// "yyyy-mm-dd hh:mm:ss" or "yyyy-mm-dd hh:mm", either with "24:00" or "24:00:00" as the time read
+// as the midnight that ends the day (blanks around ignored; an unreadable text, and a date-time on
+// day 0 such as a time without a date, reads as 0).
 String TimeSheet_DurationText(Int64 AMSecs);
 String TimeSheet_HoursText(Extended AValue);
 String TimeSheet_DateTimeText(TDateTime AValue);

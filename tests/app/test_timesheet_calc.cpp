@@ -1155,6 +1155,38 @@ TEST_F(TimeSheetCalc, HourTotalsAreTheExactHoursAndMoneyTotalsAddTheRowsAsShown)
   }
 }
 
+// Units and money round as the decimals they stand for: 4:30 is 0.075 hours, shown 0.08 as 1:07:30
+// (1.125 hours) shows 1.13, though the nearest double of 0.075 lies just below the half.
+TEST_F(TimeSheetCalc, HoursOnAHalfHundredthRoundUpLikeEveryOtherHalf) {
+  struct Case {
+    const char* label;
+    Integer seconds;
+    const char16_t* used;
+    const char16_t* units;  // the row's, the day's, the sheet's, and the money at 1 an hour
+  };
+  const Case cases[] = {
+      {"4:30 is 0.075 hours", 270, u"00:04:30", u"0.08"},
+      {"1:30 is 0.025 hours", 90, u"00:01:30", u"0.03"},
+      {"1:07:30 is 1.125 hours", 4050, u"01:07:30", u"1.13"},
+      {"4:29 stays below the half", 269, u"00:04:29", u"0.07"},
+      {"10:02:42 is 10.045 hours", 36162, u"10:02:42", u"10.05"},
+  };
+  Frames({u"1@00:00:00@23:59:59@1@False@"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Rows({{Jan(5, 8), Jan(5, 8) + double(c.seconds) / 86400, u"A"}});
+    ASSERT_TRUE(CalculateData(sheet, true, true));
+    EXPECT_EQ(Col(sheet.F_WS_Col_Used), Texts{c.used});
+    EXPECT_EQ(Col(sheet.F_WS_Col_Time), Texts{c.units});
+    EXPECT_EQ(Col(sheet.F_WS_Col_TimeDailyTotal), Texts{c.units});
+    EXPECT_EQ(Col(sheet.F_WS_Col_Money), Texts{c.units});
+    const TTimeSheetStatusTexts panels = TimeSheet_StatusPanelTexts(SheetTotals(), TTimeSheetStatusView{});
+    EXPECT_EQ(panels[tspHours], String(u" Total Hours: ") + c.used + u" (" + c.units + u") ");
+    EXPECT_EQ(TimeSheet_HoursText(SheetTotals().F_WS_TotalMoney), c.units);
+    EXPECT_TRUE(Shown().empty());
+  }
+}
+
 // The texts that differ between the locales.
 struct LocaleCase {
   const char* name;
