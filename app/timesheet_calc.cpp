@@ -193,8 +193,9 @@ Integer SplitRow(TTimeSheetCore& ASheet, Integer ARow, TDateTime AStart, TDateTi
   SetCellText(g, ASheet.F_WS_Col_Start, ARow, TimeSheet_DateTimeText(AStart));
   const TDateTime endDay = TimeSheet_PeriodEndDay(AStart, AEnd);
   if (DateOf(AStart) == endDay) {
-    // A period that ends at the midnight closing its day keeps its end as typed.
-    if (DateOf(AEnd) == endDay) SetCellText(g, ASheet.F_WS_Col_End, ARow, TimeSheet_DateTimeText(AEnd));
+    // The end in the same form, also one at the midnight closing its day however it was typed
+    // ("24:00", the stored form).
+    SetCellText(g, ASheet.F_WS_Col_End, ARow, TimeSheet_DateTimeText(AEnd));
     return ARow;
   }
   const std::vector<TTimeSheetDayPart> parts = TimeSheet_SplitAtMidnight(AStart, AEnd);

@@ -355,7 +355,7 @@ TEST_F(TimeSheetCalc, APeriodEndingAtMidnightStaysOneRowOnItsOwnDay) {
        u"1/6/2026 12:00 AM",
        false,
        {u"1/5/2026 10:00:00 PM"},
-       {u"1/6/2026 12:00 AM"},
+       {u"1/6/2026 12:00:00 AM"},
        {u"02:00:00"},
        1},
       {"ends 00:00:01 next day: cut",
@@ -937,17 +937,20 @@ TEST_F(TimeSheetCalc, ATypedEndIsCountedOrNamedAsItReads) {
     const char16_t* used;     // row 2's used time after the quiet run and after Calculate
     const char16_t* message;  // Calculate's, nullptr: none
     bool ok;
+    const char16_t* shown;    // the end after Calculate, nullptr: as typed
   };
+  constexpr const char16_t* kMidnight = u"1/6/2026 12:00:00 AM";
   const Case cases[] = {
-      {"24:00", u"1/5/2026 24:00", u"02:00:00", nullptr, true},
-      {"24:00:00", u"1/5/2026 24:00:00", u"02:00:00", nullptr, true},
-      {"24:00 in the stored form", u"2026-01-05 24:00", u"02:00:00", nullptr, true},
+      {"24:00", u"1/5/2026 24:00", u"02:00:00", nullptr, true, kMidnight},
+      {"24:00:00", u"1/5/2026 24:00:00", u"02:00:00", nullptr, true, kMidnight},
+      {"24:00 in the stored form", u"2026-01-05 24:00", u"02:00:00", nullptr, true, kMidnight},
       {"25:00", u"1/5/2026 25:00", u"",
-       u"Error occurred on row/col: 2/3 with error: Value in cell is invalid.", false},
+       u"Error occurred on row/col: 2/3 with error: Value in cell is invalid.", false, nullptr},
       {"a word", u"later", u"", u"Error occurred on row/col: 2/3 with error: Value in cell is invalid.",
-       false},
-      {"a date alone", u"1/5/2026", u"", u"The end of row 2 is before its start.", true},
-      {"before the start", u"1/5/2026 9:00 PM", u"", u"The end of row 2 is before its start.", true},
+       false, nullptr},
+      {"a date alone", u"1/5/2026", u"", u"The end of row 2 is before its start.", true, nullptr},
+      {"before the start", u"1/5/2026 9:00 PM", u"", u"The end of row 2 is before its start.", true,
+       nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -965,7 +968,7 @@ TEST_F(TimeSheetCalc, ATypedEndIsCountedOrNamedAsItReads) {
       EXPECT_EQ(boxes.Fake().Shown()[0].Text, c.message);
     }
     EXPECT_EQ(Grid().RowCount(), 4);
-    EXPECT_EQ(Grid().Cells(sheet.F_WS_Col_End, 2), c.end);
+    EXPECT_EQ(Grid().Cells(sheet.F_WS_Col_End, 2), c.shown ? c.shown : c.end);
     if (c.message) continue;
     EXPECT_EQ(Col(sheet.F_WS_Col_Used), (Texts{u"01:00:00", u"02:00:00", u"02:00:00"}));
     EXPECT_EQ(Col(sheet.F_WS_Col_UsedDailyTotal), (Texts{u"", u"03:00:00", u"02:00:00"}));
