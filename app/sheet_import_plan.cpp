@@ -204,7 +204,7 @@ bool StartsAPeriod(const TSheetImportSheet& ASheet, const std::vector<Integer>& 
 // which it would take for that day's midnight.
 TDateTime PeriodDateTime(StringView AField) {
   const String field(Trimmed(AField));
-  return ReadsAsDate(field) ? 0 : TimeSheet_ReadPeriodDateTime(field);
+  return ReadsAsDateAlone(field) ? 0 : TimeSheet_ReadPeriodDateTime(field);
 }
 
 // Why the calculation cannot count a line as the period it holds: a start it cannot read or one
