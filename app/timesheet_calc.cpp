@@ -32,7 +32,6 @@ namespace {
 
 constexpr StringView kHoursFormat = u"0.#0";
 constexpr int kHoursDecimals = 2;
-constexpr double kMSecsPerHour = 3600000.0;
 
 // AValue rounded to ADecimals places as the decimal it stands for (the shortest text that reads
 // back as it), halves away from zero. 4:30 is 0.075 hours, whose nearest double lies just below
@@ -237,7 +236,7 @@ class TCalcRun {
   // its used time; its money adds the rows' money as they show it.
   void WriteDayTotals(Integer ARow) {
     G.SetCells(S.F_WS_Col_UsedDailyTotal, ARow, FTexts.Duration(FDayUsedMs));
-    G.SetCells(S.F_WS_Col_TimeDailyTotal, ARow, FTexts.Hours(double(FDayUsedMs) / kMSecsPerHour).Text);
+    G.SetCells(S.F_WS_Col_TimeDailyTotal, ARow, FTexts.Hours(double(FDayUsedMs) / double(MSecsPerHour)).Text);
     G.SetCells(S.F_WS_Col_MoneyDailyTotal, ARow, FTexts.Hours(FDayMoney).Text);
   }
   void RowsInserted(Integer AAt, Integer ACount) {
@@ -492,7 +491,7 @@ void TCalcRun::ComputeRows() {
     const Int64 usedMs = TimeSheet_WallMs(r) - TimeSheet_WallMs(p);
     const TTextCache::TNumber& moneyCell = FTexts.Hours(frames.PeriodMoney(p, r));
     SetCellText(G, S.F_WS_Col_Used, v, FTexts.Duration(usedMs));
-    SetCellText(G, S.F_WS_Col_Time, v, FTexts.Hours(double(usedMs) / kMSecsPerHour).Text);
+    SetCellText(G, S.F_WS_Col_Time, v, FTexts.Hours(double(usedMs) / double(MSecsPerHour)).Text);
     SetCellText(G, S.F_WS_Col_Money, v, moneyCell.Text);
     // The hours of every total are the periods' exact hours (counted below from the lengths), not
     // a sum of the rows' rounded units, whose error would grow with the rows. Money adds the rows'
@@ -509,10 +508,10 @@ void TCalcRun::ComputeRows() {
   if (haveDay) WriteDayTotals(lastComputed);
 
   sheet.F_WS_TotalUsed = double(sheetUsedMs) / double(MSecsPerDay);
-  sheet.F_WS_TotalTime = double(sheetUsedMs) / kMSecsPerHour;
+  sheet.F_WS_TotalTime = double(sheetUsedMs) / double(MSecsPerHour);
   for (auto& [text, task] : tasks) {
     task.Totals->F_WS_TotalUsed = double(task.UsedMs) / double(MSecsPerDay);
-    task.Totals->F_WS_TotalTime = double(task.UsedMs) / kMSecsPerHour;
+    task.Totals->F_WS_TotalTime = double(task.UsedMs) / double(MSecsPerHour);
   }
   auto averages = [](TSumTotals& ATotals) {
     const bool worked = ATotals.F_WS_TotalDays > 0;

@@ -64,6 +64,9 @@ struct TMergeGroup {
   std::vector<String> Tasks;  // each task once, in row order
   TTimeSheetMergeFit Fit = TTimeSheetMergeFit::NoFrames;
   std::vector<TTimeSheetDaySpan> Periods;
+  // The midnight the last row's end counts to while the next day's first row starts there (0 when
+  // it counts as it reads).
+  TDateTime CountedToMidnight = 0;
 };
 
 // The sheet's rows as they were before a merge, put back when the merge is not wanted.
@@ -151,7 +154,9 @@ std::vector<TMergeGroup> MergeGroups(const TTimeSheetCore& ASheet, TMergeFrames&
     const String& task = g.Cells(ASheet.F_WS_Col_Task, v);
     if (std::find(group.Tasks.begin(), group.Tasks.end(), task) == group.Tasks.end())
       group.Tasks.push_back(task);
-    group.WorkMs += TimeSheet_WallMs(TimeSheet_CountedEnd(s, e, nextStart, dayLastMs)) - TimeSheet_WallMs(s);
+    const TDateTime counted = TimeSheet_CountedEnd(s, e, nextStart, dayLastMs);
+    group.CountedToMidnight = counted != e ? counted : 0;
+    group.WorkMs += TimeSheet_WallMs(counted) - TimeSheet_WallMs(s);
   }
   if (group.Day != 0 && group.WorkMs != 0) close(g.RowCount());
   return groups;
@@ -187,10 +192,18 @@ String UnmergedDaysText(const std::vector<TMergeGroup>& AGroups) {
 }
 
 // Rewrites the group's rows, moved down by AShift, into its periods (a day that does not fit stays
-// as it is); answers how many rows the sheet gained.
-Integer FlushGroup(TTimeSheetCore& ASheet, const TMergeGroup& AGroup, Integer AShift) {
+// as it is); answers how many rows the sheet gained. ANextMoves: the next day's rows, which follow
+// the group's, are rewritten too.
+Integer FlushGroup(TTimeSheetCore& ASheet, const TMergeGroup& AGroup, Integer AShift, bool ANextMoves) {
   TvrStringGrid& g = ASheet.Grid();
-  if (AGroup.Fit != TTimeSheetMergeFit::Fits) return 0;
+  if (AGroup.Fit != TTimeSheetMergeFit::Fits) {
+    // An end at the day's last moment counts to midnight only while the next row starts there: the
+    // day keeps its time when that row moves into a frame once its end says the midnight itself.
+    if (ANextMoves && AGroup.CountedToMidnight != 0)
+      g.VRX_SetCellValueExAtIndices(ASheet.F_WS_Col_End, AGroup.RowAfter - 1 + AShift,
+                                    TimeSheet_DateTimeText(AGroup.CountedToMidnight));
+    return 0;
+  }
   // The day's work stays with its task when all of it was done on one.
   const String task = AGroup.Tasks.size() == 1 ? AGroup.Tasks.front() : String();
   // The new rows go in first, so that removing the old ones never empties the sheet.
@@ -303,7 +316,11 @@ void MergeEntries(TTimeSheetCore& ASheet) {
     }
   }
   Integer shift = 0;
-  for (const TMergeGroup& group : groups) shift += FlushGroup(ASheet, group, shift);
+  for (size_t i = 0; i < groups.size(); ++i) {
+    const bool nextMoves = i + 1 < groups.size() && groups[i + 1].FirstRow == groups[i].RowAfter &&
+                           groups[i + 1].Fit == TTimeSheetMergeFit::Fits;
+    shift += FlushGroup(ASheet, groups[i], shift, nextMoves);
+  }
   if (const String unmerged = UnmergedDaysText(groups); !unmerged.empty())
     TimeSheetMsgShow(unmerged, mtInformation);
 

@@ -15,7 +15,6 @@ namespace {
 
 // After a frame has been counted, the next one starts counting this far past its end.
 constexpr TDateTime kFrameGap = 0.000001;
-constexpr Int64 MSecsPerHour = 3600000;
 
 Int64 TimeOfDayMs(TDateTime ATime) { return Int64(std::llround(ATime * double(MSecsPerDay))); }
 
@@ -122,7 +121,8 @@ Extended TTimeSheetFrames::PeriodMoney(TDateTime AStart, TDateTime AEnd) const {
   const TDateTime last = DateOf(AEnd);
   if (first == last) return DayMoney(DayOfTheWeek(first), TimeOf(AStart), TimeOf(AEnd));
 
-  Extended money = DayMoney(DayOfTheWeek(first), TimeOf(AStart), 1) + DayMoney(DayOfTheWeek(last), 0, TimeOf(AEnd));
+  Extended money =
+      DayMoney(DayOfTheWeek(first), TimeOf(AStart), 1) + DayMoney(DayOfTheWeek(last), 0, TimeOf(AEnd));
   // The whole days between: whole weeks at once, then the days left over.
   const Int64 wholeDays = Int64(last - first) - 1;
   Extended week = 0;

@@ -14,6 +14,7 @@ namespace hv {
 
 using Word = uint16_t;
 
+inline constexpr Int64 MSecsPerHour = 3600000;
 inline constexpr Int64 MSecsPerDay = 86400000;
 inline constexpr TDateTime MinDateTime = -693593.0;                            // 0001-01-01
 inline constexpr TDateTime MaxDateTime = 2958465.0 + 86399999.0 / 86400000.0;  // 9999-12-31 23:59:59.999

@@ -413,8 +413,8 @@ TEST_F(FrontFlowsTest, ACancelledSaveAsStopsNewProject) {
   Answer(mbYes);
   Dialogs().QueueCancel();
   EXPECT_FALSE(F().NewProject());
-  EXPECT_EQ(TakeBoxTexts(),
-            std::vector<String>{SaveProjectQuestion({}, {u"Changed pages: \"" + F().Tabs().Caption(1) + u"\""})});
+  EXPECT_EQ(TakeBoxTexts(), std::vector<String>{SaveProjectQuestion(
+                                {}, {u"Changed pages: \"" + F().Tabs().Caption(1) + u"\""})});
   EXPECT_EQ(F().Tabs().Count(), 2);
   EXPECT_TRUE(Sheet(1).sgTimeSheet()->VRX_GridChanged);
   ExpectTabsMatchFilesOpen();
@@ -519,14 +519,16 @@ TEST_F(FrontFlowsTest, RenameWritesTheNewFileBeforeDeletingTheOldOne) {
 // Berlin, 25 October 2026: the clocks read 2:00 to 3:00 twice. A clock started at 2:18 in the
 // second pass and saved with its sheet runs on from that moment wherever the file that holds its
 // running row is opened again: after the sheet or the whole project was left with No to saving a
-// later edit, and after the sheet was written under another name.
+// later edit, after the sheet was written under another name, and after the clock was stopped
+// and started again at 2:28 and the sheet saved once more, the file then holding the second start.
 TEST_F(FrontFlowsTest, AClockStartedInTheRepeatedHourRunsOnInTheFileThatHoldsIt) {
-  enum class TThen { SheetClosedUnsaved, ProjectLeftUnsaved, SavedAs, Renamed };
+  enum class TThen { SheetClosedUnsaved, ProjectLeftUnsaved, SavedAs, Renamed, RestartedAndSavedAgain };
   struct Case {
     const char16_t* project;
     TThen then;
     Int64 runMs;
     const char16_t* used;
+    Integer row = 1;  // the running row
   };
   const Int64 second = 1000, minute = 60 * second;
   const Case cases[] = {
@@ -534,6 +536,7 @@ TEST_F(FrontFlowsTest, AClockStartedInTheRepeatedHourRunsOnInTheFileThatHoldsIt)
       {u"left", TThen::ProjectLeftUnsaved, 7 * minute + 7 * second, u"00:07:07"},
       {u"savedas", TThen::SavedAs, 5 * minute, u"00:05:00"},
       {u"renamed", TThen::Renamed, 5 * minute, u"00:05:00"},
+      {u"again", TThen::RestartedAndSavedAgain, 7 * minute + 7 * second, u"00:07:07", 2},
   };
   TFakeClock& clock = static_cast<TFakeClock&>(Clock());
   clock.SetOffsetRule(test::CentralEuropeanOffsetSec);
@@ -583,6 +586,17 @@ TEST_F(FrontFlowsTest, AClockStartedInTheRepeatedHourRunsOnInTheFileThatHoldsIt)
         closeUnsaved();
         F().OpenPageFromView(file);
         break;
+      case TThen::RestartedAndSavedAgain:
+        clock.Advance(5 * minute);
+        StopClock(activeSheet().Core());
+        clock.Advance(5 * minute);
+        StartClock(activeSheet().Core());
+        ASSERT_EQ(activeSheet().Core().Grid().Cells(activeSheet().Core().F_WS_Col_Start, c.row),
+                  u"10/25/2026 2:28:00 AM");
+        ASSERT_TRUE(F().SaveFile());
+        closeUnsaved();
+        F().OpenPageFromView(file);
+        break;
     }
     TTimeSheetCore& core = activeSheet().Core();
     ASSERT_EQ(activeSheet().ProjectFileData().Name, file);
@@ -590,7 +604,7 @@ TEST_F(FrontFlowsTest, AClockStartedInTheRepeatedHourRunsOnInTheFileThatHoldsIt)
     clock.Advance(c.runMs);
     StopClock(core);
     CalculateData(core, false, false);
-    EXPECT_EQ(core.Grid().Cells(core.F_WS_Col_Used, 1), c.used);
+    EXPECT_EQ(core.Grid().Cells(core.F_WS_Col_Used, c.row), c.used);
     EXPECT_EQ(TakeBoxTexts(), std::vector<String>{});
     ASSERT_TRUE(F().CloseProject());
   }
@@ -1047,8 +1061,9 @@ TEST_F(FrontFlowsTest, AProjectFileCutShortIsToldAndReplacedOnlyWithAYesItsCopyK
     Answer(mbYes);
     Boxes().Queue(TMessageBoxAnswer::PressEnter());
     EXPECT_FALSE(F().AskSaveProjectChanges());
-    EXPECT_EQ(TakeBoxTexts(),
-              (std::vector<String>{SaveProjectQuestion(project, {u"Changed pages: \"a.gtx\""}), replace(copy)}));
+    EXPECT_EQ(
+        TakeBoxTexts(),
+        (std::vector<String>{SaveProjectQuestion(project, {u"Changed pages: \"a.gtx\""}), replace(copy)}));
     EXPECT_EQ(ScratchDir::Read(project), cut);
     EXPECT_FALSE(FileExists(copy));
     EXPECT_TRUE(Sheet(1).sgTimeSheet()->VRX_GridChanged);

@@ -26,7 +26,9 @@ using Texts = std::vector<String>;
 class TimeSheetClock : public TimeSheetFixture {
  protected:
   String Text(TDateTime AValue) { return TimeSheet_DateTimeText(AValue); }
-  void Select(Integer ARow) { Grid().SetSelection(TGridRect{sheet.F_WS_Col_Comment, ARow, sheet.F_WS_Col_Comment, ARow}); }
+  void Select(Integer ARow) {
+    Grid().SetSelection(TGridRect{sheet.F_WS_Col_Comment, ARow, sheet.F_WS_Col_Comment, ARow});
+  }
 };
 
 TEST_F(TimeSheetClock, StartTakesTheFreeSelectedRowOnlyWhileTheWindowIsShown) {
@@ -73,7 +75,11 @@ TEST_F(TimeSheetClock, StopTakesTheLastRunningRowUnlessMinimisedOnARunningRow) {
   };
   for (const Case& c : cases) {
     host.Minimized = c.minimized;
-    Rows({{Jan(5, 8), Jan(5, 9)}, {Jan(5, 9)}, {Jan(5, 10), Jan(5, 11)}, {Jan(5, 11), Jan(5, 11, 30)}, {Jan(5, 11, 45)}});
+    Rows({{Jan(5, 8), Jan(5, 9)},
+          {Jan(5, 9)},
+          {Jan(5, 10), Jan(5, 11)},
+          {Jan(5, 11), Jan(5, 11, 30)},
+          {Jan(5, 11, 45)}});
     Select(c.selected);
     StopClock(sheet);
     for (Integer r : {2, 5})
@@ -90,9 +96,11 @@ TEST_F(TimeSheetClock, StopOverMidnightGivesARowPerDayAndSelectsTheLast) {
     Texts starts, ends;
   };
   const LocaleCase locales[] = {
-      {UsFormatSettings, {u"1/5/2026 11:00:00 PM", u"1/6/2026 12:00:00 AM"},
+      {UsFormatSettings,
+       {u"1/5/2026 11:00:00 PM", u"1/6/2026 12:00:00 AM"},
        {u"1/5/2026 11:59:59 PM", u"1/6/2026 1:30:00 AM"}},
-      {GermanFormatSettings, {u"05.01.2026 23:00:00", u"06.01.2026 00:00:00"},
+      {GermanFormatSettings,
+       {u"05.01.2026 23:00:00", u"06.01.2026 00:00:00"},
        {u"05.01.2026 23:59:59", u"06.01.2026 01:30:00"}},
   };
   for (const LocaleCase& l : locales) {
@@ -621,6 +629,61 @@ TEST_F(TimeSheetMerge, AFrameUpToTheDaysLastMomentHoldsTheHoursToMidnight) {
   EXPECT_EQ(Col(sheet.F_WS_Col_End), (Texts{Text(Jan(6, 0)), Text(Jan(8, 0))}));
   EXPECT_EQ(Col(sheet.F_WS_Col_Used), (Texts{u"02:00:00", u"24:00:00"}));
   EXPECT_TRUE(Shown().empty());
+}
+
+// A period from Monday evening into Tuesday is cut at midnight, its Monday part ending at 23:59:59,
+// which counts to midnight while Tuesday's part starts there. Whichever of the two days merges and
+// whichever is left for want of frames, every day and the sheet keep their time to the second.
+TEST_F(TimeSheetMerge, EveryDayKeepsItsTimeWhetherItOrItsNeighbourMerges) {
+  const auto dec = [](Word ADay, Word AHour, Word AMinute = 0, Word ASecond = 0) {
+    return EncodeDateTime(2026, 12, ADay, AHour, AMinute, ASecond, 0);
+  };
+  const String notEnoughMonday = u"Did not find enough \"mergeable\" time for: 12/14/2026.";
+  const String noneTuesday = u"Did not find any \"mergeable\" time for: 12/15/2026.";
+  struct Case {
+    const char* label;
+    std::vector<const char16_t*> frames;
+    Texts starts, ends;
+    std::vector<String> told;
+  };
+  const Case cases[] = {
+      {"Monday left, Tuesday merged",
+       {u"1@08:00:00@12:00:00@10@True@", u"2@09:00:00@17:00:00@10@True@"},
+       {Text(dec(14, 19)), Text(dec(15, 9))},
+       {Text(dec(15, 0)), Text(dec(15, 10, 30))},
+       {notEnoughMonday}},
+      {"Monday merged, Tuesday left",
+       {u"1@08:00:00@18:00:00@10@True@", u"2@09:00:00@17:00:00@10@False@"},
+       {Text(dec(14, 8)), Text(dec(15, 0))},
+       {Text(dec(14, 13)), Text(dec(15, 1, 30))},
+       {noneTuesday}},
+      {"both merged",
+       {u"1@08:00:00@18:00:00@10@True@", u"2@09:00:00@17:00:00@10@True@"},
+       {Text(dec(14, 8)), Text(dec(15, 9))},
+       {Text(dec(14, 13)), Text(dec(15, 10, 30))},
+       {}},
+      {"both left",
+       {u"1@08:00:00@12:00:00@10@True@", u"2@09:00:00@17:00:00@10@False@"},
+       {Text(dec(14, 19)), Text(dec(15, 0))},
+       {Text(dec(14, 23, 59, 59)), Text(dec(15, 1, 30))},
+       {noneTuesday + u"\r\n" + notEnoughMonday}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    TFakeMessageBoxScope boxes;
+    host.ProjectOptions().WorkDayTimeZones().Clear();
+    for (const char16_t* frame : c.frames) Frames({frame});
+    Rows({{dec(14, 19), dec(15, 1, 30), u"T"}});
+    MergeEntries(sheet);
+    EXPECT_EQ(Col(sheet.F_WS_Col_Start), c.starts);
+    EXPECT_EQ(Col(sheet.F_WS_Col_End), c.ends);
+    EXPECT_EQ(Col(sheet.F_WS_Col_Used), (Texts{u"05:00:00", u"01:30:00"}));
+    EXPECT_EQ(Col(sheet.F_WS_Col_UsedDailyTotal), (Texts{u"05:00:00", u"01:30:00"}));
+    EXPECT_EQ(SheetTotals().F_WS_TotalTime, 6.5);
+    std::vector<String> told;
+    for (const TMessageBox& box : boxes.Fake().Shown()) told.push_back(box.Text);
+    EXPECT_EQ(told, c.told);
+  }
 }
 
 }  // namespace

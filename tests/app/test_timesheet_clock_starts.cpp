@@ -10,7 +10,8 @@ namespace {
 
 // Sheet A keeps a start from before its save and one from after it. The file holds only the first;
 // a sheet that reads the file takes it, writes it on under another name, and the old name given up
-// loses it. A sheet written without running rows leaves its file none.
+// loses it. A sheet written without running rows leaves its file none; one written again after its
+// clock was stopped and started leaves its file the new start.
 TEST(TimeSheetClockStarts, AStartStaysWithEveryFileThatHoldsItsRunningRow) {
   TTimeSheetClockStarts kept;
   TFakePageHost host;
@@ -37,6 +38,17 @@ TEST(TimeSheetClockStarts, AStartStaysWithEveryFileThatHoldsItsRunningRow) {
   kept.SheetWritten(b, u"p/c.gtx");
   kept.SheetRead(c, u"p/c.gtx");
   EXPECT_FALSE(kept.HoldsAny(c));
+
+  // Stopped, started again and written once more, the file holds the second start, not the first.
+  TTimeSheetCore d{host};
+  kept.Keep(d, saved, 3600);
+  kept.SheetWritten(d, u"p/d.gtx");
+  kept.Forget(d, saved);
+  kept.Keep(d, unsaved, 3600);
+  kept.SheetWritten(d, u"p/d.gtx");
+  kept.SheetRead(c, u"p/d.gtx");
+  EXPECT_EQ(kept.OffsetOf(c, unsaved), 3600);
+  EXPECT_EQ(kept.OffsetOf(c, saved), std::nullopt);
 }
 
 }  // namespace
