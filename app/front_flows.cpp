@@ -759,9 +759,10 @@ bool TFrontFlows::SaveProjectToFile(const String& AFileName) {
   // would be lost. Writing over another file under a new name was asked about above.
   const bool overwrite =
       saveAsMode || !project.ProjectFileChangedOnDisk(AFileName) || ConfirmOverwriteChangedFile(AFileName);
-  // The backup is renewed only once the file is to be written over: a No keeps it as it was.
-  if (overwrite && renewBackup) BackupFile(AFileName, false);
-  const bool written = overwrite && project.SaveProjectFile(AFileName);
+  // The backup is renewed only once the file is to be written over: a No keeps it as it was. A
+  // backup that cannot be made keeps the file as it is.
+  const bool written =
+      overwrite && (!renewBackup || BackupFileBeforeWrite(AFileName)) && project.SaveProjectFile(AFileName);
   if (!written) {
     // The project stays changed, so that closing asks again.
     project.ProjectConfigurationChanged = true;

@@ -341,9 +341,10 @@ bool GtxSaveFile(TTimeSheetCore& ASheet, const String& APath) {
   if (result && (writeMain || ASheet.FTwinWriteFailed)) {
     const String twin = APath + String(kGtxAnsiTwinSuffix);
     // The backup keeps the version before this write, so it is renewed only now that the file is
-    // to be written over (after any question was answered yes), never when it stays as it is.
-    if (writeMain) BackupFile(APath, false);
-    const bool written = !writeMain || SaveStrToFile_Utf8(APath, text, fmSaveDefault, true);
+    // to be written over (after any question was answered yes), never when it stays as it is; a
+    // file whose backup could not be made stays as it is too.
+    const bool written =
+        !writeMain || (BackupFileBeforeWrite(APath) && SaveStrToFile_Utf8(APath, text, fmSaveDefault, true));
     ASheet.FTwinWriteFailed = written && !SaveStrToFile_Ansi(twin, text);
     if (!written || ASheet.FTwinWriteFailed) {
       // The main file holds the text now, so the next save does not take it for another's change.

@@ -96,7 +96,8 @@ void GtxImportText(TTimeSheetCore& ASheet, const String& AText);
 // Writes the sheet to APath when its text differs from the disk: first APath (UTF-8 with byte-
 // order mark), then its ".old" twin (ANSI), each once; the file's backup is renewed just before
 // it is written over, never when it stays as it is. When the file changed on disk since it was
-// loaded or saved, the user is asked first. True when the sheet counts as saved (also when
+// loaded or saved, the user is asked first; a backup that cannot be written leaves the file as it
+// is and is told. True when the sheet counts as saved (also when
 // nothing needed writing); false after No or when a write failed: the sheet then stays changed and
 // a failed file is left whole. A file that holds the sheet's text afterwards keeps the clock's
 // starts of the sheet's running rows.

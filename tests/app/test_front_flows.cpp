@@ -20,6 +20,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/QtText.h"
 #include "tests/app/program_fixture.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/ScratchDir.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/ZoneRules.h"
@@ -514,6 +515,26 @@ TEST_F(FrontFlowsTest, RenameWritesTheNewFileBeforeDeletingTheOldOne) {
   EXPECT_TRUE(FileExists(dir / u"p/b.gtx.old"));
   EXPECT_EQ(Sheet(2).ProjectFileData().Name, u"b.gtx");
   ExpectTabsMatchFilesOpen();
+
+}
+
+// A backup of the project file that cannot be written stops its save, which says why, and the
+// file stays as it was.
+TEST_F(FrontFlowsTest, AProjectFileWhoseBackupCannotBeWrittenStaysAsItWas) {
+  const String project = MakeSavedProject();
+  const std::string projectText = ScratchDir::Read(project);
+  const String backup = dir / u"p.~hvp";
+  ForceFolders(backup);
+  F().SelectTab(2);
+  EXPECT_FALSE(F().SaveProject());
+  EXPECT_EQ(TakeBoxTexts(),
+            std::vector<String>{u"The project file \"" + project + u"\" could not be written.\r\n\r\n" +
+                                backup + u": Is a directory"});
+  EXPECT_EQ(ScratchDir::Read(project), projectText);
+  EXPECT_TRUE(P().ProjectConfigurationChanged);
+  RemoveEmptyFolder(backup);
+  EXPECT_TRUE(F().SaveProject());
+  EXPECT_EQ(ScratchDir::Read(backup), projectText);
 }
 
 // Berlin, 25 October 2026: the clocks read 2:00 to 3:00 twice. A clock started at 2:18 in the

@@ -12,6 +12,7 @@
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/Utf.h"
 #include "platform/ui/MessageBox.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/ScratchDir.h"
 
 #include <gtest/gtest.h>
@@ -520,6 +521,38 @@ TEST_F(GtxFileTest, ChangedOnDiskAsksAndNoLeavesFilesAndStateAlone) {
   EXPECT_NE(ScratchDir::Read(path).find(">mine</col>"), std::string::npos);
   EXPECT_EQ(ScratchDir::Read(backup), outside);
   EXPECT_FALSE(sheet.Grid().VRX_GridChanged);
+}
+
+// On a full disk the backup of the last version cannot be made: the save stops, says why, and the
+// file and its twin stay whole, though the shorter text would fit.
+TEST_F(GtxFileTest, ABackupThatCannotBeWrittenStopsTheSaveAndLeavesTheFiles) {
+  const String path = CopyFixture(dir, "v233.gtx");
+  GtxLoadFile(sheet, path);
+  sheet.Grid().VRX_SetCellValueExAtIndices(sheet.F_WS_Col_Comment, 1, String(4000, u'x'));
+  ASSERT_TRUE(GtxSaveFile(sheet, path));
+  const std::string last = ScratchDir::Read(path);
+  const std::string twin = ScratchDir::Read(path + u".old");
+  const String backup = GetBackupFileName(path);
+  WriteBytes(backup, "last backup");
+  sheet.Grid().VRX_SetCellValueExAtIndices(sheet.F_WS_Col_Comment, 1, u"short");
+  String text;
+  GtxBuildText(sheet, text);
+  ASSERT_LT(text.size() + 100, last.size());
+  {
+    const test::FileSizeLimit full(text.size() + 16);
+    ASSERT_TRUE(full.Set());
+    EXPECT_FALSE(GtxSaveFile(sheet, path));
+  }
+  EXPECT_EQ(ScratchDir::Read(path), last);
+  EXPECT_EQ(ScratchDir::Read(path + u".old"), twin);
+  EXPECT_EQ(ScratchDir::Read(backup), "last backup");
+  EXPECT_TRUE(sheet.Grid().VRX_GridChanged);
+  EXPECT_EQ(host.Errors,
+            std::vector<String>{u"Cannot write file \"" + path + u"\". " + backup + u": File too large"});
+  // With room again the save goes on.
+  EXPECT_TRUE(GtxSaveFile(sheet, path));
+  EXPECT_EQ(ScratchDir::Read(backup), last);
+  EXPECT_NE(ScratchDir::Read(path).find(">short</col>"), std::string::npos);
 }
 
 TEST_F(GtxFileTest, FailedWriteAnswersFalseKeepsTheSheetChangedAndTellsTheUser) {
