@@ -66,6 +66,7 @@ void TFrameNotes::LoadFrameContentData() {
   FContentChanged = false;
   FContentLoadedDisk = text;
   FContentLoadedPath = path;
+  FContentLoadedExisted = FileExists(path);
 }
 
 bool TFrameNotes::SaveFrameContentData() {
@@ -76,7 +77,10 @@ bool TFrameNotes::SaveFrameContentData() {
   const String text = FMemo->Text();
   bool result = true;
   // A file the page never read or wrote (another page's, or one put there since) is not its own.
-  if (exists && disk != (FContentLoadedPath == path ? FContentLoadedDisk : String()))
+  // Its own file gone since (renamed away, on a drive not mounted) is asked about alike: a file
+  // written anew in its place would stand for the one only out of reach.
+  const bool own = FContentLoadedPath == path;
+  if (exists ? disk != (own ? FContentLoadedDisk : String()) : own && FContentLoadedExisted)
     result = ConfirmOverwriteChangedFile(path);
   // An empty file is the page's empty text, not a file still to be written: writing it again would
   // copy it over the backup, which may hold the last text.
@@ -93,6 +97,7 @@ bool TFrameNotes::SaveFrameContentData() {
     FContentChanged = false;
     FContentLoadedDisk = text;
     FContentLoadedPath = path;
+    FContentLoadedExisted = true;
   }
   return result;
 }

@@ -728,6 +728,12 @@ bool TFrontFlows::SaveProjectToFile(const String& AFileName) {
       before.Restore(project);
       return false;
     }
+  } else if (!DirectoryExists(target) &&
+             Ask(u"ProjectDirGoneCreate", target, mtConfirmation, mbsYesNo, {}, mbNo) != mrYes) {
+    // A data folder that is gone (renamed away, on a drive not mounted) made anew would hold only
+    // the pages open now, and the project rewritten would list only those: only with a yes.
+    before.Restore(project);
+    return false;
   }
   // The backup copy holds the last whole project; an incomplete file is kept apart instead.
   bool renewBackup = true;

@@ -171,6 +171,52 @@ TEST_F(NotesPageTest, ChangedOnDiskAsksAndNoLeavesFileAndState) {
   EXPECT_EQ(ScratchDir::Read(PagePath()), std::string("m\0i\0n\0e\0", 8));
 }
 
+// A page whose file was read or written and is gone since (renamed away, a drive not mounted) is
+// asked about as a changed file is; a page whose file never was there is written without a word.
+TEST_F(NotesPageTest, AFileGoneSinceItWasReadOrWrittenIsAskedAboutAsAChangedOne) {
+  const struct {
+    const char* Label;
+    std::function<void(TFrameNotes&)> Before;
+    bool Asked;
+  } cases[] = {
+      {"read, then gone",
+       [this](TFrameNotes& APage) {
+         WriteBytes(PagePath(), std::string("o\0", 2));
+         APage.LoadFrameContentData();
+       },
+       true},
+      {"written, then gone",
+       [](TFrameNotes& APage) {
+         APage.memNotes()->SetText(u"first");
+         ASSERT_TRUE(APage.SaveFrameContentData());
+       },
+       true},
+      {"never there", [](TFrameNotes& APage) { APage.LoadFrameContentData(); }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Label);
+    std::filesystem::remove(ToPath(PagePath()));
+    TFrameNotes notes(host, nullptr);
+    notes.ProjectFileData().Name = u"n.nrt";
+    c.Before(notes);
+    std::filesystem::remove(ToPath(PagePath()));
+    notes.memNotes()->SetText(u"typed");
+    const size_t shown = boxes.Fake().Shown().size();
+    // Enter keeps the file out of reach as it is.
+    if (c.Asked) boxes.Fake().Queue(TMessageBoxAnswer::PressEnter());
+    EXPECT_EQ(notes.SaveFrameContentData(), !c.Asked);
+    ASSERT_EQ(boxes.Fake().Shown().size(), shown + (c.Asked ? 1 : 0));
+    EXPECT_EQ(FileExists(PagePath()), !c.Asked);
+    EXPECT_EQ(notes.ContentChanged(), c.Asked);
+    if (!c.Asked) continue;
+    EXPECT_EQ(boxes.Fake().Shown().back().Text,
+              u"File \"" + PagePath() + u"\" on disk changed since loaded - overwrite anyway?");
+    boxes.Fake().Queue(TMessageBoxAnswer::PressButton(mbYes));
+    EXPECT_TRUE(notes.SaveFrameContentData());
+    EXPECT_EQ(ScratchDir::Read(PagePath()), std::string("t\0y\0p\0e\0d\0", 10));
+  }
+}
+
 // On a full disk the backup of the last notes cannot be made: the save stops, says why, and the
 // file keeps the notes, though the emptied page would need no room at all.
 TEST_F(NotesPageTest, ABackupThatCannotBeWrittenStopsTheSaveAndLeavesTheFile) {

@@ -518,6 +518,47 @@ TEST_F(FrontFlowsTest, RenameWritesTheNewFileBeforeDeletingTheOldOne) {
 
 }
 
+// With the project open, its data folder or a page file taken away (renamed, a drive not mounted):
+// a save neither makes the folder anew nor writes the page in its place without a yes, and Enter
+// says no.
+TEST_F(FrontFlowsTest, AFolderOrPageFileGoneSinceOpenedIsNotMadeAnewWithoutAYes) {
+  const String project = MakeSavedProject();
+  const std::string projectText = ScratchDir::Read(project);
+  F().SelectTab(1);
+  MarkChanged(1);
+  std::filesystem::rename(dir.Path() / "p", dir.Path() / "away");
+  Boxes().Queue(TMessageBoxAnswer::PressEnter());
+  EXPECT_FALSE(F().SaveProject());
+  EXPECT_EQ(TakeBoxTexts(), std::vector<String>{u"Directory \"" + dir / u"p" +
+                                                u"\" of the project files is gone (renamed, deleted or on a "
+                                                u"drive not mounted). Create it anew, empty, and save the "
+                                                u"project into it?"});
+  EXPECT_FALSE(PathExists(dir / u"p"));
+  EXPECT_EQ(ScratchDir::Read(project), projectText);
+  EXPECT_TRUE(Sheet(1).sgTimeSheet()->VRX_GridChanged);
+  EXPECT_EQ(P().ProjectPathName(), project);
+
+  // The folder back, one sheet file renamed away: that sheet is asked about as a changed file is.
+  std::filesystem::rename(dir.Path() / "away", dir.Path() / "p");
+  std::filesystem::rename(dir.Path() / "p/a.gtx", dir.Path() / "p/a-away.gtx");
+  Boxes().Queue(TMessageBoxAnswer::PressEnter());
+  EXPECT_FALSE(F().SaveProject());
+  EXPECT_EQ(TakeBoxTexts(), std::vector<String>{u"File \"" + dir / u"p/a.gtx" +
+                                                u"\" on disk changed since loaded - overwrite anyway?"});
+  EXPECT_FALSE(PathExists(dir / u"p/a.gtx"));
+  EXPECT_TRUE(Sheet(1).sgTimeSheet()->VRX_GridChanged);
+  EXPECT_EQ(FilesOpenOf(project), (std::vector<String>{u"a.gtx", u"b.gtx", u"n.nrt"}));
+
+  // A yes to both writes the page anew.
+  std::filesystem::rename(dir.Path() / "p", dir.Path() / "away");
+  Answer(mbYes);
+  Answer(mbYes);
+  EXPECT_TRUE(F().SaveProject());
+  EXPECT_EQ(TakeBoxTexts().size(), 2u);
+  EXPECT_TRUE(FileExists(dir / u"p/a.gtx"));
+  EXPECT_FALSE(Sheet(1).sgTimeSheet()->VRX_GridChanged);
+}
+
 // A backup of the project file that cannot be written stops its save, which says why, and the
 // file stays as it was.
 TEST_F(FrontFlowsTest, AProjectFileWhoseBackupCannotBeWrittenStaysAsItWas) {

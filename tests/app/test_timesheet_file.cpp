@@ -523,6 +523,50 @@ TEST_F(GtxFileTest, ChangedOnDiskAsksAndNoLeavesFilesAndStateAlone) {
   EXPECT_FALSE(sheet.Grid().VRX_GridChanged);
 }
 
+// A sheet whose file was read or written and is gone since (renamed away, a drive not mounted) is
+// asked about as a changed file is; a sheet whose file never was there is written without a word.
+TEST_F(GtxFileTest, AFileGoneSinceItWasReadOrWrittenIsAskedAboutAsAChangedOne) {
+  const String path = dir / u"v233.gtx";
+  const struct {
+    const char* Label;
+    std::function<void(TTimeSheetCore&)> Before;
+    bool Asked;
+  } cases[] = {
+      {"read, then gone",
+       [this](TTimeSheetCore& ASheet) { GtxLoadFile(ASheet, CopyFixture(dir, "v233.gtx")); }, true},
+      {"written, then gone",
+       [&path](TTimeSheetCore& ASheet) {
+         ASheet.Grid().VRX_SetCellValueExAtIndices(ASheet.F_WS_Col_Task, 1, u"first");
+         ASSERT_TRUE(GtxSaveFile(ASheet, path));
+       },
+       true},
+      {"never there", [&path](TTimeSheetCore& ASheet) { GtxLoadFile(ASheet, path); }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Label);
+    std::filesystem::remove(ToPath(path));
+    TTimeSheetCore s{host};
+    c.Before(s);
+    std::filesystem::remove(ToPath(path));
+    std::filesystem::remove(ToPath(path + u".old"));
+    s.Grid().VRX_SetCellValueExAtIndices(s.F_WS_Col_Comment, 1, u"typed");
+    const size_t shown = boxes.Fake().Shown().size();
+    // Enter keeps the file out of reach as it is.
+    if (c.Asked) boxes.Fake().Queue(TMessageBoxAnswer::PressEnter());
+    EXPECT_EQ(GtxSaveFile(s, path), !c.Asked);
+    ASSERT_EQ(boxes.Fake().Shown().size(), shown + (c.Asked ? 1 : 0));
+    EXPECT_EQ(FileExists(path), !c.Asked);
+    EXPECT_EQ(FileExists(path + u".old"), !c.Asked);
+    EXPECT_EQ(s.Grid().VRX_GridChanged, c.Asked);
+    if (!c.Asked) continue;
+    EXPECT_EQ(boxes.Fake().Shown().back().Text,
+              u"File \"" + path + u"\" on disk changed since loaded - overwrite anyway?");
+    boxes.Fake().Queue(TMessageBoxAnswer::PressButton(mbYes));
+    EXPECT_TRUE(GtxSaveFile(s, path));
+    EXPECT_NE(ScratchDir::Read(path).find(">typed</col>"), std::string::npos);
+  }
+}
+
 // On a full disk the backup of the last version cannot be made: the save stops, says why, and the
 // file and its twin stay whole, though the shorter text would fit.
 TEST_F(GtxFileTest, ABackupThatCannotBeWrittenStopsTheSaveAndLeavesTheFiles) {
