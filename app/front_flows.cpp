@@ -753,7 +753,7 @@ bool TFrontFlows::SaveProjectToFile(const String& AFileName) {
     FIncompleteProjectFile.clear();
     renewBackup = false;
   }
-  if (!DirectoryExists(target)) ForceFolders(target);
+  const bool folderMade = !DirectoryExists(target) && ForceFolders(target);
   const bool pagesSaved = UpdateSaveProject(true, saveAsMode);
   const std::vector<String> notCopied =
       saveAsMode ? CopyFilesOfEntriesWithoutPage(sourceFolder) : std::vector<String>{};
@@ -773,6 +773,12 @@ bool TFrontFlows::SaveProjectToFile(const String& AFileName) {
     // The project stays changed, so that closing asks again.
     project.ProjectConfigurationChanged = true;
     if (overwrite) TellNotWritten(u"ProjectFileNotWritten", AFileName);
+    if (saveAsMode) {
+      // Without its file the new project does not exist: the user stays on the one they had, and
+      // a data folder made for it in vain goes again.
+      before.Restore(project);
+      if (folderMade) RemoveEmptyFolder(target);
+    }
   }
   TitleChanged();
   UpdateReopenProjects(true);

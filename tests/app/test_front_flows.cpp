@@ -559,6 +559,38 @@ TEST_F(FrontFlowsTest, AFolderOrPageFileGoneSinceOpenedIsNotMadeAnewWithoutAYes)
   EXPECT_FALSE(Sheet(1).sgTimeSheet()->VRX_GridChanged);
 }
 
+// Save project as onto a disk where nothing can be written tells each failure and leaves the user
+// on the project they had: its file, its data folder and the recent list stay, and no empty
+// folder is left behind.
+TEST_F(FrontFlowsTest, ASaveProjectAsThatWroteNothingLeavesTheProjectAsItWas) {
+  const String project = MakeSavedProject();
+  const std::string projectText = ScratchDir::Read(project);
+  MarkChanged(3);  // an empty notes page would need no room
+  Dialogs().QueueChoose(dir / u"q.hvp");
+  {
+    const test::FileSizeLimit full(1);
+    ASSERT_TRUE(full.Set());
+    EXPECT_FALSE(F().SaveProjectAs());
+  }
+  const std::vector<String> texts = TakeBoxTexts();
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0].substr(0, texts[0].find(u"\r")),
+            u"The project file \"" + dir / u"q.hvp" + u"\" could not be written.");
+  EXPECT_EQ(host.Errors.size(), 3u);  // each page
+  EXPECT_EQ(P().ProjectPathName(), project);
+  EXPECT_EQ(P().ProjectFilesDirPathSlashed_Current(), dir / u"p/");
+  EXPECT_EQ(test::StringsOf(recent), std::vector<String>{project});
+  EXPECT_FALSE(PathExists(dir / u"q"));
+  EXPECT_FALSE(PathExists(dir / u"q.hvp"));
+  EXPECT_EQ(ScratchDir::Read(project), projectText);
+  ExpectTabsMatchFilesOpen();
+  // The project goes on as before: its pages are still its own files.
+  EXPECT_TRUE(F().SaveProject());
+  EXPECT_EQ(TakeBoxTexts(), std::vector<String>{});
+  EXPECT_EQ(FilesOpenOf(project), (std::vector<String>{u"a.gtx", u"b.gtx", u"n.nrt"}));
+  EXPECT_NE(ScratchDir::Read(dir / u"p/n.nrt"), "");
+}
+
 // A backup of the project file that cannot be written stops its save, which says why, and the
 // file stays as it was.
 TEST_F(FrontFlowsTest, AProjectFileWhoseBackupCannotBeWrittenStaysAsItWas) {
