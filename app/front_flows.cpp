@@ -926,10 +926,12 @@ bool TFrontFlows::CloseFilePages(bool AAll) {
     pages = ExtractAllOpenFileFramesArr();
   else if (IsFilePage(FActiveContentFrame))
     pages.push_back(FActiveContentFrame);
-  // Cancel is there so that Escape keeps the page open with its changes: without it Escape would
-  // press No, which closes a page unsaved.
-  const TMsgDlgButtons buttons = AAll ? mbsYesNoCancelNoToAllYesToAll : mbsYesNoCancel;
   const bool hasPath = !Project().ProjectPathName().empty();
+  // With a project path No closes a page unsaved, so Cancel is there for Escape to keep it open
+  // with its changes. Without one, Yes drops the page's changes and No keeps them: that question
+  // needs no Cancel for one page, and Enter keeps the page.
+  const TMsgDlgButtons buttons = AAll ? mbsYesNoCancelNoToAllYesToAll : hasPath ? mbsYesNoCancel : mbsYesNo;
+  const std::optional<TMsgDlgBtn> defaultButton = hasPath ? std::nullopt : std::optional<TMsgDlgBtn>(mbNo);
   Integer toAll = mrNone;  // mrYes or mrNo once a "to all" answer was given
   bool allClosed = true;
   for (TFrameAncestor* page : pages) {
@@ -941,7 +943,7 @@ bool TFrontFlows::CloseFilePages(bool AAll) {
         const StringView key = !hasPath                               ? u"CannotKeepFileBeforeContinue"
                                : page->ProjectFileData().Name.empty() ? u"SaveFileBeforeClosing"
                                                                       : u"SaveFileChangesBeforeClosing";
-        answer = Ask(key, {}, mtConfirmation, buttons);
+        answer = Ask(key, {}, mtConfirmation, buttons, {}, defaultButton);
         if (answer == mrYesToAll) answer = toAll = mrYes;
         if (answer == mrNoToAll) answer = toAll = mrNo;
       }

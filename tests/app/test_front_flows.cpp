@@ -138,19 +138,32 @@ TEST_F(FrontFlowsTest, NewProjectShowsTheOverviewAndOneUnsavedSheetThatCannotBeK
   EXPECT_TRUE(F().MI_View_TimeSheets().Count() == 1 && !F().MI_View_TimeSheets().Enabled());
 
   MarkChanged(1);
-  // No keeps the page with its edits, a box closed by its frame too; Yes closes it unsaved.
+  // No keeps the page with its edits, a box closed by its frame too, and so do Enter and Escape,
+  // also when all pages are closed; Yes closes it unsaved.
   Answer(mbNo);
   EXPECT_FALSE(F().CloseFilePages(false));
   Boxes().Queue(TMessageBoxAnswer::CloseBox());
   EXPECT_FALSE(F().CloseFilePages(false));
+  for (const TMessageBoxAnswer key : {TMessageBoxAnswer::PressEnter(), TMessageBoxAnswer::PressEscape()}) {
+    Boxes().Queue(key);
+    EXPECT_FALSE(F().CloseFilePages(false));
+  }
+  Boxes().Queue(TMessageBoxAnswer::PressEnter());
+  EXPECT_FALSE(F().CloseFilePages(true));
   ExpectTabsMatchFilesOpen();
   EXPECT_EQ(F().Tabs().Count(), 2);
   Answer(mbYes);
   EXPECT_TRUE(F().CloseFilePages(false));
   const std::vector<String> expected(
-      3,
+      6,
       u"This file/page can not be kept before the project as a whole has been created and saved. Continue?");
   EXPECT_EQ(TakeBoxTexts(), expected);
+  // The page alone has two answers: No is there to keep it, so no Cancel is.
+  for (size_t i = 0; i < Boxes().Shown().size(); ++i) {
+    const TMessageBox& box = Boxes().Shown()[i];
+    EXPECT_EQ(box.Buttons.size(), i == 4 ? 5u : 2u) << i;
+    EXPECT_EQ(box.DefaultResult(), mrNo) << i;
+  }
   ExpectTabsMatchFilesOpen();
   EXPECT_EQ(F().Tabs().Count(), 1);
   EXPECT_EQ(F().ActiveContentFrame(), F().ProjectOverviewFrame());
