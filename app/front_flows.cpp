@@ -893,10 +893,13 @@ bool TFrontFlows::SaveActiveFilePage(bool ASaveAs, bool ARename) {
     // Only once the page lives under its new name is the old file given up.
     if (ARename && saved && !oldName.empty()) {
       const String oldFile = project.ProjectFilesDirPathSlashed_Current() + oldName;
-      if (DeleteFileOnly(oldFile)) TimeSheet_ClockStarts().FileGone(oldFile);
-      // A sheet's ANSI twin goes with it: the new name has its own.
-      if (page->ProjectFileData().ContentType == CT::ctTimeSheet)
-        DeleteFileOnly(oldFile + String(kGtxAnsiTwinSuffix));
+      // A sheet's ANSI twin goes with it, the new name having its own; an old file that stays
+      // keeps its twin.
+      if (DeleteFileOnly(oldFile)) {
+        TimeSheet_ClockStarts().FileGone(oldFile);
+        if (page->ProjectFileData().ContentType == CT::ctTimeSheet)
+          DeleteFileOnly(oldFile + String(kGtxAnsiTwinSuffix));
+      }
     }
   }
   UpdateScanForProjectFiles();

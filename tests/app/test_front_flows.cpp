@@ -529,6 +529,16 @@ TEST_F(FrontFlowsTest, RenameWritesTheNewFileBeforeDeletingTheOldOne) {
   EXPECT_EQ(Sheet(2).ProjectFileData().Name, u"b.gtx");
   ExpectTabsMatchFilesOpen();
 
+  // An old name that cannot be deleted (here a folder put in its place) keeps its twin beside it.
+  std::filesystem::remove(ToPath(dir / u"p/b.gtx"));
+  ForceFolders(dir / u"p/b.gtx");
+  const std::string twin = ScratchDir::Read(dir / u"p/b.gtx.old");
+  Dialogs().QueueChoose(dir / u"p/moved.gtx");
+  EXPECT_TRUE(F().RenameFileAs());
+  EXPECT_TRUE(FileExists(dir / u"p/moved.gtx"));
+  EXPECT_TRUE(DirectoryExists(dir / u"p/b.gtx"));
+  EXPECT_EQ(ScratchDir::Read(dir / u"p/b.gtx.old"), twin);
+  EXPECT_EQ(TakeBoxTexts(), std::vector<String>{});
 }
 
 // With the project open, its data folder or a page file taken away (renamed, a drive not mounted):
