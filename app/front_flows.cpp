@@ -728,10 +728,11 @@ bool TFrontFlows::SaveProjectToFile(const String& AFileName) {
       before.Restore(project);
       return false;
     }
-  } else if (!DirectoryExists(target) &&
+  } else if (!PathExists(target) &&
              Ask(u"ProjectDirGoneCreate", target, mtConfirmation, mbsYesNo, {}, mbNo) != mrYes) {
     // A data folder that is gone (renamed away, on a drive not mounted) made anew would hold only
-    // the pages open now, and the project rewritten would list only those: only with a yes.
+    // the pages open now, and the project rewritten would list only those: only with a yes. What
+    // stands in its place instead is told by the writes that fail on it.
     before.Restore(project);
     return false;
   }
