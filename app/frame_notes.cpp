@@ -66,22 +66,29 @@ void TFrameNotes::LoadFrameContentData() {
   FContentChanged = false;
   FContentLoadedDisk = text;
   FContentLoadedPath = path;
+  FContentLoadedExisted = FileExists(path);
 }
 
 bool TFrameNotes::SaveFrameContentData() {
   if (!TFrameAncestor::SaveFrameContentData()) return false;
   const String path = PageFilePath();
+  const bool exists = FileExists(path);
   const String disk = LoadFileAsUnicodeStr(path);
   const String text = FMemo->Text();
   bool result = true;
   // A file the page never read or wrote (another page's, or one put there since) is not its own.
-  if (FileExists(path) && disk != (FContentLoadedPath == path ? FContentLoadedDisk : String()))
+  // Its own file gone since (renamed away, on a drive not mounted) is asked about alike: a file
+  // written anew in its place would stand for the one only out of reach.
+  const bool own = FContentLoadedPath == path;
+  if (exists ? disk != (own ? FContentLoadedDisk : String()) : own && FContentLoadedExisted)
     result = ConfirmOverwriteChangedFile(path);
-  if (result && (disk != text || disk.empty())) {
+  // An empty file is the page's empty text, not a file still to be written: writing it again would
+  // copy it over the backup, which may hold the last text.
+  if (result && (!exists || disk != text)) {
     // The backup keeps the version before this write, so it is renewed only now that the file is
-    // to be written over (after any question was answered yes), never when it stays as it is.
-    BackupFile(path, false);
-    if (!SaveStrToFile_Unicode(path, text)) {
+    // to be written over (after any question was answered yes), never when it stays as it is; a
+    // file whose backup could not be made stays as it is too.
+    if (!BackupFileBeforeWrite(path) || !SaveStrToFile_Unicode(path, text)) {
       result = false;
       ReportWriteFailure(Host(), path);
     }
@@ -90,6 +97,7 @@ bool TFrameNotes::SaveFrameContentData() {
     FContentChanged = false;
     FContentLoadedDisk = text;
     FContentLoadedPath = path;
+    FContentLoadedExisted = true;
   }
   return result;
 }

@@ -51,6 +51,8 @@ class TFrameNotes : public TFrameAncestor {
   String FContentLoadedDisk;
   // The file FContentLoadedDisk was read from or written to; it says nothing about any other.
   String FContentLoadedPath;
+  // That file was there when it was read or written.
+  bool FContentLoadedExisted = false;
   bool FContentChanged = false;
 };
 

@@ -728,6 +728,13 @@ bool TFrontFlows::SaveProjectToFile(const String& AFileName) {
       before.Restore(project);
       return false;
     }
+  } else if (!PathExists(target) &&
+             Ask(u"ProjectDirGoneCreate", target, mtConfirmation, mbsYesNo, {}, mbNo) != mrYes) {
+    // A data folder that is gone (renamed away, on a drive not mounted) made anew would hold only
+    // the pages open now, and the project rewritten would list only those: only with a yes. What
+    // stands in its place instead is told by the writes that fail on it.
+    before.Restore(project);
+    return false;
   }
   // The backup copy holds the last whole project; an incomplete file is kept apart instead.
   bool renewBackup = true;
@@ -747,7 +754,7 @@ bool TFrontFlows::SaveProjectToFile(const String& AFileName) {
     FIncompleteProjectFile.clear();
     renewBackup = false;
   }
-  if (!DirectoryExists(target)) ForceFolders(target);
+  const bool folderMade = !DirectoryExists(target) && ForceFolders(target);
   const bool pagesSaved = UpdateSaveProject(true, saveAsMode);
   const std::vector<String> notCopied =
       saveAsMode ? CopyFilesOfEntriesWithoutPage(sourceFolder) : std::vector<String>{};
@@ -759,13 +766,20 @@ bool TFrontFlows::SaveProjectToFile(const String& AFileName) {
   // would be lost. Writing over another file under a new name was asked about above.
   const bool overwrite =
       saveAsMode || !project.ProjectFileChangedOnDisk(AFileName) || ConfirmOverwriteChangedFile(AFileName);
-  // The backup is renewed only once the file is to be written over: a No keeps it as it was.
-  if (overwrite && renewBackup) BackupFile(AFileName, false);
-  const bool written = overwrite && project.SaveProjectFile(AFileName);
+  // The backup is renewed only once the file is to be written over: a No keeps it as it was. A
+  // backup that cannot be made keeps the file as it is.
+  const bool written =
+      overwrite && (!renewBackup || BackupFileBeforeWrite(AFileName)) && project.SaveProjectFile(AFileName);
   if (!written) {
     // The project stays changed, so that closing asks again.
     project.ProjectConfigurationChanged = true;
     if (overwrite) TellNotWritten(u"ProjectFileNotWritten", AFileName);
+    if (saveAsMode) {
+      // Without its file the new project does not exist: the user stays on the one they had, and
+      // a data folder made for it in vain goes again.
+      before.Restore(project);
+      if (folderMade) RemoveEmptyFolder(target);
+    }
   }
   TitleChanged();
   UpdateReopenProjects(true);
@@ -880,10 +894,13 @@ bool TFrontFlows::SaveActiveFilePage(bool ASaveAs, bool ARename) {
     // Only once the page lives under its new name is the old file given up.
     if (ARename && saved && !oldName.empty()) {
       const String oldFile = project.ProjectFilesDirPathSlashed_Current() + oldName;
-      if (DeleteFileOnly(oldFile)) TimeSheet_ClockStarts().FileGone(oldFile);
-      // A sheet's ANSI twin goes with it: the new name has its own.
-      if (page->ProjectFileData().ContentType == CT::ctTimeSheet)
-        DeleteFileOnly(oldFile + String(kGtxAnsiTwinSuffix));
+      // A sheet's ANSI twin goes with it, the new name having its own; an old file that stays
+      // keeps its twin.
+      if (DeleteFileOnly(oldFile)) {
+        TimeSheet_ClockStarts().FileGone(oldFile);
+        if (page->ProjectFileData().ContentType == CT::ctTimeSheet)
+          DeleteFileOnly(oldFile + String(kGtxAnsiTwinSuffix));
+      }
     }
   }
   UpdateScanForProjectFiles();
@@ -913,10 +930,12 @@ bool TFrontFlows::CloseFilePages(bool AAll) {
     pages = ExtractAllOpenFileFramesArr();
   else if (IsFilePage(FActiveContentFrame))
     pages.push_back(FActiveContentFrame);
-  // Cancel is there so that Escape keeps the page open with its changes: without it Escape would
-  // press No, which closes a page unsaved.
-  const TMsgDlgButtons buttons = AAll ? mbsYesNoCancelNoToAllYesToAll : mbsYesNoCancel;
   const bool hasPath = !Project().ProjectPathName().empty();
+  // With a project path No closes a page unsaved, so Cancel is there for Escape to keep it open
+  // with its changes. Without one, Yes drops the page's changes and No keeps them: that question
+  // needs no Cancel for one page, and Enter keeps the page.
+  const TMsgDlgButtons buttons = AAll ? mbsYesNoCancelNoToAllYesToAll : hasPath ? mbsYesNoCancel : mbsYesNo;
+  const std::optional<TMsgDlgBtn> defaultButton = hasPath ? std::nullopt : std::optional<TMsgDlgBtn>(mbNo);
   Integer toAll = mrNone;  // mrYes or mrNo once a "to all" answer was given
   bool allClosed = true;
   for (TFrameAncestor* page : pages) {
@@ -928,7 +947,7 @@ bool TFrontFlows::CloseFilePages(bool AAll) {
         const StringView key = !hasPath                               ? u"CannotKeepFileBeforeContinue"
                                : page->ProjectFileData().Name.empty() ? u"SaveFileBeforeClosing"
                                                                       : u"SaveFileChangesBeforeClosing";
-        answer = Ask(key, {}, mtConfirmation, buttons);
+        answer = Ask(key, {}, mtConfirmation, buttons, {}, defaultButton);
         if (answer == mrYesToAll) answer = toAll = mrYes;
         if (answer == mrNoToAll) answer = toAll = mrNo;
       }

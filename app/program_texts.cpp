@@ -134,6 +134,10 @@ constexpr TNativeText kProgramTexts[] = {
     {P, M, u"ProjectDirExistsUse",
      u"Directory \"{dynDirFilePathName}\" already exists, ignore and use as storage for project files?",
      true},
+    {P, M, u"ProjectDirGoneCreate",
+     u"Directory \"{dynDirFilePathName}\" of the project files is gone (renamed, deleted or on a drive not "
+     u"mounted). Create it anew, empty, and save the project into it?",
+     true},
     {P, M, u"ProjectFilesDoesNotExist",
      u"The project file \"{dynDirFilePathName}\" does not exist. A new project will be created instead.",
      true},

@@ -142,6 +142,7 @@ class TGtxBuffers {
 // taken from the encoded pieces without a buffer of the whole.
 TGtxDiskStamp Utf8FileStamp(const String& AText) {
   TGtxDiskStamp stamp;
+  stamp.MarkPresent();
   if (AText.empty() || AText.front() != u'\uFEFF') stamp.Add("\xEF\xBB\xBF");
   const TGtxDiskStamp mark = stamp;
   if (EncodeUtf8Pieces(AText, [&stamp](std::string_view APiece) {
@@ -196,6 +197,7 @@ TGtxDiskStamp GtxDiskStampOfFile(const String& APath) {
     if (PathExists(APath)) throw EFOpenError(LastFileError());
     return TGtxDiskStamp();
   }
+  stamp.MarkPresent();
   return stamp;
 }
 
@@ -237,6 +239,7 @@ void GtxReadDiskText(const String& APath, std::string& ABytes, String& AText, TG
     if (PathExists(APath)) throw EFOpenError(LastFileError());
     return;
   }
+  AStamp.MarkPresent();
   AStamp.Add(ABytes);
   if (ABytes.starts_with("\xEF\xBB\xBF"))
     ConvertUtf8StrToStr(std::string_view(ABytes).substr(3), AText);
@@ -332,8 +335,10 @@ bool GtxSaveFile(TTimeSheetCore& ASheet, const String& APath) {
   }
   bool result = true;
   // A file the sheet never read or wrote (another sheet's, or one put there since) is not its own.
+  // Its own file gone since (renamed away, on a drive not mounted) is asked about alike: a file
+  // written anew in its place would stand for the one only out of reach.
   const TGtxDiskStamp own = ASheet.FDiskPath == APath ? ASheet.FDiskStamp : TGtxDiskStamp();
-  if (FileExists(APath) && own != disk) result = ConfirmOverwriteChangedFile(APath);
+  if (own != disk) result = ConfirmOverwriteChangedFile(APath);
   const TGtxDiskStamp mine = Utf8FileStamp(text);
   // Each file is written once, and only when its text differs: the main file when the disk holds
   // another text (or none), its twin with it, or alone when the last save could not write it.
@@ -341,9 +346,10 @@ bool GtxSaveFile(TTimeSheetCore& ASheet, const String& APath) {
   if (result && (writeMain || ASheet.FTwinWriteFailed)) {
     const String twin = APath + String(kGtxAnsiTwinSuffix);
     // The backup keeps the version before this write, so it is renewed only now that the file is
-    // to be written over (after any question was answered yes), never when it stays as it is.
-    if (writeMain) BackupFile(APath, false);
-    const bool written = !writeMain || SaveStrToFile_Utf8(APath, text, fmSaveDefault, true);
+    // to be written over (after any question was answered yes), never when it stays as it is; a
+    // file whose backup could not be made stays as it is too.
+    const bool written =
+        !writeMain || (BackupFileBeforeWrite(APath) && SaveStrToFile_Utf8(APath, text, fmSaveDefault, true));
     ASheet.FTwinWriteFailed = written && !SaveStrToFile_Ansi(twin, text);
     if (!written || ASheet.FTwinWriteFailed) {
       // The main file holds the text now, so the next save does not take it for another's change.

@@ -36,14 +36,16 @@ inline constexpr StringView kGtxVersionVar = u"<!--VAR:Version=";
 String GtxTrailer();
 // What a sheet's file held when it was last loaded or saved: the length of its bytes and a 64-bit
 // hash of them, so that a save tells a change made on disk in between without keeping the old
-// text or reading and decoding the file again. Bytes may be added in pieces of any size; no
-// bytes at all (a missing file) is the default.
+// text or reading and decoding the file again. Bytes may be added in pieces of any size; a
+// missing file is the default. An empty file is not a missing one: its stamp is marked present.
 class TGtxDiskStamp {
  public:
   void Add(std::string_view ABytes);
+  void MarkPresent() { FPresent = true; }
   bool operator==(const TGtxDiskStamp&) const = default;
 
  private:
+  bool FPresent = false;
   uint64_t FSize = 0;
   uint64_t FHash = 0;
   uint64_t FPending = 0;  // the bytes of a word not yet complete, first byte lowest
@@ -96,7 +98,8 @@ void GtxImportText(TTimeSheetCore& ASheet, const String& AText);
 // Writes the sheet to APath when its text differs from the disk: first APath (UTF-8 with byte-
 // order mark), then its ".old" twin (ANSI), each once; the file's backup is renewed just before
 // it is written over, never when it stays as it is. When the file changed on disk since it was
-// loaded or saved, the user is asked first. True when the sheet counts as saved (also when
+// loaded or saved, or its file read or written then is gone, the user is asked first; a backup
+// that cannot be written leaves the file as it is and is told. True when the sheet counts as saved (also when
 // nothing needed writing); false after No or when a write failed: the sheet then stays changed and
 // a failed file is left whole. A file that holds the sheet's text afterwards keeps the clock's
 // starts of the sheet's running rows.

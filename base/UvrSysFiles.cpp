@@ -390,6 +390,10 @@ bool BackupFile(const String& AFileName, bool ADeleteFile) {
   return true;
 }
 
+bool BackupFileBeforeWrite(const String& AFileName) {
+  return !FileExists(AFileName) || BackupFile(AFileName, false);
+}
+
 bool RestoreBackupFile(const String& AFileName) {
   const String backup = GetBackupFileName(AFileName);
   return FileExists(backup) && CopyFileAtomic(backup, AFileName);

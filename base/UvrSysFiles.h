@@ -127,6 +127,10 @@ bool CopyFileByStream(const String& ASource, const String& ATarget);
 // complete; with ADeleteFile the file is deleted after a successful copy. True when the backup
 // was made.
 bool BackupFile(const String& AFileName, bool ADeleteFile);
+// Renews the backup of a file that is about to be written over. True when the backup holds the
+// file now, or when there is no file to keep; false when the copy failed (the thread's last file
+// error says why): the file must then stay as it is, or its last version would be in neither.
+bool BackupFileBeforeWrite(const String& AFileName);
 // Copies the backup back over the file when there is one; the backup stays. True when restored.
 bool RestoreBackupFile(const String& AFileName);
 

@@ -3,12 +3,14 @@
 #include "base/UvrSysFiles.h"
 #include "gui/controls/CvrMemo.h"
 #include "gui/controls/UvrControls.h"
+#include "platform/os/Files.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Utf.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Printer.h"
 #include "platform/rtl/SysUtils.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/PdfPrinter.h"
 #include "tests/support/ServiceSwap.h"
 #include "tests/support/ScratchDir.h"
@@ -120,6 +122,15 @@ TEST_F(NotesPageTest, BackupIsRenewedOnlyWhenTheFileIsWritten) {
        },
        false},
       {"changed", [](TFrameNotes& APage) { APage.memNotes()->SetText(u"mine"); }, true},
+      // The backup holds the last text; the empty file is the page's text and is not its own
+      // backup's replacement.
+      {"emptied, saved and saved again",
+       [](TFrameNotes& APage) {
+         APage.memNotes()->SetText(u"");
+         ASSERT_TRUE(APage.SaveFrameContentData());
+         ASSERT_EQ(ScratchDir::Read(APage.PageFilePath()), "");
+       },
+       false},
   };
   const String backup = dir / u"proj/n.~nrt";
   for (const auto& c : cases) {
@@ -158,6 +169,77 @@ TEST_F(NotesPageTest, ChangedOnDiskAsksAndNoLeavesFileAndState) {
   boxes.Fake().Queue(TMessageBoxAnswer::PressButton(mbYes));
   EXPECT_TRUE(page.SaveFrameContentData());
   EXPECT_EQ(ScratchDir::Read(PagePath()), std::string("m\0i\0n\0e\0", 8));
+}
+
+// A page whose file was read or written and is gone since (renamed away, a drive not mounted) is
+// asked about as a changed file is; a page whose file never was there is written without a word.
+TEST_F(NotesPageTest, AFileGoneSinceItWasReadOrWrittenIsAskedAboutAsAChangedOne) {
+  const struct {
+    const char* Label;
+    std::function<void(TFrameNotes&)> Before;
+    bool Asked;
+  } cases[] = {
+      {"read, then gone",
+       [this](TFrameNotes& APage) {
+         WriteBytes(PagePath(), std::string("o\0", 2));
+         APage.LoadFrameContentData();
+       },
+       true},
+      {"written, then gone",
+       [](TFrameNotes& APage) {
+         APage.memNotes()->SetText(u"first");
+         ASSERT_TRUE(APage.SaveFrameContentData());
+       },
+       true},
+      {"never there", [](TFrameNotes& APage) { APage.LoadFrameContentData(); }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Label);
+    std::filesystem::remove(ToPath(PagePath()));
+    TFrameNotes notes(host, nullptr);
+    notes.ProjectFileData().Name = u"n.nrt";
+    c.Before(notes);
+    std::filesystem::remove(ToPath(PagePath()));
+    notes.memNotes()->SetText(u"typed");
+    const size_t shown = boxes.Fake().Shown().size();
+    // Enter keeps the file out of reach as it is.
+    if (c.Asked) boxes.Fake().Queue(TMessageBoxAnswer::PressEnter());
+    EXPECT_EQ(notes.SaveFrameContentData(), !c.Asked);
+    ASSERT_EQ(boxes.Fake().Shown().size(), shown + (c.Asked ? 1 : 0));
+    EXPECT_EQ(FileExists(PagePath()), !c.Asked);
+    EXPECT_EQ(notes.ContentChanged(), c.Asked);
+    if (!c.Asked) continue;
+    EXPECT_EQ(boxes.Fake().Shown().back().Text,
+              u"File \"" + PagePath() + u"\" on disk changed since loaded - overwrite anyway?");
+    boxes.Fake().Queue(TMessageBoxAnswer::PressButton(mbYes));
+    EXPECT_TRUE(notes.SaveFrameContentData());
+    EXPECT_EQ(ScratchDir::Read(PagePath()), std::string("t\0y\0p\0e\0d\0", 10));
+  }
+}
+
+// On a full disk the backup of the last notes cannot be made: the save stops, says why, and the
+// file keeps the notes, though the emptied page would need no room at all.
+TEST_F(NotesPageTest, ABackupThatCannotBeWrittenStopsTheSaveAndLeavesTheFile) {
+  const std::string notes("l\0a\0s\0t\0 \0n\0o\0t\0e\0s\0", 20);
+  WriteBytes(PagePath(), notes);
+  const String backup = dir / u"proj/n.~nrt";
+  WriteBytes(backup, std::string("b\0", 2));
+  page.LoadFrameContentData();
+  page.memNotes()->SetText(u"");
+  {
+    const test::FileSizeLimit full(4);
+    ASSERT_TRUE(full.Set());
+    EXPECT_FALSE(page.SaveFrameContentData());
+  }
+  EXPECT_EQ(ScratchDir::Read(PagePath()), notes);
+  EXPECT_EQ(ScratchDir::Read(backup), std::string("b\0", 2));
+  EXPECT_TRUE(page.ContentChanged());
+  ASSERT_EQ(host.Errors.size(), 1u);
+  EXPECT_EQ(host.Errors[0], u"Cannot write file \"" + PagePath() + u"\". " + backup + u": File too large");
+  // With room again the save goes on.
+  EXPECT_TRUE(page.SaveFrameContentData());
+  EXPECT_EQ(ScratchDir::Read(backup), notes);
+  EXPECT_EQ(ScratchDir::Read(PagePath()), "");
 }
 
 TEST_F(NotesPageTest, FailedWriteKeepsThePageChanged) {

@@ -20,6 +20,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/QtText.h"
 #include "tests/app/program_fixture.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/ScratchDir.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/ZoneRules.h"
@@ -137,19 +138,32 @@ TEST_F(FrontFlowsTest, NewProjectShowsTheOverviewAndOneUnsavedSheetThatCannotBeK
   EXPECT_TRUE(F().MI_View_TimeSheets().Count() == 1 && !F().MI_View_TimeSheets().Enabled());
 
   MarkChanged(1);
-  // No keeps the page with its edits, a box closed by its frame too; Yes closes it unsaved.
+  // No keeps the page with its edits, a box closed by its frame too, and so do Enter and Escape,
+  // also when all pages are closed; Yes closes it unsaved.
   Answer(mbNo);
   EXPECT_FALSE(F().CloseFilePages(false));
   Boxes().Queue(TMessageBoxAnswer::CloseBox());
   EXPECT_FALSE(F().CloseFilePages(false));
+  for (const TMessageBoxAnswer key : {TMessageBoxAnswer::PressEnter(), TMessageBoxAnswer::PressEscape()}) {
+    Boxes().Queue(key);
+    EXPECT_FALSE(F().CloseFilePages(false));
+  }
+  Boxes().Queue(TMessageBoxAnswer::PressEnter());
+  EXPECT_FALSE(F().CloseFilePages(true));
   ExpectTabsMatchFilesOpen();
   EXPECT_EQ(F().Tabs().Count(), 2);
   Answer(mbYes);
   EXPECT_TRUE(F().CloseFilePages(false));
   const std::vector<String> expected(
-      3,
+      6,
       u"This file/page can not be kept before the project as a whole has been created and saved. Continue?");
   EXPECT_EQ(TakeBoxTexts(), expected);
+  // The page alone has two answers: No is there to keep it, so no Cancel is.
+  for (size_t i = 0; i < Boxes().Shown().size(); ++i) {
+    const TMessageBox& box = Boxes().Shown()[i];
+    EXPECT_EQ(box.Buttons.size(), i == 4 ? 5u : 2u) << i;
+    EXPECT_EQ(box.DefaultResult(), mrNo) << i;
+  }
   ExpectTabsMatchFilesOpen();
   EXPECT_EQ(F().Tabs().Count(), 1);
   EXPECT_EQ(F().ActiveContentFrame(), F().ProjectOverviewFrame());
@@ -514,6 +528,109 @@ TEST_F(FrontFlowsTest, RenameWritesTheNewFileBeforeDeletingTheOldOne) {
   EXPECT_TRUE(FileExists(dir / u"p/b.gtx.old"));
   EXPECT_EQ(Sheet(2).ProjectFileData().Name, u"b.gtx");
   ExpectTabsMatchFilesOpen();
+
+  // An old name that cannot be deleted (here a folder put in its place) keeps its twin beside it.
+  std::filesystem::remove(ToPath(dir / u"p/b.gtx"));
+  ForceFolders(dir / u"p/b.gtx");
+  const std::string twin = ScratchDir::Read(dir / u"p/b.gtx.old");
+  Dialogs().QueueChoose(dir / u"p/moved.gtx");
+  EXPECT_TRUE(F().RenameFileAs());
+  EXPECT_TRUE(FileExists(dir / u"p/moved.gtx"));
+  EXPECT_TRUE(DirectoryExists(dir / u"p/b.gtx"));
+  EXPECT_EQ(ScratchDir::Read(dir / u"p/b.gtx.old"), twin);
+  EXPECT_EQ(TakeBoxTexts(), std::vector<String>{});
+}
+
+// With the project open, its data folder or a page file taken away (renamed, a drive not mounted):
+// a save neither makes the folder anew nor writes the page in its place without a yes, and Enter
+// says no.
+TEST_F(FrontFlowsTest, AFolderOrPageFileGoneSinceOpenedIsNotMadeAnewWithoutAYes) {
+  const String project = MakeSavedProject();
+  const std::string projectText = ScratchDir::Read(project);
+  F().SelectTab(1);
+  MarkChanged(1);
+  std::filesystem::rename(dir.Path() / "p", dir.Path() / "away");
+  Boxes().Queue(TMessageBoxAnswer::PressEnter());
+  EXPECT_FALSE(F().SaveProject());
+  EXPECT_EQ(TakeBoxTexts(), std::vector<String>{u"Directory \"" + dir / u"p" +
+                                                u"\" of the project files is gone (renamed, deleted or on a "
+                                                u"drive not mounted). Create it anew, empty, and save the "
+                                                u"project into it?"});
+  EXPECT_FALSE(PathExists(dir / u"p"));
+  EXPECT_EQ(ScratchDir::Read(project), projectText);
+  EXPECT_TRUE(Sheet(1).sgTimeSheet()->VRX_GridChanged);
+  EXPECT_EQ(P().ProjectPathName(), project);
+
+  // The folder back, one sheet file renamed away: that sheet is asked about as a changed file is.
+  std::filesystem::rename(dir.Path() / "away", dir.Path() / "p");
+  std::filesystem::rename(dir.Path() / "p/a.gtx", dir.Path() / "p/a-away.gtx");
+  Boxes().Queue(TMessageBoxAnswer::PressEnter());
+  EXPECT_FALSE(F().SaveProject());
+  EXPECT_EQ(TakeBoxTexts(), std::vector<String>{u"File \"" + dir / u"p/a.gtx" +
+                                                u"\" on disk changed since loaded - overwrite anyway?"});
+  EXPECT_FALSE(PathExists(dir / u"p/a.gtx"));
+  EXPECT_TRUE(Sheet(1).sgTimeSheet()->VRX_GridChanged);
+  EXPECT_EQ(FilesOpenOf(project), (std::vector<String>{u"a.gtx", u"b.gtx", u"n.nrt"}));
+
+  // A yes to both writes the page anew.
+  std::filesystem::rename(dir.Path() / "p", dir.Path() / "away");
+  Answer(mbYes);
+  Answer(mbYes);
+  EXPECT_TRUE(F().SaveProject());
+  EXPECT_EQ(TakeBoxTexts().size(), 2u);
+  EXPECT_TRUE(FileExists(dir / u"p/a.gtx"));
+  EXPECT_FALSE(Sheet(1).sgTimeSheet()->VRX_GridChanged);
+}
+
+// Save project as onto a disk where nothing can be written tells each failure and leaves the user
+// on the project they had: its file, its data folder and the recent list stay, and no empty
+// folder is left behind.
+TEST_F(FrontFlowsTest, ASaveProjectAsThatWroteNothingLeavesTheProjectAsItWas) {
+  const String project = MakeSavedProject();
+  const std::string projectText = ScratchDir::Read(project);
+  MarkChanged(3);  // an empty notes page would need no room
+  Dialogs().QueueChoose(dir / u"q.hvp");
+  {
+    const test::FileSizeLimit full(1);
+    ASSERT_TRUE(full.Set());
+    EXPECT_FALSE(F().SaveProjectAs());
+  }
+  const std::vector<String> texts = TakeBoxTexts();
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0].substr(0, texts[0].find(u"\r")),
+            u"The project file \"" + dir / u"q.hvp" + u"\" could not be written.");
+  EXPECT_EQ(host.Errors.size(), 3u);  // each page
+  EXPECT_EQ(P().ProjectPathName(), project);
+  EXPECT_EQ(P().ProjectFilesDirPathSlashed_Current(), dir / u"p/");
+  EXPECT_EQ(test::StringsOf(recent), std::vector<String>{project});
+  EXPECT_FALSE(PathExists(dir / u"q"));
+  EXPECT_FALSE(PathExists(dir / u"q.hvp"));
+  EXPECT_EQ(ScratchDir::Read(project), projectText);
+  ExpectTabsMatchFilesOpen();
+  // The project goes on as before: its pages are still its own files.
+  EXPECT_TRUE(F().SaveProject());
+  EXPECT_EQ(TakeBoxTexts(), std::vector<String>{});
+  EXPECT_EQ(FilesOpenOf(project), (std::vector<String>{u"a.gtx", u"b.gtx", u"n.nrt"}));
+  EXPECT_NE(ScratchDir::Read(dir / u"p/n.nrt"), "");
+}
+
+// A backup of the project file that cannot be written stops its save, which says why, and the
+// file stays as it was.
+TEST_F(FrontFlowsTest, AProjectFileWhoseBackupCannotBeWrittenStaysAsItWas) {
+  const String project = MakeSavedProject();
+  const std::string projectText = ScratchDir::Read(project);
+  const String backup = dir / u"p.~hvp";
+  ForceFolders(backup);
+  F().SelectTab(2);
+  EXPECT_FALSE(F().SaveProject());
+  EXPECT_EQ(TakeBoxTexts(),
+            std::vector<String>{u"The project file \"" + project + u"\" could not be written.\r\n\r\n" +
+                                backup + u": Is a directory"});
+  EXPECT_EQ(ScratchDir::Read(project), projectText);
+  EXPECT_TRUE(P().ProjectConfigurationChanged);
+  RemoveEmptyFolder(backup);
+  EXPECT_TRUE(F().SaveProject());
+  EXPECT_EQ(ScratchDir::Read(backup), projectText);
 }
 
 // Berlin, 25 October 2026: the clocks read 2:00 to 3:00 twice. A clock started at 2:18 in the

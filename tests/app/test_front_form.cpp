@@ -591,23 +591,28 @@ TEST_F(FrontWindowTest, AFailedSaveSaysWhyInTheBoxAndInTheLog) {
   front->show();
   QApplication::setActiveWindow(front);
   grid.setFocus();
-  boxes.Fake().Queue(TMessageBoxAnswer::PressButton(mbNo));  // no browser
+  boxes.Fake().Queue(TMessageBoxAnswer::PressButton(mbYes));  // the sheet's file is gone: write it anew
+  boxes.Fake().Queue(TMessageBoxAnswer::PressButton(mbNo));   // no browser
   boxes.Fake().Queue(TMessageBoxAnswer::PressButton(mbOK));
   QTest::keyClick(&grid, Qt::Key_S, Qt::ControlModifier);
   EXPECT_TRUE(grid.VRX_GridChanged);
   const String sheetReason = u"Cannot write file \"" + sheetFile + u"\". Not a directory";
   const String projectReason =
       u"The project file \"" + project + u"\" could not be written.\r\n\r\nIs a directory";
-  EXPECT_EQ(BoxTexts(), (std::vector<String>{u"Error occurred: \"" + sheetReason +
-                                                 u"\"\r\n\r\nOpen browser to view more information?",
-                                             projectReason}));
+  EXPECT_EQ(BoxTexts(),
+            (std::vector<String>{
+                u"File \"" + sheetFile + u"\" on disk changed since loaded - overwrite anyway?",
+                u"Error occurred: \"" + sheetReason + u"\"\r\n\r\nOpen browser to view more information?",
+                projectReason}));
   const String log = Utf8ToUtf16(ScratchDir::Read(ProgramLogFileName()));
   EXPECT_NE(log.find(u"Exception Message: " + sheetReason + u"\r\n"), String::npos) << Utf16ToUtf8(log);
   EXPECT_NE(log.find(u"Message: " + projectReason + u"\r\n"), String::npos) << Utf16ToUtf8(log);
 }
 
-// Escape at the question before a changed page closes never throws its changes away: the box has
-// a Cancel button, which Escape presses, and the page stays open with its edits.
+// Escape at the question before a changed page closes never throws its changes away: where No
+// would close the page unsaved the box has a Cancel button, which Escape presses; where No keeps
+// the page (a page alone of a project without a file) Escape presses No. The page stays open with
+// its edits.
 TEST_F(FrontWindowTest, EscapeAtTheQuestionBeforeAPageClosesKeepsThePageWithItsChanges) {
   const String named = u"Save file/page changes before closing it?";
   const String unnamed = u"Save file/page before closing it?";
@@ -664,10 +669,12 @@ TEST_F(FrontWindowTest, EscapeAtTheQuestionBeforeAPageClosesKeepsThePageWithItsC
     EXPECT_EQ(box.Text, c.text);
     std::vector<int> kinds;
     for (const TMessageBoxButton& b : box.Buttons) kinds.push_back(b.Kind);
+    const bool noKeeps = !c.all && !c.saved;
     const std::vector<int> expected = c.all ? std::vector<int>{mbYes, mbNo, mbCancel, mbNoToAll, mbYesToAll}
-                                            : std::vector<int>{mbYes, mbNo, mbCancel};
+                                      : noKeeps ? std::vector<int>{mbYes, mbNo}
+                                                : std::vector<int>{mbYes, mbNo, mbCancel};
     EXPECT_EQ(kinds, expected);
-    EXPECT_EQ(box.EscapeResult(), mrCancel);
+    EXPECT_EQ(box.EscapeResult(), noKeeps ? mrNo : mrCancel);
     // The page is still there, with what was typed and still counted as changed.
     ASSERT_EQ(Flows().Tabs().Count(), tab + 1);
     EXPECT_EQ(Flows().Tabs().Page(tab), &sheet);

@@ -12,6 +12,7 @@
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/Utf.h"
 #include "platform/ui/MessageBox.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/ScratchDir.h"
 
 #include <gtest/gtest.h>
@@ -520,6 +521,82 @@ TEST_F(GtxFileTest, ChangedOnDiskAsksAndNoLeavesFilesAndStateAlone) {
   EXPECT_NE(ScratchDir::Read(path).find(">mine</col>"), std::string::npos);
   EXPECT_EQ(ScratchDir::Read(backup), outside);
   EXPECT_FALSE(sheet.Grid().VRX_GridChanged);
+}
+
+// A sheet whose file was read or written and is gone since (renamed away, a drive not mounted) is
+// asked about as a changed file is; a sheet whose file never was there is written without a word.
+TEST_F(GtxFileTest, AFileGoneSinceItWasReadOrWrittenIsAskedAboutAsAChangedOne) {
+  const String path = dir / u"v233.gtx";
+  const struct {
+    const char* Label;
+    std::function<void(TTimeSheetCore&)> Before;
+    bool Asked;
+  } cases[] = {
+      {"read, then gone",
+       [this](TTimeSheetCore& ASheet) { GtxLoadFile(ASheet, CopyFixture(dir, "v233.gtx")); }, true},
+      {"written, then gone",
+       [&path](TTimeSheetCore& ASheet) {
+         ASheet.Grid().VRX_SetCellValueExAtIndices(ASheet.F_WS_Col_Task, 1, u"first");
+         ASSERT_TRUE(GtxSaveFile(ASheet, path));
+       },
+       true},
+      {"never there", [&path](TTimeSheetCore& ASheet) { GtxLoadFile(ASheet, path); }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Label);
+    std::filesystem::remove(ToPath(path));
+    TTimeSheetCore s{host};
+    c.Before(s);
+    std::filesystem::remove(ToPath(path));
+    std::filesystem::remove(ToPath(path + u".old"));
+    s.Grid().VRX_SetCellValueExAtIndices(s.F_WS_Col_Comment, 1, u"typed");
+    const size_t shown = boxes.Fake().Shown().size();
+    // Enter keeps the file out of reach as it is.
+    if (c.Asked) boxes.Fake().Queue(TMessageBoxAnswer::PressEnter());
+    EXPECT_EQ(GtxSaveFile(s, path), !c.Asked);
+    ASSERT_EQ(boxes.Fake().Shown().size(), shown + (c.Asked ? 1 : 0));
+    EXPECT_EQ(FileExists(path), !c.Asked);
+    EXPECT_EQ(FileExists(path + u".old"), !c.Asked);
+    EXPECT_EQ(s.Grid().VRX_GridChanged, c.Asked);
+    if (!c.Asked) continue;
+    EXPECT_EQ(boxes.Fake().Shown().back().Text,
+              u"File \"" + path + u"\" on disk changed since loaded - overwrite anyway?");
+    boxes.Fake().Queue(TMessageBoxAnswer::PressButton(mbYes));
+    EXPECT_TRUE(GtxSaveFile(s, path));
+    EXPECT_NE(ScratchDir::Read(path).find(">typed</col>"), std::string::npos);
+  }
+}
+
+// On a full disk the backup of the last version cannot be made: the save stops, says why, and the
+// file and its twin stay whole, though the shorter text would fit.
+TEST_F(GtxFileTest, ABackupThatCannotBeWrittenStopsTheSaveAndLeavesTheFiles) {
+  const String path = CopyFixture(dir, "v233.gtx");
+  GtxLoadFile(sheet, path);
+  sheet.Grid().VRX_SetCellValueExAtIndices(sheet.F_WS_Col_Comment, 1, String(4000, u'x'));
+  ASSERT_TRUE(GtxSaveFile(sheet, path));
+  const std::string last = ScratchDir::Read(path);
+  const std::string twin = ScratchDir::Read(path + u".old");
+  const String backup = GetBackupFileName(path);
+  WriteBytes(backup, "last backup");
+  sheet.Grid().VRX_SetCellValueExAtIndices(sheet.F_WS_Col_Comment, 1, u"short");
+  String text;
+  GtxBuildText(sheet, text);
+  ASSERT_LT(text.size() + 100, last.size());
+  {
+    const test::FileSizeLimit full(text.size() + 16);
+    ASSERT_TRUE(full.Set());
+    EXPECT_FALSE(GtxSaveFile(sheet, path));
+  }
+  EXPECT_EQ(ScratchDir::Read(path), last);
+  EXPECT_EQ(ScratchDir::Read(path + u".old"), twin);
+  EXPECT_EQ(ScratchDir::Read(backup), "last backup");
+  EXPECT_TRUE(sheet.Grid().VRX_GridChanged);
+  EXPECT_EQ(host.Errors,
+            std::vector<String>{u"Cannot write file \"" + path + u"\". " + backup + u": File too large"});
+  // With room again the save goes on.
+  EXPECT_TRUE(GtxSaveFile(sheet, path));
+  EXPECT_EQ(ScratchDir::Read(backup), last);
+  EXPECT_NE(ScratchDir::Read(path).find(">short</col>"), std::string::npos);
 }
 
 TEST_F(GtxFileTest, FailedWriteAnswersFalseKeepsTheSheetChangedAndTellsTheUser) {

@@ -315,6 +315,13 @@ TEST(UvrSysFiles, BackupAndRestore) {
   fs::create_directory(d.Path() / "p/page.~gtx");
   EXPECT_FALSE(BackupFile(d / u"p/page.gtx", true));
   EXPECT_TRUE(FileExists(d / u"p/page.gtx"));  // not deleted after a failed copy
+
+  // Before a write: a file not there needs no backup; one whose backup failed must not be written.
+  EXPECT_TRUE(BackupFileBeforeWrite(d / u"p/none.gtx"));
+  EXPECT_FALSE(BackupFileBeforeWrite(d / u"p/page.gtx"));
+  EXPECT_NE(LastFileError().find(u"page.~gtx"), String::npos);
+  EXPECT_TRUE(BackupFileBeforeWrite(d / u"page.~gtx"));
+  EXPECT_EQ(ScratchDir::Read(d / u"page.~~gtx"), "v1");
 }
 
 TEST(UvrSysFiles, TopLevelWindowMatching) {
