@@ -1,9 +1,11 @@
 #include "app/frame_billing.h"
 
+#include "base/UvrSysStrXPAL.h"
 #include "gui/controls/UvrControls.h"
 #include "gui/controls/UvrRichEdit.h"
 #include "gui/controls/UvrSysPrinters.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Utf.h"
@@ -27,12 +29,17 @@ namespace {
 using test::OverviewFixture;
 using test::ScratchDir;
 
+Int64 Ms(double AHours) { return std::llround(AHours * 3600000); }
+
+TTasksDataRecord Task(const String& AID, double AHours, double AMoney) { return {AID, Ms(AHours), AMoney}; }
+
 TSheetTotalsRecord Sheet(const String& AName, Word ADay, double AHours, double AMoney,
                          TTasksDataArray ATasks) {
   TSheetTotalsRecord r;
   r.Name = AName;
   r.Totals.F_WS_DateStart = EncodeDateTime(2026, 1, ADay, 8, 0, 0, 0);
   r.Totals.F_WS_DateEnd = EncodeDateTime(2026, 1, Word(ADay + 1), 9, 0, 0, 0);
+  r.Totals.F_WS_TotalMs = Ms(AHours);
   r.Totals.F_WS_TotalTime = AHours;
   r.Totals.F_WS_TotalMoney = AMoney;
   r.Tasks = std::move(ATasks);
@@ -41,8 +48,8 @@ TSheetTotalsRecord Sheet(const String& AName, Word ADay, double AHours, double A
 
 // Two sheets of 10.5 and 20 hours; "Design" in both, "design" only in the second.
 TSheetTotalsList TwoSheets() {
-  return {Sheet(u"week.1", 5, 10.5, 105, {{u"Design", 6.5, 65}, {u"Review", 4, 40}}),
-          Sheet(u"week.2", 12, 20, 250, {{u"Design", 12, 150}, {u"design", 8, 100}})};
+  return {Sheet(u"week.1", 5, 10.5, 105, {Task(u"Design", 6.5, 65), Task(u"Review", 4, 40)}),
+          Sheet(u"week.2", 12, 20, 250, {Task(u"Design", 12, 150), Task(u"design", 8, 100)})};
 }
 
 std::string Text(const TBillingData& AData, TFrameBillingMode AMode, const TBillingLayout& ALayout = {}) {
@@ -183,7 +190,8 @@ TEST(BillingText, ExportLayoutsByExtension) {
 // the padding stays inside the quotes.
 TEST(BillingText, SeparatedFieldsAreQuoted) {
   const TBillingData d = BuildBillingData(
-      {Sheet(u"w", 5, 1, 10, {{u"Design, web", 1, 10}, {u"Say \"hi\"", 0, 0}, {u"two\r\nlines", 0, 0}})},
+      {Sheet(u"w", 5, 1, 10,
+             {Task(u"Design, web", 1, 10), Task(u"Say \"hi\"", 0, 0), Task(u"two\r\nlines", 0, 0)})},
       u"");
   TBillingLayout csv;
   ASSERT_TRUE(BillingExportLayout(u"r.csv", csv));
@@ -417,6 +425,85 @@ std::vector<QStringList> PrintedPages(TFrameBillingTotals& APage, QPageLayout::O
   return pages;
 }
 
+// Every total over sheets and tasks is the exact time of their periods, rounded once: 14:14:42 and
+// 7:00:00 run to 21.25 (21.245 hours), 0:36:00 and 0:04:30 to 0.68 (0.675), though the sheets'
+// own lines show 14.25 and 7.00, 0.60 and 0.08. Alike on screen, in both modes, in the CSV, on
+// paper and in the German number form.
+TEST_F(BillingPageTest, TotalsOverSheetsAreTheirExactTimeRoundedOnce) {
+  struct Case {
+    const char* label;
+    const char16_t* firstName;
+    const char16_t* secondName;
+    double first, second;  // each sheet's one period, in hours, both on the task "Work"
+    const char16_t* firstHours;
+    const char16_t* secondHours;
+    const char16_t* total;
+    const char16_t* germanTotal;
+  };
+  const Case cases[] = {
+      {"week49 14:14:42 and week50 7:00:00", u"week49", u"week50", 14.245, 7, u"14.25", u"7.00", u"21.25",
+       u"21,25"},
+      {"0:36:00 and 0:04:30", u"design", u"review", 0.6, 0.075, u"0.60", u"0.08", u"0.68", u"0,68"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const String second(c.secondName);
+    WriteSheet(String(c.firstName) + u".gtx", {c.first});
+    WriteSheet(second + u".gtx", {c.second});
+    selection.SetText(String(c.firstName) + u".gtx\r\n" + second + u".gtx");
+    page.SetMode(bmSums);
+    page.UpdateShow();
+    const TBillingData& d = page.Data();
+    const auto trimmed = [](TvrDynStringArray AColumn) {
+      for (String& text : AColumn) text = TrimStr(text);
+      return AColumn;
+    };
+    EXPECT_EQ(trimmed(d.FHoursSeparateStr), (TvrDynStringArray{u"Hours", c.firstHours, c.secondHours}));
+    EXPECT_EQ(trimmed(d.FHoursCombinedStr), (TvrDynStringArray{u"Totals", c.firstHours, c.total}));
+    EXPECT_EQ(trimmed(d.FTasksArr_Hours_Str), (TvrDynStringArray{u"Hours", c.total}));
+    const String screen = page.DrawBuffer();
+    EXPECT_NE(screen.find(d.FShownNamesStr[2] + u"    " + d.FHoursSeparateStr[2] + u"    " +
+                          d.FHoursCombinedStr[2] + u"\r\n"),
+              String::npos)
+        << Utf16ToUtf8(screen);
+
+    dialogs.Fake().QueueChoose(dir / u"r.csv");
+    ASSERT_TRUE(page.ExportFrameContentData());
+    const std::string csv = ScratchDir::Read(dir / u"r.csv");
+    EXPECT_NE(csv.find(Utf16ToUtf8(u"\r\n" + d.FShownNamesStr[2] + u"," + d.FHoursSeparateStr[2] + u"," +
+                                   d.FHoursCombinedStr[2] + u"\r\n")),
+              std::string::npos)
+        << csv;
+    EXPECT_NE(csv.find(Utf16ToUtf8(u"\r\nWork        ," + d.FTasksArr_Hours_Str[1] + u",")),
+              std::string::npos)
+        << csv;
+
+    const QRegularExpression printedRow(
+        QStringLiteral("^%1\\s+%2\\s+%3$")
+            .arg(QString::fromStdU16String(second),
+                 QRegularExpression::escape(QString::fromStdU16String(c.secondHours)),
+                 QRegularExpression::escape(QString::fromStdU16String(c.total))));
+    bool printed = false;
+    for (const QStringList& lines : PrintedPages(page, QPageLayout::Portrait))
+      for (const QString& line : lines) printed = printed || printedRow.match(line).hasMatch();
+    EXPECT_TRUE(printed) << printedRow.pattern().toStdString();
+
+    page.SetMode(bmSheets);
+    page.UpdateShow();
+    EXPECT_NE(page.DrawBuffer().find(u"Sheet: " + second + u"\r\nStart/End : 1/5/2026 - 1/5/2026\r\nHours: " +
+                                     String(c.secondHours) + u"\r\n"),
+              String::npos)
+        << Utf16ToUtf8(page.DrawBuffer());
+
+    SetLibFormatSettings(GermanFormatSettings());
+    page.SetMode(bmSums);
+    page.UpdateShow();
+    SetLibFormatSettings(UsFormatSettings());
+    EXPECT_EQ(TrimStr(page.Data().FHoursCombinedStr[2]), c.germanTotal);
+    EXPECT_EQ(TrimStr(page.Data().FTasksArr_Hours_Str[1]), c.germanTotal);
+  }
+}
+
 bool IsRule(const QString& ALine) { return !ALine.isEmpty() && ALine.count(u'-') == ALine.size(); }
 
 // Fourteen weeks with one to four tasks each, the third not read.
@@ -425,7 +512,7 @@ TSheetTotalsList Weeks() {
   for (Word w = 1; w <= 14; ++w) {
     TTasksDataArray tasks;
     for (Integer t = 1; t <= w % 4 + 1; ++t)
-      tasks.push_back({u"Task " + IntToStr(w) + u"." + IntToStr(t), 2.5, 25});
+      tasks.push_back(Task(u"Task " + IntToStr(w) + u"." + IntToStr(t), 2.5, 25));
     sheets.push_back(Sheet(u"week" + IntToStr(w + 10), w, 2.5 * double(tasks.size()), 25, tasks));
   }
   sheets[2].ReadError = u"The file \"week13.gtx\" is not a time sheet: it holds no grid";
@@ -476,7 +563,7 @@ TEST_F(BillingPageTest, PrintedTotalsKeepTheLineOnSheetsNotReadWithItsTable) {
     const auto print = [&](Integer ATasks) {
       sheets[0].Tasks.clear();
       for (Integer t = 1; t <= ATasks; ++t)
-        sheets[0].Tasks.push_back({u"t" + IntToStr(1000 + t).substr(1), 1, 10});
+        sheets[0].Tasks.push_back(Task(u"t" + IntToStr(1000 + t).substr(1), 1, 10));
       page.memContent()->SetText(
           DrawBillingText(BuildBillingData(sheets, u""), bmSums, kBillingScreenLayout));
       return PrintedPages(page, orientation);
