@@ -408,6 +408,8 @@ void TCalcRun::ComputeRows() {
   Int64 sheetUsedMs = 0;
   bool haveDay = false;
   TDateTime day = 0;  // the calendar day of the current day's periods
+  bool countedDays = false;
+  TDateTime lastCountedDay = 0;  // the latest day counted as worked
   Integer lastComputed = -1;
   auto clearCells = [this](Integer ARow, std::initializer_list<Integer> ACols) {
     for (Integer c : ACols)
@@ -484,9 +486,17 @@ void TCalcRun::ComputeRows() {
         day = periodDay;
         FDayUsedMs = 0;
         FDayMoney = 0;
-        sheet.F_WS_TotalDays += 1;
-        task.Totals->F_WS_TotalDays += 1;
       }
+    }
+    // A period counts every calendar day it touches, as the rows Calculate cuts it into at
+    // midnight do: a sheet saved without that cut has the same worked days and average per day.
+    const TDateTime firstNewDay = countedDays ? std::max(DateOf(p), lastCountedDay + 1) : DateOf(p);
+    if (periodDay >= firstNewDay) {
+      const double added = periodDay - firstNewDay + 1;
+      sheet.F_WS_TotalDays += added;
+      task.Totals->F_WS_TotalDays += added;
+      lastCountedDay = periodDay;
+      countedDays = true;
     }
 
     const Int64 usedMs = TimeSheet_WallMs(r) - TimeSheet_WallMs(p);

@@ -200,6 +200,18 @@ TEST_F(StatisticsTest, CombinedAndAverageBarsAreTheExactTimeOfTheSheets) {
   }
 }
 
+// A period over midnight in a sheet saved without Calculate counts both days it touches, as its
+// rows after the cut at midnight do: 1:45 over 12/8 and 12/9 and 3:30 on 12/10 are 3 days of 1.75.
+TEST_F(StatisticsTest, APeriodOverMidnightNotYetCutCountsBothItsDays) {
+  WriteTyped(u"uncut.gtx", {{u"12/8/2026 11:30 PM", u"12/9/2026 1:15 AM"},
+                            {u"12/10/2026 9:00 AM", u"12/10/2026 12:30 PM"}});
+  selection.SetText(u"uncut.gtx");
+  TFrameStatisticsAverageTimeDay page(host, nullptr, selection);
+  page.UpdateShow();
+  EXPECT_EQ(Values(page.Series(0)), (std::vector<double>{3}));
+  EXPECT_EQ(Values(page.Series(1)), (std::vector<double>{1.75}));
+}
+
 // A damaged sheet and one whose file is gone, between two good ones, are zero bars under their own
 // names marked as not read; the next sheet's bar is its own, and the redraw after the selection
 // emptied shows no bars.
