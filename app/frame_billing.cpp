@@ -242,13 +242,19 @@ TPrintedLineTies BillingPrintedLineTies(const TStrings& ALines, TFrameBillingMod
   TPrintedLineTies ties;
   ties.KeepWithNext.assign(size_t(count), false);
   ties.Heading.assign(size_t(count), -1);
+  ties.WrapColumn.assign(size_t(count), 0);
   const auto blank = [&](Integer i) { return TrimView(ALines[i]).empty(); };
   const auto rule = [&](Integer i) {
     const String& line = ALines[i];
     return !line.empty() && line.find_first_not_of(kBillingScreenLayout.RuleChar) == String::npos;
   };
   if (AMode == bmSums) {
+    // A sheet's row that says why it was not read wraps under that reason, its last column.
+    const String notRead = kBillingScreenLayout.ColSep + ProgramText(u"StatSheetNotRead") + u" ";
     for (Integer i = 0; i < count; ++i) {
+      const size_t reason = ALines[i].find(notRead);
+      if (reason != String::npos)
+        ties.WrapColumn[size_t(i)] = Integer(reason + kBillingScreenLayout.ColSep.size());
       if (rule(i)) {
         // The rule, the column headings below it and the first row.
         ties.KeepWithNext[size_t(i)] = true;

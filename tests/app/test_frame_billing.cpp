@@ -587,6 +587,56 @@ TEST_F(BillingPageTest, PrintedTotalsKeepTheLineOnSheetsNotReadWithItsTable) {
   }
 }
 
+// Printed in portrait, a sheet's row that says why the sheet was not read wraps under its own
+// column, the reason's, not at the left margin under the sheets' names.
+TEST_F(BillingPageTest, APrintedReasonForASheetNotReadWrapsUnderItsOwnColumn) {
+  TSheetTotalsList sheets = {Sheet(u"2026 week 11 design", 5, 10, 100, {Task(u"Work", 10, 100)}),
+                             Sheet(u"2026 week 12 review", 12, 0, 0, {})};
+  sheets[1].Totals = TSumTotals();
+  sheets[1].ReadError = u"The file \"2026 week 12 review.gtx\" is not a time sheet: it holds no grid";
+  page.SetMode(bmSums);
+  page.memContent()->SetText(
+      DrawBillingText(BuildBillingData(sheets, u"(USD)"), bmSums, kBillingScreenLayout));
+  test::PdfPrinter pdf;
+  page.PrintFrame();
+  // The printed lines, each as its words from left to right.
+  std::vector<test::PdfPrinter::Word> words = pdf.Words();
+  std::stable_sort(words.begin(), words.end(), [](const auto& A, const auto& B) {
+    return std::make_tuple(A.Page, std::lround(A.Box.top()), A.Box.left()) <
+           std::make_tuple(B.Page, std::lround(B.Box.top()), B.Box.left());
+  });
+  std::vector<std::vector<test::PdfPrinter::Word>> lines;
+  for (const auto& w : words) {
+    if (lines.empty() || lines.back().front().Page != w.Page ||
+        std::lround(lines.back().front().Box.top()) != std::lround(w.Box.top()))
+      lines.emplace_back();
+    lines.back().push_back(w);
+  }
+  const auto joined = [](const std::vector<test::PdfPrinter::Word>& ALine) {
+    QStringList texts;
+    for (const auto& w : ALine) texts << w.Text;
+    return texts.join(u' ').toStdString();
+  };
+  Integer reasons = 0, wrapped = 0;
+  for (size_t i = 0; i + 1 < lines.size(); ++i) {
+    const auto& line = lines[i];
+    for (size_t k = 0; k + 1 < line.size(); ++k) {
+      if (line[k].Text != QStringLiteral("Not") || line[k + 1].Text != QStringLiteral("read:")) continue;
+      ++reasons;
+      SCOPED_TRACE(joined(line));
+      // The reason stands after the row's figures; a row that fits the page has nothing to wrap.
+      EXPECT_GT(k, 0u);
+      if (line.back().Text == QStringLiteral("grid")) continue;
+      ++wrapped;
+      const auto& next = lines[i + 1];
+      EXPECT_TRUE(next.back().Text == QStringLiteral("grid")) << joined(next);
+      EXPECT_NEAR(next.front().Box.left(), line[k].Box.left(), 1.0) << joined(next);
+    }
+  }
+  EXPECT_EQ(reasons, 3);  // in the tables of dates, hours and money
+  EXPECT_GE(wrapped, 1);
+}
+
 // The viewer is fixed-pitch and editable; keys and edits refresh the window's actions and status
 // bar, whose panel shows the caret's place.
 TEST_F(BillingPageTest, ViewerCaretPanelAndKeys) {

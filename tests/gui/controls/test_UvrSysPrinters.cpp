@@ -102,15 +102,15 @@ TEST(Printing, TiedLinesBeginTheNextPageTogetherUnderTheirHeading) {
   };
   const TCase cases[] = {
       {"three lines kept together across the page end",
-       {acrossTheEnd, {}},
+       {acrossTheEnd, {}, {}},
        {line(n - 2)},
        {line(n - 1), line(n)}},
-      {"every line under the first one", {none, underLine1}, {line(n)}, {line(1), line(n + 1)}},
+      {"every line under the first one", {none, underLine1, {}}, {line(n)}, {line(1), line(n + 1)}},
       {"kept together and under a heading",
-       {acrossTheEnd, underLine1},
+       {acrossTheEnd, underLine1, {}},
        {line(n - 2)},
        {line(1), line(n - 1)}},
-      {"more kept together than a page holds", {all, {}}, {line(n)}, {line(n + 1), line(n + 2)}},
+      {"more kept together than a page holds", {all, {}, {}}, {line(n)}, {line(n + 1), line(n + 2)}},
   };
   for (const TCase& c : cases) {
     test::PdfPrinter pdf;
