@@ -587,6 +587,33 @@ TEST_F(BillingPageTest, PrintedTotalsKeepTheLineOnSheetsNotReadWithItsTable) {
   }
 }
 
+// Printed as totals, no page ends with a table's rule or with the column headings below it, for
+// every count of sheets from one to fourteen in both orientations (in landscape, nine sheets bring
+// a rule to the foot of the first page).
+TEST_F(BillingPageTest, PrintedTotalsBeginEveryTableOnThePageOfItsFirstRow) {
+  page.SetMode(bmSums);
+  for (const auto orientation : {QPageLayout::Portrait, QPageLayout::Landscape}) {
+    for (Word count = 1; count <= 14; ++count) {
+      SCOPED_TRACE(std::string(orientation == QPageLayout::Portrait ? "portrait, " : "landscape, ") +
+                   std::to_string(count) + " sheets");
+      TSheetTotalsList sheets;
+      for (Word w = 1; w <= count; ++w)
+        sheets.push_back(
+            Sheet(u"week" + IntToStr(w + 10), w, 2.5, 25, {Task(u"Task " + IntToStr(w), 2.5, 25)}));
+      page.memContent()->SetText(
+          DrawBillingText(BuildBillingData(sheets, u""), bmSums, kBillingScreenLayout));
+      const std::vector<QStringList> pages = PrintedPages(page, orientation);
+      for (size_t p = 0; p + 1 < pages.size(); ++p) {
+        const QStringList& lines = pages[p];
+        ASSERT_FALSE(lines.isEmpty());
+        const bool heading = lines.size() >= 2 && IsRule(lines[lines.size() - 2]);
+        EXPECT_FALSE(IsRule(lines.back()) || heading)
+            << "page " << p + 1 << " ends with " << lines.back().toStdString();
+      }
+    }
+  }
+}
+
 // Printed in portrait, a sheet's row that says why the sheet was not read wraps under its own
 // column, the reason's, not at the left margin under the sheets' names.
 TEST_F(BillingPageTest, APrintedReasonForASheetNotReadWrapsUnderItsOwnColumn) {
