@@ -126,7 +126,7 @@ void DrawSheets(const TBillingData& AData, const TBillingLayout& ALayout, String
     lines.emplace_back();
     for (const TTasksDataRecord& task : AData.FTasksArrPerSheet[i]) {
       lines.push_back(String(kHeadTask) + u": " + task.ID);
-      lines.push_back(String(kHeadHours) + u": " + AmountText(task.Hours));
+      lines.push_back(String(kHeadHours) + u": " + AmountText(TimeSheet_MsHours(task.UsedMs)));
       lines.push_back(money + u": " + AmountText(task.Money));
       lines.emplace_back();
     }
@@ -157,7 +157,10 @@ TBillingData BuildBillingData(const TSheetTotalsList& ASheets, const String& AMo
 
   TvrDynStringArray starts, ends;
   std::unordered_map<String, size_t> taskIndex;
-  double hours = 0, money = 0;
+  // The hours over sheets and tasks add the periods' milliseconds and are rounded once where shown;
+  // money adds the sheets' money as their rows show it.
+  Int64 usedMs = 0;
+  double money = 0;
   for (const TSheetTotalsRecord& sheet : ASheets) {
     const TSumTotals& t = sheet.Totals;
     // Kept also when empty, so that every column has one row per sheet.
@@ -166,10 +169,10 @@ TBillingData BuildBillingData(const TSheetTotalsList& ASheets, const String& AMo
     d.FDatesEnd.push_back(t.F_WS_DateEnd);
     starts.push_back(SheetDateText(t.F_WS_DateStart));
     ends.push_back(SheetDateText(t.F_WS_DateEnd));
-    hours += t.F_WS_TotalTime;
+    usedMs += t.F_WS_TotalMs;
     money += t.F_WS_TotalMoney;
-    d.FHoursSeparate.push_back(t.F_WS_TotalTime);
-    d.FHoursCombined.push_back(hours);
+    d.FHoursSeparate.push_back(TimeSheet_MsHours(t.F_WS_TotalMs));
+    d.FHoursCombined.push_back(TimeSheet_MsHours(usedMs));
     d.FMoneySeparate.push_back(t.F_WS_TotalMoney);
     d.FMoneyCombined.push_back(money);
     d.FReadErrors.push_back(sheet.ReadError);
@@ -177,7 +180,7 @@ TBillingData BuildBillingData(const TSheetTotalsList& ASheets, const String& AMo
     for (const TTasksDataRecord& task : sheet.Tasks) {
       auto [it, fresh] = taskIndex.try_emplace(task.ID, d.FTasksArr.size());
       if (fresh) d.FTasksArr.push_back({task.ID, 0, 0});
-      d.FTasksArr[it->second].Hours += task.Hours;
+      d.FTasksArr[it->second].UsedMs += task.UsedMs;
       d.FTasksArr[it->second].Money += task.Money;
     }
   }
@@ -198,7 +201,7 @@ TBillingData BuildBillingData(const TSheetTotalsList& ASheets, const String& AMo
   TvrDynStringArray ids, taskHours, taskMoney;
   for (const TTasksDataRecord& task : d.FTasksArr) {
     ids.push_back(task.ID);
-    taskHours.push_back(AmountText(task.Hours));
+    taskHours.push_back(AmountText(TimeSheet_MsHours(task.UsedMs)));
     taskMoney.push_back(AmountText(task.Money));
   }
   d.FTasksArr_ID_Str = ColumnTexts(std::move(ids), 12, false, kHeadTask, true);
@@ -239,13 +242,19 @@ TPrintedLineTies BillingPrintedLineTies(const TStrings& ALines, TFrameBillingMod
   TPrintedLineTies ties;
   ties.KeepWithNext.assign(size_t(count), false);
   ties.Heading.assign(size_t(count), -1);
+  ties.WrapColumn.assign(size_t(count), 0);
   const auto blank = [&](Integer i) { return TrimView(ALines[i]).empty(); };
   const auto rule = [&](Integer i) {
     const String& line = ALines[i];
     return !line.empty() && line.find_first_not_of(kBillingScreenLayout.RuleChar) == String::npos;
   };
   if (AMode == bmSums) {
+    // A sheet's row that says why it was not read wraps under that reason, its last column.
+    const String notRead = kBillingScreenLayout.ColSep + ProgramText(u"StatSheetNotRead") + u" ";
     for (Integer i = 0; i < count; ++i) {
+      const size_t reason = ALines[i].find(notRead);
+      if (reason != String::npos)
+        ties.WrapColumn[size_t(i)] = Integer(reason + kBillingScreenLayout.ColSep.size());
       if (rule(i)) {
         // The rule, the column headings below it and the first row.
         ties.KeepWithNext[size_t(i)] = true;

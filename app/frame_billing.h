@@ -71,7 +71,8 @@ String DrawBillingText(const TBillingData& AData, TFrameBillingMode AMode, const
 
 // How the report's lines (the text as the viewer holds it, edits included, in the screen layout)
 // hold together on paper. Totals: a table's rule and its column headings go with its first row,
-// and the line on sheets not read stays with the last row of the table above it. Sheets: the
+// the line on sheets not read stays with the last row of the table above it, and a row's reason
+// for a sheet not read that wraps goes on under its own column. Sheets: the
 // lines of a paragraph (a sheet's figures, a task's) stay together, and a sheet's block split
 // across pages begins its next page with "Sheet: " and the sheet's name again.
 TPrintedLineTies BillingPrintedLineTies(const TStrings& ALines, TFrameBillingMode AMode);

@@ -1,6 +1,7 @@
 #include "app/frame_statistics.h"
 
 #include "app/program_texts.h"
+#include "app/timesheet_calc.h"
 #include "base/UvrSysFiles.h"
 #include "base/UvrSysStrXPAL.h"
 #include "gui/controls/UvrSysPrinters.h"
@@ -207,16 +208,18 @@ TChartValueScale ChartValueScale(double AHighest, const TFormatSettings& AFormat
 
 TGeneralTimeTotals CollectGeneralTimeTotals(const TSheetTotalsList& ASheets) {
   TGeneralTimeTotals d;
-  double sum = 0;
+  // The running sum and average add the sheets' milliseconds and turn them into hours once, as
+  // the billing's totals do.
+  Int64 sumMs = 0;
   // A sheet not read adds its zero bar but no week of no work to the average, as the billing
   // leaves it out of its totals.
   int read = 0;
   for (const TSheetTotalsRecord& sheet : ASheets) {
-    sum += sheet.Totals.F_WS_TotalTime;
+    sumMs += sheet.Totals.F_WS_TotalMs;
     if (sheet.ReadError.empty()) ++read;
-    d.FHoursSeparate.push_back(sheet.Totals.F_WS_TotalTime);
-    d.FHoursAverage.push_back(read > 0 ? sum / read : 0);
-    d.FHoursCombined.push_back(sum);
+    d.FHoursSeparate.push_back(TimeSheet_MsHours(sheet.Totals.F_WS_TotalMs));
+    d.FHoursAverage.push_back(read > 0 ? TimeSheet_MsHours(sumMs) / read : 0);
+    d.FHoursCombined.push_back(TimeSheet_MsHours(sumMs));
     d.FShownNames.push_back(BarName(sheet));
   }
   return d;

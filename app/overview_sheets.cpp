@@ -71,7 +71,7 @@ TSheetTotalsList ReadSheetTotals(IPageHost& AHost, const TStrings& AFiles,
     record.Tasks.reserve(size_t(tasks.Count()));
     for (Integer t = 0; t < tasks.Count(); ++t) {
       const auto* task = static_cast<const TSumTotals*>(tasks.Objects(t));
-      record.Tasks.push_back({tasks.Get(t), task->F_WS_TotalTime, task->F_WS_TotalMoney});
+      record.Tasks.push_back({tasks.Get(t), task->F_WS_TotalMs, task->F_WS_TotalMoney});
     }
     if (AProgress) AProgress(i + 1, AFiles.Count());
   }

@@ -17,10 +17,11 @@ namespace hv {
 
 class IPageHost;
 
-// One task of a sheet (or of all sheets): its text, hours and money.
+// One task of a sheet (or of all sheets): its text, the exact length of its periods in whole
+// milliseconds (tasks merged over sheets add these) and its money.
 struct TTasksDataRecord {
   String ID;
-  double Hours = 0;
+  Int64 UsedMs = 0;
   double Money = 0;
 };
 using TTasksDataArray = std::vector<TTasksDataRecord>;

@@ -236,7 +236,7 @@ class TCalcRun {
   // its used time; its money adds the rows' money as they show it.
   void WriteDayTotals(Integer ARow) {
     G.SetCells(S.F_WS_Col_UsedDailyTotal, ARow, FTexts.Duration(FDayUsedMs));
-    G.SetCells(S.F_WS_Col_TimeDailyTotal, ARow, FTexts.Hours(double(FDayUsedMs) / double(MSecsPerHour)).Text);
+    G.SetCells(S.F_WS_Col_TimeDailyTotal, ARow, FTexts.Hours(TimeSheet_MsHours(FDayUsedMs)).Text);
     G.SetCells(S.F_WS_Col_MoneyDailyTotal, ARow, FTexts.Hours(FDayMoney).Text);
   }
   void RowsInserted(Integer AAt, Integer ACount) {
@@ -407,6 +407,8 @@ void TCalcRun::ComputeRows() {
   Int64 sheetUsedMs = 0;
   bool haveDay = false;
   TDateTime day = 0;  // the calendar day of the current day's periods
+  bool countedDays = false;
+  TDateTime lastCountedDay = 0;  // the latest day counted as worked
   Integer lastComputed = -1;
   auto clearCells = [this](Integer ARow, std::initializer_list<Integer> ACols) {
     for (Integer c : ACols)
@@ -483,15 +485,23 @@ void TCalcRun::ComputeRows() {
         day = periodDay;
         FDayUsedMs = 0;
         FDayMoney = 0;
-        sheet.F_WS_TotalDays += 1;
-        task.Totals->F_WS_TotalDays += 1;
       }
+    }
+    // A period counts every calendar day it touches, as the rows Calculate cuts it into at
+    // midnight do: a sheet saved without that cut has the same worked days and average per day.
+    const TDateTime firstNewDay = countedDays ? std::max(DateOf(p), lastCountedDay + 1) : DateOf(p);
+    if (periodDay >= firstNewDay) {
+      const double added = periodDay - firstNewDay + 1;
+      sheet.F_WS_TotalDays += added;
+      task.Totals->F_WS_TotalDays += added;
+      lastCountedDay = periodDay;
+      countedDays = true;
     }
 
     const Int64 usedMs = TimeSheet_WallMs(r) - TimeSheet_WallMs(p);
     const TTextCache::TNumber& moneyCell = FTexts.Hours(frames.PeriodMoney(p, r));
     SetCellText(G, S.F_WS_Col_Used, v, FTexts.Duration(usedMs));
-    SetCellText(G, S.F_WS_Col_Time, v, FTexts.Hours(double(usedMs) / double(MSecsPerHour)).Text);
+    SetCellText(G, S.F_WS_Col_Time, v, FTexts.Hours(TimeSheet_MsHours(usedMs)).Text);
     SetCellText(G, S.F_WS_Col_Money, v, moneyCell.Text);
     // The hours of every total are the periods' exact hours (counted below from the lengths), not
     // a sum of the rows' rounded units, whose error would grow with the rows. Money adds the rows'
@@ -507,12 +517,13 @@ void TCalcRun::ComputeRows() {
   }
   if (haveDay) WriteDayTotals(lastComputed);
 
-  sheet.F_WS_TotalUsed = double(sheetUsedMs) / double(MSecsPerDay);
-  sheet.F_WS_TotalTime = double(sheetUsedMs) / double(MSecsPerHour);
-  for (auto& [text, task] : tasks) {
-    task.Totals->F_WS_TotalUsed = double(task.UsedMs) / double(MSecsPerDay);
-    task.Totals->F_WS_TotalTime = double(task.UsedMs) / double(MSecsPerHour);
-  }
+  const auto lengths = [](TSumTotals& ATotals, Int64 AUsedMs) {
+    ATotals.F_WS_TotalMs = AUsedMs;
+    ATotals.F_WS_TotalUsed = double(AUsedMs) / double(MSecsPerDay);
+    ATotals.F_WS_TotalTime = TimeSheet_MsHours(AUsedMs);
+  };
+  lengths(sheet, sheetUsedMs);
+  for (auto& [text, task] : tasks) lengths(*task.Totals, task.UsedMs);
   auto averages = [](TSumTotals& ATotals) {
     const bool worked = ATotals.F_WS_TotalDays > 0;
     ATotals.F_WS_AverageUsedPerDayWorked = worked ? ATotals.F_WS_TotalUsed / ATotals.F_WS_TotalDays : 0;
@@ -573,6 +584,8 @@ String TimeSheet_DurationText(Int64 AMSecs) {
 String TimeSheet_HoursText(Extended AValue) {
   return FormatFloat(kHoursFormat, RoundedAsDecimal(AValue, kHoursDecimals), LibFormatSettings());
 }
+
+double TimeSheet_MsHours(Int64 AMSecs) { return double(AMSecs) / double(MSecsPerHour); }
 
 TTimeSheetRowsBracket::TTimeSheetRowsBracket(TvrStringGrid& AGrid) : FGrid(AGrid) {
   FGrid.VRX_InitDoSpec();

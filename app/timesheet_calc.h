@@ -90,6 +90,9 @@ Integer sgTimeSheetSortRowsCompare(const TTimeSheetCore& ASheet, TvrStringGrid* 
 // day 0 such as a time without a date, reads as 0).
 String TimeSheet_DurationText(Int64 AMSecs);
 String TimeSheet_HoursText(Extended AValue);
+// The hours of a length in whole milliseconds, in one division: a total's milliseconds are added
+// first and turned into hours here once.
+double TimeSheet_MsHours(Int64 AMSecs);
 String TimeSheet_DateTimeText(TDateTime AValue);
 String TimeSheet_DateText(TDateTime AValue);
 TDateTime TimeSheet_ReadDateTime(const String& AText);

@@ -61,7 +61,11 @@ class TSumTotals : public TObject {
   // The starts of the first and last rows the calculation gave a date; 0 when it gave none.
   TDateTime F_WS_DateStart = 0;
   TDateTime F_WS_DateEnd = 0;
-  double F_WS_TotalDays = 0;                // days with periods
+  double F_WS_TotalDays = 0;  // the calendar days the periods touch
+  // The total length in whole milliseconds: a total over several sheets or tasks adds these and
+  // turns them into hours once, so that it is the exact time of their periods; hours added as
+  // doubles would drift off a half hundredth.
+  Int64 F_WS_TotalMs = 0;
   double F_WS_TotalUsed = 0;                // total length, in days
   double F_WS_TotalTime = 0;                // the exact hours of the total length
   double F_WS_TotalMoney = 0;               // summed from the rounded money cells

@@ -55,20 +55,32 @@ QFont Printer_MappedFont(const QFont& AFont, const QPaintDevice& ASource) {
 
 namespace {
 
-// The pieces of ALine as printed lines no wider than AWidth dots in the canvas font.
-std::vector<String> WrappedLines(TPrinterCanvas& ACanvas, QPaintDevice* ADevice, const String& ALine,
-                                 int AWidth) {
-  if (ALine.empty() || ACanvas.TextWidth(ALine) <= AWidth) return {ALine};
+struct TPrintedPiece {
+  String Text;
+  int X = 0;
+};
+
+// The pieces of ALine as printed lines no wider than AWidth dots in the canvas font; the pieces
+// after the first begin under the character at AWrapColumn where that leaves a third of the width.
+std::vector<TPrintedPiece> WrappedLines(TPrinterCanvas& ACanvas, QPaintDevice* ADevice, const String& ALine,
+                                        int AWidth, Integer AWrapColumn) {
+  if (ALine.empty() || ACanvas.TextWidth(ALine) <= AWidth) return {{ALine, 0}};
+  int indent = 0;
+  if (AWrapColumn > 0 && size_t(AWrapColumn) < ALine.size()) {
+    indent = ACanvas.TextWidth(ALine.substr(0, size_t(AWrapColumn)));
+    if (AWidth - indent < AWidth / 3) indent = 0;
+  }
   const QString text = QString::fromUtf16(ALine.data(), qsizetype(ALine.size()));
   QTextLayout layout(text, ACanvas.Font(), ADevice);
   QTextOption option;
   option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   layout.setTextOption(option);
-  std::vector<String> pieces;
+  std::vector<TPrintedPiece> pieces;
   layout.beginLayout();
   for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-    line.setLineWidth(AWidth);
-    pieces.push_back(ALine.substr(size_t(line.textStart()), size_t(line.textLength())));
+    const int x = pieces.empty() ? 0 : indent;
+    line.setLineWidth(AWidth - x);
+    pieces.push_back({ALine.substr(size_t(line.textStart()), size_t(line.textLength())), x});
   }
   layout.endLayout();
   return pieces;
@@ -88,9 +100,11 @@ void Printer_PrintStrings(const TStrings& AStrings, const QFont& AFont, const TP
   const int step = canvas.TextHeight(u"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789") +
                    Font_HeightQuarter(QFont(font, prn.Device()));
   const Integer count = AStrings.Count();
-  std::vector<std::vector<String>> printed(static_cast<size_t>(count));
-  for (Integer i = 0; i < count; ++i)
-    printed[size_t(i)] = WrappedLines(canvas, prn.Device(), AStrings[i], prn.PageWidth());
+  std::vector<std::vector<TPrintedPiece>> printed(static_cast<size_t>(count));
+  for (Integer i = 0; i < count; ++i) {
+    const Integer wrapColumn = size_t(i) < ATies.WrapColumn.size() ? ATies.WrapColumn[size_t(i)] : 0;
+    printed[size_t(i)] = WrappedLines(canvas, prn.Device(), AStrings[i], prn.PageWidth(), wrapColumn);
+  }
   const auto keep = [&](Integer i) {
     return size_t(i) < ATies.KeepWithNext.size() && ATies.KeepWithNext[size_t(i)];
   };
@@ -107,8 +121,8 @@ void Printer_PrintStrings(const TStrings& AStrings, const QFont& AFont, const TP
     y = 0;
     fresh = true;
   };
-  const auto print = [&](const String& ALine) {
-    canvas.TextOut(0, y, ALine);
+  const auto print = [&](const TPrintedPiece& APiece) {
+    canvas.TextOut(APiece.X, y, APiece.Text);
     y += step;
   };
   for (Integer i = 0; i < count; ++i) {
@@ -126,8 +140,8 @@ void Printer_PrintStrings(const TStrings& AStrings, const QFont& AFont, const TP
     // A line that would run past the page end starts the next page, so none is printed cut; a
     // line taller than a whole page still gets a page of its own. Blank lines there start no page:
     // a text ending in blank lines would otherwise end on a page of blank paper.
-    for (const String& line : printed[size_t(i)]) {
-      const bool blank = TrimView(line).empty();
+    for (const TPrintedPiece& line : printed[size_t(i)]) {
+      const bool blank = TrimView(line.Text).empty();
       if (y > 0 && y + step > prn.PageHeight()) {
         if (blank) continue;
         newPage();
@@ -135,7 +149,7 @@ void Printer_PrintStrings(const TStrings& AStrings, const QFont& AFont, const TP
       if (fresh && !blank) {
         fresh = false;
         if (heading(i) >= 0)
-          for (const String& again : printed[size_t(heading(i))]) print(again);
+          for (const TPrintedPiece& again : printed[size_t(heading(i))]) print(again);
       }
       print(line);
     }

@@ -37,10 +37,14 @@ QFont Printer_MappedFont(const QFont& AFont, const QPaintDevice& ASource);
 // no tie). A line kept with the next never ends a page: lines tied so begin the next page together,
 // unless they are too many for any page and have to be split where the page ends. A line with a
 // heading (the index of an earlier line) that begins a page past the document's first has that
-// heading printed again above it, so that every sheet of paper tells what its lines belong to.
+// heading printed again above it, so that every sheet of paper tells what its lines belong to. A
+// line with a wrap column that is too wide for the page goes on under the character at that index
+// (from 0), the last column of a table, rather than at the left margin, while that leaves a third
+// of the page's width.
 struct TPrintedLineTies {
   std::vector<bool> KeepWithNext;
-  std::vector<Integer> Heading;  // -1: none
+  std::vector<Integer> Heading;     // -1: none
+  std::vector<Integer> WrapColumn;  // 0: the left margin
 };
 
 // A whole document: the lines of AStrings in AFont from the pen's place on, starting a new page

@@ -1,9 +1,11 @@
 #include "app/frame_billing.h"
 
+#include "base/UvrSysStrXPAL.h"
 #include "gui/controls/UvrControls.h"
 #include "gui/controls/UvrRichEdit.h"
 #include "gui/controls/UvrSysPrinters.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Utf.h"
@@ -27,12 +29,17 @@ namespace {
 using test::OverviewFixture;
 using test::ScratchDir;
 
+Int64 Ms(double AHours) { return std::llround(AHours * 3600000); }
+
+TTasksDataRecord Task(const String& AID, double AHours, double AMoney) { return {AID, Ms(AHours), AMoney}; }
+
 TSheetTotalsRecord Sheet(const String& AName, Word ADay, double AHours, double AMoney,
                          TTasksDataArray ATasks) {
   TSheetTotalsRecord r;
   r.Name = AName;
   r.Totals.F_WS_DateStart = EncodeDateTime(2026, 1, ADay, 8, 0, 0, 0);
   r.Totals.F_WS_DateEnd = EncodeDateTime(2026, 1, Word(ADay + 1), 9, 0, 0, 0);
+  r.Totals.F_WS_TotalMs = Ms(AHours);
   r.Totals.F_WS_TotalTime = AHours;
   r.Totals.F_WS_TotalMoney = AMoney;
   r.Tasks = std::move(ATasks);
@@ -41,8 +48,8 @@ TSheetTotalsRecord Sheet(const String& AName, Word ADay, double AHours, double A
 
 // Two sheets of 10.5 and 20 hours; "Design" in both, "design" only in the second.
 TSheetTotalsList TwoSheets() {
-  return {Sheet(u"week.1", 5, 10.5, 105, {{u"Design", 6.5, 65}, {u"Review", 4, 40}}),
-          Sheet(u"week.2", 12, 20, 250, {{u"Design", 12, 150}, {u"design", 8, 100}})};
+  return {Sheet(u"week.1", 5, 10.5, 105, {Task(u"Design", 6.5, 65), Task(u"Review", 4, 40)}),
+          Sheet(u"week.2", 12, 20, 250, {Task(u"Design", 12, 150), Task(u"design", 8, 100)})};
 }
 
 std::string Text(const TBillingData& AData, TFrameBillingMode AMode, const TBillingLayout& ALayout = {}) {
@@ -183,7 +190,8 @@ TEST(BillingText, ExportLayoutsByExtension) {
 // the padding stays inside the quotes.
 TEST(BillingText, SeparatedFieldsAreQuoted) {
   const TBillingData d = BuildBillingData(
-      {Sheet(u"w", 5, 1, 10, {{u"Design, web", 1, 10}, {u"Say \"hi\"", 0, 0}, {u"two\r\nlines", 0, 0}})},
+      {Sheet(u"w", 5, 1, 10,
+             {Task(u"Design, web", 1, 10), Task(u"Say \"hi\"", 0, 0), Task(u"two\r\nlines", 0, 0)})},
       u"");
   TBillingLayout csv;
   ASSERT_TRUE(BillingExportLayout(u"r.csv", csv));
@@ -417,6 +425,85 @@ std::vector<QStringList> PrintedPages(TFrameBillingTotals& APage, QPageLayout::O
   return pages;
 }
 
+// Every total over sheets and tasks is the exact time of their periods, rounded once: 14:14:42 and
+// 7:00:00 run to 21.25 (21.245 hours), 0:36:00 and 0:04:30 to 0.68 (0.675), though the sheets'
+// own lines show 14.25 and 7.00, 0.60 and 0.08. Alike on screen, in both modes, in the CSV, on
+// paper and in the German number form.
+TEST_F(BillingPageTest, TotalsOverSheetsAreTheirExactTimeRoundedOnce) {
+  struct Case {
+    const char* label;
+    const char16_t* firstName;
+    const char16_t* secondName;
+    double first, second;  // each sheet's one period, in hours, both on the task "Work"
+    const char16_t* firstHours;
+    const char16_t* secondHours;
+    const char16_t* total;
+    const char16_t* germanTotal;
+  };
+  const Case cases[] = {
+      {"week49 14:14:42 and week50 7:00:00", u"week49", u"week50", 14.245, 7, u"14.25", u"7.00", u"21.25",
+       u"21,25"},
+      {"0:36:00 and 0:04:30", u"design", u"review", 0.6, 0.075, u"0.60", u"0.08", u"0.68", u"0,68"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const String second(c.secondName);
+    WriteSheet(String(c.firstName) + u".gtx", {c.first});
+    WriteSheet(second + u".gtx", {c.second});
+    selection.SetText(String(c.firstName) + u".gtx\r\n" + second + u".gtx");
+    page.SetMode(bmSums);
+    page.UpdateShow();
+    const TBillingData& d = page.Data();
+    const auto trimmed = [](TvrDynStringArray AColumn) {
+      for (String& text : AColumn) text = TrimStr(text);
+      return AColumn;
+    };
+    EXPECT_EQ(trimmed(d.FHoursSeparateStr), (TvrDynStringArray{u"Hours", c.firstHours, c.secondHours}));
+    EXPECT_EQ(trimmed(d.FHoursCombinedStr), (TvrDynStringArray{u"Totals", c.firstHours, c.total}));
+    EXPECT_EQ(trimmed(d.FTasksArr_Hours_Str), (TvrDynStringArray{u"Hours", c.total}));
+    const String screen = page.DrawBuffer();
+    EXPECT_NE(screen.find(d.FShownNamesStr[2] + u"    " + d.FHoursSeparateStr[2] + u"    " +
+                          d.FHoursCombinedStr[2] + u"\r\n"),
+              String::npos)
+        << Utf16ToUtf8(screen);
+
+    dialogs.Fake().QueueChoose(dir / u"r.csv");
+    ASSERT_TRUE(page.ExportFrameContentData());
+    const std::string csv = ScratchDir::Read(dir / u"r.csv");
+    EXPECT_NE(csv.find(Utf16ToUtf8(u"\r\n" + d.FShownNamesStr[2] + u"," + d.FHoursSeparateStr[2] + u"," +
+                                   d.FHoursCombinedStr[2] + u"\r\n")),
+              std::string::npos)
+        << csv;
+    EXPECT_NE(csv.find(Utf16ToUtf8(u"\r\nWork        ," + d.FTasksArr_Hours_Str[1] + u",")),
+              std::string::npos)
+        << csv;
+
+    const QRegularExpression printedRow(
+        QStringLiteral("^%1\\s+%2\\s+%3$")
+            .arg(QString::fromStdU16String(second),
+                 QRegularExpression::escape(QString::fromStdU16String(c.secondHours)),
+                 QRegularExpression::escape(QString::fromStdU16String(c.total))));
+    bool printed = false;
+    for (const QStringList& lines : PrintedPages(page, QPageLayout::Portrait))
+      for (const QString& line : lines) printed = printed || printedRow.match(line).hasMatch();
+    EXPECT_TRUE(printed) << printedRow.pattern().toStdString();
+
+    page.SetMode(bmSheets);
+    page.UpdateShow();
+    EXPECT_NE(page.DrawBuffer().find(u"Sheet: " + second + u"\r\nStart/End : 1/5/2026 - 1/5/2026\r\nHours: " +
+                                     String(c.secondHours) + u"\r\n"),
+              String::npos)
+        << Utf16ToUtf8(page.DrawBuffer());
+
+    SetLibFormatSettings(GermanFormatSettings());
+    page.SetMode(bmSums);
+    page.UpdateShow();
+    SetLibFormatSettings(UsFormatSettings());
+    EXPECT_EQ(TrimStr(page.Data().FHoursCombinedStr[2]), c.germanTotal);
+    EXPECT_EQ(TrimStr(page.Data().FTasksArr_Hours_Str[1]), c.germanTotal);
+  }
+}
+
 bool IsRule(const QString& ALine) { return !ALine.isEmpty() && ALine.count(u'-') == ALine.size(); }
 
 // Fourteen weeks with one to four tasks each, the third not read.
@@ -425,7 +512,7 @@ TSheetTotalsList Weeks() {
   for (Word w = 1; w <= 14; ++w) {
     TTasksDataArray tasks;
     for (Integer t = 1; t <= w % 4 + 1; ++t)
-      tasks.push_back({u"Task " + IntToStr(w) + u"." + IntToStr(t), 2.5, 25});
+      tasks.push_back(Task(u"Task " + IntToStr(w) + u"." + IntToStr(t), 2.5, 25));
     sheets.push_back(Sheet(u"week" + IntToStr(w + 10), w, 2.5 * double(tasks.size()), 25, tasks));
   }
   sheets[2].ReadError = u"The file \"week13.gtx\" is not a time sheet: it holds no grid";
@@ -476,7 +563,7 @@ TEST_F(BillingPageTest, PrintedTotalsKeepTheLineOnSheetsNotReadWithItsTable) {
     const auto print = [&](Integer ATasks) {
       sheets[0].Tasks.clear();
       for (Integer t = 1; t <= ATasks; ++t)
-        sheets[0].Tasks.push_back({u"t" + IntToStr(1000 + t).substr(1), 1, 10});
+        sheets[0].Tasks.push_back(Task(u"t" + IntToStr(1000 + t).substr(1), 1, 10));
       page.memContent()->SetText(
           DrawBillingText(BuildBillingData(sheets, u""), bmSums, kBillingScreenLayout));
       return PrintedPages(page, orientation);
@@ -498,6 +585,83 @@ TEST_F(BillingPageTest, PrintedTotalsKeepTheLineOnSheetsNotReadWithItsTable) {
           << "page " << p + 1 << " ends with " << lines.back().toStdString();
     }
   }
+}
+
+// Printed as totals, no page ends with a table's rule or with the column headings below it, for
+// every count of sheets from one to fourteen in both orientations (in landscape, nine sheets bring
+// a rule to the foot of the first page).
+TEST_F(BillingPageTest, PrintedTotalsBeginEveryTableOnThePageOfItsFirstRow) {
+  page.SetMode(bmSums);
+  for (const auto orientation : {QPageLayout::Portrait, QPageLayout::Landscape}) {
+    for (Word count = 1; count <= 14; ++count) {
+      SCOPED_TRACE(std::string(orientation == QPageLayout::Portrait ? "portrait, " : "landscape, ") +
+                   std::to_string(count) + " sheets");
+      TSheetTotalsList sheets;
+      for (Word w = 1; w <= count; ++w)
+        sheets.push_back(
+            Sheet(u"week" + IntToStr(w + 10), w, 2.5, 25, {Task(u"Task " + IntToStr(w), 2.5, 25)}));
+      page.memContent()->SetText(
+          DrawBillingText(BuildBillingData(sheets, u""), bmSums, kBillingScreenLayout));
+      const std::vector<QStringList> pages = PrintedPages(page, orientation);
+      for (size_t p = 0; p + 1 < pages.size(); ++p) {
+        const QStringList& lines = pages[p];
+        ASSERT_FALSE(lines.isEmpty());
+        const bool heading = lines.size() >= 2 && IsRule(lines[lines.size() - 2]);
+        EXPECT_FALSE(IsRule(lines.back()) || heading)
+            << "page " << p + 1 << " ends with " << lines.back().toStdString();
+      }
+    }
+  }
+}
+
+// Printed in portrait, a sheet's row that says why the sheet was not read wraps under its own
+// column, the reason's, not at the left margin under the sheets' names.
+TEST_F(BillingPageTest, APrintedReasonForASheetNotReadWrapsUnderItsOwnColumn) {
+  TSheetTotalsList sheets = {Sheet(u"2026 week 11 design", 5, 10, 100, {Task(u"Work", 10, 100)}),
+                             Sheet(u"2026 week 12 review", 12, 0, 0, {})};
+  sheets[1].Totals = TSumTotals();
+  sheets[1].ReadError = u"The file \"2026 week 12 review.gtx\" is not a time sheet: it holds no grid";
+  page.SetMode(bmSums);
+  page.memContent()->SetText(
+      DrawBillingText(BuildBillingData(sheets, u"(USD)"), bmSums, kBillingScreenLayout));
+  test::PdfPrinter pdf;
+  page.PrintFrame();
+  // The printed lines, each as its words from left to right.
+  std::vector<test::PdfPrinter::Word> words = pdf.Words();
+  std::stable_sort(words.begin(), words.end(), [](const auto& A, const auto& B) {
+    return std::make_tuple(A.Page, std::lround(A.Box.top()), A.Box.left()) <
+           std::make_tuple(B.Page, std::lround(B.Box.top()), B.Box.left());
+  });
+  std::vector<std::vector<test::PdfPrinter::Word>> lines;
+  for (const auto& w : words) {
+    if (lines.empty() || lines.back().front().Page != w.Page ||
+        std::lround(lines.back().front().Box.top()) != std::lround(w.Box.top()))
+      lines.emplace_back();
+    lines.back().push_back(w);
+  }
+  const auto joined = [](const std::vector<test::PdfPrinter::Word>& ALine) {
+    QStringList texts;
+    for (const auto& w : ALine) texts << w.Text;
+    return texts.join(u' ').toStdString();
+  };
+  Integer reasons = 0, wrapped = 0;
+  for (size_t i = 0; i + 1 < lines.size(); ++i) {
+    const auto& line = lines[i];
+    for (size_t k = 0; k + 1 < line.size(); ++k) {
+      if (line[k].Text != QStringLiteral("Not") || line[k + 1].Text != QStringLiteral("read:")) continue;
+      ++reasons;
+      SCOPED_TRACE(joined(line));
+      // The reason stands after the row's figures; a row that fits the page has nothing to wrap.
+      EXPECT_GT(k, 0u);
+      if (line.back().Text == QStringLiteral("grid")) continue;
+      ++wrapped;
+      const auto& next = lines[i + 1];
+      EXPECT_TRUE(next.back().Text == QStringLiteral("grid")) << joined(next);
+      EXPECT_NEAR(next.front().Box.left(), line[k].Box.left(), 1.0) << joined(next);
+    }
+  }
+  EXPECT_EQ(reasons, 3);  // in the tables of dates, hours and money
+  EXPECT_GE(wrapped, 1);
 }
 
 // The viewer is fixed-pitch and editable; keys and edits refresh the window's actions and status

@@ -171,6 +171,47 @@ TEST_F(StatisticsTest, BarsAndAveragesTakeTheSheetsExactHours) {
   EXPECT_EQ(Values(average.Series(1)), (std::vector<double>{1.0 / 3, 2.0 / 3}));
 }
 
+// The combined and average bars over sheets are the exact time of their periods: 14:14:42 and
+// 7:00:00 are 21.245 hours, 0:36:00 and 0:04:30 0.675, each the double nearest that decimal, as a
+// bill rounds it once to 21.25 and 0.68 (added as hours they fall just below and show 21.24, 0.67).
+TEST_F(StatisticsTest, CombinedAndAverageBarsAreTheExactTimeOfTheSheets) {
+  struct Case {
+    const char* label;
+    double first, second;  // each sheet's one period, in hours
+    double combined, average;
+  };
+  const Case cases[] = {
+      {"14:14:42 and 7:00:00", 14.245, 7, 21.245, 10.6225},
+      {"0:36:00 and 0:04:30", 0.6, 0.075, 0.675, 0.3375},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const String n = IntToStr(Integer(&c - cases)), first = u"first" + n, second = u"second" + n;
+    WriteSheet(first + u".gtx", {c.first});
+    WriteSheet(second + u".gtx", {c.second});
+    selection.SetText(first + u".gtx\r\n" + second + u".gtx");
+    TFrameStatisticsGeneralTimeTotals totals(host, nullptr, selection);
+    totals.UpdateShow();
+    EXPECT_EQ(Values(totals.Series(0)), (std::vector<double>{c.first, c.second}));
+    EXPECT_EQ(Values(totals.Series(2)), (std::vector<double>{c.first, c.combined}));
+    const std::vector<double> average = Values(totals.Series(1));
+    ASSERT_EQ(average.size(), 2u);
+    EXPECT_DOUBLE_EQ(average[1], c.average);
+  }
+}
+
+// A period over midnight in a sheet saved without Calculate counts both days it touches, as its
+// rows after the cut at midnight do: 1:45 over 12/8 and 12/9 and 3:30 on 12/10 are 3 days of 1.75.
+TEST_F(StatisticsTest, APeriodOverMidnightNotYetCutCountsBothItsDays) {
+  WriteTyped(u"uncut.gtx", {{u"12/8/2026 11:30 PM", u"12/9/2026 1:15 AM"},
+                            {u"12/10/2026 9:00 AM", u"12/10/2026 12:30 PM"}});
+  selection.SetText(u"uncut.gtx");
+  TFrameStatisticsAverageTimeDay page(host, nullptr, selection);
+  page.UpdateShow();
+  EXPECT_EQ(Values(page.Series(0)), (std::vector<double>{3}));
+  EXPECT_EQ(Values(page.Series(1)), (std::vector<double>{1.75}));
+}
+
 // A damaged sheet and one whose file is gone, between two good ones, are zero bars under their own
 // names marked as not read; the next sheet's bar is its own, and the redraw after the selection
 // emptied shows no bars.

@@ -1158,6 +1158,50 @@ TEST_F(TimeSheetCalc, HourTotalsAreTheExactHoursAndMoneyTotalsAddTheRowsAsShown)
   }
 }
 
+// A period counts every calendar day it touches, whether Calculate has cut it at midnight yet or
+// not (a sheet saved without Calculate is totalled so by the status bar, the charts and the
+// billing): the worked days, and so the average per worked day, are one figure.
+TEST_F(TimeSheetCalc, APeriodCountsTheDaysItTouchesBeforeAndAfterItIsCutAtMidnight) {
+  struct Case {
+    const char* label;
+    std::vector<PeriodRow> rows;
+    const char16_t* days;
+    const char16_t* average;  // the status bar's average per worked day, used time and units
+  };
+  const Case cases[] = {
+      {"over midnight, then a day of its own",
+       {{Jan(8, 23, 30), Jan(9, 1, 15)}, {Jan(10, 9), Jan(10, 12, 30)}},
+       u"3",
+       u"01:45:00 (1.75)"},
+      {"over midnight, then more on the day it ends",
+       {{Jan(8, 23, 30), Jan(9, 1, 15)}, {Jan(9, 8), Jan(9, 10)}},
+       u"2",
+       u"01:52:30 (1.88)"},
+      {"over two midnights", {{Jan(8, 23), Jan(10, 1)}}, u"3", u"08:40:00 (8.67)"},
+      {"up to the midnight closing its day",
+       {{Jan(8, 22), Jan(9, 0)}, {Jan(10, 9), Jan(10, 11)}},
+       u"2",
+       u"02:00:00 (2.00)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Rows(c.rows);
+    const Integer rowsSaved = Grid().RowCount();
+    const auto expectTotals = [&](const char* AWhen) {
+      SCOPED_TRACE(AWhen);
+      const TTimeSheetStatusTexts panels = TimeSheet_StatusPanelTexts(SheetTotals(), TTimeSheetStatusView{});
+      EXPECT_EQ(panels[tspDays], String(u" Total Days: ") + c.days + u" ");
+      EXPECT_EQ(panels[tspAverage], String(u" Average Hours / Day: ") + c.average + u" ");
+    };
+    CalculateData_NoErrors_NoFixTimes_NoExplicitUserCall(sheet);
+    EXPECT_EQ(Grid().RowCount(), rowsSaved);
+    expectTotals("as saved");
+    ASSERT_TRUE(CalculateData(sheet, true, true));
+    expectTotals("after Calculate");
+  }
+  EXPECT_TRUE(Shown().empty());
+}
+
 // Units and money round as the decimals they stand for: 4:30 is 0.075 hours, shown 0.08 as 1:07:30
 // (1.125 hours) shows 1.13, though the nearest double of 0.075 lies just below the half.
 TEST_F(TimeSheetCalc, HoursOnAHalfHundredthRoundUpLikeEveryOtherHalf) {

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -102,15 +104,15 @@ TEST(Printing, TiedLinesBeginTheNextPageTogetherUnderTheirHeading) {
   };
   const TCase cases[] = {
       {"three lines kept together across the page end",
-       {acrossTheEnd, {}},
+       {acrossTheEnd, {}, {}},
        {line(n - 2)},
        {line(n - 1), line(n)}},
-      {"every line under the first one", {none, underLine1}, {line(n)}, {line(1), line(n + 1)}},
+      {"every line under the first one", {none, underLine1, {}}, {line(n)}, {line(1), line(n + 1)}},
       {"kept together and under a heading",
-       {acrossTheEnd, underLine1},
+       {acrossTheEnd, underLine1, {}},
        {line(n - 2)},
        {line(1), line(n - 1)}},
-      {"more kept together than a page holds", {all, {}}, {line(n)}, {line(n + 1), line(n + 2)}},
+      {"more kept together than a page holds", {all, {}, {}}, {line(n)}, {line(n + 1), line(n + 2)}},
   };
   for (const TCase& c : cases) {
     test::PdfPrinter pdf;
@@ -124,6 +126,46 @@ TEST(Printing, TiedLinesBeginTheNextPageTogetherUnderTheirHeading) {
     for (const QStringList& page : pages) printed += page.size();
     const bool repeats = !c.Ties.Heading.empty();
     EXPECT_EQ(printed, kLines + (repeats ? qsizetype(pages.size()) - 1 : 0)) << c.Label;
+  }
+}
+
+// A line too wide for the page goes on under its wrap column, the start of its last column, while
+// that leaves a third of the page; else, and without one, at the left margin.
+TEST(Printing, AWrappedLineGoesOnUnderItsWrapColumn) {
+  const String head = u"week12    10.00    ";
+  String reason = u"Not read:";
+  for (Integer w = 1; w <= 40; ++w) reason += u" word" + IntToStr(w);
+  struct TCase {
+    const char* Label;
+    String Line;
+    Integer WrapColumn;
+    bool UnderTheColumn;
+  };
+  const TCase cases[] = {
+      {"under its last column", head + reason, Integer(head.size()), true},
+      {"without a wrap column", head + reason, 0, false},
+      {"a column that leaves too little room", String(200, u'x') + u" " + reason, 201, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Label);
+    test::PdfPrinter pdf;
+    TStringList lines;
+    lines.Add(c.Line);
+    TPrintedLineTies ties;
+    ties.WrapColumn = {c.WrapColumn};
+    Printer_PrintStrings(lines, TestFont(), ties);
+    const std::vector<test::PdfPrinter::Word> words = pdf.Words();
+    ASSERT_GE(words.size(), 2u);
+    const auto at = [&](const QString& AText) {
+      return *std::find_if(words.begin(), words.end(), [&](const auto& W) { return W.Text == AText; });
+    };
+    const QRectF first = words.front().Box, column = at(QStringLiteral("Not")).Box, last = words.back().Box;
+    ASSERT_GT(last.top(), column.top() + 1) << "the line does not wrap";
+    // The first word of the last printed line.
+    double left = last.left();
+    for (const auto& w : words)
+      if (std::abs(w.Box.top() - last.top()) < 1) left = std::min(left, w.Box.left());
+    EXPECT_NEAR(left, c.UnderTheColumn ? column.left() : first.left(), 1.0);
   }
 }
 
