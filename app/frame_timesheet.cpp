@@ -178,6 +178,7 @@ bool TFrameTimeSheet::ImportFrameContentData() {
       if (!plan.HoldsPeriods)
         RaiseErrorClassWithMsg(EvrValueOutOfValidRangeError::StaticClass(), SheetImportRefusalText(plan));
       SheetImportInSheetForm(columns, plan, lines);
+      SheetImportDropLinesWithoutText(plan, lines);
       FGrid->VRX_LoadCSVRows(lines, TvrCSVColumnPlan{plan.CaptionLine, plan.Columns});
       FGrid->VRX_GridChanged = true;
     } else {
@@ -193,9 +194,12 @@ bool TFrameTimeSheet::ImportFrameContentData() {
     Host().HandleException(E);
     return false;
   }
-  const std::vector<Integer> rows = CalculateData_ImportedRows(*FCore);
-  // A value of the file the calculation wrote over is lost unless it is told.
+  // A line told for itself keeps its texts, which the message names.
   const size_t firstData = plan.CaptionLine ? 1 : 0;
+  const std::vector<bool> told(plan.Told.begin() + std::ptrdiff_t(std::min(firstData, plan.Told.size())),
+                               plan.Told.end());
+  const std::vector<Integer> rows = CalculateData_ImportedRows(*FCore, told);
+  // A value of the file the calculation wrote over is lost unless it is told.
   const auto cellAfter = [&](size_t ALine, Integer AColumn) {
     const size_t row = ALine - firstData;
     return row < rows.size() ? FGrid->Cells(AColumn, rows[row]) : String();

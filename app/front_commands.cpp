@@ -220,6 +220,11 @@ void TFrontCommands::Copy() {
 void TFrontCommands::Paste() {
   if (TvrStringGrid* grid = ActiveGrid()) {
     const Integer rowsBefore = grid->RowCount();
+    // A sheet whose only row is empty, as a new sheet is, takes the pasted rows in that row's place.
+    const bool onlyRowEmpty =
+        rowsBefore == grid->FixedRows() + 1 &&
+        grid->VRX_IsRowEmpty(grid->FixedRows(), true,
+                             TvrGridCheckRowEmptyLevel::gcrelAllRowCellsEmptyWhenTrimmed);
     try {
       grid->VRX_InsertFromCSVStr(Clipboard().Text());
     } catch (const Exception& E) {
@@ -227,9 +232,14 @@ void TFrontCommands::Paste() {
       TimeSheetMsgShow(E.Message(), mtError);
       return;
     }
+    const Integer added = grid->RowCount() - rowsBefore;
     // The rows arrive below the current row; a comment of several lines shows whole.
-    for (Integer r = grid->Row() + 1; r <= grid->Row() + grid->RowCount() - rowsBefore; ++r)
-      grid->VRX_ResizeRows(r);
+    Integer first = grid->Row() + 1;
+    if (onlyRowEmpty && added > 0) {
+      grid->VRX_DeleteRow(grid->FixedRows());
+      first = grid->FixedRows();
+    }
+    for (Integer r = first; r < first + added; ++r) grid->VRX_ResizeRows(r);
     FHost.ConfigActions(false);
     FHost.UpdateStatusBar();
     return;

@@ -39,6 +39,8 @@ constexpr TNativeText kProgramTexts[] = {
     {P, M, u"ErrorOccuredDateMissing", u"The date is missing"},
     // Before 1900 a date-time's time of day counts backwards; such a start or end is refused.
     {P, M, u"ErrorOccuredDateBefore1900", u"Dates before 1900 cannot be used"},
+    // An end typed as a date alone, in the import's words.
+    {P, M, u"ErrorOccuredEndWithoutTime", u"the end has no time of day"},
     // Asked before a period is cut into more day rows than a week has days.
     {P, M, u"SplitPeriodIntoDayRows",
      u"The period on row {dynSheetRow}, from {dynPeriodStart} to {dynPeriodEnd}, covers {dynPeriodDays} "

@@ -31,7 +31,7 @@ StringView Trimmed(StringView AText) {
   return AText.substr(a, b - a);
 }
 
-bool IsFilled(const String& AField) { return !Trimmed(AField).empty(); }
+bool IsFilled(const String& AField) { return !IsBlankText(AField); }
 
 String Key(StringView AText) { return LowerCaseStr(Trimmed(AText)); }
 
@@ -101,14 +101,6 @@ std::optional<TDateTime> ReadDate(StringView AField) {
   if (!TryStrToDate(AField, value, LibFormatSettings()) || DateTime_TruncDays(value) == 0)
     return std::nullopt;
   return value;
-}
-
-bool ReadsAsDate(StringView AField) { return ReadDate(AField).has_value(); }
-
-// A date without a time of day, in the locale's form or in the stored form ("yyyy-mm-dd") that
-// other programs write too.
-bool ReadsAsDateAlone(StringView AField) {
-  return ReadsAsDate(AField) || StrToDateTime_StoredExact(String(AField) + u" 00:00") != 0;
 }
 
 // A filled field as the cell of a column the calculation fills would show its value; none when it
@@ -204,7 +196,7 @@ bool StartsAPeriod(const TSheetImportSheet& ASheet, const std::vector<Integer>& 
 // which it would take for that day's midnight.
 TDateTime PeriodDateTime(StringView AField) {
   const String field(Trimmed(AField));
-  return ReadsAsDateAlone(field) ? 0 : TimeSheet_ReadPeriodDateTime(field);
+  return TimeSheet_ReadsAsDateAlone(field) ? 0 : TimeSheet_ReadPeriodDateTime(field);
 }
 
 // Why the calculation cannot count a line as the period it holds: a start it cannot read or one
@@ -218,11 +210,11 @@ std::optional<TSheetImportLeftOut> LineFault(const TSheetImportSheet& ASheet,
   const String start(Trimmed(FieldIn(ASheet.Start, AColumns, AFields)));
   const String end(Trimmed(FieldIn(ASheet.End, AColumns, AFields)));
   if (start.empty()) return end.empty() ? std::nullopt : std::optional(R::NoStart);
-  if (ReadsAsDateAlone(start)) return R::StartWithoutTime;
+  if (TimeSheet_ReadsAsDateAlone(start)) return R::StartWithoutTime;
   const TDateTime s = TimeSheet_ReadPeriodDateTime(start);
   if (s == 0) return R::NoStart;
   if (end.empty()) return std::nullopt;
-  if (ReadsAsDateAlone(end)) return R::EndWithoutTime;
+  if (TimeSheet_ReadsAsDateAlone(end)) return R::EndWithoutTime;
   const TDateTime e = TimeSheet_ReadPeriodDateTime(end);
   if (e == 0) return R::NoEnd;
   if (e < s) return R::EndBeforeStart;
@@ -483,12 +475,33 @@ TSheetImportPlan SheetImportPlan(const TSheetImportSheet& ASheet,
   // Its last field took the rest of the text, lines and delimiters included.
   if (AOpenQuoteLine > 0)
     plan.LeftOut.push_back({TSheetImportLeftOut::OpenQuote, String(), Integer(AOpenQuoteLine)});
+  plan.Told.assign(plan.Columns.size(), false);
+  for (const TSheetImportLeftOutField& f : plan.LeftOut)
+    if (IsLineReason(f.Reason) && f.Number >= 1 && size_t(f.Number) <= plan.Told.size())
+      plan.Told[size_t(f.Number) - 1] = true;
   return plan;
+}
+
+void SheetImportDropLinesWithoutText(TSheetImportPlan& APlan, std::vector<std::vector<String>>& ALines) {
+  size_t kept = APlan.CaptionLine ? 1 : 0;
+  for (size_t i = kept; i < ALines.size(); ++i) {
+    if (!HoldsData(ALines[i])) continue;
+    if (i != kept) {
+      ALines[kept] = std::move(ALines[i]);
+      if (i < APlan.Columns.size()) APlan.Columns[kept] = std::move(APlan.Columns[i]);
+      if (i < APlan.Told.size()) APlan.Told[kept] = APlan.Told[i];
+    }
+    ++kept;
+  }
+  ALines.resize(kept);
+  APlan.Columns.resize(std::min(APlan.Columns.size(), kept));
+  APlan.Told.resize(std::min(APlan.Told.size(), kept));
 }
 
 void SheetImportInSheetForm(const TSheetImportSheet& ASheet, const TSheetImportPlan& APlan,
                             std::vector<std::vector<String>>& ALines) {
   for (size_t i = APlan.CaptionLine ? 1 : 0; i < ALines.size() && i < APlan.Columns.size(); ++i) {
+    if (i < APlan.Told.size() && APlan.Told[i]) continue;
     std::vector<String>& fields = ALines[i];
     const std::vector<Integer>& columns = APlan.Columns[i];
     for (size_t j = 0; j < columns.size() && j < fields.size(); ++j) {

@@ -103,18 +103,26 @@ std::vector<Integer> SheetImportPlanLine(const TSheetImportSheet& ASheet, const 
 // holds periods, the lines whose period the calculation cannot count (not an empty line, nor one
 // without start and end, nor one with a start alone), each for its first fault, then the line
 // whose quoted field the end of the text left open, AOpenQuoteLine (counted from 1; 0: none).
+// Told says, per entry of Columns, whether LeftOut tells that line for itself.
 struct TSheetImportPlan {
   bool CaptionLine = false;
   std::vector<std::vector<Integer>> Columns;
   std::vector<TSheetImportLeftOutField> LeftOut;
   bool HoldsPeriods = false;  // a line puts a start into the start column
+  std::vector<bool> Told;
 };
 TSheetImportPlan SheetImportPlan(const TSheetImportSheet& ASheet,
                                  const std::vector<std::vector<String>>& ALines, size_t AOpenQuoteLine = 0);
 
+// Takes the data lines without any text in their fields (empty, blanks, delimiters alone) out of
+// ALines and out of the plan's entries: such a line is no line of the sheet and makes no row, as
+// it counts for no field. What the plan tells keeps the numbers of the lines in the text.
+void SheetImportDropLinesWithoutText(TSheetImportPlan& APlan, std::vector<std::vector<String>>& ALines);
+
 // Writes each start and end that the plan puts into the sheet, where the sheet reads it as a date
 // with a time of day, in the form the sheet shows starts and ends in (the locale's), as a calculation
-// leaves them; any other text stays as the file gave it, where the user finds what was told of it.
+// leaves them; any other text, and every text of a line told for itself, stays as the file gave it,
+// where the user finds what was told of it.
 void SheetImportInSheetForm(const TSheetImportSheet& ASheet, const TSheetImportPlan& APlan,
                             std::vector<std::vector<String>>& ALines);
 

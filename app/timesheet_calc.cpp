@@ -12,6 +12,7 @@
 #include "base/UvrSysStrXPAL.h"
 #include "gui/controls/CvrStringGrid.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/LocaleFormat.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -156,31 +157,52 @@ TDateTime CellValue(const TvrStringGrid& AGrid, Integer ACol, Integer ARow) {
   return TimeSheet_ReadPeriodDateTime(AGrid.Cells(ACol, ARow));
 }
 
-// A time of day typed without the day it belongs to.
+// The text as a start or end is read: its no-break spaces, which locale libraries write before
+// AM/PM and spreadsheets around values, are the blanks they look like, and none stand around it.
+String PlainBlanks(StringView AText) {
+  String text(AText);
+  for (Char& c : text)
+    if (IsBlankChar(c)) c = u' ';
+  return TrimStr(text);
+}
+
+// "24:00" or "24:00:00", with the locale's time separator or ":".
+bool IsDayEndTime(StringView AText) {
+  for (const Char sep : {LibFormatSettings().TimeSeparator, u':'}) {
+    const String minutes = u"24" + String(1, sep) + u"00";
+    if (AText == minutes || AText == minutes + String(1, sep) + u"00") return true;
+  }
+  return false;
+}
+
+// A time of day typed without the day it belongs to, the midnight that ends a day among them.
 bool ReadsAsTimeAlone(const String& AText) {
   TDateTime time = 0;
-  return TryStrToTime(AText, time, LibFormatSettings());
+  return TryStrToTime(AText, time, LibFormatSettings()) || IsDayEndTime(AText);
+}
+
+// A date-time with a time of day below 24:00, in the locale's form or, when that does not read it,
+// in the form the program stores start and end in, which other programs write too: the locale goes
+// first, so nothing it reads changes meaning. 0 when neither reads it.
+TDateTime ReadClockDateTime(const String& AText) {
+  const TDateTime value = StrToDateTimeDef(AText, 0, LibFormatSettings());
+  return DateTime_TruncDays(value) != 0 ? value : StrToDateTime_StoredExact(AText);
 }
 
 // A date followed by "24:00" or "24:00:00" (a blank or, in the stored form, a "T" between): the
 // midnight that ends that day, as people write the end of a period that runs to the end of its day;
-// 0 for any other text.
+// 0 for any other text. The date must be one the sheet reads before any other time of day, and the
+// day after it one the sheet can hold.
 TDateTime ReadDayEndMidnight(StringView AText) {
   size_t gap = AText.rfind(u' ');
-  if (gap == StringView::npos && AText.size() > 10 && AText[10] == u'T') gap = 10;
+  const bool isoGap = gap == StringView::npos && AText.size() > 10 && AText[10] == u'T';
+  if (isoGap) gap = 10;
   if (gap == StringView::npos) return 0;
-  const StringView time = AText.substr(gap + 1);
-  const TFormatSettings& fs = LibFormatSettings();
-  bool dayEnd = false;
-  for (const Char sep : {fs.TimeSeparator, u':'}) {
-    const String minutes = u"24" + String(1, sep) + u"00";
-    dayEnd = dayEnd || time == minutes || time == minutes + String(1, sep) + u"00";
-  }
-  if (!dayEnd) return 0;
-  const String date(TrimView(AText.substr(0, gap)));
-  TDateTime day = 0;
-  if (!TryStrToDate(date, day, fs)) day = StrToDateTime_Invariant(date, dtkDate);
-  return DateTime_TruncDays(day) == 0 ? 0 : DateOf(day) + 1;
+  if (!IsDayEndTime(AText.substr(gap + 1))) return 0;
+  const String dayStart = TrimStr(AText.substr(0, gap)) + u" 00:00";
+  const TDateTime day = isoGap ? StrToDateTime_StoredExact(dayStart) : ReadClockDateTime(dayStart);
+  if (DateTime_TruncDays(day) == 0 || DateOf(day) >= DateOf(MaxDateTime)) return 0;
+  return DateOf(day) + 1;
 }
 
 // Cuts the period AStart to AEnd of ARow at each midnight (CheckAndManageRowDateTimeSpan).
@@ -606,11 +628,9 @@ String TimeSheet_DateText(TDateTime AValue) {
 }
 
 TDateTime TimeSheet_ReadDateTime(const String& AText) {
-  TDateTime value = StrToDateTimeDef(AText, 0, LibFormatSettings());
-  // The form the program stores start and end in, which other programs write too, is read when
-  // the locale's own form is not: the locale goes first, so nothing it reads changes meaning.
-  if (DateTime_TruncDays(value) == 0) value = StrToDateTime_StoredExact(TrimView(AText));
-  if (DateTime_TruncDays(value) == 0) value = ReadDayEndMidnight(TrimView(AText));
+  const String text = PlainBlanks(AText);
+  TDateTime value = ReadClockDateTime(text);
+  if (DateTime_TruncDays(value) == 0) value = ReadDayEndMidnight(text);
   // A time typed without a date reads as that time on 1899-12-30, which no period of work is on.
   return DateTime_TruncDays(value) == 0 ? 0 : value;
 }
@@ -634,6 +654,13 @@ TDateTime TimeSheet_ReadPeriodDateTime(const String& AText) {
   return value >= kFirstPeriodDay ? value : 0;
 }
 
+bool TimeSheet_ReadsAsDateAlone(const String& AText) {
+  const String text = PlainBlanks(AText);
+  TDateTime day = 0;
+  return (TryStrToDate(text, day, LibFormatSettings()) && DateTime_TruncDays(day) != 0) ||
+         StrToDateTime_StoredExact(text + u" 00:00") != 0;
+}
+
 void TimeSheet_SelectCell(TvrStringGrid& AGrid, Integer ACol, Integer ARow) {
   AGrid.SetSelection(TGridRect{ACol, ARow, ACol, ARow});
   // The cell that a message names must be in sight, however far down a long sheet it lies.
@@ -649,10 +676,13 @@ bool IsValidInputCell(TTimeSheetCore& ASheet, Integer ACol, Integer ARow, bool A
   if (ACol != ASheet.F_WS_Col_Start && ACol != ASheet.F_WS_Col_End && ACol != ASheet.F_WS_Col_Date__Calc)
     return true;
   TvrStringGrid& g = ASheet.Grid();
-  const String text = TrimStr(g.Cells(ACol, ARow));
+  const String text = PlainBlanks(g.Cells(ACol, ARow));
   StringView reason;
-  if (text.empty())
-    reason = u"ErrorOccuredEmptyCell";
+  if (text.empty()) reason = u"ErrorOccuredEmptyCell";
+  // A start typed as a date alone counts from that day's midnight; an end so typed would end the
+  // period at the wrong midnight as often as at the right one, and the import tells it too.
+  else if (ACol == ASheet.F_WS_Col_End && TimeSheet_ReadsAsDateAlone(text))
+    reason = u"ErrorOccuredEndWithoutTime";
   else if (const TDateTime value = TimeSheet_ReadDateTime(text); value == 0)
     reason = ReadsAsTimeAlone(text) ? u"ErrorOccuredDateMissing" : u"ErrorOccuredInvalidCell";
   else if (value < kFirstPeriodDay)
@@ -771,7 +801,7 @@ bool CalculateData(TTimeSheetCore& ASheet, bool AFixTimes, bool AExplicitUserCal
   return true;
 }
 
-std::vector<Integer> CalculateData_ImportedRows(TTimeSheetCore& ASheet) {
+std::vector<Integer> CalculateData_ImportedRows(TTimeSheetCore& ASheet, const std::vector<bool>& AWhole) {
   TvrStringGrid& g = ASheet.Grid();
   const Integer fixed = g.FixedRows();
   std::vector<Integer> added(size_t(std::max(g.RowCount() - fixed, 0)), 0);
@@ -779,6 +809,7 @@ std::vector<Integer> CalculateData_ImportedRows(TTimeSheetCore& ASheet) {
     const TTimeSheetRowsBracket bracket(g);
     // Upwards: cutting a row adds rows below it only.
     for (Integer r = g.RowCount() - 1; r >= fixed; --r) {
+      if (size_t(r - fixed) < AWhole.size() && AWhole[size_t(r - fixed)]) continue;
       const TDateTime start = CellValue(g, ASheet.F_WS_Col_Start, r);
       const TDateTime end = start != 0 ? CellValue(g, ASheet.F_WS_Col_End, r) : 0;
       const Int64 days = end != 0 ? TimeSheet_DayCount(start, end) : 0;

@@ -49,9 +49,10 @@ void CalculateData_NoErrors_NoFixTimes_NoExplicitUserCall(TTimeSheetCore& ASheet
 // The calculation of rows just read from a file: each period that crosses midnight is first cut
 // into its days as Calculate cuts it, so that each day's totals count the work done on it, then the
 // quiet calculation runs. Nothing is asked or told: a period over more than a week of days stays
-// whole for Calculate to ask about, and an unreadable cell is left for Calculate to name. Answers,
-// for each data row read, the row its period begins on once the earlier ones are cut.
-std::vector<Integer> CalculateData_ImportedRows(TTimeSheetCore& ASheet);
+// whole for Calculate to ask about, and an unreadable cell is left for Calculate to name; so is
+// each data row i for which AWhole[i] holds (a line the import told, whose texts stay as read).
+// Answers, for each data row read, the row its period begins on once the earlier ones are cut.
+std::vector<Integer> CalculateData_ImportedRows(TTimeSheetCore& ASheet, const std::vector<bool>& AWhole = {});
 // The clock's starts kept for the sheet (TTimeSheetClockStarts) that no running row of it holds any
 // more (the row deleted, its start changed or its end typed) are forgotten. Every calculation
 // calls it, and the program calculates a sheet after each change of its cells.
@@ -85,9 +86,10 @@ Integer sgTimeSheetSortRowsCompare(const TTimeSheetCore& ASheet, TvrStringGrid* 
 // separator ("12:30:00", "2000:00:00"); units and money in "0.#0" with the locale's decimal
 // separator, rounded as the decimal the value stands for (0.075 shows 0.08); start and end, the
 // date, and reading a start or end back: in the locale's form, else in the stored form
-// "yyyy-mm-dd hh:mm:ss" or "yyyy-mm-dd hh:mm", either with "24:00" or "24:00:00" as the time read
-// as the midnight that ends the day (blanks around ignored; an unreadable text, and a date-time on
-// day 0 such as a time without a date, reads as 0).
+// "yyyy-mm-dd hh:mm:ss" or "yyyy-mm-dd hh:mm", either with "24:00" or "24:00:00" after a date read
+// so as the midnight that ends the day, when the sheet can hold the next day (no-break spaces count
+// as blanks, inside and around; an unreadable text, and a date-time on day 0 such as a time without
+// a date, reads as 0).
 String TimeSheet_DurationText(Int64 AMSecs);
 String TimeSheet_HoursText(Extended AValue);
 // The hours of a length in whole milliseconds, in one division: a total's milliseconds are added
@@ -100,6 +102,9 @@ TDateTime TimeSheet_ReadDateTime(const String& AText);
 // Before 1899-12-30 a date-time counts its time of day away from zero, so there a later time is a
 // smaller value and every comparison, length and cut at midnight would come out reversed.
 TDateTime TimeSheet_ReadPeriodDateTime(const String& AText);
+// Whether a start or end is a date without a time of day, in the locale's form or in the stored
+// form ("yyyy-mm-dd"): read as that day's midnight above, though no one wrote a time.
+bool TimeSheet_ReadsAsDateAlone(const String& AText);
 // The time of day, in milliseconds after midnight, at which a start or end cell shows (and reads
 // back) the last moment of a day: 23:59:59 with whole seconds.
 Int64 TimeSheet_DayLastShownMs();

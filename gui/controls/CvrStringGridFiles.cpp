@@ -11,6 +11,7 @@
 #include "base/UvrSysStrCSV.h"
 #include "base/UvrSysStrXPAL.h"
 #include "gui/controls/CvrStringGridInternal.h"
+#include "platform/rtl/LocaleFormat.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/os/Files.h"
 #include "platform/rtl/SysUtils.h"
@@ -765,7 +766,13 @@ void TvrStringGrid::VRX_InsertFromCSVStr(const String& CSVStr) {
   // Every pasted line becomes a row of the grid's width.
   CheckSeparatedTextShape(CSVStr, ColCount());
   if (Row() < FixedRows()) FocusCell(std::max(Col(), FixedCols()), FixedRows(), true);
-  const TvrDynTypeStringStringArray rows = LoadStrMatrixFromCSVStr(CSVStr);
+  TvrDynTypeStringStringArray rows = LoadStrMatrixFromCSVStr(CSVStr);
+  // A line without any text in its fields (empty, blanks, delimiters alone) is no line: it makes
+  // no row, as it makes none in an import.
+  std::erase_if(rows, [](const TvrDynStringArray& AFields) {
+    return std::all_of(AFields.begin(), AFields.end(),
+                       [](const String& AField) { return IsBlankText(AField); });
+  });
   if (rows.empty()) return;
   const bool hadFocus = GridHasFocus();
   const bool wasEnabled = isEnabled();

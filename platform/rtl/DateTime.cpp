@@ -2,6 +2,7 @@
 
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/LocaleFormat.h"
 
 #include <charconv>
 #include <cmath>
@@ -312,8 +313,10 @@ class Scanner {
   size_t Pos() const { return FPos; }
   void SetPos(size_t pos) { FPos = pos; }
 
+  // Locale libraries write no-break spaces between a time and its AM/PM marker and people paste
+  // them between date and time: they read as the blanks they look like.
   void SkipBlanks() {
-    while (FPos < FText.size() && (FText[FPos] == u' ' || FText[FPos] == u'\t')) ++FPos;
+    while (FPos < FText.size() && (IsBlankChar(FText[FPos]) || FText[FPos] == u'\t')) ++FPos;
   }
 
   // One to four digits; `digits` tells how many were read. A longer run is no field at all.

@@ -4,6 +4,7 @@
 #include <unicode/udat.h>
 #include <unicode/unum.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <memory>
@@ -12,6 +13,10 @@
 namespace hv {
 
 bool IsBlankChar(Char c) { return c == u' ' || c == u'\u00A0' || c == u'\u202F'; }
+
+bool IsBlankText(StringView text) {
+  return std::all_of(text.begin(), text.end(), [](Char c) { return c < u' ' || IsBlankChar(c); });
+}
 
 namespace {
 

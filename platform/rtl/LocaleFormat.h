@@ -11,6 +11,9 @@ namespace hv {
 // A blank as a person sees one: the space, and the no-break spaces that locale patterns (and the
 // spreadsheets that follow them) write where a space would break a value apart.
 bool IsBlankChar(Char c);
+// Whether a text holds nothing a person reads: blanks and control characters alone (line breaks,
+// TAB), or nothing at all.
+bool IsBlankText(StringView text);
 
 // The settings of an ICU locale id such as "de_DE" or "en_US". Date and time patterns are turned
 // into the program's format letters; the short date always shows four-digit years, so that dates

@@ -354,13 +354,19 @@ TEST_F(SheetExchangeTest, OwnExportsImportBackWhole) {
       ASSERT_DOUBLE_EQ(hours, 10.75);
     }
     const Cells rows = CellsOf(grid);
+    // A row without any text is a line of a separated text without any, which makes no row.
+    Cells withText = rows;
+    std::erase_if(withText, [](const auto& ARow) {
+      return std::all_of(ARow.begin(), ARow.end(), [](const String& ACell) { return ACell.empty(); });
+    });
     for (const char16_t* name : {u"own.csv", u"own.txt", u"own.ssv", u"own.tsv", u"own.xml", u"own.dat"}) {
       SCOPED_TRACE(Utf16ToUtf8(name));
       ASSERT_TRUE(Export(source, dir / name));
       TFrameTimeSheet other(host, nullptr);
       other.UpdateShow();
       ASSERT_TRUE(Import(other, dir / name));
-      EXPECT_EQ(CellsOf(*other.sgTimeSheet()), rows);
+      const bool separated = !String(name).ends_with(u".xml") && !String(name).ends_with(u".dat");
+      EXPECT_EQ(CellsOf(*other.sgTimeSheet()), separated ? withText : rows);
       EXPECT_DOUBLE_EQ(other.WS_SumTotalsSheet().GetSumTotalsBySheet().F_WS_TotalTime, hours);
     }
   }
@@ -540,28 +546,31 @@ TEST_F(SheetExchangeTest, ImportOfOtherShapesKeepsTasksAndCommentsAndTellsWhatIt
        {u"field 5: beyond the fourth field of a line without a caption line"}},
       {"five fields on every line with data, an empty line between",
        line + ",urgent\r\n\r\n" + line + ",later",
-       {review, {u"", u"", u"", u"", u""}, review},
+       {review, review},
        {u"field 5: beyond the fourth field of a line without a caption line"}},
       {"lines whose start cannot be read, kept as rows",
        line + "\r\nsoon,2026-12-01 12:30,Review,later\r\n,x,Review,x\r\n" + line,
-       {review, {u"soon", end, u"", u"Review", u"later"}, {u"", u"x", u"", u"Review", u"x"}, review},
+       {review,
+        {u"soon", u"2026-12-01 12:30", u"", u"Review", u"later"},
+        {u"", u"x", u"", u"Review", u"x"},
+        review},
        {u"line 2, line 3: no start that the sheet can read"}},
       {"under a caption line, lines counted from the caption line",
        "Start,End,Task,Comment\r\n" + line + "\r\n1/1/1850 9:00 AM,2026-12-01 12:30,Review,old",
-       {review, {u"1/1/1850 9:00 AM", end, u"", u"Review", u"old"}},
+       {review, {u"1/1/1850 9:00 AM", u"2026-12-01 12:30", u"", u"Review", u"old"}},
        {u"line 3: no start that the sheet can read"}},
       {"a start with a date alone among periods",
        line + "\r\n12/2/2026,12/2/2026 5:00 PM,Review,\r\n" + line,
-       {review, {u"12/2/2026", u"12/2/2026 5:00:00 PM", u"17:00:00", u"Review", u""}, review},
+       {review, {u"12/2/2026", u"12/2/2026 5:00 PM", u"17:00:00", u"Review", u""}, review},
        {u"line 2: the start has no time of day"}},
       {"ends the sheet cannot count, and a midnight that ends the day",
        line + "\r\n2026-12-01 22:00,2026-12-01 24:00,Late\r\n2026-12-01 13:00,later,Review\r\n"
               "2026-12-01 14:00,12/1/2026,Review\r\n2026-12-01 16:00,2026-12-01 15:00,Review",
        {review,
         {u"12/1/2026 10:00:00 PM", u"12/2/2026 12:00:00 AM", u"02:00:00", u"Late", u""},
-        {u"12/1/2026 1:00:00 PM", u"later", u"", u"Review", u""},
-        {u"12/1/2026 2:00:00 PM", u"12/1/2026", u"", u"Review", u""},
-        {u"12/1/2026 4:00:00 PM", u"12/1/2026 3:00:00 PM", u"", u"Review", u""}},
+        {u"2026-12-01 13:00", u"later", u"", u"Review", u""},
+        {u"2026-12-01 14:00", u"12/1/2026", u"", u"Review", u""},
+        {u"2026-12-01 16:00", u"2026-12-01 15:00", u"", u"Review", u""}},
        {u"line 3: no end that the sheet can read", u"line 4: the end has no time of day",
         u"line 5: the end lies before the start"}},
       {"starts and ends between no-break spaces",
@@ -572,13 +581,36 @@ TEST_F(SheetExchangeTest, ImportOfOtherShapesKeepsTasksAndCommentsAndTellsWhatIt
       {"a file that ends inside a quoted field",
        "Start,End,Task,Comment\r\n" + line +
            "\r\n2026-12-01 13:00,2026-12-01 14:00,Review,\"Call, then\r\nwrite",
-       {review,
-        {u"12/1/2026 1:00:00 PM", u"12/1/2026 2:00:00 PM", u"01:00:00", u"Review", u"Call, then\r\nwrite"}},
+       {review, {u"2026-12-01 13:00", u"2026-12-01 14:00", u"01:00:00", u"Review", u"Call, then\r\nwrite"}},
        {u"line 3: the file ends inside a quoted field that opens there"}},
       {"an empty line and a line of a task alone are no lines without a start",
        line + "\r\n\r\n,,Review,\r\n" + line,
-       {review, {u"", u"", u"", u"", u""}, {u"", u"", u"", u"Review", u""}, review},
+       {review, {u"", u"", u"", u"Review", u""}, review},
        {}},
+      {"lines of blanks or delimiters alone make no rows",
+       line + "\r\n   \r\n,,,\r\n" + nbsp + ", ,\t\r\n" + line + "\r\n\r\n",
+       {review, review},
+       {}},
+      {"no-break spaces inside starts and ends",
+       "12/1/2026 9:00" + narrowNbsp + "AM,12/1/2026" + nbsp + "12:30" + narrowNbsp +
+           "PM,Review,Call with the client\r\n2026-12-01" + nbsp + "09:00,2026-12-01" + nbsp +
+           "12:30,Review,Call with the client",
+       {review, review},
+       {}},
+      {"an end without a time of day on a later day keeps the file's texts",
+       line + "\r\n2026-12-01 22:00,12/3/2026,Late",
+       {review, {u"2026-12-01 22:00", u"12/3/2026", u"26:00:00", u"Late", u""}},
+       {u"line 2: the end has no time of day"}},
+      {"24:00 after dates no other time is read with",
+       line + "\r\n2026-12-01 13:00,2026-12-1 24:00,Review\r\n2026-12-01 13:00,12-1 24:00,Review",
+       {review,
+        {u"2026-12-01 13:00", u"2026-12-1 24:00", u"", u"Review", u""},
+        {u"2026-12-01 13:00", u"12-1 24:00", u"", u"Review", u""}},
+       {u"line 2, line 3: no end that the sheet can read"}},
+      {"a midnight past the last day the sheet holds, among good lines",
+       line + "\r\n2026-12-01 13:00,12/31/9999 24:00,Review\r\n" + line,
+       {review, {u"2026-12-01 13:00", u"12/31/9999 24:00", u"", u"Review", u""}, review},
+       {u"line 2: no end that the sheet can read"}},
       {"the group part names the task column",
        " Group ; START\r\nReview;2026-12-01 09:00",
        {{start, u"", u"", u"Review", u""}},

@@ -7,6 +7,7 @@
 #include "app/frame_notes.h"
 #include "app/frame_overview.h"
 #include "app/frame_timesheet.h"
+#include "app/timesheet_calc.h"
 #include "base/UvrSysExceptions.h"
 #include "gui/controls/CvrMemo.h"
 #include "gui/controls/CvrStringGrid.h"
@@ -558,6 +559,42 @@ TEST_F(FrontCommandsTest, CopyPutsTheSelectedRowsOnTheClipboardAndPasteInsertsWh
   ASSERT_EQ(Boxes().Shown().size(), 1u);
   EXPECT_EQ(Boxes().Shown()[0].Kind, mtError);
   EXPECT_FALSE(Boxes().Shown()[0].Text.empty());
+}
+
+// Pasted lines without any text make no rows; a sheet whose only row is empty, as a new one is,
+// takes the pasted rows in that row's place; no-break spaces in a pasted start or end are blanks.
+TEST_F(FrontCommandsTest, PastedRowsTakeTheOnlyEmptyRowsPlaceAndLinesWithoutTextMakeNone) {
+  Use(std::make_unique<TFrontFlows>(host, nullptr, dir / u"config/"));
+  flows->LoadProject({}, true);
+  auto& sheet = dynamic_cast<TFrameTimeSheet&>(*flows->ActiveContentFrame());
+  TvrStringGrid& grid = *sheet.sgTimeSheet();
+  TTimeSheetCore& core = sheet.Core();
+  ASSERT_EQ(grid.RowCount(), 2);
+  C().ActiveControl = &grid;
+  const auto column = [&](Integer ACol) {
+    std::vector<String> texts;
+    for (Integer r = 1; r < grid.RowCount(); ++r) texts.push_back(grid.Cells(ACol, r));
+    return texts;
+  };
+
+  clipboard->SetText(
+      u"\u00A03/4/2024 8:00\u202FAM,3/4/2024\u00A09:00 AM\u202F\r\n\r\n \t\u00A0\r\n,,,\r\n"
+      u"3/4/2024 10:00 AM,3/4/2024 11:00 AM\r\n");
+  C().Paste();
+  EXPECT_EQ(column(core.F_WS_Col_End),
+            (std::vector<String>{u"3/4/2024\u00A09:00 AM\u202F", u"3/4/2024 11:00 AM"}));
+  EXPECT_EQ(grid.Row(), 1);
+  EXPECT_TRUE(Boxes().Shown().empty());
+  EXPECT_TRUE(CalculateData(core, true, true));
+  EXPECT_TRUE(Boxes().Shown().empty());
+  EXPECT_EQ(column(core.F_WS_Col_Used), (std::vector<String>{u"01:00:00", u"01:00:00"}));
+
+  // Into a sheet with rows, the pasted ones come below the current row, which stays.
+  grid.SetRow(1);
+  clipboard->SetText(u"3/5/2024 8:00 AM,3/5/2024 9:00 AM\r\n");
+  C().Paste();
+  EXPECT_EQ(column(core.F_WS_Col_Start),
+            (std::vector<String>{u"3/4/2024 8:00:00 AM", u"3/5/2024 8:00 AM", u"3/4/2024 10:00:00 AM"}));
 }
 
 TEST_F(FrontCommandsTest, SearchAndReplaceInANotesPageThroughTheDialogs) {

@@ -438,6 +438,24 @@ TEST(SheetImportPlan, AWholeTextIsPlacedLineByLineAndHoldsPeriodsOnlyWithAReadab
        {{}, {cStart, cEnd}, {cStart, cEnd}},
        {{R::NoStart, u"", 3}},
        true},
+      {"ends of 24:00 after dates the sheet reads or not, and no-break spaces inside",
+       {{s, u"12/12/2026 24:00"},
+        {s, u"2026-12-12T24:00"},
+        {s, u"2026-12-1 24:00"},
+        {s, u"12-12 24:00"},
+        {s, u"12/31/9999 24:00"},
+        {s, u"12/12/2026 10:00\u202FAM"},
+        {s, u"2026-12-12\u00A010:00"}},
+       false,
+       {{cStart, cEnd},
+        {cStart, cEnd},
+        {cStart, cEnd},
+        {cStart, cEnd},
+        {cStart, cEnd},
+        {cStart, cEnd},
+        {cStart, cEnd}},
+       {{R::NoEnd, u"", 3}, {R::NoEnd, u"", 4}, {R::NoEnd, u"", 5}},
+       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -448,6 +466,23 @@ TEST(SheetImportPlan, AWholeTextIsPlacedLineByLineAndHoldsPeriodsOnlyWithAReadab
     EXPECT_EQ(plan.LeftOut, c.leftOut);
     EXPECT_EQ(plan.HoldsPeriods, c.periods);
   }
+}
+
+// A line without any text in its fields makes no row; the lines that stay keep what was told of
+// them by the numbers of the text's lines, and which of them were told for themselves.
+TEST(SheetImportPlan, LinesWithoutTextAreTakenOutAndTheToldLinesStayMarked) {
+  const TFormatsScope formats(UsFormatSettings);
+  const String s = u"2026-12-12 09:00", e = u"2026-12-12 10:00";
+  std::vector<Fields> lines = {{u"Start", u"End"},       {s, e},           {u""},
+                               {u" ", u"\u00A0", u"\t"}, {u"", u"\u202F"}, {s, u"12/12/2026"},
+                               {u"", u"", u"x"}};
+  TSheetImportPlan plan = SheetImportPlan(Sheet(), lines);
+  SheetImportDropLinesWithoutText(plan, lines);
+  EXPECT_EQ(lines, (std::vector<Fields>{{u"Start", u"End"}, {s, e}, {s, u"12/12/2026"}, {u"", u"", u"x"}}));
+  EXPECT_EQ(plan.Columns,
+            (std::vector<std::vector<Integer>>{{}, {cStart, cEnd}, {cStart, cEnd}, {cStart, cEnd}}));
+  EXPECT_EQ(plan.Told, (std::vector<bool>{false, false, true, false}));
+  EXPECT_EQ(plan.LeftOut, (LeftOut{{R::BeyondCaptions, u"", 3}, {R::EndWithoutTime, u"", 6}}));
 }
 
 // A field in a column the calculation fills is told only when the cell, once calculated, shows

@@ -927,9 +927,11 @@ TEST_F(TimeSheetCalc, AnUnreadableEndOfTheLastRowIsInvalidNotRunning) {
   }
 }
 
-// A typed end of 24:00 is the midnight that ends its day: counted, kept as typed as every end at
-// that midnight is, and stored as the next day's 00:00. Any other end the sheet cannot read is named,
-// and one before its start is told as such.
+// A typed end of 24:00 after a date the sheet reads is the midnight that ends that day: counted,
+// written in the locale's form as every end at that midnight is, and stored as the next day's 00:00.
+// No-break spaces inside and around are blanks. Any other end the sheet cannot read is named, in
+// the words the import uses for a date alone and Calculate for a time alone, and one before its
+// start is told as such.
 TEST_F(TimeSheetCalc, ATypedEndIsCountedOrNamedAsItReads) {
   struct Case {
     const char* label;
@@ -937,20 +939,35 @@ TEST_F(TimeSheetCalc, ATypedEndIsCountedOrNamedAsItReads) {
     const char16_t* used;     // row 2's used time after the quiet run and after Calculate
     const char16_t* message;  // Calculate's, nullptr: none
     bool ok;
-    const char16_t* shown;    // the end after Calculate, nullptr: as typed
+    const char16_t* shown;  // the end after Calculate, nullptr: as typed
   };
   constexpr const char16_t* kMidnight = u"1/6/2026 12:00:00 AM";
+  constexpr const char16_t* kInvalid =
+      u"Error occurred on row/col: 2/3 with error: Value in cell is invalid.";
+  constexpr const char16_t* kDateMissing = u"Error occurred on row/col: 2/3 with error: The date is missing.";
+  constexpr const char16_t* kNoTimeOfDay =
+      u"Error occurred on row/col: 2/3 with error: the end has no time of day.";
   const Case cases[] = {
       {"24:00", u"1/5/2026 24:00", u"02:00:00", nullptr, true, kMidnight},
       {"24:00:00", u"1/5/2026 24:00:00", u"02:00:00", nullptr, true, kMidnight},
       {"24:00 in the stored form", u"2026-01-05 24:00", u"02:00:00", nullptr, true, kMidnight},
-      {"25:00", u"1/5/2026 25:00", u"",
-       u"Error occurred on row/col: 2/3 with error: Value in cell is invalid.", false, nullptr},
-      {"a word", u"later", u"", u"Error occurred on row/col: 2/3 with error: Value in cell is invalid.",
-       false, nullptr},
-      {"a date alone", u"1/5/2026", u"", u"The end of row 2 is before its start.", true, nullptr},
-      {"before the start", u"1/5/2026 9:00 PM", u"", u"The end of row 2 is before its start.", true,
-       nullptr},
+      {"24:00 in the stored form with a T", u"2026-01-05T24:00", u"02:00:00", nullptr, true, kMidnight},
+      {"24:00 between no-break spaces", u"\u00A01/5/2026\u00A024:00\u202F", u"02:00:00", nullptr, true,
+       kMidnight},
+      {"a no-break space before AM", u"1/6/2026 12:00\u202FAM", u"02:00:00", nullptr, true, kMidnight},
+      {"a no-break space in the stored form", u"2026-01-06\u00A000:00", u"02:00:00", nullptr, true,
+       kMidnight},
+      {"25:00", u"1/5/2026 25:00", u"", kInvalid, false, nullptr},
+      {"a word", u"later", u"", kInvalid, false, nullptr},
+      {"24:00 after a date no other time is read with", u"2026-1-5 24:00", u"", kInvalid, false, nullptr},
+      {"24:00 after a month and day with dashes", u"1-5 24:00", u"", kInvalid, false, nullptr},
+      {"24:00 after a T in the locale's form", u"01/05/2026T24:00", u"", kInvalid, false, nullptr},
+      {"a midnight past the last day", u"12/31/9999 24:00", u"", kInvalid, false, nullptr},
+      {"24:00 without a date", u"24:00", u"", kDateMissing, false, nullptr},
+      {"a time without a date", u"11:00\u202FPM", u"", kDateMissing, false, nullptr},
+      {"a date alone", u"1/5/2026", u"", kNoTimeOfDay, false, nullptr},
+      {"a date alone in the stored form", u"2026-01-05", u"", kNoTimeOfDay, false, nullptr},
+      {"before the start", u"1/5/2026 9:00 PM", u"", u"The end of row 2 is before its start.", true, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);

@@ -286,6 +286,10 @@ TEST_F(DateTimeTest, ParsingTable) {
       {&stored, u"2014-5-6", {2014, 5, 6, 0, 0, 0, 0}},
       {&marked, u"1/2/2014 3:04 NACHM.", {2014, 1, 2, 15, 4, 0, 0}},
       {&marked, u"1/2/2014 3:04 am", {2014, 1, 2, 3, 4, 0, 0}},
+      // No-break spaces, as locale libraries write them before AM/PM and spreadsheets around values.
+      {&us, u"12/1/2026 9:00\u202FAM", {2026, 12, 1, 9, 0, 0, 0}},
+      {&us, u"\u00A012/1/2026\u00A09:00 PM\u202F", {2026, 12, 1, 21, 0, 0, 0}},
+      {&de, u"01.12.2026\u00A014:05", {2026, 12, 1, 14, 5, 0, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Utf16ToUtf8(c.text));
