@@ -38,6 +38,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <cmath>
 
 namespace hv {
@@ -244,6 +245,36 @@ TTimeFrameEdit TimeFrames_Delete(TStringList& AItems, Integer ASelected) {
   return {{}, AItems.Count() > 0 ? 0 : -1};
 }
 
+// ---- The rate ----------------------------------------------------------------------------------
+
+bool ProjectOptions_ReadRate(const String& AText, Extended& AValue) {
+  String s = TrimStr(AText);
+  if (s.empty()) {
+    AValue = 0;
+    return true;
+  }
+  const TFormatSettings& fs = LibFormatSettings();
+  const Char t = fs.ThousandSeparator;
+  const auto isDigit = [](Char c) { return c >= u'0' && c <= u'9'; };
+  const size_t at = s.find(t);
+  if (t != fs.DecimalSeparator && at != String::npos && at + 4 == s.size() &&
+      s.find(fs.DecimalSeparator) == String::npos &&
+      std::all_of(s.begin() + std::ptrdiff_t(at) + 1, s.end(), isDigit)) {
+    // Grouped digits before it too, and no leading zero: "0,250" is no thousand.
+    const size_t first = s.find_first_not_of(u"+-");
+    if (first < at && s[first] != u'0' &&
+        std::all_of(s.begin() + std::ptrdiff_t(first), s.begin() + std::ptrdiff_t(at), isDigit))
+      s.erase(at, 1);
+  }
+  bool notANumber = false;
+  const Extended value = StrToFloatDef_LenientEx(s, false, false, notANumber, 0);
+  if (notANumber) return false;
+  AValue = value;
+  return true;
+}
+
+String ProjectOptions_RateText(Extended AValue) { return FloatToStr(AValue, LibFormatSettings()); }
+
 // ---- The edited copy -----------------------------------------------------------------------------
 
 TProjectOptionsEdit ProjectOptionsEdit_Read(const TProjectOptions& AProject) {
@@ -273,7 +304,8 @@ String ProjectOptions_OverrideLink(const String& AText, const String& ADefaultSl
 
 void ProjectOptionsEdit_Apply(const TProjectOptionsEdit& AEdit, TProjectOptions& AProject,
                               IFrontServices* AFront) {
-  AProject.ProjectConfigurationChanged = true;
+  TProjectOptionsEdit before = ProjectOptionsEdit_Read(AProject);
+  const String linkBefore = AProject.ProjectFilesLinkSlashed();
   const String link =
       ProjectOptions_OverrideLink(AEdit.OverrideDir, AProject.ProjectFilesDirPathSlashed_Default());
   if (link != AProject.ProjectFilesLinkSlashed()) {
@@ -301,6 +333,11 @@ void ProjectOptionsEdit_Apply(const TProjectOptionsEdit& AEdit, TProjectOptions&
   for (Integer i = 0; i < lines.Count(); ++i)
     if (!lines[i].empty()) AProject.Tasks().Add(lines[i]);
   AProject.SetMakeCurrentDefaultSettings(AEdit.MakeDefault);
+  // Settings written back as they were are no change to save. Making them the defaults writes
+  // the defaults file, not the project.
+  before.MakeDefault = AEdit.MakeDefault;
+  if (ProjectOptionsEdit_Read(AProject) != before || AProject.ProjectFilesLinkSlashed() != linkBefore)
+    AProject.ProjectConfigurationChanged = true;
   if (AFront) AFront->UpdateActiveSheetShow();
 }
 
@@ -710,16 +747,29 @@ String TFormProjectOptions::EditedTimeFrameItem() const {
   f.Day = cb_S_DayOfWeek->GetMainColumnText(cb_S_DayOfWeek->GetItemStr(cb_S_DayOfWeek->currentIndex()));
   f.Start = TimeToFrameStr(FromQTime(dtp_S_StartTime->time()));
   f.End = TimeToFrameStr(FromQTime(dtp_S_EndTime->time()));
-  f.Money = FromQ(edt_S_MoneyHour->text());
+  // The rate as the field takes it when left, whether or not it was left before the click.
+  Extended rate = FOldMoneyHour;
+  ProjectOptions_ReadRate(FromQ(edt_S_MoneyHour->text()), rate);
+  f.Money = ProjectOptions_RateText(rate);
   f.Mergeable = ckb_S_CanMergeEntries->isChecked();
   return TimeFrame_BuildItem(f);
 }
 
 void TFormProjectOptions::ShowTimeFrameEdit(const TTimeFrameEdit& AEdit) {
-  // A refused item leaves the list, the selection and the edited values as they are.
-  if (AEdit.MessageKey.empty() || AEdit.Select >= 0) FillTimeSlots(AEdit.Select);
-  if (AEdit.MessageKey.empty()) return;
-  if (AEdit.Select >= 0) cb_S_TimeSlot->setFocus();
+  if (AEdit.MessageKey.empty()) {
+    FillTimeSlots(AEdit.Select);
+    return;
+  }
+  // A refused item leaves the list and the edited values as they are, for the typed times to be
+  // corrected: a collision only highlights the frame it overlaps, without showing it in the fields.
+  if (AEdit.Select >= 0) {
+    {
+      const QSignalBlocker block(cb_S_TimeSlot);
+      cb_S_TimeSlot->setCurrentIndex(AEdit.Select);
+    }
+    UpdateButtons();
+    cb_S_TimeSlot->setFocus();
+  }
   ShowMessage(AEdit.MessageKey);
 }
 
@@ -757,19 +807,21 @@ void TFormProjectOptions::btn_D_DayOfWeekClick() {
 }
 
 void TFormProjectOptions::edt_S_MoneyHourChange() {
-  String probe = FromQ(edt_S_MoneyHour->text());
-  bool notANumber = false;
-  StrToFloatDef_LenientEx(probe, false, false, notANumber, 0);
-  // A character that makes the text no number is refused as it is typed.
-  if (notANumber && !TrimStr(probe).empty()) {
-    edt_S_MoneyHour->setText(ToQ(FloatToStr(FOldMoneyHour, LibFormatSettings())));
+  // A character that makes the text no number is refused as it is typed. The text stays as
+  // typed until the field is left: written over while typing, "1," would become "1." before
+  // the "250" that makes it a thousand.
+  Extended value = 0;
+  if (!ProjectOptions_ReadRate(FromQ(edt_S_MoneyHour->text()), value)) {
+    edt_S_MoneyHour->setText(ToQ(ProjectOptions_RateText(FOldMoneyHour)));
     return;
   }
-  FOldMoneyHour = EdtLinked_ReadNumber(edt_S_MoneyHour, true, FOldMoneyHour);
+  FOldMoneyHour = value;
 }
 
 void TFormProjectOptions::edt_S_MoneyHourExit() {
-  if (edt_S_MoneyHour->text().trimmed().isEmpty()) edt_S_MoneyHour->setText(QStringLiteral("0"));
+  Extended value = FOldMoneyHour;
+  ProjectOptions_ReadRate(FromQ(edt_S_MoneyHour->text()), value);
+  edt_S_MoneyHour->setText(ToQ(ProjectOptions_RateText(value)));
 }
 
 void TFormProjectOptions::btn_P_OverrideDefaultClick() {

@@ -68,6 +68,16 @@ TTimeFrameEdit TimeFrames_Update(TStringList& AItems, Integer ASelected, const S
 // Removes item ASelected; the first item is then selected when any remain.
 TTimeFrameEdit TimeFrames_Delete(TStringList& AItems, Integer ASelected);
 
+// ---- The rate ----
+
+// A money amount per hour as typed into its field: read leniently (either separator may stand for
+// the decimal one), except that a lone thousands separator of the locale followed by exactly three
+// digits groups thousands ("1,250" is 1250 in US English, "1.250" in German; "1,5" stays 1.5 and
+// "40,50" 40.5). An empty text is 0; false, with AValue left as it was, for a text that is no number.
+bool ProjectOptions_ReadRate(const String& AText, Extended& AValue);
+// A rate as its field shows it once left: the number in the locale's form.
+String ProjectOptions_RateText(Extended AValue);
+
 // ---- The copy the dialog edits ----
 
 struct TProjectOptionsEdit {
@@ -85,9 +95,9 @@ TProjectOptionsEdit ProjectOptionsEdit_Read(const TProjectOptions& AProject);
 // The link OK keeps for the override text: trimmed and slashed; empty for no text and for the
 // default data folder.
 String ProjectOptions_OverrideLink(const String& AText, const String& ADefaultSlashed);
-// The OK step: every setting into the project at once, the configuration marked changed; a
-// changed link recomputes the data folder and rescans it, and the active sheet is redrawn
-// (AFront may be nullptr).
+// The OK step: every setting into the project at once, the configuration marked changed when a
+// setting differs from what it was; a changed link recomputes the data folder and rescans it, and
+// the active sheet is redrawn (AFront may be nullptr).
 void ProjectOptionsEdit_Apply(const TProjectOptionsEdit& AEdit, TProjectOptions& AProject,
                               IFrontServices* AFront);
 // Calculates every open time sheet quietly.

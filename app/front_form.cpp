@@ -27,6 +27,7 @@
 #include <QCursor>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QSessionManager>
 #include <QStyle>
 #include <QTimer>
@@ -153,6 +154,15 @@ void TFormFront::OwnCreate() {
     return FFlows->CanMoveFileTab(AFrom, ATo);
   };
   FTabControl->OnTabDragDrop = [this](Integer AFrom, Integer ATo) { FFlows->MoveFileTab(AFrom, ATo); };
+  // Shortcuts come before the focused control, so the keys reach the pages from a grid cell, its
+  // editor or the notes text as well, which would otherwise move within themselves.
+  for (const auto& [key, step] :
+       {std::pair{Qt::CTRL | Qt::Key_PageDown, 1}, std::pair{Qt::CTRL | Qt::Key_PageUp, -1}}) {
+    auto* shortcut = new QShortcut(QKeySequence(key), this);
+    connect(shortcut, &QShortcut::activated, this, [this, step = step] {
+      Application_GuardedCall(this, [this, step] { SelectNeighbourPage(step); });
+    });
+  }
   // The filter is a text of the language and is set with the others (LanguageCulture_LoadCurrent_GUI).
   for (TFileDialog* dialog : {&FFlows->odOpenProject(), &FFlows->sdSaveProjectAs()}) {
     dialog->Request().DefaultExt = String(kProjectExt);
@@ -237,6 +247,16 @@ void TFormFront::PopupSheetMenu(const QPoint& AScreenPos) {
   menu->setAttribute(Qt::WA_DeleteOnClose);
   new TMenuView(FMenus->PopupMenu_Sheet(), *menu);
   menu->popup(AScreenPos);
+}
+
+void TFormFront::SelectNeighbourPage(Integer AStep) {
+  const TPageTabs& tabs = FFlows->Tabs();
+  const Integer count = tabs.Count();
+  if (count < 2 || tabs.TabIndex() < 0) return;
+  // Round from the last page to the first and back, as tabbed programs do.
+  FFlows->SelectTab(((tabs.TabIndex() + AStep) % count + count) % count);
+  // The page shown takes the keys typed next, as one whose tab is clicked.
+  if (TFrameAncestor* page = ActiveContentFrame()) page->FocusFirstControl();
 }
 
 void TFormFront::SyncTabs() {

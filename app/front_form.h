@@ -105,6 +105,8 @@ class TFormFront : public TvrFormFrontBase, public IPageHost, public IFrontServi
   void BuildToolBars();
   void ReleaseCommands();
   void SyncTabs();
+  // Ctrl+PgDn (AStep 1) and Ctrl+PgUp (-1): the next or the previous page.
+  void SelectNeighbourPage(Integer AStep);
   void CoolTrayIconClick();
 
   std::unique_ptr<TFrontFlows> FFlows;

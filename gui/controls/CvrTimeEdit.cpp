@@ -59,8 +59,21 @@ bool TvrTimeEntry::TypeSeparator() { return Type(kSeparator); }
 bool TvrTimeEntry::LeavesFirstSection(int AKey) const {
   if (!FTyped) return false;
   if (FSection > FFirst) return true;
-  return AKey == kSeparator ? FDigits > 0
-                            : FDigits > 0 && FValues[size_t(FSection)] * 10 + AKey > kSectionMax[size_t(FSection)];
+  return AKey == kSeparator
+             ? FDigits > 0
+             : FDigits > 0 && FValues[size_t(FSection)] * 10 + AKey > kSectionMax[size_t(FSection)];
+}
+
+bool TvrTimeEntry::BeginsTime(const std::vector<int>& AKeys) {
+  TvrTimeEntry fresh;
+  fresh.Begin(0, 0, 0, 0);
+  int minuteDigits = 0;
+  for (const int key : AKeys) {
+    const bool inMinutes = fresh.FSection == 1;
+    if (!fresh.Take(key)) return false;
+    if (inMinutes && key != kSeparator) ++minuteDigits;
+  }
+  return minuteDigits == 2;
 }
 
 bool TvrTimeEntry::Type(int AKey) {
@@ -73,8 +86,15 @@ bool TvrTimeEntry::Type(int AKey) {
   if (FFirst > 0 && LeavesFirstSection(AKey) && FValues[size_t(FFirst)] <= kSectionMax[0]) {
     // More than one section's worth, beginning with an hour: a whole time, typed from its hours.
     // "30:15" after a click on the minutes begins with no hour: minutes and seconds as typed.
-    std::vector<int> keys = std::move(FKeys);
+    std::vector<int> keys = FKeys;
     keys.push_back(AKey);
+    if (FFirst == 2 && AKey != kSeparator && !BeginsTime(keys)) {
+      // Digits after full seconds are a stray key until they make hours and minutes of their own
+      // ("0800001" stays 08:00:00, "0815201" 08:15:20); kept, as they may yet begin one.
+      FKeys = std::move(keys);
+      return true;
+    }
+    FKeys.clear();
     const std::array<int, 3> begun = FBegun;
     Begin(begun[0], begun[1], begun[2], 0);
     for (const int key : keys)

@@ -7,7 +7,9 @@
 // Typing that goes on beyond a later section it began in, and began with what reads as an hour, is
 // a whole time: it is taken from the hours. Once hours and minutes are typed, what follows goes on
 // as if begun in the seconds, so a time typed after a whole one starts again from the hours
-// ("0715" then "8:00" is 08:00:00, "081530" stays 08:15:30). The arrow keys step the selected
+// ("0715" then "8:00" is 08:00:00, "081530" stays 08:15:30) once it is a time of its own: a
+// separator, or digits enough for its hours and minutes ("0800001" stays 08:00:00, "081520"
+// then "0800" is 08:00:00). The arrow keys step the selected
 // section as in any time field; Tab and Shift+Tab leave the field as they leave any other.
 
 #include "platform/rtl/RtlTypes.h"
@@ -33,7 +35,8 @@ class TvrTimeEntry {
   // that would leave that section after it was typed into means a whole time was typed ("9:00",
   // "0900" after a click on the minutes): everything typed is taken again from the hours, unless
   // what that section holds is no hour ("30:15" stays minutes and seconds). Typed from the hours,
-  // what follows the minutes is taken as begun at the seconds.
+  // what follows the minutes is taken as begun at the seconds. Digits after full seconds change
+  // nothing until, with the seconds, they give hours and two digits of minutes; they are kept.
   bool TypeDigit(int ADigit);
   bool TypeSeparator();
   int Hours() const { return FValues[0]; }
@@ -46,6 +49,9 @@ class TvrTimeEntry {
   static constexpr int kSeparator = -1;
   bool Type(int AKey);
   bool Take(int AKey);
+  // Whether AKeys, typed from the hours of a new entry, give hours and two digits of minutes: a
+  // time of its own rather than stray keys after whole seconds.
+  static bool BeginsTime(const std::vector<int>& AKeys);
   bool LeavesFirstSection(int AKey) const;
   void NextSection();
 

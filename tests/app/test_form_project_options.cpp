@@ -225,6 +225,104 @@ TEST(ProjectOptionsEdit, ApplyWritesEverySettingAtOnce) {
   EXPECT_EQ(project.ProjectFilesDirPathSlashed_Current(), u"/work/acme/");
 }
 
+// Every setting written back as it was read is no change to save: the leaving question would
+// otherwise name the settings after an OK that changed nothing.
+TEST(ProjectOptionsEdit, SettingsWrittenBackAsTheyWereAreNoChange) {
+  TProjectOptions project;
+  project.SetProjectPathName(u"/work/acme.hvp");
+  project.SetProjectFilesLinkSlashed(u"/shared/acme/");
+  project.UpdateProjectPathes();
+  project.WorkDayTimeZones().Add(Frame(u"1", u"08:00:00", u"12:00:00", u"25.5"));
+  project.DayOptions().Put(2, u"1@kept");
+  project.Tasks().Add(u"Review");
+  project.Tasks().Add(u"Design");
+  project.SetSheets_ColVisi_Date(true);
+  const String before = project.GetProjectFileText();
+  for (const bool makeDefault : {false, true}) {
+    SCOPED_TRACE(makeDefault);
+    TProjectOptionsEdit e = ProjectOptionsEdit_Read(project);
+    e.MakeDefault = makeDefault;
+    ProjectOptionsEdit_Apply(e, project, nullptr);
+    EXPECT_FALSE(project.ProjectConfigurationChanged);
+    EXPECT_EQ(project.GetProjectFileText(), before);
+  }
+  // Each setting that differs is a change, the link and a task alone among them.
+  const struct {
+    const char* Label;
+    void (*Change)(TProjectOptionsEdit&);
+  } changes[] = {
+      {"link", [](TProjectOptionsEdit& e) { e.OverrideDir = u"/work/acme"; }},
+      {"frame", [](TProjectOptionsEdit& e) { e.TimeFrames.clear(); }},
+      {"work day", [](TProjectOptionsEdit& e) { e.WorkDays[0] = true; }},
+      {"symbol", [](TProjectOptionsEdit& e) { e.MoneySymbol = u"€"; }},
+      {"text", [](TProjectOptionsEdit& e) { e.MoneyText = u"EUR"; }},
+      {"visible", [](TProjectOptionsEdit& e) { e.ColVisi[pscTask] = !e.ColVisi[pscTask]; }},
+      {"order", [](TProjectOptionsEdit& e) { std::swap(e.ColIdx[pscDate], e.ColIdx[pscTask]); }},
+      {"task", [](TProjectOptionsEdit& e) { e.Tasks += u"Other\r\n"; }},
+  };
+  for (const auto& c : changes) {
+    SCOPED_TRACE(c.Label);
+    project.ProjectConfigurationChanged = false;
+    TProjectOptionsEdit e = ProjectOptionsEdit_Read(project);
+    const TProjectOptionsEdit read = e;
+    c.Change(e);
+    ProjectOptionsEdit_Apply(e, project, nullptr);
+    EXPECT_TRUE(project.ProjectConfigurationChanged);
+    ProjectOptionsEdit_Apply(read, project, nullptr);
+  }
+}
+
+// Restores the format settings a test changes.
+class FormatSettingsKept {
+ public:
+  FormatSettingsKept() : FSaved(LibFormatSettings()) {}
+  ~FormatSettingsKept() { SetLibFormatSettings(FSaved); }
+
+ private:
+  TFormatSettings FSaved;
+};
+
+// A rate typed with the locale's thousands separator is a thousand, not a fraction; the lenient
+// reading of either separator as the decimal one holds otherwise.
+TEST(ProjectOptionsRate, ALoneThousandsSeparatorBeforeThreeDigitsGroupsThousands) {
+  const FormatSettingsKept kept;
+  const struct {
+    const char* Label;
+    bool German;
+    const char16_t* Typed;
+    Extended Value;
+    const char16_t* Shown;
+  } cases[] = {
+      {"US grouped", false, u"1,250", 1250, u"1250"},
+      {"US decimal comma", false, u"1,5", 1.5, u"1.5"},
+      {"US two decimals", false, u"40,50", 40.5, u"40.5"},
+      {"US four decimals", false, u"1,2505", 1.2505, u"1.2505"},
+      {"US leading zero", false, u"0,250", 0.25, u"0.25"},
+      {"US decimal point", false, u"1.250", 1.25, u"1.25"},
+      {"US grouped with decimals", false, u"1,250.5", 1250.5, u"1250.5"},
+      {"US grouped twice", false, u"1,250,000", 1250000, u"1250000"},
+      {"US blanks around", false, u" 1,250 ", 1250, u"1250"},
+      {"US empty", false, u"", 0, u"0"},
+      {"US being typed", false, u"1,", 1, u"1"},
+      {"German grouped", true, u"1.250", 1250, u"1250"},
+      {"German decimal", true, u"1,250", 1.25, u"1,25"},
+      {"German decimal point", true, u"1.5", 1.5, u"1,5"},
+      {"German two decimals", true, u"40,50", 40.5, u"40,5"},
+      {"German grouped with decimals", true, u"1.250,5", 1250.5, u"1250,5"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Label);
+    SetLibFormatSettings(c.German ? GermanFormatSettings() : UsFormatSettings());
+    Extended value = -1;
+    ASSERT_TRUE(ProjectOptions_ReadRate(c.Typed, value));
+    EXPECT_DOUBLE_EQ(value, c.Value);
+    EXPECT_EQ(ProjectOptions_RateText(value), c.Shown);
+  }
+  Extended value = 7;
+  EXPECT_FALSE(ProjectOptions_ReadRate(u"1,2x", value));
+  EXPECT_EQ(value, 7);
+}
+
 TEST(ProjectOptionsEdit, ALinkGivenToAProjectWithoutAFileWaitsForItsFirstSave) {
   TProjectOptions project;
   TProjectOptionsEdit e = ProjectOptionsEdit_Read(project);
@@ -373,6 +471,121 @@ TEST_F(ProjectOptionsDialogTest, AnUpdateThatCollidesKeepsTheFrameAsItWas) {
   QTest::mouseClick(d.btn_S_Delete, Qt::LeftButton);
   EXPECT_EQ(d.cb_S_TimeSlot->count(), 1);
   EXPECT_EQ(d.cb_S_TimeSlot->currentIndex(), 0);
+}
+
+// After the warning of an overlap, by Add or by Update, the fields still hold what was typed, to be
+// corrected; the list highlights the frame overlapped.
+TEST_F(ProjectOptionsDialogTest, AfterAnOverlapTheFieldsKeepTheTypedFrame) {
+  Project().WorkDayTimeZones().Add(u"1@08:00:00@12:00:00@10@False@");
+  Project().WorkDayTimeZones().Add(u"1@13:00:00@17:00:00@20@False@");
+  const struct {
+    const char* Label;
+    int Selected;  // the frame chosen before typing
+    QPushButton* TFormProjectOptions::*Button;
+    int Overlapped;
+  } cases[] = {
+      {"Add", 0, &TFormProjectOptions::btn_S_Add, 1},
+      {"Update", 0, &TFormProjectOptions::btn_S_Update, 1},
+      {"Update of the second", 1, &TFormProjectOptions::btn_S_Update, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Label);
+    TFormProjectOptions& d = Open(TFormProjectOptions::pgWork);
+    d.cb_S_TimeSlot->setCurrentIndex(c.Selected);
+    const bool second = c.Selected == 1;
+    for (TvrTimeEdit* field : {d.dtp_S_StartTime, d.dtp_S_EndTime}) {
+      field->setFocus();
+      QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(field, field == d.dtp_S_StartTime ? QString::fromLatin1(second ? "1130" : "1630")
+                                                         : QString::fromLatin1(second ? "1700" : "1830"));
+    }
+    Type(d.edt_S_MoneyHour, QStringLiteral("35"));
+    Click(d.ckb_S_CanMergeEntries);
+    const bool merge = d.ckb_S_CanMergeEntries->isChecked();
+    const size_t shown = boxes.Fake().Shown().size();
+    QTest::mouseClick(d.*c.Button, Qt::LeftButton);
+    ASSERT_EQ(boxes.Fake().Shown().size(), shown + 1);
+    EXPECT_EQ(boxes.Fake().Shown().back().Text, kCollide);
+    EXPECT_EQ(d.cb_S_TimeSlot->currentIndex(), c.Overlapped);
+    EXPECT_EQ(d.dtp_S_StartTime->time(), second ? QTime(11, 30) : QTime(16, 30));
+    EXPECT_EQ(d.dtp_S_EndTime->time(), second ? QTime(17, 0) : QTime(18, 30));
+    EXPECT_EQ(d.edt_S_MoneyHour->text(), QStringLiteral("35"));
+    EXPECT_EQ(d.ckb_S_CanMergeEntries->isChecked(), merge);
+    EXPECT_EQ(ComboItems(*d.cb_S_TimeSlot),
+              (std::vector<String>{u"1@08:00:00@12:00:00@10@False@", u"1@13:00:00@17:00:00@20@False@"}));
+    QTest::mouseClick(d.btnCancel, Qt::LeftButton);
+    ExpectFreed();
+  }
+}
+
+// A rate typed with the locale's thousands separator is a thousand: the field shows the number it
+// took as soon as it is left, and the frame earns by it.
+TEST_F(ProjectOptionsDialogTest, ARateTypedWithTheThousandsSeparatorIsAThousand) {
+  const TFormatSettings saved = LibFormatSettings();
+  const struct {
+    const char* Label;
+    bool German;
+    const char* Typed;
+    const char* Shown;
+    const char16_t* Item;
+  } cases[] = {
+      {"US grouped", false, "1,250", "1250", u"1@08:00:00@12:00:00@1250@False@"},
+      {"US decimal", false, "40,50", "40.5", u"1@08:00:00@12:00:00@40.5@False@"},
+      {"German grouped", true, "1.250", "1250", u"1@08:00:00@12:00:00@1250@False@"},
+      {"German decimal", true, "1,5", "1,5", u"1@08:00:00@12:00:00@1,5@False@"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Label);
+    SetLibFormatSettings(c.German ? GermanFormatSettings() : UsFormatSettings());
+    TFormProjectOptions& d = Open(TFormProjectOptions::pgWork);
+    d.dtp_S_StartTime->setTime(QTime(8, 0));
+    d.dtp_S_EndTime->setTime(QTime(12, 0));
+    Type(d.edt_S_MoneyHour, QString::fromLatin1(c.Typed));
+    // As typed while the field has the keys; the frame built from it reads the number alike.
+    EXPECT_EQ(d.edt_S_MoneyHour->text(), QString::fromLatin1(c.Typed));
+    EXPECT_EQ(d.EditedTimeFrameItem(), c.Item);
+    QTest::keyClick(d.edt_S_MoneyHour, Qt::Key_Tab);
+    EXPECT_EQ(d.edt_S_MoneyHour->text(), QString::fromLatin1(c.Shown));
+    QTest::mouseClick(d.btn_S_Add, Qt::LeftButton);
+    EXPECT_EQ(ComboItems(*d.cb_S_TimeSlot), std::vector<String>{c.Item});
+    QTest::mouseClick(d.btnOK, Qt::LeftButton);
+    ExpectFreed();
+    EXPECT_EQ(StringsOf(Project().WorkDayTimeZones()), std::vector<String>{c.Item});
+    Project().WorkDayTimeZones().Clear();
+  }
+  SetLibFormatSettings(UsFormatSettings());
+  // A Monday row of 1.75 hours at 1,250 an hour earns 2,187.50.
+  TFormProjectOptions& d = Open(TFormProjectOptions::pgWork);
+  d.dtp_S_StartTime->setTime(QTime(8, 0));
+  d.dtp_S_EndTime->setTime(QTime(12, 0));
+  Type(d.edt_S_MoneyHour, QStringLiteral("1,250"));
+  QTest::mouseClick(d.btn_S_Add, Qt::LeftButton);
+  QTest::mouseClick(d.btnOK, Qt::LeftButton);
+  ExpectFreed();
+  const TDateTime monday = EncodeDate(2026, 1, 5);
+  const Extended money = TTimeSheetFrames(Project(), TimeSheet_DayLastShownMs())
+                             .PeriodMoney(monday + 9 / 24.0, monday + 10.75 / 24.0);
+  EXPECT_EQ(FormatFloat(u"0.#0", money, LibFormatSettings()), u"2187.50");
+  SetLibFormatSettings(saved);
+}
+
+// OK without a change leaves nothing to save: the leaving question does not name the settings,
+// though the rate field was passed through and the settings are not the built-in ones.
+TEST_F(ProjectOptionsDialogTest, OkWithoutAChangeIsNoChangeOfTheSettings) {
+  Project().WorkDayTimeZones().Add(u"1@08:00:00@12:00:00@25.5@True@");
+  Project().Tasks().Add(u"Design");
+  Project().DayOptions().Put(4, u"1");
+  TFormProjectOptions& d = Open(TFormProjectOptions::pgWork);
+  d.edt_S_MoneyHour->setFocus();
+  QTest::keyClick(d.edt_S_MoneyHour, Qt::Key_Tab);
+  EXPECT_EQ(d.edt_S_MoneyHour->text(), QStringLiteral("25.5"));
+  QTest::mouseClick(d.btnOK, Qt::LeftButton);
+  ExpectFreed();
+  EXPECT_FALSE(Project().ProjectConfigurationChanged);
+  boxes.Fake().Queue(TMessageBoxAnswer::PressButton(mbCancel));
+  front->Flows().AskSaveProjectChanges();
+  for (const TMessageBox& box : boxes.Fake().Shown())
+    EXPECT_EQ(box.Text.find(u"The project's settings"), String::npos) << Utf16ToUtf8(box.Text);
 }
 
 TEST_F(ProjectOptionsDialogTest, ShowProjectOptionsOpensOnTheAskedPage) {
@@ -778,6 +991,8 @@ TEST_F(ProjectOptionsDialogTest, FreedWhileTheRateFieldHasTheFocusRunsNoHandlerO
 TEST_F(ProjectOptionsDialogTest, AFailedWriteOfTheDefaultSettingsIsReported) {
   TFormProjectOptions& d = Open(TFormProjectOptions::pgProject);
   Click(d.chkDefault);
+  // A changed setting too, for the leaving question to ask after the report.
+  d.edt_M_Symbol->setText(QStringLiteral("EUR "));
   QTest::mouseClick(d.btnOK, Qt::LeftButton);
   ExpectFreed();
   ASSERT_TRUE(Project().MakeCurrentDefaultSettings());

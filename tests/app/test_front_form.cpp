@@ -845,6 +845,70 @@ TEST_F(FrontWindowTest, APageWhoseTabIsClickedTakesTheKeysTypedNext) {
   EXPECT_EQ(dynamic_cast<TFrameNotes&>(*Flows().Tabs().Page(3)).memNotes()->Text(), u"xyz");
 }
 
+// Ctrl+PgDn and Ctrl+PgUp go to the next and the previous page from wherever the keys are in the
+// window, a grid cell, its open editor and the notes text among them, rounding from the last page
+// to the Overview and back; the page shown takes the keys typed next.
+TEST_F(FrontWindowTest, CtrlPageDownAndUpGoToTheNextAndThePreviousPageFromAnywhere) {
+  Flows().NewTimeSheet();
+  Flows().NewNotes();
+  front->show();
+  QApplication::setActiveWindow(front);
+  Application_ProcessMessages();
+  ASSERT_EQ(Flows().Tabs().Count(), 4);
+  enum class Where { Page, Cell, CellEditor, TabBar };
+  const struct {
+    const char* Label;
+    int From;
+    Where In;
+    Qt::Key Key;
+    int To;
+  } cases[] = {
+      // The Overview leaves the keys with the tab bar.
+      {"Overview, next", 0, Where::TabBar, Qt::Key_PageDown, 1},
+      {"Overview, previous: the last", 0, Where::TabBar, Qt::Key_PageUp, 3},
+      {"cell, next", 1, Where::Cell, Qt::Key_PageDown, 2},
+      {"cell, previous", 1, Where::Cell, Qt::Key_PageUp, 0},
+      {"cell editor, next", 2, Where::CellEditor, Qt::Key_PageDown, 3},
+      {"cell editor, previous", 2, Where::CellEditor, Qt::Key_PageUp, 1},
+      {"notes, next: the Overview", 3, Where::Page, Qt::Key_PageDown, 0},
+      {"notes, previous", 3, Where::Page, Qt::Key_PageUp, 2},
+      {"tab bar, next", 1, Where::TabBar, Qt::Key_PageDown, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Label);
+    Flows().SelectTab(c.From);
+    TFrameAncestor* from = Flows().Tabs().Page(c.From);
+    from->FocusFirstControl();
+    if (c.In == Where::TabBar) front->tcMain()->setFocus();
+    if (c.In == Where::Cell || c.In == Where::CellEditor) {
+      TvrStringGrid& grid = *dynamic_cast<TFrameTimeSheet&>(*from).sgTimeSheet();
+      grid.setFocus();
+      if (c.In == Where::CellEditor) grid.ShowEditor();
+    }
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    if (c.In != Where::TabBar) {
+      ASSERT_TRUE(from->isAncestorOf(focus));
+    }
+    if (c.In == Where::CellEditor) {
+      ASSERT_NE(focus, dynamic_cast<TFrameTimeSheet&>(*from).sgTimeSheet());
+    }
+    QTest::keyClick(focus, c.Key, Qt::ControlModifier);
+    EXPECT_EQ(Flows().Tabs().TabIndex(), c.To);
+    EXPECT_EQ(front->tcMain()->currentIndex(), c.To);
+    EXPECT_EQ(Flows().ActiveContentFrame(), Flows().Tabs().Page(c.To));
+    if (c.To > 0) {
+      EXPECT_TRUE(Flows().Tabs().Page(c.To)->isAncestorOf(QApplication::focusWidget()));
+    }
+  }
+  // The notes page reached by the keys takes the text typed next.
+  Flows().SelectTab(2);
+  Flows().Tabs().Page(2)->FocusFirstControl();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown, Qt::ControlModifier);
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("xyz"));
+  EXPECT_EQ(dynamic_cast<TFrameNotes&>(*Flows().Tabs().Page(3)).memNotes()->Text(), u"xyz");
+}
+
 // Chosen with the keys from View > Notes and View > Time Sheets, a page already open takes the keys
 // typed next, as a clicked tab's page does; none of them go to the tab bar.
 TEST_F(FrontWindowTest, APageChosenFromTheViewMenuTakesTheKeysTypedNext) {

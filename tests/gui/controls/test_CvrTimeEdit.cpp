@@ -57,6 +57,14 @@ TEST(TimeEntry, DigitsAndSeparatorsFillTheSectionsFromTheFirstOneOn) {
       {2, "20000715", 7, 15, 0},
       {0, "07158", 7, 15, 8},
       {0, "071530:8", 7, 15, 30},
+      // A stray key after whole seconds that could be an hour: no new time until it is one.
+      {0, "0800001", 8, 0, 0},
+      {0, "0815201", 8, 15, 20},
+      {0, "0815207", 8, 15, 20},
+      {0, "08152007", 20, 7, 0},
+      {0, "08000010", 0, 10, 0},
+      {0, "081520:30", 20, 30, 0},
+      {2, "201", 12, 34, 20},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "from section " << c.First << ": " << c.Keys);
@@ -133,6 +141,9 @@ TEST_F(TimeEditTest, ATimeIsTakenAsTypedAfterAClickTabOrSelectingAll) {
       // A time typed over one just typed starts again from the hours.
       {How::Click, "07158:00", QTime(8, 0)},
       {How::Tab, "07150800", QTime(8, 0)},
+      // A stray seventh key leaves the whole time as it was.
+      {How::Click, "0800001", QTime(8, 0)},
+      {How::SelectAll, "0815201", QTime(8, 15, 20)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << int(c.Way) << ": " << c.Keys);

@@ -135,14 +135,16 @@ TEST(FileDialog, TheQtDialogAddsTheExtensionOfTheTypePicked) {
 
 // The real folder dialog: a folder named in its edit box is chosen with its button. Where the
 // request allows a new folder, the name of one that does not exist is taken too, and the dialog
-// makes none itself (no new-folder button); a plain folder request keeps that button.
+// makes none itself (no new-folder button); a plain folder request keeps that button and takes no
+// such name: its button stays off.
 TEST(FileDialog, AFolderRequestThatAllowsANewFolderTakesItsTypedName) {
   test::ScratchDir dir;
   ASSERT_TRUE(QDir().mkpath(ToQ(dir / u"de")));
   const struct {
     bool AllowNew;
     const char* Typed;
-  } cases[] = {{true, "fr"}, {true, "de"}, {false, "de"}};
+    bool Taken;
+  } cases[] = {{true, "fr", true}, {true, "de", true}, {false, "de", true}, {false, "fr", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.AllowNew << ": " << c.Typed);
     TFileDialogRequest request;
@@ -170,14 +172,24 @@ TEST(FileDialog, AFolderRequestThatAllowsANewFolderTakesItsTypedName) {
       QAbstractButton* choose = nullptr;
       for (QAbstractButton* b : buttons->buttons())
         if (buttons->buttonRole(b) == QDialogButtonBox::AcceptRole) choose = b;
-      chooseEnabled = choose && QTest::qWaitFor([choose] { return choose->isEnabled(); });
-      if (chooseEnabled)
+      if (c.Taken) {
+        chooseEnabled = choose && QTest::qWaitFor([choose] { return choose->isEnabled(); });
+      } else {
+        // What the dialog and the request's own handling do after the typing, queued or not.
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+        chooseEnabled = !choose || choose->isEnabled();
+      }
+      if (chooseEnabled && c.Taken)
         QTest::mouseClick(choose, Qt::LeftButton);
       else
         shown->reject();
     });
     const std::optional<String> chosen = TQtFileDialogPresenter().Execute(request);
-    EXPECT_TRUE(chooseEnabled);
+    EXPECT_EQ(chooseEnabled, c.Taken);
+    if (!c.Taken) {
+      EXPECT_FALSE(chosen);
+      continue;
+    }
     ASSERT_TRUE(chosen);
     EXPECT_EQ(*chosen, dir / Utf8ToUtf16(c.Typed));
   }
