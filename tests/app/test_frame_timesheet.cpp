@@ -12,7 +12,9 @@
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Utf.h"
+#include "platform/ui/Clipboard.h"
 #include "platform/ui/FileDialog.h"
+#include "platform/ui/IdleNotifier.h"
 #include "platform/ui/InplaceEdit.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/QtText.h"
@@ -22,6 +24,7 @@
 #include "app/timesheet_calc.h"
 #include "tests/app/program_fixture.h"
 #include "tests/support/ScratchDir.h"
+#include "tests/support/ServiceSwap.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -702,21 +705,28 @@ class SheetInProgramTest : public RunningProgramTest {
 
   TFrameTimeSheet& Sheet() { return dynamic_cast<TFrameTimeSheet&>(*front->Flows().ActiveContentFrame()); }
   TvrStringGrid& Grid() { return *Sheet().sgTimeSheet(); }
-  // Keys go to whatever has the focus; nothing having it loses them, as on a screen.
+  // Keys go to whatever has the focus; nothing having it loses them, as on a screen. A character
+  // beyond ASCII arrives as a keyboard layout or input method hands it over: a key with its text.
   bool Type(const QString& AText) {
     for (QChar ch : AText) {
       if (!QApplication::focusWidget()) return false;
-      QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
+      if (ch.unicode() < 0x80)
+        QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
+      else
+        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(ch), {});
     }
     return true;
   }
   // Types a start into the current cell and an end into the cell right of it, each closed with
   // Return; the end's cell stays current.
   bool TypePeriod(const char* AStart, const char* AEnd) {
-    if (!Type(QString::fromLatin1(AStart))) return false;
+    return TypePeriod(QString::fromLatin1(AStart), QString::fromLatin1(AEnd));
+  }
+  bool TypePeriod(const QString& AStart, const QString& AEnd) {
+    if (!Type(AStart)) return false;
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
-    if (!Type(QString::fromLatin1(AEnd))) return false;
+    if (!Type(AEnd)) return false;
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     return true;
   }
@@ -1149,6 +1159,91 @@ TEST_F(SheetInProgramTest, AtA1000PixelWindowEveryStartAndEndShowsWhole) {
   ASSERT_EQ(g.Cells(start, 3), u"12/15/2026 12:00:00 AM");
   for (Integer r = 1; r < g.RowCount(); ++r)
     for (Integer col : {date, start, end}) expectWhole(col, r);
+}
+
+// Starts and ends typed with the keys and calculated with Ctrl+Alt+C: an end without a time of day
+// and 24:00 without a date are told in the import's words; no-break spaces, as locale libraries
+// write them before AM/PM, are blanks; 24:00 after a date is the next day's midnight.
+TEST_F(SheetInProgramTest, TypedEndsAreReadOrToldAsTheImportReadsThem) {
+  fakeClock->Set(EncodeDateTime(2026, 12, 8, 18, 0, 0, 0));
+  const Integer start = Sheet().Core().F_WS_Col_Start, end = Sheet().Core().F_WS_Col_End;
+  const Integer used = Sheet().Core().F_WS_Col_Used;
+  const struct {
+    const char* label;
+    const char16_t *start, *end;
+    const char16_t* reason;  // Calculate's, nullptr: none
+    const char16_t* shown;   // the end after Calculate, when it has no reason to tell
+    const char16_t* used;
+  } cases[] = {
+      {"a date alone", u"12/1/2026 9:00 AM", u"12/1/2026", u"the end has no time of day", nullptr, nullptr},
+      {"24:00 without a date", u"12/1/2026 9:00 AM", u"24:00", u"The date is missing", nullptr, nullptr},
+      {"no-break spaces before AM and after the date", u"12/1/2026 9:00\u202FAM",
+       u"\u00A012/1/2026\u00A011:30\u202FAM", nullptr, u"12/1/2026 11:30:00 AM", u"02:30:00"},
+      {"the stored form between no-break spaces", u"12/1/2026 9:00 AM", u"\u00A02026-12-01\u00A011:30\u00A0",
+       nullptr, u"12/1/2026 11:30:00 AM", u"02:30:00"},
+      {"24:00 after a date", u"12/1/2026 9:00 AM", u"12/1/2026 24:00", nullptr, u"12/2/2026 12:00:00 AM",
+       u"15:00:00"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    QTest::mouseClick(Grid().viewport(), Qt::LeftButton, {}, Grid().CellRect(start, 1).center());
+    ASSERT_TRUE(TypePeriod(QString::fromUtf16(c.start), QString::fromUtf16(c.end)));
+    ASSERT_EQ(Grid().Cells(end, 1), c.end);
+    BoxAnswer box;
+    box.Answer(Qt::Key_Return);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier | Qt::AltModifier);
+    Application_ProcessMessages();
+    QStringList told;
+    if (c.reason)
+      told << QStringLiteral("Error occurred on row/col: 1/%1 with error: %2.")
+                  .arg(Grid().VRX_GetVisibleIdxFromColIdx(end) + 1)
+                  .arg(QString::fromUtf16(c.reason));
+    EXPECT_EQ(box.texts.filter(QStringLiteral("Error occurred")), told);
+    EXPECT_EQ(Grid().RowCount(), 2);
+    if (c.reason) {
+      EXPECT_EQ(Grid().Cells(end, 1), c.end) << "the told end keeps its text";
+      EXPECT_EQ(Grid().Selection(), (TGridRect{end, 1, end, 1}));
+    } else {
+      EXPECT_EQ(Grid().Cells(start, 1), u"12/1/2026 9:00:00 AM");
+      EXPECT_EQ(Grid().Cells(end, 1), c.shown);
+      EXPECT_EQ(Grid().Cells(used, 1), c.used);
+    }
+  }
+}
+
+// Ctrl+V of rows with lines between them that hold no text, into a new sheet whose only row is
+// empty: the pasted rows take that row's place, no line makes an empty row, and Calculate has
+// nothing to tell.
+TEST_F(SheetInProgramTest, CtrlVPutsRowsInPlaceOfTheOnlyEmptyRowAndBlankLinesMakeNone) {
+  auto* clipboard = new TFakeClipboard;
+  const test::ServiceSwap<IClipboard, SetClipboard> clipSwap{std::unique_ptr<IClipboard>(clipboard)};
+  const TTimeSheetCore& core = Sheet().Core();
+  const Integer end = core.F_WS_Col_End, used = core.F_WS_Col_Used;
+  ASSERT_EQ(Grid().RowCount(), 2);
+  const auto column = [&](Integer ACol) {
+    std::vector<String> texts;
+    for (Integer r = 1; r < Grid().RowCount(); ++r) texts.push_back(Grid().Cells(ACol, r));
+    return texts;
+  };
+  clipboard->SetText(
+      u"12/1/2026 9:00 AM,12/1/2026 11:00 AM\r\n\r\n \t\u00A0\r\n,,,\r\n"
+      u"12/2/2026 9:00 AM,12/2/2026 10:30 AM\r\n\r\n");
+  // A click on a cell other than the current one selects it without opening its editor, which
+  // would take Ctrl+V for its own text.
+  ASSERT_NE(Grid().Col(), end);
+  QTest::mouseClick(Grid().viewport(), Qt::LeftButton, {}, Grid().CellRect(end, 1).center());
+  ASSERT_EQ(QApplication::focusWidget(), &Grid());
+  IdleNotifier().RunIdlePass();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+  Application_ProcessMessages();
+  EXPECT_EQ(column(end), (std::vector<String>{u"12/1/2026 11:00 AM", u"12/2/2026 10:30 AM"}));
+
+  BoxAnswer box;
+  box.Answer(Qt::Key_Return);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier | Qt::AltModifier);
+  Application_ProcessMessages();
+  EXPECT_EQ(box.texts.filter(QStringLiteral("Error occurred")), QStringList{});
+  EXPECT_EQ(column(used), (std::vector<String>{u"02:00:00", u"01:30:00"}));
 }
 
 }  // namespace
